@@ -1,0 +1,63 @@
+#include "run_task.h"
+
+#include <QCoro/QCoroNetworkReply>
+#include <QCoro/QCoroTimer>
+#include <QHttpServer>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using testing_support::runTask;
+
+namespace {
+
+QCoro::Task<QByteArray> fetch(QNetworkAccessManager &nam, QUrl url) {
+  std::unique_ptr<QNetworkReply> reply(nam.get(QNetworkRequest(url)));
+  co_await reply.get();
+  co_return reply->readAll();
+}
+
+// The pattern every screen follows after an await: touch the widget only if it still exists.
+QCoro::Task<bool> labelAfterDelay(QPointer<QLabel> label) {
+  co_await QCoro::sleepFor(20ms);
+  if (!label) co_return false;
+  label->setText(QStringLiteral("done"));
+  co_return true;
+}
+
+}  // namespace
+
+TEST(Harness, TaskAwaitingARealReplyCompletes) {
+  QHttpServer server;
+  server.route(QStringLiteral("/ping"), [] { return QStringLiteral("pong"); });
+  const quint16 port = server.listen(QHostAddress::LocalHost, 0);
+  ASSERT_NE(port, 0);
+
+  QNetworkAccessManager nam;
+  const QByteArray body =
+      runTask(fetch(nam, QUrl(QStringLiteral("http://127.0.0.1:%1/ping").arg(port))));
+  EXPECT_EQ(body, QByteArray("pong"));
+}
+
+TEST(Harness, TaskWhoseOwnerDiedDoesNotTouchIt) {
+  auto *owner = new QWidget;
+  auto *label = new QLabel(QStringLiteral("start"), owner);
+  QCoro::Task<bool> task = labelAfterDelay(label);
+  delete owner;  // the screen closes while the task waits
+  EXPECT_FALSE(runTask(std::move(task)));
+}
+
+TEST(Harness, TaskWhoseOwnerLivesUpdatesIt) {
+  QWidget owner;
+  auto *label = new QLabel(QStringLiteral("start"), &owner);
+  EXPECT_TRUE(runTask(labelAfterDelay(label)));
+  EXPECT_EQ(label->text(), QStringLiteral("done"));
+}
+
+TEST(Harness, TimeoutIsReported) {
+  EXPECT_THROW(runTask(QCoro::sleepFor(2s), 50ms), testing_support::TaskTimedOut);
+}

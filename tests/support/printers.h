@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariant>
+
+#include <nlohmann/json.hpp>
+
+#include <ostream>
+
+// GoogleTest prints these through PrintTo, so failures show values, not bytes.
+void PrintTo(const QString &value, std::ostream *os);
+void PrintTo(const QByteArray &value, std::ostream *os);
+void PrintTo(const QStringList &value, std::ostream *os);
+void PrintTo(const QUrl &value, std::ostream *os);
+void PrintTo(const QVariant &value, std::ostream *os);
+
+namespace nlohmann {
+void PrintTo(const ordered_json &value, std::ostream *os);
+void PrintTo(const json &value, std::ostream *os);
+}  // namespace nlohmann
