@@ -17,6 +17,10 @@ endif()
 
 # Qt's headers are the bulk of every translation unit; one shared header keeps rebuilds short.
 function(zelpo_precompile target)
+  if("MINIMAL" IN_LIST ARGN)
+    target_precompile_headers(${target} PRIVATE <QtCore/QtCore> <nlohmann/json.hpp>)
+    return()
+  endif()
   target_precompile_headers(${target} PRIVATE
     <QtCore/QtCore>
     <QtGui/QtGui>
@@ -28,6 +32,7 @@ endfunction()
 
 # A static library of one layer of the client.
 function(zelpo_layer target)
+  cmake_parse_arguments(ARG "MINIMAL" "" "" ${ARGN})
   # A layer may have no sources of its own yet; an empty unit keeps the target valid.
   set(stub ${CMAKE_BINARY_DIR}/layer_stubs/${target}.cpp)
   if(NOT EXISTS ${stub})
@@ -36,5 +41,9 @@ function(zelpo_layer target)
   add_library(${target} STATIC ${stub})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${target} PRIVATE zelpo_warnings)
-  zelpo_precompile(${target})
+  if(ARG_MINIMAL)
+    zelpo_precompile(${target} MINIMAL)
+  else()
+    zelpo_precompile(${target})
+  endif()
 endfunction()
