@@ -117,7 +117,10 @@ void DevServer::dispatch(HttpRequest request, QTcpSocket *socket) {
     if (!socket) return;
     const HttpReply reply = plan.failure ? *plan.failure : route(request);
     if (plan.dropAfterCommit) {
-      socket->abort();
+      // A started status line keeps HTTP clients from silently resending the request on a fresh
+      // connection, as they do when a reused one closes before any byte of an answer.
+      socket->write("HTTP/1.1 ");
+      socket->disconnectFromHost();
       return;
     }
     socket->write(reply.serialise());

@@ -27,6 +27,13 @@ struct DevServerOptions {
   QString seedPath;
   std::chrono::milliseconds accessTokenLifetime = std::chrono::minutes(15);
   QHostAddress address = QHostAddress::LocalHost;
+
+  // What in-process tests take: test control on, the demo seed, 127.0.0.1.
+  static DevServerOptions forTests() {
+    DevServerOptions options;
+    options.testControl = true;
+    return options;
+  }
 };
 
 // The development server: the API below "/v1" and the realtime socket on one port, with
