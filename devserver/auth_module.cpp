@@ -59,7 +59,8 @@ QStringList AuthModule::passwordPolicyFailures(const QString &password, const QS
   if (codePoints < kPasswordMinimum) failures << QStringLiteral("length");
   if (codePoints > kPasswordMaximum) failures << QStringLiteral("maximum");
   const QString name = email.section(u'@', 0, 0).toLower();
-  if (name.size() >= 4 && password.toLower().contains(name)) failures << QStringLiteral("email_name");
+  if (name.size() >= 4 && password.toLower().contains(name))
+    failures << QStringLiteral("email_name");
   return failures;
 }
 

@@ -9,7 +9,7 @@
 
 // Sign-in, two-factor, password change, renewal, sign-out and the current user.
 class AuthModule : public ServerModule {
-public:
+ public:
   using UnixClock = std::function<qint64()>;
 
   AuthModule(TenantStore &store, SessionRegistry &sessions);
@@ -21,7 +21,7 @@ public:
   // The password rules of the server: 10 to 128 code points, not containing the e-mail's name.
   static QStringList passwordPolicyFailures(const QString &password, const QString &email);
 
-private:
+ private:
   HttpReply login(const RouteContext &context);
   HttpReply verifyTotp(const RouteContext &context);
   HttpReply changePassword(const RouteContext &context);

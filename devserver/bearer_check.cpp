@@ -14,6 +14,5 @@ std::optional<HttpReply> checkBearer(const SessionRegistry &sessions, const Http
     case SessionRegistry::AccessCheck::Unknown:
       break;
   }
-  return HttpReply::error(401, QStringLiteral("unauthorized"),
-                          QStringLiteral("Sign-in required."));
+  return HttpReply::error(401, QStringLiteral("unauthorized"), QStringLiteral("Sign-in required."));
 }

@@ -2,7 +2,9 @@
 
 #include <QXmlStreamWriter>
 
-ConfigDocuments::ConfigDocuments() { reset(); }
+ConfigDocuments::ConfigDocuments() {
+  reset();
+}
 
 void ConfigDocuments::reset() {
   m_config = defaultConfig();
@@ -43,7 +45,9 @@ void ConfigDocuments::setTranslations(const QString &code, Json items) {
   m_translations.insert(code, std::move(items));
 }
 
-void ConfigDocuments::setAppcast(const AppcastItem &item) { m_appcast = appcastFor(item); }
+void ConfigDocuments::setAppcast(const AppcastItem &item) {
+  m_appcast = appcastFor(item);
+}
 
 QByteArray ConfigDocuments::appcastFor(const AppcastItem &item) {
   QByteArray xml;
@@ -80,9 +84,8 @@ void ConfigDocuments::addRoutes(RouteTable &routes) {
              [this](const RouteContext &) { return HttpReply::json(m_config); });
   routes.add("GET", QStringLiteral("/app/translations/{code}"), Access::Public,
              [this](const RouteContext &c) {
-               const Json items =
-                   m_translations.value(c.request.params.value(QStringLiteral("code")),
-                                        Json::object());
+               const Json items = m_translations.value(
+                   c.request.params.value(QStringLiteral("code")), Json::object());
                return HttpReply::json({{"items", items}});
              });
   routes.add("GET", QStringLiteral("/public/appcast/{file}"), Access::Public,

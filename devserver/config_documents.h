@@ -8,7 +8,7 @@
 // The remote configuration, the text overrides per language and the update feed; their
 // bodies can be replaced by tests.
 class ConfigDocuments : public ServerModule {
-public:
+ public:
   struct AppcastItem {
     QString version = QStringLiteral("0.1.0");
     QString notesUrl = QStringLiteral("https://zelpo.example/releases/0.1.0");
@@ -33,7 +33,7 @@ public:
 
   static QByteArray appcastFor(const AppcastItem &item);
 
-private:
+ private:
   Json m_config;
   QMap<QString, Json> m_translations;
   QByteArray m_appcast;

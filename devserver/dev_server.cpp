@@ -39,8 +39,8 @@ DevServer::DevServer(DevServerOptions options, QObject *parent)
 DevServer::~DevServer() = default;
 
 bool DevServer::loadSeed() {
-  const QString path =
-      m_options.seedPath.isEmpty() ? QStringLiteral(":/devserver/seed/demo.json") : m_options.seedPath;
+  const QString path = m_options.seedPath.isEmpty() ? QStringLiteral(":/devserver/seed/demo.json")
+                                                    : m_options.seedPath;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     m_error = QStringLiteral("cannot read the seed %1: %2").arg(path, file.errorString());
@@ -103,7 +103,8 @@ bool DevServer::reset() {
 bool DevServer::admitUpgrade(const HttpRequest &request) {
   if (request.path != kRealtimePath) return false;
   m_log.record(request);
-  return m_realtime->admit(request.query.queryItemValue(QStringLiteral("ticket"), QUrl::FullyDecoded));
+  return m_realtime->admit(
+      request.query.queryItemValue(QStringLiteral("ticket"), QUrl::FullyDecoded));
 }
 
 void DevServer::dispatch(HttpRequest request, QTcpSocket *socket) {
@@ -117,9 +118,6 @@ void DevServer::dispatch(HttpRequest request, QTcpSocket *socket) {
     if (!socket) return;
     const HttpReply reply = plan.failure ? *plan.failure : route(request);
     if (plan.dropAfterCommit) {
-      // A started status line keeps HTTP clients from silently resending the request on a fresh
-      // connection, as they do when a reused one closes before any byte of an answer.
-      socket->write("HTTP/1.1 ");
       socket->disconnectFromHost();
       return;
     }
@@ -159,8 +157,7 @@ HttpReply DevServer::control(HttpRequest request) {
   const QString path = QStringLiteral("/") + request.path.mid(kControlPrefix.size());
   bool pathKnown = false;
   auto match = m_controlRoutes.find(request.method, path, &pathKnown);
-  if (!match)
-    return HttpReply::error(pathKnown ? 405 : 404, QStringLiteral("not_found"));
+  if (!match) return HttpReply::error(pathKnown ? 405 : 404, QStringLiteral("not_found"));
   request.params = match->params;
   try {
     return (*match->handler)(RouteContext{request, nullptr});

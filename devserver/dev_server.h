@@ -41,7 +41,7 @@ struct DevServerOptions {
 class DevServer : public QObject {
   Q_OBJECT
 
-public:
+ public:
   explicit DevServer(DevServerOptions options = {}, QObject *parent = nullptr);
   ~DevServer() override;
 
@@ -65,7 +65,7 @@ public:
   // Back to the seed: tokens, sockets, faults, the log and the documents start afresh.
   bool reset();
 
-private:
+ private:
   void dispatch(HttpRequest request, QTcpSocket *socket);
   HttpReply route(HttpRequest request);
   HttpReply control(HttpRequest request);

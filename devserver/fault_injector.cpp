@@ -5,8 +5,12 @@
 void FaultInjector::failNext(const QByteArray &method, const QString &pathPattern, int status,
                              const QString &code, int times, const QString &message,
                              const Json &details) {
-  m_rules.push_back({Kind::Fail, method, pathPattern, times,
-                     HttpReply::error(status, code, message, details), {}});
+  m_rules.push_back({Kind::Fail,
+                     method,
+                     pathPattern,
+                     times,
+                     HttpReply::error(status, code, message, details),
+                     {}});
 }
 
 void FaultInjector::delay(const QByteArray &method, const QString &pathPattern,

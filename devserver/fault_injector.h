@@ -9,7 +9,7 @@
 // Planned misbehaviour of the server, matched by method and path pattern (see path_pattern.h).
 // A negative `times` means until cleared.
 class FaultInjector {
-public:
+ public:
   // What to do with one request, decided when it arrives.
   struct Plan {
     std::optional<HttpReply> failure;  // answer this instead of running the request
@@ -22,15 +22,15 @@ public:
                 const QString &code, int times = 1, const QString &message = {},
                 const Json &details = Json::object());
   // Holds the answers of matching requests for `delay` before running them.
-  void delay(const QByteArray &method, const QString &pathPattern,
-             std::chrono::milliseconds delay, int times = -1);
+  void delay(const QByteArray &method, const QString &pathPattern, std::chrono::milliseconds delay,
+             int times = -1);
   // Runs the next `times` matching requests, then drops their connection unanswered.
   void dropAfterCommit(const QByteArray &method, const QString &pathPattern, int times = 1);
   void clear() { m_rules.clear(); }
 
   Plan planFor(const QByteArray &method, const QString &apiPath);
 
-private:
+ private:
   enum class Kind { Fail, Delay, Drop };
   struct Rule {
     Kind kind = Kind::Fail;

@@ -83,4 +83,6 @@ QString jsonText(const Json &object, const char *key) {
   return jsonString(object, key).value_or(QString());
 }
 
-Json toJson(const QString &text) { return text.toStdString(); }
+Json toJson(const QString &text) {
+  return text.toStdString();
+}

@@ -13,7 +13,7 @@ class QTcpSocket;
 class HttpFront : public QAbstractHttpServer {
   Q_OBJECT
 
-public:
+ public:
   using RequestHandler = std::function<void(HttpRequest, QTcpSocket *)>;
   // Decides whether a websocket upgrade is taken; a refused one is answered by `refusal`.
   using UpgradeCheck = std::function<bool(const HttpRequest &)>;
@@ -22,11 +22,11 @@ public:
   HttpFront(RequestHandler handler, UpgradeCheck upgradeCheck, UpgradeRefusal refusal,
             QObject *parent = nullptr);
 
-protected:
+ protected:
   bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
   void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
 
-private:
+ private:
   RequestHandler m_handler;
   UpgradeCheck m_upgradeCheck;
   UpgradeRefusal m_refusal;

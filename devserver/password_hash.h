@@ -5,13 +5,13 @@
 
 // A password kept as a salted PBKDF2-SHA256 digest; the clear text is never held.
 class PasswordHash {
-public:
+ public:
   PasswordHash() = default;
   static PasswordHash of(const QString &password);
   bool matches(const QString &password) const;
   bool isSet() const { return !m_digest.isEmpty(); }
 
-private:
+ private:
   QByteArray m_salt;
   QByteArray m_digest;
 };

@@ -116,7 +116,9 @@ int RealtimeHub::dropAll() {
   return int(connections.size());
 }
 
-int RealtimeHub::socketCount() const { return int(m_connections.size()); }
+int RealtimeHub::socketCount() const {
+  return int(m_connections.size());
+}
 
 int RealtimeHub::socketCountOf(const QString &user) const {
   const QString userId = userIdOf(user);

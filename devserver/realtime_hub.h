@@ -19,7 +19,7 @@ class QAbstractHttpServer;
 class RealtimeHub : public QObject, public ServerModule {
   Q_OBJECT
 
-public:
+ public:
   explicit RealtimeHub(TenantStore &store, QObject *parent = nullptr);
   ~RealtimeHub() override;
 
@@ -45,11 +45,11 @@ public:
   int socketCountOf(const QString &user) const;
   void setTicketLifetime(std::chrono::milliseconds lifetime) { m_ticketLifetime = lifetime; }
 
-signals:
+ signals:
   void socketOpened(const QString &userId);
   void socketClosed(const QString &userId);
 
-private:
+ private:
   struct Ticket {
     Principal principal;
     SessionRegistry::Clock::time_point expiresAt;

@@ -8,7 +8,7 @@
 
 // Every API request in arrival order, for tests that check what the client sent.
 class RequestLog {
-public:
+ public:
   struct Entry {
     QByteArray method;
     QString path;
@@ -29,6 +29,6 @@ public:
   qsizetype count(const QByteArray &method, const QString &pathPattern) const;
   Json toJson() const;
 
-private:
+ private:
   std::vector<Entry> m_entries;
 };

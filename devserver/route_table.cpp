@@ -3,7 +3,9 @@
 #include <QUrl>
 
 namespace {
-QStringList segmentsOf(const QString &path) { return path.split(u'/', Qt::SkipEmptyParts); }
+QStringList segmentsOf(const QString &path) {
+  return path.split(u'/', Qt::SkipEmptyParts);
+}
 }  // namespace
 
 void RouteTable::add(const QByteArray &method, const QString &pattern, Access access,

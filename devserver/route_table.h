@@ -20,7 +20,7 @@ using RouteHandler = std::function<HttpReply(const RouteContext &)>;
 
 // Routes of the API below "/v1", matched by method and by segments ("{name}" takes one).
 class RouteTable {
-public:
+ public:
   enum class Access {
     Public,    // the handler checks whatever token it needs
     SignedIn,  // a valid access token is required before the handler runs
@@ -38,7 +38,7 @@ public:
   std::optional<Match> find(const QByteArray &method, const QString &apiPath,
                             bool *pathKnown = nullptr) const;
 
-private:
+ private:
   struct Route {
     QByteArray method;
     QStringList segments;

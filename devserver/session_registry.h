@@ -17,7 +17,7 @@ struct Principal {
 // The tokens of signed-in sessions and of the unfinished sign-in steps (two-factor, forced
 // password change). Tokens are random and never written anywhere.
 class SessionRegistry {
-public:
+ public:
   using Clock = std::chrono::steady_clock;
 
   struct TokenPair {
@@ -50,7 +50,7 @@ public:
 
   static QByteArray randomToken();
 
-private:
+ private:
   struct Session {
     QString tenantId;
     QString userId;

@@ -7,7 +7,8 @@
 namespace {
 QString requiredText(const Json &object, const char *key) {
   auto text = jsonString(object, key);
-  if (!text || text->isEmpty()) throw std::runtime_error(std::string("missing text \"") + key + '"');
+  if (!text || text->isEmpty())
+    throw std::runtime_error(std::string("missing text \"") + key + '"');
   return *text;
 }
 

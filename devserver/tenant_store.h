@@ -42,7 +42,7 @@ struct Tenant {
 // The tenants, their branches and users; each further resource keeps its own state in its module
 // and seeds it from its own key of the tenant's `seed`.
 class TenantStore {
-public:
+ public:
   // Replaces everything with the seed document; on failure returns why and keeps nothing.
   std::optional<QString> load(const Json &seed);
 
@@ -58,6 +58,6 @@ public:
 
   static QString isoTime(const QDateTime &time);
 
-private:
+ private:
   std::vector<Tenant> m_tenants;
 };

@@ -17,7 +17,9 @@ int intOr(const Json &body, const char *key, int fallback) {
   return it->get<int>();
 }
 
-QByteArray methodOf(const Json &body) { return jsonText(body, "method").toUpper().toLatin1(); }
+QByteArray methodOf(const Json &body) {
+  return jsonText(body, "method").toUpper().toLatin1();
+}
 
 HttpReply done(const Json &extra = Json::object()) {
   Json body = {{"ok", true}};
@@ -121,9 +123,8 @@ void DevServer::addControlRoutes() {
   });
   r.add("POST", QStringLiteral("/realtime/close"), Access::Public, [this](const RouteContext &c) {
     const Json body = c.request.jsonObject();
-    const int closed = m_realtime->closeUserSockets(requiredText(body, "user"),
-                                                    intOr(body, "code", 1000),
-                                                    jsonText(body, "reason"));
+    const int closed = m_realtime->closeUserSockets(
+        requiredText(body, "user"), intOr(body, "code", 1000), jsonText(body, "reason"));
     return done({{"closed", closed}});
   });
   r.add("POST", QStringLiteral("/realtime/drop"), Access::Public, [this](const RouteContext &) {

@@ -21,8 +21,7 @@ TEST_F(AuthModuleTest, LoginAnswersEachStatusWithTheUser) {
       {kWaiterEmail, kWaiterPassword, "", ""},
       {"secure@demo.example", "secure-demo-pass", "totp_required", ""},
       {"newbie@demo.example", "newbie-demo-pass", "password_change_required", "first_login"},
-      {"expired@demo.example", "expired-demo-pass", "password_change_required",
-       "password_expired"},
+      {"expired@demo.example", "expired-demo-pass", "password_change_required", "password_expired"},
   };
   for (const LoginCase &c : cases) {
     SCOPED_TRACE(c.email);
@@ -69,10 +68,12 @@ TEST_F(AuthModuleTest, RefusedLoginsUseTheErrorBody) {
   };
   const std::vector<Case> cases = {
       {loginBody(kWaiterEmail, "wrong-password"), 401, "invalid_credentials"},
-      {{{"tenant", "nowhere"}, {"email", kWaiterEmail}, {"password", kWaiterPassword}}, 401,
+      {{{"tenant", "nowhere"}, {"email", kWaiterEmail}, {"password", kWaiterPassword}},
+       401,
        "invalid_credentials"},
       // The slug is matched as sent: the client trims and lower-cases it.
-      {{{"tenant", " Demo "}, {"email", kWaiterEmail}, {"password", kWaiterPassword}}, 401,
+      {{{"tenant", " Demo "}, {"email", kWaiterEmail}, {"password", kWaiterPassword}},
+       401,
        "invalid_credentials"},
       {{{"tenant", "demo"}, {"email", kWaiterEmail}}, 400, "missing_fields"},
       {Json::array(), 400, "missing_fields"},
@@ -95,8 +96,8 @@ TEST_F(AuthModuleTest, TotpStepSignsInWithTheCurrentCodeAndKeepsTheTokenAfterAWr
   const QByteArray token = QByteArray::fromStdString(login.body["totp_token"]);
   const QByteArray secret = *totp::decodeBase32(QStringLiteral("JBSWY3DPEHPK3PXP"));
   const QString current = totp::code(secret, QDateTime::currentSecsSinceEpoch());
-  const QString wrong = QStringLiteral("%1").arg((current.toInt() + 500000) % 1000000, 6, 10,
-                                                 QChar(u'0'));
+  const QString wrong =
+      QStringLiteral("%1").arg((current.toInt() + 500000) % 1000000, 6, 10, QChar(u'0'));
 
   const WireAnswer refused = api.post("/auth/totp", Json{{"code", wrong.toStdString()}}, token);
   EXPECT_EQ(refused.status, 422);
@@ -158,16 +159,16 @@ TEST_F(AuthModuleTest, ForcedPasswordChangeEnforcesThePolicyThenSignsIn) {
     EXPECT_EQ(answer.status, 422) << password;
     EXPECT_EQ(answer.errorCode(), code) << password;
   }
-  const WireAnswer wrongCurrent = api.post(
-      "/auth/change-password",
-      Json{{"current_password", "not-it-at-all"}, {"new_password", "a-fresh-password"}},
-      changeToken);
+  const WireAnswer wrongCurrent =
+      api.post("/auth/change-password",
+               Json{{"current_password", "not-it-at-all"}, {"new_password", "a-fresh-password"}},
+               changeToken);
   EXPECT_EQ(wrongCurrent.errorCode(), "invalid_current_password");
 
-  const WireAnswer changed = api.post(
-      "/auth/change-password",
-      Json{{"current_password", "newbie-demo-pass"}, {"new_password", "a-fresh-password"}},
-      changeToken);
+  const WireAnswer changed =
+      api.post("/auth/change-password",
+               Json{{"current_password", "newbie-demo-pass"}, {"new_password", "a-fresh-password"}},
+               changeToken);
   ASSERT_EQ(changed.status, 200) << changed.raw.toStdString();
   EXPECT_EQ(changed.body["user"]["id"], "u-newbie");
   EXPECT_TRUE(changed.body["session"]["access_token"].is_string());
@@ -214,9 +215,9 @@ TEST_F(AuthModuleTest, LogoutEndsTheSessionOfItsRefreshToken) {
   const Tokens tokens = signIn(kWaiterEmail, kWaiterPassword);
   EXPECT_EQ(api.post("/auth/logout", Json{{"refresh_token", tokens.refresh.toStdString()}}).status,
             204);
-  EXPECT_EQ(api.post("/auth/refresh", Json{{"refresh_token", tokens.refresh.toStdString()}})
-                .errorCode(),
-            "invalid_session");
+  EXPECT_EQ(
+      api.post("/auth/refresh", Json{{"refresh_token", tokens.refresh.toStdString()}}).errorCode(),
+      "invalid_session");
   const WireAnswer me = api.get("/me", tokens.access);
   EXPECT_EQ(me.status, 401);
   EXPECT_EQ(me.errorCode(), "invalid_session");

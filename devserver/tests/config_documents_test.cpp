@@ -13,7 +13,8 @@ TEST_F(ConfigDocumentsTest, ConfigIsReadableBeforeSignInAndReplaceable) {
                           "branding", "translations_version"})
     EXPECT_TRUE(fallback.body.contains(key)) << key;
 
-  const Json custom = {{"version", 7}, {"maintenance", {{"active", true}, {"message", "Back soon"}}}};
+  const Json custom = {{"version", 7},
+                       {"maintenance", {{"active", true}, {"message", "Back soon"}}}};
   server.documents().setConfig(custom);
   EXPECT_EQ(api.get("/app/config").body, custom);
 

@@ -7,7 +7,7 @@
 
 // A fresh in-process server with test control on 127.0.0.1, and a client pointed at "/v1".
 class DevServerFixture : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     ASSERT_NE(server.start(), 0) << server.errorString().toStdString();
     api.setBase(server.apiUrl());

@@ -28,7 +28,7 @@ struct Listener {
 };
 
 class RealtimeHubTest : public DevServerFixture {
-protected:
+ protected:
   QString ticketFor(const QByteArray &access) {
     const WireAnswer answer = api.post("/realtime/ticket", std::nullopt, access);
     EXPECT_EQ(answer.status, 200) << answer.raw.toStdString();
@@ -98,9 +98,9 @@ TEST_F(RealtimeHubTest, EmittedEventReachesTheTenantsSockets) {
   EXPECT_EQ(server.realtime().emitEvent(QStringLiteral("other"), QStringLiteral("x")), 0);
   ASSERT_TRUE(waitUntil([&] { return listener->messages.size() >= 2; }));
   const Json event = Json::parse(listener->messages[1].toStdString());
-  EXPECT_EQ(event, Json({{"type", "order.created"},
-                         {"branch_id", "b-hall"},
-                         {"data", {{"table_id", "t1"}}}}));
+  EXPECT_EQ(
+      event,
+      Json({{"type", "order.created"}, {"branch_id", "b-hall"}, {"data", {{"table_id", "t1"}}}}));
 
   WireClient control(server.baseUrl());
   const WireAnswer overWire =

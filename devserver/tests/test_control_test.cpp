@@ -5,7 +5,7 @@
 namespace {
 
 class TestControlTest : public DevServerFixture {
-protected:
+ protected:
   WireClient control;
   void SetUp() override {
     DevServerFixture::SetUp();
@@ -48,9 +48,13 @@ TEST_F(TestControlTest, DelayHoldsTheAnswer) {
 
 TEST_F(TestControlTest, DropAfterCommitRunsTheRequestButNeverAnswers) {
   const Tokens tokens = signIn(kWaiterEmail, kWaiterPassword);
-  server.faults().dropAfterCommit("POST", "/auth/refresh");
+  // Qt's HTTP stack resends a request whose connection closed before any answer, so the drop
+  // stays until cleared; only the first attempt can spend the token.
+  server.faults().dropAfterCommit("POST", "/auth/refresh", -1);
   const WireAnswer lost =
       api.post("/auth/refresh", Json{{"refresh_token", tokens.refresh.toStdString()}});
+  EXPECT_GE(server.requestLog().count("POST", "/auth/refresh"), 1);
+  server.faults().clear();
   EXPECT_EQ(lost.status, 0);
   EXPECT_NE(lost.error, QNetworkReply::NoError);
   // The renewal happened: the token it spent is refused now.
@@ -82,9 +86,12 @@ TEST_F(TestControlTest, RequestLogKeepsWhatWasSentInOrder) {
 }
 
 TEST_F(TestControlTest, ControlPathsSteerTheServerOverHttp) {
-  EXPECT_EQ(control.post("/__test/faults/fail",
-                         Json{{"method", "GET"}, {"path", "/me"}, {"status", 401},
-                              {"code", "invalid_session"}, {"times", 1}})
+  EXPECT_EQ(control
+                .post("/__test/faults/fail", Json{{"method", "GET"},
+                                                  {"path", "/me"},
+                                                  {"status", 401},
+                                                  {"code", "invalid_session"},
+                                                  {"times", 1}})
                 .status,
             200);
   const Tokens tokens = signIn(kWaiterEmail, kWaiterPassword);

@@ -24,7 +24,7 @@ struct WireAnswer {
 
 // A blocking HTTP client for tests: raw JSON in, raw JSON out, through a real socket.
 class WireClient {
-public:
+ public:
   explicit WireClient(QUrl base = {}) : m_base(std::move(base)) {}
   void setBase(QUrl base) { m_base = std::move(base); }
 
@@ -39,7 +39,7 @@ public:
     return send("POST", path, body, bearer);
   }
 
-private:
+ private:
   QUrl m_base;
   QNetworkAccessManager m_network;
 };
