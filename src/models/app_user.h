@@ -2,6 +2,7 @@
 
 #include "date_time.h"
 #include "json.h"
+#include "model_read_error.h"
 #include "ordered_set.h"
 #include "permission.h"
 #include "role.h"

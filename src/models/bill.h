@@ -5,6 +5,7 @@
 #include "bill_status.h"
 #include "date_time.h"
 #include "json.h"
+#include "model_read_error.h"
 #include "payment.h"
 #include "value_record.h"
 

@@ -2,6 +2,7 @@
 
 #include "bill_settings.h"
 #include "json.h"
+#include "model_read_error.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "json.h"
+#include "model_read_error.h"
 #include "ordered_map.h"
 #include "value_record.h"
 

@@ -9,6 +9,7 @@
 #include "date_time.h"
 #include "hour_stat.h"
 #include "json.h"
+#include "model_read_error.h"
 #include "ordered_map.h"
 #include "prep_stat.h"
 #include "report_date.h"

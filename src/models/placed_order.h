@@ -2,6 +2,7 @@
 
 #include "bill.h"
 #include "json.h"
+#include "model_read_error.h"
 #include "value_record.h"
 
 #include <QList>

@@ -2,6 +2,7 @@
 
 #include "date_time.h"
 #include "json.h"
+#include "model_read_error.h"
 #include "value_record.h"
 
 #include <QList>
