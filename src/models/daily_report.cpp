@@ -31,6 +31,8 @@ QString readDate(const JsonReader &read) {
 DailyReport DailyReport::fromJson(const Json &json) {
   const JsonReader read(json, "DailyReport");
   const Json *compare = read.find("compare");
+  // Without "products" both lists are the same rows, shared rather than read twice.
+  const QList<TopProduct> topProducts = read.recordList<TopProduct>("top_products");
   return DailyReport(Fields{
       readDate(read),
       read.text("currency", QStringLiteral("TRY")),
@@ -43,13 +45,13 @@ DailyReport DailyReport::fromJson(const Json &json) {
       read.integer("open_bills_total", 0),
       read.integer("cancelled_items", 0),
       read.integer("cancelled_amount", 0),
-      read.recordList<TopProduct>("top_products"),
+      topProducts,
       read.recordList<WaiterStat>("waiters"),
       read.integer("receivables_open", 0),
       read.integer("collected_total", 0),
       Adjustments::fromJson(json),
       compare ? ComparePoint::fromJsonIfComplete(*compare) : std::nullopt,
-      read.recordList<TopProduct>(read.find("products") ? "products" : "top_products"),
+      read.find("products") ? read.recordList<TopProduct>("products") : topProducts,
       read.integer("guests", 0),
       read.integer("per_guest", 0),
       read.integer("avg_table_minutes", 0),
