@@ -21,9 +21,10 @@
 //
 // A variant of a closed family is a generated record whose recordName is the family's and the
 // variant's name ("AuthState.restoring", printed "AuthState.restoring()"); the family itself is
-// a std::variant of its variants, which gets `==`, `qHash` and `toString` here too. A field
-// that must never be printed (a token) is declared with unprintedField(): it still counts for
-// equality and hashing.
+// a std::variant of its variants, which gets `==`, `qHash` and `toString` here too (declare the
+// variants in the global namespace, where lookup finds these operators). A field that must
+// never be printed (a token) is declared with unprintedField(): it still counts for equality
+// and hashing. A record with no fields returns an empty std::tuple{}.
 
 #include "date_time.h"
 #include "model_enum.h"
