@@ -26,6 +26,9 @@ struct OverrideCase {
   QMap<QString, QString> overrides;
   Json expected;
 };
+void PrintTo(const OverrideCase &c, std::ostream *os) {
+  *os << c.name;
+}
 
 class ApplyTextOverrides : public testing::TestWithParam<OverrideCase> {};
 
@@ -66,6 +69,9 @@ struct StartCase {
   QString system;
   QString expected;
 };
+void PrintTo(const StartCase &c, std::ostream *os) {
+  *os << c.name;
+}
 
 class StartLanguage : public testing::TestWithParam<StartCase> {};
 

@@ -19,6 +19,9 @@ struct NameCase {
   QString given;
   QString saved;
 };
+void PrintTo(const NameCase &c, std::ostream *os) {
+  *os << c.name;
+}
 
 class SafeFileName : public testing::TestWithParam<NameCase> {};
 
