@@ -1,5 +1,5 @@
-#include "core/state/notifier.h"
 #include "core/state/family.h"
+#include "core/state/notifier.h"
 
 #include <QSignalSpy>
 

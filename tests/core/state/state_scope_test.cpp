@@ -16,9 +16,7 @@ struct Clock {
 };
 
 struct Timetable {
-  explicit Timetable(StateScope &scope) : clock(scope.read<Clock>()) {
-    g_log.push_back("timetable+");
-  }
+  explicit Timetable(StateScope &scope) : clock(scope.read<Clock>()) { g_log.push_back("timetable+"); }
   ~Timetable() { g_log.push_back("timetable-"); }
   Clock &clock;
 };
