@@ -5,6 +5,8 @@
 using namespace tokens::colour;
 
 GlassPalette GlassPalette::fromSeed(Brightness brightness, QColor seed) {
+  // A translucent branding colour would make every accent fill see-through.
+  seed.setAlpha(255);
   const bool isLight = brightness == Brightness::light;
   const bool seedIsLight = relativeLuminance(seed) > tokens::contrast::lightSeed;
   auto c = [](QRgb v) { return QColor::fromRgba(v); };
