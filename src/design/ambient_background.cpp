@@ -40,6 +40,7 @@ void AmbientBackground::refresh() {
     m_image = {};
     m_stretched = {};
     m_blurred.clear();
+    m_pieces.clear();
     return;
   }
   const AmbientKey next = keyFor(size(), glass());
@@ -51,6 +52,7 @@ void AmbientBackground::refresh() {
   m_image = kit().ambientCache().get(next);
   m_stretched = {};
   m_blurred.clear();
+  m_pieces.clear();
 }
 
 void AmbientBackground::resizeEvent(QResizeEvent *event) {
@@ -90,7 +92,28 @@ Backdrop AmbientBackground::backdropFor(const QWidget *panel, const QRectF &rect
                           downscaledBlur(m_image, sigma * tokens::ambient::scale, kBlurredScale));
   const double scale = tokens::ambient::scale * kBlurredScale;
   const QRectF here = rect.translated(panel->mapTo(this, QPoint(0, 0)));
-  return {*it, QRectF(here.topLeft() * scale, here.size() * scale)};
+  // Panels mostly stay put: keep each one's stretched piece, so a frame copies pixels
+  // instead of scaling them.
+  const qreal dpr = devicePixelRatioF();
+  const QString pieceKey = QStringLiteral("%1|%2,%3,%4x%5")
+                               .arg(key)
+                               .arg(here.x())
+                               .arg(here.y())
+                               .arg(here.width())
+                               .arg(here.height());
+  QImage piece = m_pieces.value(pieceKey);
+  if (piece.isNull()) {
+    const QSize size = (here.size() * dpr).toSize().expandedTo(QSize(1, 1));
+    piece = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&piece);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), *it,
+                QRectF(here.topLeft() * scale, here.size() * scale));
+    p.end();
+    if (m_pieces.size() >= kPieceLimit) m_pieces.clear();
+    m_pieces.insert(pieceKey, piece);
+  }
+  return {piece, QRectF(piece.rect())};
 }
 
 AmbientBackground *AmbientBackground::behind(const QWidget *widget) {
@@ -111,15 +134,13 @@ BackdropSource backdropBehind(const QWidget *panel, const QRectF &rect, QWidget 
       const QRect area =
           inLayer.adjusted(-margin, -margin, margin, margin).toAlignedRect() & layer->rect();
       if (area.isEmpty()) return {};
-      QImage image((QSizeF(area.size()) * scale).toSize().expandedTo(QSize(1, 1)),
-                   QImage::Format_ARGB32_Premultiplied);
-      image.fill(Qt::transparent);
-      {
-        QPainter p(&image);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.scale(scale, scale);
-        layer->render(&p, QPoint(), QRegion(area));
-      }
+      // Rendered unscaled (a scaled painter would make Qt render through a full-window
+      // pixmap), then shrunk, so the blur runs on a sixteenth of the pixels.
+      QImage full(area.size(), QImage::Format_ARGB32_Premultiplied);
+      full.fill(Qt::transparent);
+      layer->render(&full, QPoint(), QRegion(area));
+      QImage image = full.scaled((QSizeF(area.size()) * scale).toSize().expandedTo(QSize(1, 1)),
+                                 Qt::IgnoreAspectRatio, Qt::FastTransformation);
       blurImage(image, sigma * scale);
       return {image, QRectF((inLayer.topLeft() - area.topLeft()) * scale, inLayer.size() * scale)};
     };

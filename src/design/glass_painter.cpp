@@ -45,11 +45,17 @@ void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
   if (style.frosted && !solid && backdrop) {
     const double sigma = quality == GlassQuality::reduced ? style.blur / 2 : style.blur;
     const Backdrop behind = backdrop(sigma);
-    if (!behind.image.isNull()) {
-      painter.save();
-      painter.setClipPath(shape, Qt::IntersectClip);
-      painter.drawImage(rect, behind.image, behind.source);
-      painter.restore();
+    if (!behind.image.isNull() && !behind.source.isEmpty()) {
+      // Filling the shape with the backdrop as a texture clips it with one anti-aliased fill,
+      // far cheaper than a clip path.
+      const double sx = rect.width() / behind.source.width();
+      const double sy = rect.height() / behind.source.height();
+      QBrush texture(behind.image);
+      texture.setTransform(QTransform(sx, 0, 0, sy, rect.x() - behind.source.x() * sx,
+                                      rect.y() - behind.source.y() * sy));
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(texture);
+      painter.drawPath(shape);
     }
   }
 

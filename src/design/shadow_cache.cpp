@@ -38,6 +38,7 @@ void ShadowCache::paint(QPainter &painter, const QRectF &rect, double radius,
       p.drawRoundedRect(QRectF(margin, margin, shape.width(), shape.height()), r, r);
     }
     blurImage(image, sigma * dpr);
+    ++m_renders;
     image.setDevicePixelRatio(dpr);
     // Sizes that come and go (a window being resized) must not pile up.
     if (m_cache.size() >= kLimit) m_cache.clear();

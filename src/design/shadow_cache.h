@@ -22,10 +22,13 @@ class ShadowCache {
   // Paints the shadow of the rounded rectangle `rect` (radius clamped to a pill).
   void paint(QPainter &painter, const QRectF &rect, double radius, const ShadowSpec &spec);
   int size() const { return static_cast<int>(m_cache.size()); }
+  // How many shadows were blurred, for tests and the benchmark.
+  int renders() const { return m_renders; }
 
  private:
   static constexpr int kLimit = 256;
   QHash<QString, QImage> m_cache;
+  int m_renders = 0;
 };
 
 // Room a widget keeps around its panel so the shadow is not cut: the shadow's visible extent
