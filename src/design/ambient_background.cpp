@@ -1,0 +1,151 @@
+#include "design/ambient_background.h"
+
+#include "design/blur.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+// The blurred copy is a further half of the half-size backdrop: a quarter of the page.
+constexpr double kBlurredScale = 0.5;
+
+}  // namespace
+
+AmbientBackground::AmbientBackground(QWidget *parent) : KitWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+}
+
+void AmbientBackground::setChild(QWidget *child) {
+  layout()->addWidget(child);
+}
+
+AmbientKey AmbientBackground::keyFor(const QSize &area, const GlassPalette &palette) {
+  AmbientKey key;
+  key.width = static_cast<int>(std::ceil(area.width() * tokens::ambient::scale));
+  key.height = static_cast<int>(std::ceil(area.height() * tokens::ambient::scale));
+  key.background = palette.background;
+  key.colours = QList<QColor>(palette.backgroundGradient.begin(), palette.backgroundGradient.end());
+  key.dark = palette.isDark();
+  return key;
+}
+
+void AmbientBackground::refresh() {
+  if (width() <= 0 || height() <= 0) {
+    m_key = {};
+    m_image = {};
+    m_stretched = {};
+    m_blurred.clear();
+    m_pieces.clear();
+    return;
+  }
+  const AmbientKey next = keyFor(size(), glass());
+  if (next == m_key && !m_image.isNull()) {
+    if (m_stretched.size() != size() * devicePixelRatioF()) m_stretched = {};
+    return;
+  }
+  m_key = next;
+  m_image = kit().ambientCache().get(next);
+  m_stretched = {};
+  m_blurred.clear();
+  m_pieces.clear();
+}
+
+void AmbientBackground::resizeEvent(QResizeEvent *event) {
+  refresh();
+  KitWidget::resizeEvent(event);
+}
+
+void AmbientBackground::kitChanged() {
+  refresh();
+  KitWidget::kitChanged();
+}
+
+void AmbientBackground::paintEvent(QPaintEvent *event) {
+  QPainter p(this);
+  if (m_image.isNull()) {
+    // Nothing to stretch: the plain background.
+    p.fillRect(rect(), glass().background);
+    return;
+  }
+  // The half-size backdrop, stretched once per size and then copied as it is.
+  const qreal dpr = devicePixelRatioF();
+  if (m_stretched.isNull()) {
+    m_stretched = QPixmap::fromImage(
+        m_image.scaled(size() * dpr, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    m_stretched.setDevicePixelRatio(dpr);
+  }
+  for (const QRect &r : event->region())
+    p.drawPixmap(r, m_stretched, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+}
+
+Backdrop AmbientBackground::backdropFor(const QWidget *panel, const QRectF &rect, double sigma) {
+  if (m_image.isNull()) return {};
+  const int key = static_cast<int>(std::lround(sigma * 10));
+  auto it = m_blurred.find(key);
+  if (it == m_blurred.end())
+    it = m_blurred.insert(key,
+                          downscaledBlur(m_image, sigma * tokens::ambient::scale, kBlurredScale));
+  const double scale = tokens::ambient::scale * kBlurredScale;
+  const QRectF here = rect.translated(panel->mapTo(this, QPoint(0, 0)));
+  // Panels mostly stay put: keep each one's stretched piece, so a frame copies pixels
+  // instead of scaling them.
+  const qreal dpr = devicePixelRatioF();
+  const QString pieceKey = QStringLiteral("%1|%2,%3,%4x%5")
+                               .arg(key)
+                               .arg(here.x())
+                               .arg(here.y())
+                               .arg(here.width())
+                               .arg(here.height());
+  QImage piece = m_pieces.value(pieceKey);
+  if (piece.isNull()) {
+    const QSize size = (here.size() * dpr).toSize().expandedTo(QSize(1, 1));
+    piece = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&piece);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), *it,
+                QRectF(here.topLeft() * scale, here.size() * scale));
+    p.end();
+    if (m_pieces.size() >= kPieceLimit) m_pieces.clear();
+    m_pieces.insert(pieceKey, piece);
+  }
+  return {piece, QRectF(piece.rect())};
+}
+
+AmbientBackground *AmbientBackground::behind(const QWidget *widget) {
+  for (QWidget *w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget())
+    if (auto *ambient = qobject_cast<AmbientBackground *>(w)) return ambient;
+  return nullptr;
+}
+
+BackdropSource backdropBehind(const QWidget *panel, const QRectF &rect, QWidget *layer) {
+  if (layer) {
+    return [panel, rect, layer](double sigma) -> Backdrop {
+      const double scale = tokens::blur::backdropScale;
+      const double margin = std::ceil(sigma * 2);
+      // The layer is usually a sibling below the panel, so map through the window they share.
+      const QPoint offset =
+          panel->mapTo(panel->window(), QPoint(0, 0)) - layer->mapTo(layer->window(), QPoint(0, 0));
+      const QRectF inLayer = rect.translated(offset);
+      const QRect area =
+          inLayer.adjusted(-margin, -margin, margin, margin).toAlignedRect() & layer->rect();
+      if (area.isEmpty()) return {};
+      // Rendered unscaled (a scaled painter would make Qt render through a full-window
+      // pixmap), then shrunk, so the blur runs on a sixteenth of the pixels.
+      QImage full(area.size(), QImage::Format_ARGB32_Premultiplied);
+      full.fill(Qt::transparent);
+      layer->render(&full, QPoint(), QRegion(area));
+      QImage image = full.scaled((QSizeF(area.size()) * scale).toSize().expandedTo(QSize(1, 1)),
+                                 Qt::IgnoreAspectRatio, Qt::FastTransformation);
+      blurImage(image, sigma * scale);
+      return {image, QRectF((inLayer.topLeft() - area.topLeft()) * scale, inLayer.size() * scale)};
+    };
+  }
+  AmbientBackground *ambient = AmbientBackground::behind(panel);
+  if (!ambient) return {};
+  return [ambient, panel, rect](double sigma) { return ambient->backdropFor(panel, rect, sigma); };
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "design/ambient_key.h"
+#include "design/glass_painter.h"
+#include "design/kit_widget.h"
+
+#include <QHash>
+#include <QImage>
+#include <QPixmap>
+
+// The warm backdrop behind a page: the palette background with three soft colour blobs,
+// painted at half resolution once per size and palette and shared through the client's cache.
+// Glass panels above it read a blurred copy of it, so their frost costs no per-frame blur.
+class AmbientBackground : public KitWidget {
+  Q_OBJECT
+ public:
+  explicit AmbientBackground(QWidget *parent = nullptr);
+
+  // The page content, laid over the backdrop.
+  void setChild(QWidget *child);
+
+  const AmbientKey &key() const { return m_key; }
+  const QImage &image() const { return m_image; }
+
+  // The backdrop under `rect` of `panel`, blurred with `sigma` logical pixels.
+  Backdrop backdropFor(const QWidget *panel, const QRectF &rect, double sigma);
+
+  // The nearest ancestor of `widget` that is an ambient background, if any.
+  static AmbientBackground *behind(const QWidget *widget);
+
+  static AmbientKey keyFor(const QSize &area, const GlassPalette &palette);
+
+ protected:
+  void paintEvent(QPaintEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
+  void kitChanged() override;
+
+ private:
+  void refresh();
+
+  AmbientKey m_key;
+  QImage m_image;
+  QPixmap m_stretched;
+  static constexpr int kPieceLimit = 64;
+  QHash<int, QImage> m_blurred;     // Keyed by sigma in tenths of a pixel.
+  QHash<QString, QImage> m_pieces;  // The part under one panel, at its size.
+};
+
+// The backdrop behind `panel` from anything below it: the ambient background it sits on, or,
+// when `layer` is given (content scrolling under a bar, a page under a sheet), that layer
+// rendered at a reduced scale and blurred.
+BackdropSource backdropBehind(const QWidget *panel, const QRectF &rect, QWidget *layer = nullptr);

@@ -1,0 +1,168 @@
+#pragma once
+
+#include <QRgb>
+
+// Every number the kit paints or animates with lives here; widgets read these, never literals.
+namespace tokens {
+
+// Colours of the palette (0xAARRGGBB). Light and dark values of one role sit side by side.
+namespace colour {
+inline constexpr QRgb defaultSeed = 0xFFD9733B;      // Seed when the branding names no accent.
+inline constexpr QRgb white = 0xFFFFFFFF;            // Contrast target of accent and danger.
+inline constexpr QRgb ink = 0xFF15131A;              // onAccent over a light seed.
+inline constexpr QRgb backgroundLight = 0xFFF5F1EB;  // Page background, light.
+inline constexpr QRgb backgroundDark = 0xFF0D0E12;   // Page background, dark.
+inline constexpr QRgb gradientLight[3] = {0xFFF1C9AA, 0xFFEADFD0, 0xFFF4DFC0};  // Ambient blobs.
+inline constexpr QRgb gradientDark[3] = {0xFF5E321C, 0xFF2A2522, 0xFF43301F};   // Ambient blobs.
+inline constexpr QRgb glassFillLight = 0x8CFFFFFF;  // Plain glass panels.
+inline constexpr QRgb glassFillDark = 0x8C1C1E26;
+inline constexpr QRgb glassFillStrongLight = 0xCCFFFFFF;  // Dense glass (bars, sheets, reduced).
+inline constexpr QRgb glassFillStrongDark = 0xD91C1E26;
+inline constexpr QRgb borderTopLight = 0xE6FFFFFF;  // Panel outline, top end.
+inline constexpr QRgb borderTopDark = 0x2EFFFFFF;
+inline constexpr QRgb borderBottomLight = 0x40FFFFFF;  // Panel outline, bottom end.
+inline constexpr QRgb borderBottomDark = 0x0AFFFFFF;
+inline constexpr QRgb shadowLight = 0x141E1B30;  // Panel and thumb shadows.
+inline constexpr QRgb shadowDark = 0x59000000;
+inline constexpr QRgb solidSurfaceLight = 0xFFFFFFFF;  // Panels at solid quality.
+inline constexpr QRgb solidSurfaceDark = 0xFF1A1C22;
+inline constexpr QRgb textLight = 0xFF15131A;  // Body text.
+inline constexpr QRgb textDark = 0xFFF4F2F7;
+inline constexpr QRgb textSecondaryLight = 0xC715131A;  // Secondary lines.
+inline constexpr QRgb textSecondaryDark = 0xD6F4F2F7;
+inline constexpr QRgb textMutedLight = 0xA815131A;  // Hints, icons in fields.
+inline constexpr QRgb textMutedDark = 0xA8F4F2F7;
+inline constexpr QRgb dividerLight = 0x1415131A;  // Dividers and outlines.
+inline constexpr QRgb dividerDark = 0x14FFFFFF;
+inline constexpr QRgb danger = 0xFFE5484D;      // Danger buttons, error scheme role.
+inline constexpr QRgb logoTop = 0xFFE07F45;     // Logo mark gradient, top.
+inline constexpr QRgb logoBottom = 0xFFB9531F;  // Logo mark gradient, bottom.
+}  // namespace colour
+
+// Contrast ratios that colours are pushed to.
+namespace contrast {
+inline constexpr double byDefault = 4.6;   // ensureContrast default; danger against white.
+inline constexpr double accent = 5.0;      // Accent against white.
+inline constexpr double accentText = 5.4;  // Accent text against the background.
+inline constexpr double readable = 6.0;    // Status colours on glass; badge text on its tint.
+inline constexpr double lightSeed = 0.55;  // Luminance above which a seed counts as light.
+inline constexpr double darkenAbove =
+    0.4;  // Background luminance above which ensureContrast darkens.
+}  // namespace contrast
+
+// Alpha levels and mixing factors.
+namespace opacity {
+inline constexpr double gradientSeedMix = 0.55;    // First ambient stop moved towards the seed.
+inline constexpr double accentWash = 0.14;         // Selected fills inside a glass bar.
+inline constexpr double tint = 0.14;               // Default tint over a glass fill.
+inline constexpr double sheenLight = 0.22;         // Top sheen of a panel, light.
+inline constexpr double sheenDark = 0.05;          // Top sheen of a panel, dark.
+inline constexpr double sheenStop = 0.55;          // Where the sheen has faded into the fill.
+inline constexpr double disabled = 0.45;           // Disabled pressables.
+inline constexpr double largeShadow = 0.8;         // Share of the shadow alpha, large shadow.
+inline constexpr double smallShadow = 0.35;        // Share of the shadow alpha, small shadow.
+inline constexpr double buttonShadow = 0.35;       // Primary and danger button glow.
+inline constexpr double buttonHighlight = 0.06;    // Button gradient top, moved towards white.
+inline constexpr double chipInBar = 0.07;          // Unselected chip inside a glass bar.
+inline constexpr double chipCountSelected = 0.75;  // Count on a selected chip.
+inline constexpr double thumbDark = 0.16;          // Segmented thumb, dark.
+inline constexpr double badgeLight = 0.14;         // Pill badge fill, light.
+inline constexpr double badgeDark = 0.22;          // Pill badge fill, dark.
+inline constexpr double dotGlow = 0.6;             // Status dot glow.
+inline constexpr double selection = 0.25;          // Selected text behind the seed.
+inline constexpr double blobLight = 0.75;          // Ambient blob centre, light.
+inline constexpr double blobDark = 0.55;           // Ambient blob centre, dark.
+}  // namespace opacity
+
+// Scales of pressables.
+namespace scale {
+inline constexpr double hover = 1.015;   // Hovered pressable.
+inline constexpr double button = 0.96;   // Buttons, chips, icon buttons.
+inline constexpr double segment = 0.98;  // Segments.
+inline constexpr double row = 0.99;      // List rows.
+}  // namespace scale
+
+// Radii in logical pixels; pill means fully rounded ends.
+namespace radius {
+inline constexpr double pill = 999;    // Buttons, chips, segmented control, badges.
+inline constexpr double card = 24;     // Cards and panels.
+inline constexpr double field = 18;    // Text fields, toasts.
+inline constexpr double hideKey = 22;  // Hide-keyboard button.
+inline constexpr double logo = 230;    // Logo mark corner on its 1024 grid.
+}  // namespace radius
+
+// Blur sigmas in logical pixels at full quality (halved at reduced).
+namespace blur {
+inline constexpr double panel = 24;            // Panels, bars, sheets.
+inline constexpr double control = 12;          // Glass inside controls.
+inline constexpr double backdropScale = 0.25;  // Scale a layer is rendered at before blurring.
+}  // namespace blur
+
+// Sizes and insets in logical pixels.
+namespace size {
+inline constexpr int button = 48;            // Button height.
+inline constexpr int buttonLarge = 56;       // Large button height.
+inline constexpr int buttonInset = 18;       // Button horizontal inset.
+inline constexpr int buttonInsetLarge = 24;  // Large button horizontal inset.
+inline constexpr int buttonIcon = 20;        // Icon in a button.
+inline constexpr int buttonGap = 8;          // Icon to label in a button.
+inline constexpr int buttonFont = 15;        // Button label.
+inline constexpr int buttonFontLarge = 16;   // Large button label.
+inline constexpr int iconButton = 48;        // Icon button side.
+inline constexpr int iconButtonIcon = 22;    // Icon in an icon button; theme icon size.
+inline constexpr int fieldHeight = 52;       // Text field row.
+inline constexpr int fieldLead = 16;         // Field: edge to icon.
+inline constexpr int fieldIcon = 20;         // Field icon.
+inline constexpr int fieldIconGap = 10;      // Field: icon to text.
+inline constexpr int fieldTrail = 12;        // Field: text or suffix to edge.
+inline constexpr int cursorWidth = 2;        // Text cursor.
+inline constexpr int chipInsetX = 16;        // Chip horizontal inset.
+inline constexpr int chipInsetY = 11;        // Chip vertical inset.
+inline constexpr int chipIcon = 18;          // Chip icon.
+inline constexpr int chipGap = 6;            // Chip icon/label/count gaps.
+inline constexpr int segmentHeight = 48;     // Segmented control inner area.
+inline constexpr int segmentInset = 3;       // Segmented control padding.
+inline constexpr int stepperButton = 40;     // Stepper buttons.
+inline constexpr int stepperIcon = 20;       // Stepper icons.
+inline constexpr int stepperValue = 32;      // Stepper value cell width.
+inline constexpr int badgeInsetX = 10;       // Badge horizontal inset.
+inline constexpr int badgeInsetY = 4;        // Badge vertical inset.
+inline constexpr int badgeIcon = 13;         // Badge icon.
+inline constexpr int badgeGap = 6;           // Badge leading to label.
+inline constexpr int dot = 7;                // Status dot.
+inline constexpr int dotGlow = 6;            // Status dot glow blur.
+inline constexpr int focusRing = 2;          // Focus ring stroke.
+inline constexpr int hideKeyWidth = 52;      // Hide-keyboard button box.
+inline constexpr int hideKeyHeight = 44;
+inline constexpr int hideKeyMargin = 8;   // Hide-keyboard button from the edges.
+inline constexpr int logoGrid = 1024;     // Logo mark drawing grid.
+inline constexpr int compactBelow = 600;  // Window class thresholds.
+inline constexpr int expandedFrom = 1024;
+}  // namespace size
+
+// Durations in milliseconds.
+namespace duration {
+inline constexpr int press = 120;         // Scale towards pressed.
+inline constexpr int release = 220;       // Scale back, hover, opacity, chip cross-fade.
+inline constexpr int segmentThumb = 360;  // Segmented thumb slide.
+inline constexpr int route = 450;         // Page transitions.
+inline constexpr int longPress = 500;     // Hold time of a long press.
+}  // namespace duration
+
+// Glass quality watchdog.
+namespace watchdog {
+inline constexpr int warmupFrames = 60;         // Frames after start that never count.
+inline constexpr int windowFrames = 120;        // Frames of one counting window.
+inline constexpr int slowFramesToLower = 40;    // Slow frames of a window that lower the level.
+inline constexpr long long slowMicros = 20000;  // A frame slower than this is slow.
+}  // namespace watchdog
+
+// Ambient background.
+namespace ambient {
+inline constexpr double scale = 0.5;      // Backdrop is rendered at half resolution.
+inline constexpr double minRadius = 320;  // Base radius limits.
+inline constexpr double maxRadius = 1400;
+inline constexpr int cacheSize = 4;  // Backdrops kept per client.
+}  // namespace ambient
+
+}  // namespace tokens

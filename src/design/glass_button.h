@@ -1,0 +1,40 @@
+#pragma once
+
+#include "design/pressable.h"
+
+enum class GlassButtonVariant { primary, glass, ghost, danger };
+
+// The pill button of the kit. Without a tap wired (setTapEnabled(false)) it keeps its look at
+// reduced opacity and ignores taps.
+class GlassButton : public Pressable {
+  Q_OBJECT
+ public:
+  explicit GlassButton(const QString &label = {},
+                       GlassButtonVariant variant = GlassButtonVariant::primary,
+                       QWidget *parent = nullptr);
+
+  void setLabel(const QString &label);
+  QString label() const { return m_label; }
+  void setIcon(const QString &icon);
+  void setVariant(GlassButtonVariant variant);
+  GlassButtonVariant variant() const { return m_variant; }
+  void setExpand(bool expand);
+  void setLarge(bool large);
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintContent(QPainter &painter, const QRectF &area) override;
+  QRectF pressArea() const override;
+
+ private:
+  QFont labelFont() const;
+  QColor contentColour() const;
+
+  QString m_label;
+  QString m_icon;
+  GlassButtonVariant m_variant;
+  bool m_expand = false;
+  bool m_large = false;
+};

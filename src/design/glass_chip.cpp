@@ -1,0 +1,122 @@
+#include "design/glass_chip.h"
+
+#include "design/colour_math.h"
+#include "design/glass_bar_scope.h"
+#include "design/glass_painter.h"
+#include "design/tabular_text.h"
+
+#include <QPainter>
+
+GlassChip::GlassChip(const QString &label, QWidget *parent) : Pressable(parent), m_fade(this, 1) {
+  setPressedScale(tokens::scale::button);
+  setFocusRadius(tokens::radius::pill);
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  setLabel(label);
+  m_from = look();
+}
+
+void GlassChip::setLabel(const QString &label) {
+  m_label = label;
+  setSemanticLabel(label);
+  updateGeometry();
+  update();
+}
+
+void GlassChip::setSelected(bool selected) {
+  if (selected == m_selected) return;
+  m_from = look();
+  m_selected = selected;
+  m_fade.jumpTo(0);
+  m_fade.animateTo(1, tokens::duration::release, QEasingCurve(QEasingCurve::Linear));
+}
+
+void GlassChip::setIcon(const QString &icon) {
+  m_icon = icon;
+  updateGeometry();
+  update();
+}
+
+void GlassChip::setCount(std::optional<int> count) {
+  m_count = count;
+  updateGeometry();
+  update();
+}
+
+GlassChip::Look GlassChip::look() const {
+  if (m_selected) return Look::selected;
+  return insideGlassBar(this) ? Look::inBar : Look::glass;
+}
+
+QSize GlassChip::sizeHint() const {
+  const QFont font = theme().font(TextRole::labelLarge);
+  const QFontMetrics fm(font);
+  int w = textWidth(font, m_label);
+  if (!m_icon.isEmpty()) w += tokens::size::chipIcon + tokens::size::chipGap;
+  if (m_count) w += tokens::size::chipGap + textWidth(font, QString::number(*m_count));
+  const int h = std::max(fm.height(), m_icon.isEmpty() ? 0 : tokens::size::chipIcon);
+  return QSize(w + 2 * tokens::size::chipInsetX, h + 2 * tokens::size::chipInsetY);
+}
+
+void GlassChip::paintBackground(QPainter &p, const QRectF &area, Look l) {
+  const GlassPalette &pal = glass();
+  const double r = area.height() / 2;
+  p.setPen(Qt::NoPen);
+  switch (l) {
+    case Look::selected:
+      p.setBrush(pal.accent);
+      p.drawRoundedRect(area, r, r);
+      break;
+    case Look::inBar:
+      p.setBrush(withAlpha(pal.text, tokens::opacity::chipInBar));
+      p.drawRoundedRect(area, r, r);
+      break;
+    case Look::glass: {
+      GlassStyle style;
+      style.radius = tokens::radius::pill;
+      style.blur = tokens::blur::control;
+      style.shadow = false;
+      paintGlass(p, area, style, pal, glassQualityOf(this), kit().shadows());
+      break;
+    }
+  }
+}
+
+void GlassChip::paintContent(QPainter &p, const QRectF &area) {
+  const GlassPalette &pal = glass();
+  // Background, cross-fading from the previous look.
+  const Look now = look();
+  if (m_fade.value() < 1 && m_from != now) {
+    p.save();
+    p.setOpacity(p.opacity() * (1 - m_fade.value()));
+    paintBackground(p, area, m_from);
+    p.restore();
+    p.save();
+    p.setOpacity(p.opacity() * m_fade.value());
+    paintBackground(p, area, now);
+    p.restore();
+  } else {
+    paintBackground(p, area, now);
+  }
+  // Icon, label and count in one hugging row.
+  const QColor colour = m_selected ? pal.onAccent : pal.text;
+  const QFont font = theme().font(TextRole::labelLarge);
+  const QFontMetricsF fm(font);
+  double x = area.left() + tokens::size::chipInsetX;
+  if (!m_icon.isEmpty()) {
+    kit().icons().paint(p, QRectF(x, area.top(), tokens::size::chipIcon, area.height()), m_icon,
+                        tokens::size::chipIcon, colour);
+    x += tokens::size::chipIcon + tokens::size::chipGap;
+  }
+  p.setFont(font);
+  p.setPen(colour);
+  const QString label = fm.elidedText(m_label, Qt::ElideRight, area.right() - x);
+  p.drawText(QRectF(x, area.top(), area.right() - x, area.height()),
+             Qt::AlignLeft | Qt::AlignVCenter, label);
+  if (m_count) {
+    x += fm.horizontalAdvance(label) + tokens::size::chipGap;
+    p.setPen(m_selected ? withAlpha(pal.onAccent, tokens::opacity::chipCountSelected)
+                        : pal.textMuted);
+    p.drawText(QRectF(x, area.top(), area.right() - x, area.height()),
+               Qt::AlignLeft | Qt::AlignVCenter, QString::number(*m_count));
+  }
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "design/pressable.h"
+
+#include <optional>
+
+// A filter chip: accent pill when selected, glass (or a faint fill in a glass bar) otherwise;
+// a change of look cross-fades.
+class GlassChip : public Pressable {
+  Q_OBJECT
+ public:
+  explicit GlassChip(const QString &label, QWidget *parent = nullptr);
+
+  void setLabel(const QString &label);
+  void setSelected(bool selected);
+  bool isSelected() const { return m_selected; }
+  void setIcon(const QString &icon);
+  void setCount(std::optional<int> count);
+
+  QSize sizeHint() const override;
+
+ protected:
+  void paintContent(QPainter &painter, const QRectF &area) override;
+
+ private:
+  enum class Look { selected, inBar, glass };
+  Look look() const;
+  void paintBackground(QPainter &p, const QRectF &area, Look look);
+
+  QString m_label;
+  QString m_icon;
+  std::optional<int> m_count;
+  bool m_selected = false;
+  Look m_from = Look::glass;
+  KitAnimation m_fade;  // 0: the previous look, 1: the current one.
+};

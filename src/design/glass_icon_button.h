@@ -1,0 +1,23 @@
+#pragma once
+
+#include "design/pressable.h"
+
+// A circular icon button with a tooltip; flat inside a glass bar, glass elsewhere.
+class GlassIconButton : public Pressable {
+  Q_OBJECT
+ public:
+  explicit GlassIconButton(const QString &icon, const QString &tooltip, QWidget *parent = nullptr,
+                           int size = tokens::size::iconButton);
+
+  void setIcon(const QString &icon);
+  void setTooltipText(const QString &tooltip);
+  QSize sizeHint() const override;
+
+ protected:
+  void paintContent(QPainter &painter, const QRectF &area) override;
+  QRectF pressArea() const override;
+
+ private:
+  QString m_icon;
+  int m_size;
+};

@@ -1,0 +1,53 @@
+#include "design/glass_icons.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace {
+
+QString resourcePath(const QString &name) {
+  return QStringLiteral(":/icons/%1.svg").arg(name);
+}
+
+}  // namespace
+
+bool GlassIcons::exists(const QString &name) {
+  return QFile::exists(resourcePath(name));
+}
+
+QPixmap GlassIcons::pixmap(const QString &name, int size, const QColor &colour,
+                           qreal devicePixelRatio) {
+  const QString key = QStringLiteral("%1|%2|%3|%4")
+                          .arg(name)
+                          .arg(size)
+                          .arg(colour.rgba(), 8, 16)
+                          .arg(devicePixelRatio);
+  if (auto it = m_cache.constFind(key); it != m_cache.cend()) return *it;
+  const int px = qCeil(size * devicePixelRatio);
+  QImage image(px, px, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QSvgRenderer svg(resourcePath(name));
+  if (svg.isValid()) {
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    // Shape in black, then the colour kept only where the shape is.
+    svg.render(&p, QRectF(0, 0, px, px));
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(image.rect(), colour);
+  } else {
+    qWarning("GlassIcons: no icon named %s in the resource", qPrintable(name));
+  }
+  QPixmap pixmap = QPixmap::fromImage(image);
+  pixmap.setDevicePixelRatio(devicePixelRatio);
+  m_cache.insert(key, pixmap);
+  return pixmap;
+}
+
+void GlassIcons::paint(QPainter &painter, const QRectF &box, const QString &name, int size,
+                       const QColor &colour) {
+  const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+  const QPixmap pm = pixmap(name, size, colour, dpr);
+  const QPointF topLeft(box.center().x() - size / 2.0, box.center().y() - size / 2.0);
+  painter.drawPixmap(QRectF(topLeft, QSizeF(size, size)), pm, QRectF(pm.rect()));
+}

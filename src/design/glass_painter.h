@@ -1,0 +1,44 @@
+#pragma once
+
+#include "design/design_tokens.h"
+#include "design/glass_quality.h"
+
+#include <QColor>
+#include <QImage>
+#include <QMarginsF>
+#include <QRectF>
+
+#include <functional>
+#include <optional>
+
+class QPainter;
+class ShadowCache;
+struct GlassPalette;
+
+// How one glass panel looks.
+struct GlassStyle {
+  double radius = tokens::radius::card;  // Fill, outline, clip and shadows.
+  QMarginsF padding;                     // Inner space around the content.
+  double blur = tokens::blur::panel;     // Backdrop sigma at full quality.
+  bool frosted = false;                  // Blur what lies behind.
+  bool strong = false;                   // Denser fill at full quality.
+  std::optional<QColor> tint;            // Laid over the fill.
+  double tintOpacity = tokens::opacity::tint;
+  bool shadow = true;
+};
+
+// What lies behind a panel, already blurred: `image` and the part of it under the panel.
+struct Backdrop {
+  QImage image;
+  QRectF source;
+};
+// Hands out the backdrop behind a panel for a sigma; an empty image when there is none.
+using BackdropSource = std::function<Backdrop(double sigma)>;
+
+// The fill a panel shows at a level, tint included.
+QColor glassFillFor(const GlassPalette &palette, const GlassStyle &style, GlassQuality quality);
+
+// Paints a whole panel into `rect`: shadows, blurred backdrop, fill with sheen, outline.
+void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
+                const GlassPalette &palette, GlassQuality quality, ShadowCache &shadows,
+                const BackdropSource &backdrop = {});

@@ -1,0 +1,58 @@
+#include "design/glass_surface.h"
+
+#include "design/ambient_background.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+GlassSurface::GlassSurface(GlassStyle style, QWidget *parent)
+    : KitWidget(parent), m_style(std::move(style)) {
+  auto *layout = new QVBoxLayout(this);
+  layout->setSpacing(0);
+  updateMargins();
+}
+
+void GlassSurface::setGlassStyle(const GlassStyle &style) {
+  m_style = style;
+  updateMargins();
+  update();
+}
+
+void GlassSurface::setChild(QWidget *child) {
+  layout()->addWidget(child);
+}
+
+void GlassSurface::setBackdropLayer(QWidget *layer) {
+  m_layer = layer;
+  update();
+}
+
+QMarginsF GlassSurface::shadowRoomFor(const GlassStyle &style) {
+  if (!style.shadow) return {};
+  // Kept the same at every level, so a change of level never moves the content.
+  if (style.frosted) return shadowRoom({Qt::black, QPointF(0, 6), 24, -6});
+  return shadowRoom({Qt::black, QPointF(0, 1), 2, 0});
+}
+
+QRectF GlassSurface::panelRect() const {
+  return QRectF(rect()) - shadowRoomFor(m_style);
+}
+
+void GlassSurface::updateMargins() {
+  if (!layout()) return;
+  const QMarginsF m = shadowRoomFor(m_style) + m_style.padding;
+  layout()->setContentsMargins(m.toMargins());
+}
+
+void GlassSurface::kitChanged() {
+  updateMargins();
+  KitWidget::kitChanged();
+}
+
+void GlassSurface::paintEvent(QPaintEvent *) {
+  QPainter p(this);
+  // The whole panel, frosted from whatever lies behind it.
+  const QRectF panel = panelRect();
+  paintGlass(p, panel, m_style, glass(), glassQualityOf(this), kit().shadows(),
+             backdropBehind(this, panel, m_layer));
+}

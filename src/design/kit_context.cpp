@@ -1,0 +1,75 @@
+#include "design/kit_context.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+
+namespace {
+
+const char kHostProperty[] = "_zelpo_kit";
+const char kDefaultName[] = "zelpo.defaultKit";
+
+}  // namespace
+
+KitContext::KitContext(QWidget *host) : KitContext(static_cast<QObject *>(host)) {
+  host->setProperty(kHostProperty, QVariant::fromValue(static_cast<QObject *>(this)));
+}
+
+KitContext::KitContext(QObject *parent)
+    : QObject(parent),
+      m_theme(buildAppTheme(Brightness::light)),
+      m_flags(platformAccessibilityFlags()) {}
+
+KitContext::~KitContext() {
+  if (auto *host = qobject_cast<QWidget *>(parent())) host->setProperty(kHostProperty, QVariant());
+}
+
+KitContext &KitContext::of(const QWidget *widget) {
+  for (const QWidget *w = widget; w; w = w->parentWidget()) {
+    const QVariant v = w->property(kHostProperty);
+    if (v.isValid())
+      if (auto *kit = qobject_cast<KitContext *>(v.value<QObject *>())) return *kit;
+  }
+  auto *app = QCoreApplication::instance();
+  auto *fallback = app->findChild<KitContext *>(kDefaultName, Qt::FindDirectChildrenOnly);
+  if (!fallback) {
+    fallback = new KitContext(static_cast<QObject *>(app));
+    fallback->setObjectName(kDefaultName);
+  }
+  return *fallback;
+}
+
+void KitContext::setTheme(AppTheme theme) {
+  m_theme = std::move(theme);
+  emit changed();
+}
+
+void KitContext::setGlassQuality(GlassQuality quality) {
+  if (quality == m_quality) return;
+  m_quality = quality;
+  emit changed();
+}
+
+GlassQuality KitContext::effectiveGlassQuality() const {
+  return m_flags.highContrast ? GlassQuality::solid : m_quality;
+}
+
+void KitContext::setAccessibility(AccessibilityFlags flags) {
+  if (flags == m_flags) return;
+  m_flags = flags;
+  emit changed();
+}
+
+void KitContext::setMoney(const QString &localeTag, const QString &currency) {
+  if (localeTag == m_moneyLocale && currency == m_moneyCurrency) return;
+  m_moneyLocale = localeTag;
+  m_moneyCurrency = currency;
+  emit changed();
+}
+
+GlassQuality glassQualityOf(const QWidget *widget) {
+  return KitContext::of(widget).effectiveGlassQuality();
+}
+
+bool reduceMotionOf(const QWidget *widget) {
+  return KitContext::of(widget).accessibility().reduceMotion;
+}

@@ -1,0 +1,26 @@
+#include "design/kit_widget.h"
+
+#include <QEvent>
+
+KitWidget::KitWidget(QWidget *parent) : QWidget(parent) {
+  follow();
+}
+
+bool KitWidget::event(QEvent *event) {
+  if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) follow();
+  return QWidget::event(event);
+}
+
+void KitWidget::kitChanged() {
+  updateGeometry();
+  update();
+}
+
+void KitWidget::follow() {
+  KitContext *now = &KitContext::of(this);
+  if (now == m_followed) return;
+  disconnect(m_connection);
+  m_followed = now;
+  m_connection = connect(now, &KitContext::changed, this, [this] { kitChanged(); });
+  kitChanged();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "design/kit_context.h"
+
+#include <QPointer>
+#include <QWidget>
+
+// Base of the kit's widgets: finds the context in force and repaints when it changes, also
+// after the widget moves under another window.
+class KitWidget : public QWidget {
+  Q_OBJECT
+ public:
+  explicit KitWidget(QWidget *parent = nullptr);
+
+  KitContext &kit() const { return KitContext::of(this); }
+  const GlassPalette &glass() const { return kit().palette(); }
+  const AppTheme &theme() const { return kit().theme(); }
+
+ protected:
+  bool event(QEvent *event) override;
+  // Called after the context or one of its values changed; the default repaints.
+  virtual void kitChanged();
+
+ private:
+  void follow();
+  QPointer<KitContext> m_followed;
+  QMetaObject::Connection m_connection;
+};

@@ -1,0 +1,59 @@
+#include "design/money_text.h"
+
+#include "design/tabular_text.h"
+
+#include <QPainter>
+
+QString formatMoney(const QWidget *widget, qint64 minorUnits, const QString &currency) {
+  KitContext &kit = KitContext::of(widget);
+  return kit.moneyFormatter().format(minorUnits, kit.moneyLocaleTag(),
+                                     currency.isEmpty() ? kit.moneyCurrency() : currency);
+}
+
+MoneyText::MoneyText(qint64 amount, QWidget *parent) : KitWidget(parent), m_amount(amount) {
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  setAccessibleName(text());
+}
+
+void MoneyText::setAmount(qint64 amount) {
+  m_amount = amount;
+  setAccessibleName(text());
+  updateGeometry();
+  update();
+}
+
+void MoneyText::setTextStyle(TextRole role, std::optional<QColor> colour) {
+  m_role = role;
+  m_colour = colour;
+  updateGeometry();
+  update();
+}
+
+void MoneyText::setAlignment(Qt::Alignment alignment) {
+  m_alignment = alignment;
+  update();
+}
+
+QString MoneyText::text() const {
+  return formatMoney(this, m_amount);
+}
+
+void MoneyText::kitChanged() {
+  setAccessibleName(text());
+  KitWidget::kitChanged();
+}
+
+QSize MoneyText::sizeHint() const {
+  const QFont font = theme().style(m_role).font;
+  const double lineHeight = font.pixelSize() * theme().style(m_role).lineHeight;
+  return QSize(qCeil(tabularTextWidth(font, text())) + 1, qCeil(lineHeight));
+}
+
+void MoneyText::paintEvent(QPaintEvent *) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  const TextStyle &style = theme().style(m_role);
+  p.setFont(style.font);
+  p.setPen(m_colour.value_or(style.colour));
+  drawTabularText(p, QRectF(rect()), m_alignment, text());
+}

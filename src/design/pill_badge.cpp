@@ -1,0 +1,120 @@
+#include "design/pill_badge.h"
+
+#include "design/colour_math.h"
+#include "design/shadow_cache.h"
+#include "design/tabular_text.h"
+
+#include <QPainter>
+
+namespace {
+
+ShadowSpec glowOf(const QColor &colour) {
+  return {withAlpha(colour, tokens::opacity::dotGlow), QPointF(), tokens::size::dotGlow, 0};
+}
+
+}  // namespace
+
+PillBadge::PillBadge(const QString &label, const QColor &colour, QWidget *parent)
+    : KitWidget(parent), m_label(label), m_colour(colour) {
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  setAccessibleName(label);
+}
+
+void PillBadge::setLabel(const QString &label) {
+  m_label = label;
+  setAccessibleName(label);
+  updateGeometry();
+  update();
+}
+
+void PillBadge::setColour(const QColor &colour) {
+  m_colour = colour;
+  update();
+}
+
+void PillBadge::setIcon(const QString &icon) {
+  m_icon = icon;
+  updateGeometry();
+  update();
+}
+
+QColor PillBadge::tintColour() const {
+  return withAlpha(m_colour,
+                   glass().isDark() ? tokens::opacity::badgeDark : tokens::opacity::badgeLight);
+}
+
+QColor PillBadge::labelColour() const {
+  return ensureContrast(m_colour, compositeOver(tintColour(), glass().glassBase()),
+                        tokens::contrast::readable);
+}
+
+QSize PillBadge::sizeHint() const {
+  const QFont font = theme().font(TextRole::labelMedium, 0, 600);
+  const QFontMetrics fm(font);
+  const int lead = m_icon.isEmpty() ? tokens::size::dot : tokens::size::badgeIcon;
+  return QSize(
+      2 * tokens::size::badgeInsetX + lead + tokens::size::badgeGap + textWidth(font, m_label),
+      2 * tokens::size::badgeInsetY + std::max(fm.height(), lead));
+}
+
+void PillBadge::paintEvent(QPaintEvent *) {
+  QPainter p(this);
+  p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                   QPainter::SmoothPixmapTransform);
+  const QRectF r(rect());
+  // Tinted pill.
+  p.setPen(Qt::NoPen);
+  p.setBrush(tintColour());
+  p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+  // Dot or icon in the raw colour.
+  double x = r.left() + tokens::size::badgeInsetX;
+  if (m_icon.isEmpty()) {
+    StatusDot::paint(p, QPointF(x + tokens::size::dot / 2.0, r.center().y()), m_colour,
+                     kit().shadows());
+    x += tokens::size::dot;
+  } else {
+    kit().icons().paint(p, QRectF(x, r.top(), tokens::size::badgeIcon, r.height()), m_icon,
+                        tokens::size::badgeIcon, m_colour);
+    x += tokens::size::badgeIcon;
+  }
+  x += tokens::size::badgeGap;
+  // Label, readable on the tint.
+  const QFont font = theme().font(TextRole::labelMedium, 0, 600);
+  const QRectF text(x, r.top(), r.right() - tokens::size::badgeInsetX - x, r.height());
+  p.setFont(font);
+  p.setPen(labelColour());
+  p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+             QFontMetricsF(font).elidedText(m_label, Qt::ElideRight, text.width()));
+}
+
+StatusDot::StatusDot(const QColor &colour, QWidget *parent) : KitWidget(parent), m_colour(colour) {
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void StatusDot::setColour(const QColor &colour) {
+  m_colour = colour;
+  update();
+}
+
+QSize StatusDot::sizeHint() const {
+  const QMarginsF room = shadowRoom(glowOf(Qt::black));
+  return QSize(tokens::size::dot + qCeil(room.left() + room.right()),
+               tokens::size::dot + qCeil(room.top() + room.bottom()));
+}
+
+void StatusDot::paint(QPainter &p, const QPointF &centre, const QColor &colour,
+                      ShadowCache &shadows) {
+  const double d = tokens::size::dot;
+  const QRectF dot(centre - QPointF(d / 2, d / 2), QSizeF(d, d));
+  // Glow, then the dot.
+  shadows.paint(p, dot, d / 2, glowOf(colour));
+  p.setPen(Qt::NoPen);
+  p.setBrush(colour);
+  p.drawEllipse(dot);
+}
+
+void StatusDot::paintEvent(QPaintEvent *) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  paint(p, QRectF(rect()).center(), m_colour, kit().shadows());
+}

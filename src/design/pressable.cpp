@@ -1,0 +1,207 @@
+#include "design/pressable.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace {
+
+// Exposes a pressable as a button that is unavailable while no tap is wired.
+class PressableAccessible : public QAccessibleWidget {
+ public:
+  explicit PressableAccessible(QWidget *w) : QAccessibleWidget(w, QAccessible::Button) {
+    addControllingSignal(QStringLiteral("tapped()"));
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    const auto *p = static_cast<const Pressable *>(widget());
+    s.disabled = !p->isTapEnabled();
+    s.focusable = p->isTapEnabled();
+    return s;
+  }
+  QStringList actionNames() const override { return {pressAction()}; }
+  void doAction(const QString &name) override {
+    if (name == pressAction()) {
+      auto *p = static_cast<Pressable *>(widget());
+      if (p->isTapEnabled()) emit p->tapped();
+    }
+  }
+};
+
+QAccessibleInterface *pressableFactory(const QString &, QObject *object) {
+  if (auto *p = qobject_cast<Pressable *>(object)) return new PressableAccessible(p);
+  return nullptr;
+}
+
+const QEasingCurve &pressCurve() {
+  static const QEasingCurve c = cubicCurve(0, 0, 0.58, 1);
+  return c;
+}
+
+const QEasingCurve &springCurve() {
+  static const QEasingCurve c = cubicCurve(0.175, 0.885, 0.32, 1.275);
+  return c;
+}
+
+}  // namespace
+
+Pressable::Pressable(QWidget *parent) : KitWidget(parent), m_scale(this, 1), m_opacity(this, 1) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(pressableFactory);
+    return true;
+  }();
+  Q_UNUSED(factoryInstalled);
+  setAttribute(Qt::WA_Hover);
+  m_longPress.setSingleShot(true);
+  m_longPress.setInterval(tokens::duration::longPress);
+  connect(&m_longPress, &QTimer::timeout, this, [this] {
+    if (!m_longPressEnabled) return;
+    m_longPressFired = true;
+    setPressed(false);
+    emit longPressed();
+  });
+  setTapEnabled(true);
+}
+
+void Pressable::setTapEnabled(bool enabled) {
+  m_tapEnabled = enabled;
+  setFocusPolicy(enabled ? Qt::StrongFocus : Qt::NoFocus);
+  setCursor(enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  if (!enabled) {
+    m_pressed = false;
+    if (hasFocus()) clearFocus();
+  }
+  m_opacity.animateTo(enabled ? 1.0 : tokens::opacity::disabled, tokens::duration::release,
+                      QEasingCurve(QEasingCurve::Linear), KitAnimation::Motion::essential);
+  retarget();
+  if (QAccessible::isActive()) {
+    QAccessible::State changed;
+    changed.disabled = true;
+    QAccessibleStateChangeEvent ev(this, changed);
+    QAccessible::updateAccessibility(&ev);
+  }
+}
+
+void Pressable::setSemanticLabel(const QString &label) {
+  setAccessibleName(label);
+}
+
+void Pressable::retarget() {
+  const bool still = !m_tapEnabled || reduceMotionOf(this);
+  const double target = still       ? 1.0
+                        : m_pressed ? m_pressedScale
+                        : m_hovered ? tokens::scale::hover
+                                    : 1.0;
+  if (still) {
+    m_scale.jumpTo(1.0);
+  } else if (m_pressed) {
+    m_scale.animateTo(target, tokens::duration::press, pressCurve());
+  } else {
+    m_scale.animateTo(target, tokens::duration::release, springCurve());
+  }
+}
+
+void Pressable::kitChanged() {
+  retarget();
+  KitWidget::kitChanged();
+}
+
+void Pressable::setPressed(bool pressed) {
+  if (pressed == m_pressed) return;
+  m_pressed = pressed;
+  retarget();
+}
+
+void Pressable::activate() {
+  if (!m_tapEnabled) return;
+  emit tapped();
+}
+
+void Pressable::paintContent(QPainter &, const QRectF &) {}
+
+void Pressable::paintEvent(QPaintEvent *) {
+  QPainter p(this);
+  p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                   QPainter::SmoothPixmapTransform);
+  const QRectF area = pressArea();
+  // Scale around the centre and fade.
+  p.setOpacity(m_opacity.value());
+  const double s = m_scale.value();
+  if (s != 1.0) {
+    p.translate(area.center());
+    p.scale(s, s);
+    p.translate(-area.center());
+  }
+  // Content.
+  p.save();
+  paintContent(p, area);
+  p.restore();
+  // Focus ring, over the content.
+  if (m_focusShown) {
+    const QRectF ring = area.adjusted(1, 1, -1, -1);
+    const double r = std::min(m_focusRadius, std::min(ring.width(), ring.height()) / 2);
+    p.setPen(QPen(glass().seed, tokens::size::focusRing));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(ring, r, r);
+  }
+}
+
+void Pressable::mousePressEvent(QMouseEvent *event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  m_longPressFired = false;
+  if (m_longPressEnabled) m_longPress.start();
+  if (m_tapEnabled) setPressed(true);
+  event->accept();
+}
+
+void Pressable::mouseReleaseEvent(QMouseEvent *event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+  m_longPress.stop();
+  const bool wasPressed = m_pressed;
+  setPressed(false);
+  if (!m_longPressFired && wasPressed && rect().contains(event->position().toPoint())) activate();
+  event->accept();
+}
+
+void Pressable::keyPressEvent(QKeyEvent *event) {
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_Select:
+      if (!event->isAutoRepeat()) activate();
+      event->accept();
+      return;
+    default:
+      QWidget::keyPressEvent(event);
+  }
+}
+
+void Pressable::focusInEvent(QFocusEvent *event) {
+  const Qt::FocusReason r = event->reason();
+  m_focusShown = r == Qt::TabFocusReason || r == Qt::BacktabFocusReason ||
+                 r == Qt::ShortcutFocusReason || r == Qt::OtherFocusReason;
+  update();
+  QWidget::focusInEvent(event);
+}
+
+void Pressable::focusOutEvent(QFocusEvent *event) {
+  m_focusShown = false;
+  update();
+  QWidget::focusOutEvent(event);
+}
+
+void Pressable::enterEvent(QEnterEvent *event) {
+  m_hovered = true;
+  retarget();
+  QWidget::enterEvent(event);
+}
+
+void Pressable::leaveEvent(QEvent *event) {
+  m_hovered = false;
+  m_longPress.stop();
+  setPressed(false);
+  retarget();
+  QWidget::leaveEvent(event);
+}

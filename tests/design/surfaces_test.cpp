@@ -1,0 +1,130 @@
+#include "design/ambient_background.h"
+#include "design/ambient_image_cache.h"
+#include "design/glass_painter.h"
+#include "design/glass_surface.h"
+#include "design/kit_context.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage paintPanel(const GlassStyle &style, GlassQuality q, const GlassPalette &p) {
+  QImage image(120, 80, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  ShadowCache shadows;
+  QPainter painter(&image);
+  paintGlass(painter, QRectF(10, 10, 100, 60), style, p, q, shadows);
+  return image;
+}
+
+TEST(GlassSurface, FillByQualityStrengthAndTint) {
+  const GlassPalette p = GlassPalette::fromSeed(Brightness::light);
+  GlassStyle plain;
+  EXPECT_EQ(glassFillFor(p, plain, GlassQuality::full), p.glassFill);
+  EXPECT_EQ(glassFillFor(p, plain, GlassQuality::reduced), p.glassFillStrong);
+  EXPECT_EQ(glassFillFor(p, plain, GlassQuality::solid), p.solidSurface);
+  GlassStyle tinted;
+  tinted.tint = QColor::fromRgba(0xFF2FB67C);
+  const QColor fill = glassFillFor(p, tinted, GlassQuality::full);
+  EXPECT_LT(fill.alpha(), 255);
+  EXPECT_NE(fill.rgb(), tinted.tint->rgb());
+  EXPECT_NE(fill, p.glassFill);
+}
+
+TEST(GlassSurface, SolidPanelIsOpaqueAndFlat) {
+  const GlassPalette p = GlassPalette::fromSeed(Brightness::dark);
+  GlassStyle style;
+  style.frosted = true;
+  style.strong = true;
+  const QImage img = paintPanel(style, GlassQuality::solid, p);
+  // Flat solid fill at the top and the bottom of the panel, no sheen.
+  EXPECT_EQ(img.pixelColor(60, 14).rgba(), p.solidSurface.rgba());
+  EXPECT_EQ(img.pixelColor(60, 60).rgba(), p.solidSurface.rgba());
+  // Only the small shadow: nothing a few pixels below the panel.
+  EXPECT_EQ(img.pixelColor(60, 76).alpha(), 0);
+}
+
+TEST(GlassSurface, GlassPanelIsTranslucentWithASheenAtTheTop) {
+  const GlassPalette p = GlassPalette::fromSeed(Brightness::light);
+  const QImage img = paintPanel(GlassStyle{}, GlassQuality::full, p);
+  const QColor top = img.pixelColor(60, 14), bottom = img.pixelColor(60, 60);
+  EXPECT_LT(bottom.alpha(), 255);
+  EXPECT_GT(top.alpha(), bottom.alpha());  // The sheen is denser than the fill.
+}
+
+TEST(GlassSurface, FrostedPanelShowsTheBlurredBackdropOnlyAboveSolid) {
+  QWidget window;
+  auto *kit = new KitContext(&window);
+  window.resize(400, 300);
+  auto *ambient = new AmbientBackground(&window);
+  ambient->setGeometry(window.rect());
+  GlassStyle style;
+  style.frosted = true;
+  auto *panel = new GlassSurface(style, ambient);
+  panel->setGeometry(50, 50, 200, 120);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  int calls = 0;
+  auto source = backdropBehind(panel, panel->panelRect());
+  ASSERT_TRUE(source);
+  const Backdrop full = source(24);
+  EXPECT_FALSE(full.image.isNull());
+  EXPECT_FALSE(full.source.isEmpty());
+  ShadowCache shadows;
+  QImage img(400, 300, QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&img);
+  paintGlass(painter, QRectF(10, 10, 100, 60), style, kit->palette(), GlassQuality::solid, shadows,
+             [&](double) {
+               ++calls;
+               return full;
+             });
+  paintGlass(painter, QRectF(10, 10, 100, 60), style, kit->palette(), GlassQuality::reduced,
+             shadows, [&](double sigma) {
+               ++calls;
+               EXPECT_EQ(sigma, 12);  // Half of 24 at reduced.
+               return full;
+             });
+  EXPECT_EQ(calls, 1);
+}
+
+TEST(AmbientBackground, KeyIsHalfTheAreaRoundedUp) {
+  const GlassPalette p = GlassPalette::fromSeed(Brightness::light);
+  const AmbientKey key = AmbientBackground::keyFor(QSize(1280, 820), p);
+  EXPECT_EQ(key.width, 640);
+  EXPECT_EQ(key.height, 410);
+  EXPECT_EQ(AmbientBackground::keyFor(QSize(1001, 600), p).width, 501);
+  EXPECT_FALSE(key.dark);
+  AmbientKey same = key;
+  EXPECT_EQ(qHash(same), qHash(key));
+  same.colours.swapItemsAt(0, 1);
+  EXPECT_FALSE(same == key);
+  EXPECT_FALSE(
+      AmbientBackground::keyFor(QSize(1280, 820), GlassPalette::fromSeed(Brightness::dark)) == key);
+}
+
+TEST(AmbientImageCache, KeepsTheFourMostRecentBackdrops) {
+  const GlassPalette p = GlassPalette::fromSeed(Brightness::light);
+  AmbientImageCache cache;
+  auto key = [&](int w) { return AmbientBackground::keyFor(QSize(w, 300), p); };
+  for (int w : {200, 300, 400, 500}) cache.get(key(w));
+  cache.get(key(200));
+  EXPECT_EQ(cache.renders(), 4);  // Four sizes and back: no repaint.
+  cache.get(key(600));            // A fifth evicts the least recent (300).
+  cache.get(key(300));
+  EXPECT_EQ(cache.renders(), 6);
+  EXPECT_EQ(cache.size(), 4);
+  const QImage a = cache.get(key(300)), b = cache.get(key(300));
+  EXPECT_EQ(a.cacheKey(), b.cacheKey());  // Pages of one size share one image.
+}
+
+TEST(AmbientImageCache, BlobsAreBrighterAtTheirCentresThanTheBackgroundElsewhere) {
+  const GlassPalette p = GlassPalette::fromSeed(Brightness::light);
+  const QImage img = AmbientImageCache::render(AmbientBackground::keyFor(QSize(1280, 820), p));
+  EXPECT_EQ(img.size(), QSize(640, 410));
+  EXPECT_NE(img.pixelColor(51, 8).rgb(), p.background.rgb());  // Centre of blob 1.
+  EXPECT_EQ(img.pixelColor(639, 409).alpha(), 255);
+}
+
+}  // namespace
