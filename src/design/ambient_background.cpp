@@ -2,6 +2,7 @@
 
 #include "design/blur.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -124,9 +125,32 @@ AmbientBackground *AmbientBackground::behind(const QWidget *widget) {
 
 BackdropSource backdropBehind(const QWidget *panel, const QRectF &rect, QWidget *layer) {
   if (layer) {
-    return [panel, rect, layer](double sigma) -> Backdrop {
+    return [panel, rect, layer](double sigma, QPainter &painter) -> Backdrop {
       const double scale = tokens::blur::backdropScale;
       const double margin = std::ceil(sigma * 2);
+      // On the raster backing store everything beneath the panel has already been painted in
+      // this frame: read those pixels back instead of painting the layer a second time.
+      QPaintEngine *engine = painter.paintEngine();
+      QPaintDevice *device = engine ? engine->paintDevice() : nullptr;
+      if (device && device->devType() == QInternal::Image) {
+        const QImage &target = *static_cast<const QImage *>(device);
+        const QTransform toDevice = painter.deviceTransform();
+        const QRectF under = toDevice.mapRect(rect);
+        const double deviceMargin = margin * target.devicePixelRatio();
+        const QRect area = under.adjusted(-deviceMargin, -deviceMargin, deviceMargin, deviceMargin)
+                               .toAlignedRect() &
+                           target.rect();
+        if (area.isEmpty()) return {};
+        const double deviceScale = scale / target.devicePixelRatio();
+        QImage image = target.copy(area).scaled(
+            (QSizeF(area.size()) * deviceScale).toSize().expandedTo(QSize(1, 1)),
+            Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        image.setDevicePixelRatio(1);
+        blurImage(image, sigma * scale);
+        return {image, QRectF((under.topLeft() - area.topLeft()) * deviceScale,
+                              under.size() * deviceScale)};
+      }
+      // Elsewhere (a grab into a pixmap) render the layer itself.
       // The layer is usually a sibling below the panel, so map through the window they share.
       const QPoint offset =
           panel->mapTo(panel->window(), QPoint(0, 0)) - layer->mapTo(layer->window(), QPoint(0, 0));
@@ -147,5 +171,7 @@ BackdropSource backdropBehind(const QWidget *panel, const QRectF &rect, QWidget 
   }
   AmbientBackground *ambient = AmbientBackground::behind(panel);
   if (!ambient) return {};
-  return [ambient, panel, rect](double sigma) { return ambient->backdropFor(panel, rect, sigma); };
+  return [ambient, panel, rect](double sigma, QPainter &) {
+    return ambient->backdropFor(panel, rect, sigma);
+  };
 }

@@ -24,6 +24,13 @@ void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
   if (rect.isEmpty()) return;
   const bool solid = quality == GlassQuality::solid;
   const double radius = std::min(style.radius, std::min(rect.width(), rect.height()) / 2);
+  // What lies beneath, taken before the panel's own shadows land on it; half the sigma at
+  // reduced.
+  Backdrop behind;
+  if (style.frosted && !solid && backdrop) {
+    const double sigma = quality == GlassQuality::reduced ? style.blur / 2 : style.blur;
+    behind = backdrop(sigma, painter);
+  }
   painter.save();
   painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
 
@@ -41,10 +48,8 @@ void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
   QPainterPath shape;
   shape.addRoundedRect(rect, radius, radius);
 
-  // Frosted backdrop, clipped to the panel; half the sigma at reduced.
-  if (style.frosted && !solid && backdrop) {
-    const double sigma = quality == GlassQuality::reduced ? style.blur / 2 : style.blur;
-    const Backdrop behind = backdrop(sigma);
+  // Frosted backdrop, clipped to the panel.
+  {
     if (!behind.image.isNull() && !behind.source.isEmpty()) {
       // Filling the shape with the backdrop as a texture clips it with one anti-aliased fill,
       // far cheaper than a clip path.

@@ -32,8 +32,10 @@ struct Backdrop {
   QImage image;
   QRectF source;
 };
-// Hands out the backdrop behind a panel for a sigma; an empty image when there is none.
-using BackdropSource = std::function<Backdrop(double sigma)>;
+// Hands out the backdrop behind a panel for a sigma; an empty image when there is none. It is
+// asked before the panel paints anything, with the painter that will paint it, so a source
+// may read back what was painted beneath the panel in this frame.
+using BackdropSource = std::function<Backdrop(double sigma, QPainter &painter)>;
 
 // The fill a panel shows at a level, tint included.
 QColor glassFillFor(const GlassPalette &palette, const GlassStyle &style, GlassQuality quality);

@@ -69,19 +69,21 @@ TEST(GlassSurface, FrostedPanelShowsTheBlurredBackdropOnlyAboveSolid) {
   int calls = 0;
   auto source = backdropBehind(panel, panel->panelRect());
   ASSERT_TRUE(source);
-  const Backdrop full = source(24);
+  QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+  QPainter scratchPainter(&scratch);
+  const Backdrop full = source(24, scratchPainter);
   EXPECT_FALSE(full.image.isNull());
   EXPECT_FALSE(full.source.isEmpty());
   ShadowCache shadows;
   QImage img(400, 300, QImage::Format_ARGB32_Premultiplied);
   QPainter painter(&img);
   paintGlass(painter, QRectF(10, 10, 100, 60), style, kit->palette(), GlassQuality::solid, shadows,
-             [&](double) {
+             [&](double, QPainter &) {
                ++calls;
                return full;
              });
   paintGlass(painter, QRectF(10, 10, 100, 60), style, kit->palette(), GlassQuality::reduced,
-             shadows, [&](double sigma) {
+             shadows, [&](double sigma, QPainter &) {
                ++calls;
                EXPECT_EQ(sigma, 12);  // Half of 24 at reduced.
                return full;
