@@ -1,0 +1,5 @@
+#include "role.h"
+
+Role parseRole(QStringView text) {
+  return enumFromName(text, Role::waiter);
+}
