@@ -1,0 +1,105 @@
+#include "core/storage/token_store.h"
+
+#include <QLoggingCategory>
+#include <QTimer>
+#include <QUuid>
+
+#include <qt6keychain/keychain.h>
+#include <QCoro/QCoroSignal>
+
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcTokenStore, "zelpo.storage.tokens")
+
+namespace {
+const QString refreshTokenKey = QStringLiteral("zelpo.refresh_token");
+const QString tenantSlugKey = QStringLiteral("zelpo.tenant_slug");
+const QString deviceIdKey = QStringLiteral("zelpo.device_id");
+
+template <class JobType>
+std::unique_ptr<JobType> makeJob(const QString &service, const QString &key) {
+  auto job = std::make_unique<JobType>(service);
+  job->setAutoDelete(false);
+  // Secrets never go to a plain-text file, whatever the platform offers.
+  job->setInsecureFallback(false);
+  job->setKey(key);
+  return job;
+}
+
+// Some back ends finish inside start(); starting from the event loop lets the await
+// connect to finished() first.
+QCoro::Task<> runJob(QKeychain::Job &job) {
+  QTimer::singleShot(0, &job, &QKeychain::Job::start);
+  co_await qCoro(&job, &QKeychain::Job::finished);
+}
+}  // namespace
+
+TokenStore::TokenStore(QString service) : m_service(std::move(service)) {}
+
+void TokenStore::fallBackToMemory(int errorCode, const QString &errorText) {
+  m_memory.emplace();
+  qCWarning(lcTokenStore).noquote() << "The secure store is unavailable (error" << errorCode
+                                    << errorText << "); the session is kept for this run only";
+}
+
+QCoro::Task<std::optional<QString>> TokenStore::read(QString key) {
+  if (!m_memory) {
+    auto job = makeJob<QKeychain::ReadPasswordJob>(m_service, key);
+    co_await runJob(*job);
+    if (job->error() == QKeychain::NoError) co_return job->textData();
+    if (job->error() == QKeychain::EntryNotFound) co_return std::nullopt;
+    if (!m_memory) fallBackToMemory(job->error(), job->errorString());
+  }
+  const auto it = m_memory->constFind(key);
+  co_return it == m_memory->cend() ? std::nullopt : std::optional<QString>(*it);
+}
+
+QCoro::Task<> TokenStore::write(QString key, QString value) {
+  if (!m_memory) {
+    auto job = makeJob<QKeychain::WritePasswordJob>(m_service, key);
+    job->setTextData(value);
+    co_await runJob(*job);
+    if (job->error() == QKeychain::NoError) co_return;
+    if (!m_memory) fallBackToMemory(job->error(), job->errorString());
+  }
+  m_memory->insert(key, value);
+}
+
+QCoro::Task<> TokenStore::remove(QString key) {
+  if (!m_memory) {
+    auto job = makeJob<QKeychain::DeletePasswordJob>(m_service, key);
+    co_await runJob(*job);
+    if (job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound) co_return;
+    if (!m_memory) fallBackToMemory(job->error(), job->errorString());
+  }
+  m_memory->remove(key);
+}
+
+QCoro::Task<> TokenStore::writeRefreshToken(QString token) {
+  return write(refreshTokenKey, std::move(token));
+}
+
+QCoro::Task<std::optional<QString>> TokenStore::readRefreshToken() {
+  return read(refreshTokenKey);
+}
+
+QCoro::Task<> TokenStore::deleteRefreshToken() {
+  return remove(refreshTokenKey);
+}
+
+QCoro::Task<> TokenStore::writeTenantSlug(QString slug) {
+  return write(tenantSlugKey, std::move(slug));
+}
+
+QCoro::Task<std::optional<QString>> TokenStore::readTenantSlug() {
+  return read(tenantSlugKey);
+}
+
+QCoro::Task<QString> TokenStore::loadDeviceId() {
+  const std::optional<QString> stored = co_await read(deviceIdKey);
+  if (stored && !stored->isEmpty()) co_return *stored;
+  // QUuid::createUuid draws a random version-4 UUID; its text form is lower-case.
+  const QString fresh = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  co_await write(deviceIdKey, fresh);
+  co_return fresh;
+}
