@@ -1,0 +1,168 @@
+#include "dev_server.h"
+
+#include "bearer_check.h"
+#include "http_front.h"
+#include "path_pattern.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace {
+const QString kRealtimePath = QStringLiteral("/v1/realtime/ws");
+const QString kControlPrefix = QStringLiteral("/__test/");
+}  // namespace
+
+DevServer::DevServer(DevServerOptions options, QObject *parent)
+    : QObject(parent),
+      m_options(std::move(options)),
+      m_auth(m_store, m_sessions),
+      m_realtime(new RealtimeHub(m_store, this)),
+      m_front(new HttpFront([this](HttpRequest r, QTcpSocket *s) { dispatch(std::move(r), s); },
+                            [this](const HttpRequest &r) { return admitUpgrade(r); },
+                            [](const HttpRequest &r) {
+                              if (r.path == kRealtimePath)
+                                return HttpReply::error(401, QStringLiteral("invalid_ticket"),
+                                                        QStringLiteral("Unknown or used ticket."));
+                              return HttpReply::error(404, QStringLiteral("not_found"));
+                            },
+                            this)) {
+  m_sessions.setAccessTokenLifetime(m_options.accessTokenLifetime);
+  m_modules = {&m_auth, m_realtime, &m_documents};
+  for (ServerModule *module : m_modules) module->addRoutes(m_routes);
+  m_realtime->attach(*m_front);
+  if (m_options.testControl) addControlRoutes();
+}
+
+DevServer::~DevServer() = default;
+
+bool DevServer::loadSeed() {
+  const QString path = m_options.seedPath.isEmpty() ? QStringLiteral(":/devserver/seed/demo.json")
+                                                    : m_options.seedPath;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    m_error = QStringLiteral("cannot read the seed %1: %2").arg(path, file.errorString());
+    return false;
+  }
+  const QByteArray text = file.readAll();
+  const Json seed = Json::parse(text.constBegin(), text.constEnd(), nullptr, false);
+  if (seed.is_discarded()) {
+    m_error = QStringLiteral("the seed %1 is not JSON").arg(path);
+    return false;
+  }
+  if (auto problem = m_store.load(seed)) {
+    m_error = QStringLiteral("the seed %1: %2").arg(path, *problem);
+    return false;
+  }
+  return true;
+}
+
+quint16 DevServer::start(quint16 port) {
+  if (!loadSeed()) return 0;
+  auto *listener = new QTcpServer(m_front);
+  if (!listener->listen(m_options.address, port)) {
+    m_error = listener->errorString();
+    delete listener;
+    return 0;
+  }
+  m_front->bind(listener);
+  m_port = listener->serverPort();
+  return m_port;
+}
+
+QUrl DevServer::baseUrl() const {
+  QUrl url;
+  url.setScheme(QStringLiteral("http"));
+  url.setHost(m_options.address.toString());
+  url.setPort(m_port);
+  return url;
+}
+
+QUrl DevServer::apiUrl() const {
+  QUrl url = baseUrl();
+  url.setPath(QStringLiteral("/v1"));
+  return url;
+}
+
+void DevServer::setAccessTokenLifetime(std::chrono::milliseconds lifetime) {
+  m_sessions.setAccessTokenLifetime(lifetime);
+}
+
+bool DevServer::reset() {
+  if (!loadSeed()) return false;
+  m_sessions.clear();
+  m_sessions.setAccessTokenLifetime(m_options.accessTokenLifetime);
+  m_log.clear();
+  m_faults.clear();
+  for (ServerModule *module : m_modules) module->reset();
+  return true;
+}
+
+bool DevServer::admitUpgrade(const HttpRequest &request) {
+  if (request.path != kRealtimePath) return false;
+  m_log.record(request);
+  return m_realtime->admit(
+      request.query.queryItemValue(QStringLiteral("ticket"), QUrl::FullyDecoded));
+}
+
+void DevServer::dispatch(HttpRequest request, QTcpSocket *socket) {
+  if (m_options.testControl && request.path.startsWith(kControlPrefix)) {
+    socket->write(control(std::move(request)).serialise());
+    return;
+  }
+  m_log.record(request);
+  const FaultInjector::Plan plan = m_faults.planFor(request.method, apiPathOf(request.path));
+  auto answer = [this, plan, request = std::move(request), socket = QPointer(socket)]() {
+    if (!socket) return;
+    const HttpReply reply = plan.failure ? *plan.failure : route(request);
+    if (plan.dropAfterCommit) {
+      socket->disconnectFromHost();
+      return;
+    }
+    socket->write(reply.serialise());
+  };
+  if (plan.delay.count() > 0) {
+    QTimer::singleShot(plan.delay, socket, std::move(answer));
+  } else {
+    answer();
+  }
+}
+
+HttpReply DevServer::route(HttpRequest request) {
+  if (!request.path.startsWith(QStringLiteral("/v1/")))
+    return HttpReply::error(404, QStringLiteral("not_found"));
+  bool pathKnown = false;
+  auto match = m_routes.find(request.method, apiPathOf(request.path), &pathKnown);
+  Principal principal;
+  if (!match || match->access == RouteTable::Access::SignedIn) {
+    // Unknown paths are refused for lack of a token first, as any signed-in path would be.
+    if (auto refusal = checkBearer(m_sessions, request, &principal)) return *refusal;
+  }
+  if (!match) {
+    return pathKnown ? HttpReply::error(405, QStringLiteral("method_not_allowed"))
+                     : HttpReply::error(404, QStringLiteral("not_found"));
+  }
+  request.params = match->params;
+  const bool signedIn = match->access == RouteTable::Access::SignedIn;
+  try {
+    return (*match->handler)(RouteContext{request, signedIn ? &principal : nullptr});
+  } catch (const std::exception &error) {
+    return HttpReply::error(500, QStringLiteral("internal"), QString::fromUtf8(error.what()));
+  }
+}
+
+HttpReply DevServer::control(HttpRequest request) {
+  const QString path = QStringLiteral("/") + request.path.mid(kControlPrefix.size());
+  bool pathKnown = false;
+  auto match = m_controlRoutes.find(request.method, path, &pathKnown);
+  if (!match) return HttpReply::error(pathKnown ? 405 : 404, QStringLiteral("not_found"));
+  request.params = match->params;
+  try {
+    return (*match->handler)(RouteContext{request, nullptr});
+  } catch (const std::exception &error) {
+    return HttpReply::error(400, QStringLiteral("bad_control_request"),
+                            QString::fromUtf8(error.what()));
+  }
+}

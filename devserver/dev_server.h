@@ -1,0 +1,90 @@
+#pragma once
+
+#include "auth_module.h"
+#include "config_documents.h"
+#include "fault_injector.h"
+#include "realtime_hub.h"
+#include "request_log.h"
+#include "route_table.h"
+#include "session_registry.h"
+#include "tenant_store.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QUrl>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+class HttpFront;
+class QTcpSocket;
+
+struct DevServerOptions {
+  // Opens the "/__test/" control paths. Never for the demo.
+  bool testControl = false;
+  // The seed document; empty takes the built-in demo seed.
+  QString seedPath;
+  std::chrono::milliseconds accessTokenLifetime = std::chrono::minutes(15);
+  QHostAddress address = QHostAddress::LocalHost;
+
+  // What in-process tests take: test control on, the demo seed, 127.0.0.1.
+  static DevServerOptions forTests() {
+    DevServerOptions options;
+    options.testControl = true;
+    return options;
+  }
+};
+
+// The development server: the API below "/v1" and the realtime socket on one port, with
+// everything in memory. Tests run it in-process and steer it through the accessors below.
+class DevServer : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit DevServer(DevServerOptions options = {}, QObject *parent = nullptr);
+  ~DevServer() override;
+
+  // Seeds and listens; returns the port, 0 on failure (see errorString()).
+  quint16 start(quint16 port = 0);
+  quint16 port() const { return m_port; }
+  // "http://127.0.0.1:<port>", the client's API endpoint; apiUrl() adds "/v1".
+  QUrl baseUrl() const;
+  QUrl apiUrl() const;
+  QString errorString() const { return m_error; }
+
+  RequestLog &requestLog() { return m_log; }
+  FaultInjector &faults() { return m_faults; }
+  RealtimeHub &realtime() { return *m_realtime; }
+  ConfigDocuments &documents() { return m_documents; }
+  SessionRegistry &sessions() { return m_sessions; }
+  TenantStore &store() { return m_store; }
+  AuthModule &auth() { return m_auth; }
+
+  void setAccessTokenLifetime(std::chrono::milliseconds lifetime);
+  // Back to the seed: tokens, sockets, faults, the log and the documents start afresh.
+  bool reset();
+
+ private:
+  void dispatch(HttpRequest request, QTcpSocket *socket);
+  HttpReply route(HttpRequest request);
+  HttpReply control(HttpRequest request);
+  bool admitUpgrade(const HttpRequest &request);
+  void addControlRoutes();
+  bool loadSeed();
+
+  DevServerOptions m_options;
+  QString m_error;
+  quint16 m_port = 0;
+  TenantStore m_store;
+  SessionRegistry m_sessions;
+  RequestLog m_log;
+  FaultInjector m_faults;
+  ConfigDocuments m_documents;
+  AuthModule m_auth;
+  RealtimeHub *m_realtime;
+  std::vector<ServerModule *> m_modules;
+  RouteTable m_routes;
+  RouteTable m_controlRoutes;
+  HttpFront *m_front;
+};

@@ -1,0 +1,47 @@
+#include "fault_injector.h"
+
+#include "path_pattern.h"
+
+void FaultInjector::failNext(const QByteArray &method, const QString &pathPattern, int status,
+                             const QString &code, int times, const QString &message,
+                             const Json &details) {
+  m_rules.push_back({Kind::Fail,
+                     method,
+                     pathPattern,
+                     times,
+                     HttpReply::error(status, code, message, details),
+                     {}});
+}
+
+void FaultInjector::delay(const QByteArray &method, const QString &pathPattern,
+                          std::chrono::milliseconds delay, int times) {
+  m_rules.push_back({Kind::Delay, method, pathPattern, times, {}, delay});
+}
+
+void FaultInjector::dropAfterCommit(const QByteArray &method, const QString &pathPattern,
+                                    int times) {
+  m_rules.push_back({Kind::Drop, method, pathPattern, times, {}, {}});
+}
+
+bool FaultInjector::take(Kind kind, const QByteArray &method, const QString &apiPath, Rule *out) {
+  for (auto it = m_rules.begin(); it != m_rules.end(); ++it) {
+    if (it->kind != kind || it->times == 0) continue;
+    if (!methodMatches(it->method, method) || !pathMatches(it->pathPattern, apiPath)) continue;
+    *out = *it;
+    if (it->times > 0 && --it->times == 0) m_rules.erase(it);
+    return true;
+  }
+  return false;
+}
+
+FaultInjector::Plan FaultInjector::planFor(const QByteArray &method, const QString &apiPath) {
+  Plan plan;
+  Rule rule;
+  if (take(Kind::Delay, method, apiPath, &rule)) plan.delay = rule.delay;
+  if (take(Kind::Fail, method, apiPath, &rule)) {
+    plan.failure = rule.failure;
+  } else if (take(Kind::Drop, method, apiPath, &rule)) {
+    plan.dropAfterCommit = true;
+  }
+  return plan;
+}

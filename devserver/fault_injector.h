@@ -1,0 +1,46 @@
+#pragma once
+
+#include "http_exchange.h"
+
+#include <chrono>
+#include <optional>
+#include <vector>
+
+// Planned misbehaviour of the server, matched by method and path pattern (see path_pattern.h).
+// A negative `times` means until cleared.
+class FaultInjector {
+ public:
+  // What to do with one request, decided when it arrives.
+  struct Plan {
+    std::optional<HttpReply> failure;  // answer this instead of running the request
+    std::chrono::milliseconds delay{0};
+    bool dropAfterCommit = false;  // run the request, then close the socket without answering
+  };
+
+  // Answers the next `times` matching requests with status and error code, running nothing.
+  void failNext(const QByteArray &method, const QString &pathPattern, int status,
+                const QString &code, int times = 1, const QString &message = {},
+                const Json &details = Json::object());
+  // Holds the answers of matching requests for `delay` before running them.
+  void delay(const QByteArray &method, const QString &pathPattern, std::chrono::milliseconds delay,
+             int times = -1);
+  // Runs the next `times` matching requests, then drops their connection unanswered.
+  void dropAfterCommit(const QByteArray &method, const QString &pathPattern, int times = 1);
+  void clear() { m_rules.clear(); }
+
+  Plan planFor(const QByteArray &method, const QString &apiPath);
+
+ private:
+  enum class Kind { Fail, Delay, Drop };
+  struct Rule {
+    Kind kind = Kind::Fail;
+    QByteArray method;
+    QString pathPattern;
+    int times = 0;
+    HttpReply failure;
+    std::chrono::milliseconds delay{0};
+  };
+  bool take(Kind kind, const QByteArray &method, const QString &apiPath, Rule *out);
+
+  std::vector<Rule> m_rules;
+};

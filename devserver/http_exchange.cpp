@@ -1,0 +1,88 @@
+#include "http_exchange.h"
+
+#include <QHttpServerResponder>
+#include <QMetaEnum>
+
+QByteArray HttpRequest::header(const QByteArray &lowerName) const {
+  for (const auto &[name, value] : headers) {
+    if (name == lowerName) return value;
+  }
+  return {};
+}
+
+std::optional<Json> HttpRequest::json() const {
+  if (body.trimmed().isEmpty()) return std::nullopt;
+  Json parsed = Json::parse(body.constBegin(), body.constEnd(), nullptr, false);
+  if (parsed.is_discarded()) return std::nullopt;
+  return parsed;
+}
+
+Json HttpRequest::jsonObject() const {
+  auto parsed = json();
+  if (parsed && parsed->is_object()) return *parsed;
+  return Json::object();
+}
+
+QByteArray HttpRequest::bearerToken() const {
+  const QByteArray value = header("authorization").trimmed();
+  static const QByteArray prefix = "bearer ";
+  if (value.size() <= prefix.size() || value.left(prefix.size()).toLower() != prefix) return {};
+  return value.mid(prefix.size()).trimmed();
+}
+
+HttpReply HttpReply::json(const Json &body, int status) {
+  HttpReply reply;
+  reply.status = status;
+  reply.body = QByteArray::fromStdString(body.dump());
+  return reply;
+}
+
+HttpReply HttpReply::error(int status, const QString &code, const QString &message,
+                           const Json &details) {
+  return json({{"error",
+                {{"code", code.toStdString()},
+                 {"message", message.toStdString()},
+                 {"details", details.is_object() ? details : Json::object()}}}},
+              status);
+}
+
+HttpReply HttpReply::noContent() {
+  HttpReply reply;
+  reply.status = 204;
+  reply.contentType.clear();
+  return reply;
+}
+
+HttpReply HttpReply::raw(int status, const QByteArray &contentType, const QByteArray &body) {
+  HttpReply reply;
+  reply.status = status;
+  reply.contentType = contentType;
+  reply.body = body;
+  return reply;
+}
+
+QByteArray HttpReply::serialise() const {
+  const QMetaEnum codes = QMetaEnum::fromType<QHttpServerResponder::StatusCode>();
+  QByteArray phrase = codes.valueToKey(status);
+  if (phrase.isEmpty()) phrase = "Status";
+  QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + ' ' + phrase + "\r\n";
+  if (!contentType.isEmpty()) out += "Content-Type: " + contentType + "\r\n";
+  out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
+  out += body;
+  return out;
+}
+
+std::optional<QString> jsonString(const Json &object, const char *key) {
+  if (!object.is_object()) return std::nullopt;
+  auto it = object.find(key);
+  if (it == object.end() || !it->is_string()) return std::nullopt;
+  return QString::fromStdString(it->get<std::string>());
+}
+
+QString jsonText(const Json &object, const char *key) {
+  return jsonString(object, key).value_or(QString());
+}
+
+Json toJson(const QString &text) {
+  return text.toStdString();
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// A password kept as a salted PBKDF2-SHA256 digest; the clear text is never held.
+class PasswordHash {
+ public:
+  PasswordHash() = default;
+  static PasswordHash of(const QString &password);
+  bool matches(const QString &password) const;
+  bool isSet() const { return !m_digest.isEmpty(); }
+
+ private:
+  QByteArray m_salt;
+  QByteArray m_digest;
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "route_table.h"
+#include "server_module.h"
+#include "session_registry.h"
+#include "tenant_store.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QWebSocket>
+
+#include <chrono>
+#include <optional>
+#include <vector>
+
+class QAbstractHttpServer;
+
+// Realtime tickets and the sockets opened with them; pushes events to a tenant's sockets.
+class RealtimeHub : public QObject, public ServerModule {
+  Q_OBJECT
+
+ public:
+  explicit RealtimeHub(TenantStore &store, QObject *parent = nullptr);
+  ~RealtimeHub() override;
+
+  void addRoutes(RouteTable &routes) override;
+  void reset() override;
+
+  // Takes over the upgraded sockets of the server.
+  void attach(QAbstractHttpServer &server);
+  // The handshake check: consumes a valid ticket, so the socket can be accepted.
+  bool admit(const QString &ticket);
+
+  // Sends {"type","branch_id","data"} to every socket of the tenant (slug or id); returns how
+  // many got it.
+  int emitEvent(const QString &tenant, const QString &type,
+                const std::optional<QString> &branchId = std::nullopt,
+                const Json &data = Json::object());
+  // Closes the sockets of one user (id or e-mail) with the close code; returns how many closed.
+  int closeUserSockets(const QString &user, int closeCode, const QString &reason = {});
+  // Drops every socket without a close frame; returns how many were dropped.
+  int dropAll();
+
+  int socketCount() const;
+  int socketCountOf(const QString &user) const;
+  void setTicketLifetime(std::chrono::milliseconds lifetime) { m_ticketLifetime = lifetime; }
+
+ signals:
+  void socketOpened(const QString &userId);
+  void socketClosed(const QString &userId);
+
+ private:
+  struct Ticket {
+    Principal principal;
+    SessionRegistry::Clock::time_point expiresAt;
+  };
+  struct Connection {
+    QWebSocket *socket = nullptr;
+    Principal principal;
+  };
+
+  HttpReply issueTicket(const RouteContext &context);
+  QString userIdOf(const QString &idOrEmail) const;
+  void takePendingSockets(QAbstractHttpServer *server);
+
+  TenantStore &m_store;
+  std::chrono::milliseconds m_ticketLifetime = std::chrono::seconds(30);
+  QHash<QString, Ticket> m_tickets;
+  std::vector<std::pair<QString, Principal>> m_admitted;  // handshakes under way
+  std::vector<Connection> m_connections;
+};

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <chrono>
+#include <optional>
+
+// Who a token speaks for.
+struct Principal {
+  QString tenantId;
+  QString userId;
+  QString sessionId;
+};
+
+// The tokens of signed-in sessions and of the unfinished sign-in steps (two-factor, forced
+// password change). Tokens are random and never written anywhere.
+class SessionRegistry {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  struct TokenPair {
+    QByteArray accessToken;
+    QByteArray refreshToken;
+  };
+
+  enum class AccessCheck { Valid, Unknown, Expired, Revoked };
+  enum class RefreshCheck { Rotated, Unknown, Revoked };
+  enum class StepKind { Totp, PasswordChange };
+
+  void setAccessTokenLifetime(std::chrono::milliseconds lifetime) { m_accessLifetime = lifetime; }
+  std::chrono::milliseconds accessTokenLifetime() const { return m_accessLifetime; }
+
+  TokenPair openSession(const QString &tenantId, const QString &userId);
+  AccessCheck checkAccess(const QByteArray &token, Principal *principal = nullptr) const;
+  // Revokes the presented refresh token and gives a new pair of the same session.
+  RefreshCheck rotate(const QByteArray &refreshToken, TokenPair *pair, Principal *principal);
+  // Ends the session of the refresh token: its refresh and access tokens are revoked.
+  void endSession(const QByteArray &refreshToken);
+  void endSessionsOf(const QString &userId);
+  // Revokes every access token but keeps the sessions, so a renewal still succeeds.
+  void revokeAccessTokens();
+
+  QByteArray issueStepToken(StepKind kind, const QString &tenantId, const QString &userId);
+  std::optional<Principal> stepPrincipal(StepKind kind, const QByteArray &token) const;
+  void consumeStepToken(const QByteArray &token) { m_steps.remove(token); }
+
+  void clear();
+
+  static QByteArray randomToken();
+
+ private:
+  struct Session {
+    QString tenantId;
+    QString userId;
+    bool ended = false;
+  };
+  struct AccessToken {
+    QString sessionId;
+    Clock::time_point expiresAt;
+    bool revoked = false;
+  };
+  struct RefreshToken {
+    QString sessionId;
+    bool revoked = false;
+  };
+  struct StepToken {
+    StepKind kind = StepKind::Totp;
+    Principal principal;
+    Clock::time_point expiresAt;
+  };
+  QByteArray issueAccess(const QString &sessionId);
+
+  std::chrono::milliseconds m_accessLifetime = std::chrono::minutes(15);
+  QHash<QString, Session> m_sessions;
+  QHash<QByteArray, AccessToken> m_access;
+  QHash<QByteArray, RefreshToken> m_refresh;
+  QHash<QByteArray, StepToken> m_steps;
+};

@@ -1,0 +1,133 @@
+// The "/__test/" paths: the same controls as DevServer's accessors, for tests in other processes.
+#include "dev_server.h"
+
+#include <stdexcept>
+
+namespace {
+QString requiredText(const Json &body, const char *key) {
+  auto text = jsonString(body, key);
+  if (!text) throw std::runtime_error(std::string("needs a text \"") + key + '"');
+  return *text;
+}
+
+int intOr(const Json &body, const char *key, int fallback) {
+  auto it = body.find(key);
+  if (it == body.end() || it->is_null()) return fallback;
+  if (!it->is_number()) throw std::runtime_error(std::string("needs a number \"") + key + '"');
+  return it->get<int>();
+}
+
+QByteArray methodOf(const Json &body) {
+  return jsonText(body, "method").toUpper().toLatin1();
+}
+
+HttpReply done(const Json &extra = Json::object()) {
+  Json body = {{"ok", true}};
+  body.update(extra);
+  return HttpReply::json(body);
+}
+}  // namespace
+
+void DevServer::addControlRoutes() {
+  using Access = RouteTable::Access;
+  auto &r = m_controlRoutes;
+
+  r.add("GET", QStringLiteral("/requests"), Access::Public,
+        [this](const RouteContext &) { return HttpReply::json(m_log.toJson()); });
+  r.add("DELETE", QStringLiteral("/requests"), Access::Public, [this](const RouteContext &) {
+    m_log.clear();
+    return done();
+  });
+
+  r.add("POST", QStringLiteral("/faults/fail"), Access::Public, [this](const RouteContext &c) {
+    const Json body = c.request.jsonObject();
+    m_faults.failNext(methodOf(body), requiredText(body, "path"), intOr(body, "status", 500),
+                      requiredText(body, "code"), intOr(body, "times", 1),
+                      jsonText(body, "message"), body.value("details", Json::object()));
+    return done();
+  });
+  r.add("POST", QStringLiteral("/faults/delay"), Access::Public, [this](const RouteContext &c) {
+    const Json body = c.request.jsonObject();
+    m_faults.delay(methodOf(body), requiredText(body, "path"),
+                   std::chrono::milliseconds(intOr(body, "ms", 0)), intOr(body, "times", -1));
+    return done();
+  });
+  r.add("POST", QStringLiteral("/faults/drop"), Access::Public, [this](const RouteContext &c) {
+    const Json body = c.request.jsonObject();
+    m_faults.dropAfterCommit(methodOf(body), requiredText(body, "path"), intOr(body, "times", 1));
+    return done();
+  });
+  r.add("DELETE", QStringLiteral("/faults"), Access::Public, [this](const RouteContext &) {
+    m_faults.clear();
+    return done();
+  });
+
+  r.add("POST", QStringLiteral("/reset"), Access::Public, [this](const RouteContext &) {
+    if (!reset()) return HttpReply::error(500, QStringLiteral("seed_failed"), m_error);
+    return done();
+  });
+  r.add("PUT", QStringLiteral("/token-lifetime"), Access::Public, [this](const RouteContext &c) {
+    const Json body = c.request.jsonObject();
+    if (!body.contains("seconds") || !body["seconds"].is_number())
+      throw std::runtime_error("needs a number \"seconds\"");
+    setAccessTokenLifetime(std::chrono::milliseconds(qint64(body["seconds"].get<double>() * 1000)));
+    return done();
+  });
+  r.add("POST", QStringLiteral("/sessions/revoke-access"), Access::Public,
+        [this](const RouteContext &) {
+          m_sessions.revokeAccessTokens();
+          return done();
+        });
+  r.add("POST", QStringLiteral("/users/{user}/end-sessions"), Access::Public,
+        [this](const RouteContext &c) {
+          const User *user = m_store.findUser(c.request.params.value(QStringLiteral("user")));
+          if (!user) return HttpReply::error(404, QStringLiteral("not_found"));
+          m_sessions.endSessionsOf(user->id);
+          return done();
+        });
+
+  r.add("PUT", QStringLiteral("/config"), Access::Public, [this](const RouteContext &c) {
+    auto document = c.request.json();
+    if (!document) throw std::runtime_error("needs a JSON body");
+    m_documents.setConfig(*document);
+    return done();
+  });
+  r.add("PUT", QStringLiteral("/translations/{code}"), Access::Public,
+        [this](const RouteContext &c) {
+          const Json body = c.request.jsonObject();
+          m_documents.setTranslations(c.request.params.value(QStringLiteral("code")),
+                                      body.value("items", Json::object()));
+          return done();
+        });
+  r.add("PUT", QStringLiteral("/appcast"), Access::Public, [this](const RouteContext &c) {
+    if (c.request.header("content-type").contains("xml")) {
+      m_documents.setAppcastXml(c.request.body);
+      return done();
+    }
+    const Json body = c.request.jsonObject();
+    ConfigDocuments::AppcastItem item;
+    item.version = requiredText(body, "version");
+    item.notesUrl = jsonText(body, "notes_url");
+    item.downloadUrl = requiredText(body, "url");
+    item.length = intOr(body, "length", 0);
+    m_documents.setAppcast(item);
+    return done();
+  });
+
+  r.add("POST", QStringLiteral("/realtime/emit"), Access::Public, [this](const RouteContext &c) {
+    const Json body = c.request.jsonObject();
+    const int delivered =
+        m_realtime->emitEvent(requiredText(body, "tenant"), requiredText(body, "type"),
+                              jsonString(body, "branch_id"), body.value("data", Json::object()));
+    return done({{"delivered", delivered}});
+  });
+  r.add("POST", QStringLiteral("/realtime/close"), Access::Public, [this](const RouteContext &c) {
+    const Json body = c.request.jsonObject();
+    const int closed = m_realtime->closeUserSockets(
+        requiredText(body, "user"), intOr(body, "code", 1000), jsonText(body, "reason"));
+    return done({{"closed", closed}});
+  });
+  r.add("POST", QStringLiteral("/realtime/drop"), Access::Public, [this](const RouteContext &) {
+    return done({{"dropped", m_realtime->dropAll()}});
+  });
+}

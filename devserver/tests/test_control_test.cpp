@@ -1,0 +1,127 @@
+#include "dev_server_fixture.h"
+
+#include <QElapsedTimer>
+
+namespace {
+
+class TestControlTest : public DevServerFixture {
+ protected:
+  WireClient control;
+  void SetUp() override {
+    DevServerFixture::SetUp();
+    control.setBase(server.baseUrl());
+  }
+};
+
+TEST_F(TestControlTest, FailNextAnswersTheFaultNTimesThenRunsTheRequest) {
+  server.faults().failNext("POST", "/auth/login", 503, "maintenance", 2);
+  for (int i = 0; i < 2; ++i) {
+    const WireAnswer answer = api.post("/auth/login", loginBody(kWaiterEmail, kWaiterPassword));
+    EXPECT_EQ(answer.status, 503);
+    EXPECT_EQ(answer.errorCode(), "maintenance");
+    EXPECT_TRUE(answer.body["error"]["details"].is_object());
+  }
+  EXPECT_EQ(api.post("/auth/login", loginBody(kWaiterEmail, kWaiterPassword)).status, 200);
+}
+
+TEST_F(TestControlTest, FaultPatternsMatchMethodAndSegments) {
+  server.faults().failNext("*", "/app/translations/*", 500, "boom", -1);
+  EXPECT_EQ(api.get("/app/translations/en").status, 500);
+  EXPECT_EQ(api.get("/app/translations/tr").status, 500);
+  EXPECT_EQ(api.get("/app/config").status, 200);
+  server.faults().failNext("DELETE", "/app/config", 500, "boom");
+  EXPECT_EQ(api.get("/app/config").status, 200);
+  server.faults().clear();
+  EXPECT_EQ(api.get("/app/translations/en").status, 200);
+}
+
+TEST_F(TestControlTest, DelayHoldsTheAnswer) {
+  server.faults().delay("GET", "/app/config", std::chrono::milliseconds(400), 1);
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_EQ(api.get("/app/config").status, 200);
+  EXPECT_GE(clock.elapsed(), 400);
+  clock.restart();
+  EXPECT_EQ(api.get("/app/config").status, 200);
+  EXPECT_LT(clock.elapsed(), 400);
+}
+
+TEST_F(TestControlTest, DropAfterCommitRunsTheRequestButNeverAnswers) {
+  const Tokens tokens = signIn(kWaiterEmail, kWaiterPassword);
+  // Qt's HTTP stack resends a request whose connection closed before any answer, so the drop
+  // stays until cleared; only the first attempt can spend the token.
+  server.faults().dropAfterCommit("POST", "/auth/refresh", -1);
+  const WireAnswer lost =
+      api.post("/auth/refresh", Json{{"refresh_token", tokens.refresh.toStdString()}});
+  EXPECT_GE(server.requestLog().count("POST", "/auth/refresh"), 1);
+  server.faults().clear();
+  EXPECT_EQ(lost.status, 0);
+  EXPECT_NE(lost.error, QNetworkReply::NoError);
+  // The renewal happened: the token it spent is refused now.
+  const WireAnswer reused =
+      api.post("/auth/refresh", Json{{"refresh_token", tokens.refresh.toStdString()}});
+  EXPECT_EQ(reused.errorCode(), "invalid_session");
+}
+
+TEST_F(TestControlTest, RequestLogKeepsWhatWasSentInOrder) {
+  const Tokens tokens = signIn(kWaiterEmail, kWaiterPassword);
+  api.get("/app/config?platform=windows&version=0.1.0", tokens.access);
+
+  const auto &entries = server.requestLog().entries();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].method, "POST");
+  EXPECT_EQ(entries[0].path, "/v1/auth/login");
+  EXPECT_EQ(entries[0].body["tenant"], "demo");
+  EXPECT_EQ(entries[1].path, "/v1/app/config");
+  EXPECT_EQ(entries[1].query.queryItemValue("platform"), "windows");
+  EXPECT_EQ(entries[1].header("authorization"), "Bearer " + tokens.access);
+  EXPECT_EQ(server.requestLog().count("GET", "/app/*"), 1);
+
+  const WireAnswer overWire = control.get("/__test/requests");
+  ASSERT_EQ(overWire.status, 200);
+  EXPECT_EQ(overWire.body["requests"].size(), 2u) << "control calls are not logged";
+  EXPECT_EQ(overWire.body["requests"][1]["query"]["version"], "0.1.0");
+  control.send("DELETE", "/__test/requests");
+  EXPECT_TRUE(server.requestLog().entries().empty());
+}
+
+TEST_F(TestControlTest, ControlPathsSteerTheServerOverHttp) {
+  EXPECT_EQ(control
+                .post("/__test/faults/fail", Json{{"method", "GET"},
+                                                  {"path", "/me"},
+                                                  {"status", 401},
+                                                  {"code", "invalid_session"},
+                                                  {"times", 1}})
+                .status,
+            200);
+  const Tokens tokens = signIn(kWaiterEmail, kWaiterPassword);
+  EXPECT_EQ(api.get("/me", tokens.access).errorCode(), "invalid_session");
+  EXPECT_EQ(api.get("/me", tokens.access).status, 200);
+
+  EXPECT_EQ(control.send("PUT", "/__test/token-lifetime", Json{{"seconds", 0}}).status, 200);
+  const Tokens shortLived = signIn(kWaiterEmail, kWaiterPassword);
+  EXPECT_EQ(api.get("/me", shortLived.access).errorCode(), "unauthorized");
+
+  EXPECT_EQ(control.post("/__test/faults/fail", Json{{"path", "/me"}}).status, 400)
+      << "a fault needs its code";
+}
+
+TEST_F(TestControlTest, ResetReseedsAndForgetsSessions) {
+  const Tokens tokens = signIn(kWaiterEmail, kWaiterPassword);
+  const Json change = {{"current_password", kWaiterPassword}, {"new_password", "brand-new-pass"}};
+  ASSERT_EQ(api.post("/auth/change-password", change, tokens.access).status, 200);
+
+  EXPECT_EQ(control.post("/__test/reset").status, 200);
+  EXPECT_EQ(api.get("/me", tokens.access).status, 401);
+  EXPECT_EQ(api.post("/auth/login", loginBody(kWaiterEmail, kWaiterPassword)).status, 200);
+}
+
+TEST(TestControlOff, ControlPathsDoNotExistWithoutTheOption) {
+  DevServer demo;
+  ASSERT_NE(demo.start(), 0);
+  WireClient client(demo.baseUrl());
+  EXPECT_EQ(client.get("/__test/requests").status, 404);
+  EXPECT_EQ(client.post("/__test/reset").status, 404);
+}
+
+}  // namespace
