@@ -65,11 +65,12 @@ QCoro::Task<Json> ApiClient::del(QString path, std::optional<Json> data) {
 }
 
 QCoro::Task<QString> ApiClient::deviceId() {
-  if (m_deviceId) co_return *m_deviceId;
+  // Copies: QCoro's co_return would move out of the member.
+  if (m_deviceId) co_return QString(*m_deviceId);
   // Requests that start while the first load runs share it, so one id is made and sent.
   const QString id = co_await m_deviceIdLoad.join([this] { return m_tokenStore.loadDeviceId(); });
   if (!m_deviceId) m_deviceId = id;
-  co_return *m_deviceId;
+  co_return QString(*m_deviceId);
 }
 
 QCoro::Task<> ApiClient::addClientHeaders(QNetworkRequest &request) {

@@ -27,7 +27,8 @@ class SharedFlight {
     }
     if (!state->done) co_await qCoro(&state->signal, &FlightSignal::landed);
     if (state->error) std::rethrow_exception(state->error);
-    co_return *state->value;
+    // A copy: QCoro's co_return moves from any lvalue it is given, and others share this one.
+    co_return T(*state->value);
   }
 
   // Waits for the running operation, if any, ignoring its outcome.
