@@ -118,9 +118,7 @@ TEST_F(ApiClientTest, HeldAnswerFailsWithReceiveTimeout) {
   EXPECT_EQ(error.message(), "receiveTimeout");
 }
 
-TEST_F(ApiClientTest, ServerThatNeverAnswersTheConnectionFailsWithConnectionTimeout) {
-  // A listening socket whose backlog is never served still completes the TCP handshake,
-  // so the unreachable case is an address nothing routes to quickly: a closed port refuses.
+TEST_F(ApiClientTest, RefusedConnectionFailsAsConnectionError) {
   ApiClientOptions options;
   options.baseUrl = QUrl(QStringLiteral("http://127.0.0.1:1/v1"));
   ApiClient nowhere(*tokens, options);
