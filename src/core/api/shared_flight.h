@@ -49,7 +49,8 @@ class SharedFlight {
   static QCoro::Task<> launch(QCoro::Task<T> operation, std::shared_ptr<State> state,
                               std::shared_ptr<std::shared_ptr<State>> slot) {
     try {
-      state->value.emplace(co_await std::move(operation));
+      T value = co_await std::move(operation);
+      state->value.emplace(std::move(value));
     } catch (...) {
       state->error = std::current_exception();
     }

@@ -1,7 +1,6 @@
 #include "core/auth/auth_repository.h"
 
 #include "core/api/api_client.h"
-#include "core/api/run_guarded.h"
 #include "core/state/state_scope.h"
 #include "core/storage/token_store.h"
 #include "models/json_reader.h"
@@ -9,6 +8,23 @@
 namespace {
 std::string utf8(const QString &text) {
   return text.toStdString();
+}
+
+// runGuarded's own form, awaiting into a local first: GCC 12 destroys the value of a
+// co_await inside a braced initializer twice, which runGuarded does for every non-trivial
+// value. Back to runGuarded once it avoids that.
+template <class T>
+QCoro::Task<Result<T>> guarded(QCoro::Task<T> call) {
+  std::optional<AppError> error;
+  try {
+    T value = co_await std::move(call);
+    co_return Success<T>{std::move(value)};
+  } catch (const AppError &raised) {
+    error = raised;
+  } catch (const std::exception &raised) {
+    error = GenericError{QString::fromUtf8(raised.what())};
+  }
+  co_return Failure{std::move(*error)};
 }
 
 AppUser userOf(const Json &answer) {
@@ -55,7 +71,7 @@ QCoro::Task<LoginOutcome> AuthRepository::loginCall(QString email, QString passw
 
 QCoro::Task<Result<LoginOutcome>> AuthRepository::login(QString email, QString password,
                                                         QString tenant) {
-  return runGuarded(loginCall(std::move(email), std::move(password), std::move(tenant)));
+  return guarded(loginCall(std::move(email), std::move(password), std::move(tenant)));
 }
 
 QCoro::Task<LoginOutcome> AuthRepository::totpCall(QString code, QString totpToken) {
@@ -67,15 +83,19 @@ QCoro::Task<LoginOutcome> AuthRepository::totpCall(QString code, QString totpTok
 }
 
 QCoro::Task<Result<LoginOutcome>> AuthRepository::verifyTotp(QString code, QString totpToken) {
-  return runGuarded(totpCall(std::move(code), std::move(totpToken)));
+  return guarded(totpCall(std::move(code), std::move(totpToken)));
 }
 
 QCoro::Task<AppUser> AuthRepository::changePasswordCall(std::optional<QString> changeToken,
                                                         QString current, QString next) {
   Json body{{"current_password", utf8(current)}, {"new_password", utf8(next)}};
   const QString path = QStringLiteral("/auth/change-password");
-  const Json answer = changeToken ? co_await m_api.post(path, std::move(body), false, *changeToken)
-                                  : co_await m_api.post(path, std::move(body));
+  // Not a conditional expression: GCC 12 mishandles co_await inside one.
+  Json answer;
+  if (changeToken)
+    answer = co_await m_api.post(path, std::move(body), false, *changeToken);
+  else
+    answer = co_await m_api.post(path, std::move(body));
   co_await m_api.storeSession(answer);
   co_return userOf(answer);
 }
@@ -83,8 +103,8 @@ QCoro::Task<AppUser> AuthRepository::changePasswordCall(std::optional<QString> c
 QCoro::Task<Result<AppUser>> AuthRepository::changePassword(std::optional<QString> changeToken,
                                                             QString currentPassword,
                                                             QString newPassword) {
-  return runGuarded(changePasswordCall(std::move(changeToken), std::move(currentPassword),
-                                       std::move(newPassword)));
+  return guarded(changePasswordCall(std::move(changeToken), std::move(currentPassword),
+                                    std::move(newPassword)));
 }
 
 QCoro::Task<AppUser> AuthRepository::meCall() {
@@ -93,7 +113,7 @@ QCoro::Task<AppUser> AuthRepository::meCall() {
 }
 
 QCoro::Task<Result<AppUser>> AuthRepository::fetchMe() {
-  return runGuarded(meCall());
+  return guarded(meCall());
 }
 
 QCoro::Task<> AuthRepository::logoutCall(QString refreshToken) {
@@ -104,7 +124,7 @@ QCoro::Task<> AuthRepository::logoutCall(QString refreshToken) {
 QCoro::Task<> AuthRepository::logout() {
   try {
     if (const auto token = co_await m_tokenStore.readRefreshToken(); token && !token->isEmpty())
-      co_await runGuarded(logoutCall(*token));
+      co_await logoutCall(*token);
   } catch (const std::exception &) {
     // Signing out never fails: the local tokens go all the same.
   }
