@@ -38,8 +38,10 @@ TokenStore::TokenStore(QString service) : m_service(std::move(service)) {}
 
 void TokenStore::fallBackToMemory(int errorCode, const QString &errorText) {
   m_memory.emplace();
-  qCWarning(lcTokenStore).noquote() << "The secure store is unavailable (error" << errorCode
-                                    << errorText << "); the session is kept for this run only";
+  // The error text comes from the store's transport (D-Bus); it never holds a secret.
+  const QString warning = QStringLiteral(
+      "The secure store is unavailable (error %1: %2); the session is kept for this run only");
+  qCWarning(lcTokenStore).noquote() << warning.arg(errorCode).arg(errorText);
 }
 
 QCoro::Task<std::optional<QString>> TokenStore::read(QString key) {

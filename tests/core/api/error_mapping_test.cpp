@@ -18,6 +18,9 @@ struct AnswerCase {
   QByteArray body;
   ApiError expected;
 };
+void PrintTo(const AnswerCase &c, std::ostream *os) {
+  *os << c.name;
+}
 
 class ErrorAnswerMapping : public testing::TestWithParam<AnswerCase> {};
 

@@ -14,7 +14,16 @@ using testing_support::runTask;
 
 namespace {
 
-// This binary runs with DBUS_SESSION_BUS_ADDRESS pointing nowhere: no secure store exists.
+// Before anything opens the session bus, point it at nothing: no secure store exists.
+class NoSessionBus : public testing::Environment {
+ public:
+  void SetUp() override {
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zelpo-no-bus");
+  }
+};
+const testing::Environment *const noSessionBus =
+    testing::AddGlobalTestEnvironment(new NoSessionBus);
+
 TEST(TokenStoreWithoutSecureStore, RequestsStillGetADeviceIdForThisRun) {
   QStandardPaths::setTestModeEnabled(true);
   TokenStore store(QStringLiteral("ZelpoTestUnavailable"));
