@@ -1,6 +1,12 @@
 #include "table_service_fixture.h"
 
-#include <QTimer>
+#include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+#include "run_task.h"
+
+using testing_support::waitUntil;
 
 namespace {
 
@@ -47,22 +53,31 @@ TEST_F(OrdersModuleTest, SeenKeyIsReplayedNotDuplicated) {
 TEST_F(OrdersModuleTest, KeyWhoseFirstRequestIsInFlightAnswersRequestInProgress) {
   server.faults().delay("POST", QStringLiteral("/tables/*/orders"), std::chrono::milliseconds(500),
                         1);
-  // The second attempt goes out while the first is held by the server.
-  WireClient secondClient(server.apiUrl());
-  WireAnswer second;
-  QTimer::singleShot(150, [&] {
-    second = secondClient.post(
-        QStringLiteral("/tables/t-h3/orders"),
-        Json{{"idempotency_key", "busy"}, {"items", Json::array({line("p-latte", 1)})}}, waiter);
-  });
-  const WireAnswer first = order(waiter, QStringLiteral("t-h3"), {line("p-latte", 1)}, "busy");
+  const Json body = {{"idempotency_key", "busy"}, {"items", Json::array({line("p-latte", 1)})}};
+  // The first attempt is sent without waiting, and held by the server.
+  QNetworkAccessManager network;
+  QUrl url = server.apiUrl();
+  url.setPath(url.path() + QStringLiteral("/tables/t-h3/orders"));
+  QNetworkRequest request(url);
+  request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+  request.setRawHeader("Authorization", "Bearer " + waiter);
+  std::unique_ptr<QNetworkReply> first(
+      network.post(request, QByteArray::fromStdString(body.dump())));
+  ASSERT_TRUE(waitUntil(
+      [&] { return !server.requestLog().matching("POST", QStringLiteral("/tables/**")).empty(); }));
+
+  const WireAnswer second = api.post(QStringLiteral("/tables/t-h3/orders"), body, waiter);
   EXPECT_EQ(second.status, 409);
   EXPECT_EQ(second.errorCode(), "request_in_progress");
-  EXPECT_EQ(first.status, 201);
-  EXPECT_FALSE(first.body["replayed"].get<bool>());
+  ASSERT_TRUE(waitUntil([&] { return first->isFinished(); }));
+  EXPECT_EQ(first->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 201);
+  const QByteArray firstRaw = first->readAll();
+  const Json firstBody = Json::parse(firstRaw.toStdString());
+  EXPECT_FALSE(firstBody["replayed"].get<bool>());
 
-  const WireAnswer retry = order(waiter, QStringLiteral("t-h3"), {line("p-latte", 1)}, "busy");
+  const WireAnswer retry = api.post(QStringLiteral("/tables/t-h3/orders"), body, waiter);
   EXPECT_TRUE(retry.body["replayed"].get<bool>());
+  EXPECT_EQ(retry.body["order_id"], firstBody["order_id"]);
   EXPECT_EQ(retry.body["session"]["items"].size(), 1u);
 }
 
