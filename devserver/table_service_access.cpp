@@ -74,16 +74,23 @@ std::optional<HttpReply> TableServiceAccess::requireBranch(const Caller &caller,
 }
 
 std::optional<qint64> wholeNumber(const Json &object, const char *key) {
+  // Far above any real amount, and small enough that sums and percentages cannot overflow.
+  constexpr qint64 kLargest = 1'000'000'000'000;
   if (!object.is_object()) return std::nullopt;
   auto it = object.find(key);
   if (it == object.end()) return std::nullopt;
-  if (it->is_number_integer()) return it->get<qint64>();
-  if (it->is_number_float()) {
+  std::optional<qint64> number;
+  if (it->is_number_unsigned()) {
+    if (it->get<quint64>() <= quint64(kLargest)) number = it->get<qint64>();
+  } else if (it->is_number_integer()) {
+    number = it->get<qint64>();
+  } else if (it->is_number_float()) {
     const double value = it->get<double>();
-    if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < 9e15)
-      return qint64(value);
+    if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) <= double(kLargest))
+      number = qint64(value);
   }
-  return std::nullopt;
+  if (number && (*number > kLargest || *number < -kLargest)) return std::nullopt;
+  return number;
 }
 
 QString trimmedText(const Json &object, const char *key) {

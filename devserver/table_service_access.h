@@ -47,7 +47,8 @@ class TableServiceAccess {
   RealtimeHub &m_realtime;
 };
 
-// A whole number of the body: a JSON integer (or a float without fraction); none otherwise.
+// A whole number of the body: a JSON integer (or a float without fraction) within ±10^12; none
+// otherwise.
 std::optional<qint64> wholeNumber(const Json &object, const char *key);
 // A trimmed text of the body, empty when absent or not a text.
 QString trimmedText(const Json &object, const char *key);

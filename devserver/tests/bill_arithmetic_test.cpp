@@ -32,6 +32,10 @@ struct FiguresCase {
   qint64 subtotal, comps, discounts, service, total;
 };
 
+void PrintTo(const FiguresCase &c, std::ostream *out) {
+  *out << c.name;
+}
+
 // Two lines: "a" 2 × 100.00 and "b" 1 × 55.50, and a cancelled "c" that counts for nothing.
 TableSession sessionWith(const FiguresCase &c) {
   TableSession session;

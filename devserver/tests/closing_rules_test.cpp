@@ -25,6 +25,8 @@ struct CloseCase {
   const char *code = "";  // empty: closes
   qint64 writeoff = 0, tip = 0, change = 0;
   std::function<void(BusinessRules &)> tweak = {};
+
+  void PrintTo(const CloseCase &c, std::ostream *out) { *out << c.name; }
 };
 
 class ClosingRulesTest : public ::testing::TestWithParam<CloseCase> {};
@@ -75,6 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"UnknownMethod", {{"payments", {pay("bitcoin", 8000)}}}, true, "invalid_payment"},
         CloseCase{"ZeroAmount",
                   {{"payments", {pay("cash", 0), pay("card", 8000)}}},
+                  true,
+                  "invalid_payment"},
+        CloseCase{"AbsurdAmount",
+                  {{"payments", {pay("cash", 9000000000000000000)}}},
                   true,
                   "invalid_payment"},
         CloseCase{"PaymentsMissing", Json::object(), true, "invalid_payments"},

@@ -121,6 +121,10 @@ struct BadOrder {
   const char *code;
 };
 
+void PrintTo(const BadOrder &c, std::ostream *out) {
+  *out << c.name;
+}
+
 class OrdersRefusalTest : public OrdersModuleTest,
                           public ::testing::WithParamInterface<BadOrder> {};
 

@@ -83,6 +83,10 @@ struct Refusal {
   const char *code;
 };
 
+void PrintTo(const Refusal &c, std::ostream *out) {
+  *out << c.name;
+}
+
 class DiscountRefusalTest : public SessionsModuleTest,
                             public ::testing::WithParamInterface<Refusal> {};
 
@@ -121,6 +125,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"FractionalPercent",
                 "manager",
                 {{"type", "percent"}, {"value", 12.5}, {"reason", "Diğer"}},
+                422,
+                "invalid_discount"},
+        Refusal{"AbsurdAmount",
+                "manager",
+                {{"type", "amount"}, {"value", 9000000000000000000}, {"reason", "Diğer"}},
                 422,
                 "invalid_discount"},
         Refusal{"NoReason",
