@@ -20,6 +20,17 @@ DevServer::DevServer(DevServerOptions options, QObject *parent)
       m_options(std::move(options)),
       m_auth(m_store, m_sessions),
       m_realtime(new RealtimeHub(m_store, this)),
+      m_tables(m_store),
+      m_tableAccess(m_tables, *m_realtime),
+      m_venue(m_tableAccess),
+      m_catalog(m_tableAccess),
+      m_businessSettings(m_tableAccess),
+      m_billSessions(m_tableAccess),
+      m_orders(m_tableAccess, m_sessions),
+      m_closing(m_tableAccess),
+      m_kitchen(m_tableAccess),
+      m_receivables(m_tableAccess),
+      m_dailyReport(m_tableAccess),
       m_front(new HttpFront([this](HttpRequest r, QTcpSocket *s) { dispatch(std::move(r), s); },
                             [this](const HttpRequest &r) { return admitUpgrade(r); },
                             [](const HttpRequest &r) {
@@ -30,7 +41,9 @@ DevServer::DevServer(DevServerOptions options, QObject *parent)
                             },
                             this)) {
   m_sessions.setAccessTokenLifetime(m_options.accessTokenLifetime);
-  m_modules = {&m_auth, m_realtime, &m_documents};
+  m_modules = {&m_auth,    m_realtime,          &m_documents,    &m_venue,
+               &m_catalog, &m_businessSettings, &m_billSessions, &m_orders,
+               &m_closing, &m_kitchen,          &m_receivables,  &m_dailyReport};
   for (ServerModule *module : m_modules) module->addRoutes(m_routes);
   m_realtime->attach(*m_front);
   if (m_options.testControl) addControlRoutes();
@@ -54,6 +67,12 @@ bool DevServer::loadSeed() {
   }
   if (auto problem = m_store.load(seed)) {
     m_error = QStringLiteral("the seed %1: %2").arg(path, *problem);
+    return false;
+  }
+  try {
+    m_tables.reset();
+  } catch (const std::exception &error) {
+    m_error = QStringLiteral("the seed %1: %2").arg(path, QString::fromUtf8(error.what()));
     return false;
   }
   return true;
@@ -114,9 +133,12 @@ void DevServer::dispatch(HttpRequest request, QTcpSocket *socket) {
   }
   m_log.record(request);
   const FaultInjector::Plan plan = m_faults.planFor(request.method, apiPathOf(request.path));
+  for (ServerModule *module : m_modules) module->requestArrived(request);
+  // The request runs even when its caller has gone meanwhile, as on a real server.
   auto answer = [this, plan, request = std::move(request), socket = QPointer(socket)]() {
-    if (!socket) return;
     const HttpReply reply = plan.failure ? *plan.failure : route(request);
+    for (ServerModule *module : m_modules) module->requestFinished(request);
+    if (!socket) return;
     if (plan.dropAfterCommit) {
       socket->disconnectFromHost();
       return;
@@ -124,7 +146,7 @@ void DevServer::dispatch(HttpRequest request, QTcpSocket *socket) {
     socket->write(reply.serialise());
   };
   if (plan.delay.count() > 0) {
-    QTimer::singleShot(plan.delay, socket, std::move(answer));
+    QTimer::singleShot(plan.delay, this, std::move(answer));
   } else {
     answer();
   }

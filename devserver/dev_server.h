@@ -1,13 +1,24 @@
 #pragma once
 
 #include "auth_module.h"
+#include "business_settings_module.h"
+#include "catalog_module.h"
+#include "closing_module.h"
 #include "config_documents.h"
+#include "daily_report_module.h"
 #include "fault_injector.h"
+#include "kitchen_module.h"
+#include "orders_module.h"
 #include "realtime_hub.h"
+#include "receivables_module.h"
 #include "request_log.h"
 #include "route_table.h"
 #include "session_registry.h"
+#include "sessions_module.h"
+#include "table_service_access.h"
+#include "table_service_store.h"
 #include "tenant_store.h"
+#include "venue_module.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -60,6 +71,8 @@ class DevServer : public QObject {
   SessionRegistry &sessions() { return m_sessions; }
   TenantStore &store() { return m_store; }
   AuthModule &auth() { return m_auth; }
+  // The table service's state: tables, catalogue, settings, bills and receivables per tenant.
+  TableServiceStore &tables() { return m_tables; }
 
   void setAccessTokenLifetime(std::chrono::milliseconds lifetime);
   // Back to the seed: tokens, sockets, faults, the log and the documents start afresh.
@@ -83,6 +96,17 @@ class DevServer : public QObject {
   ConfigDocuments m_documents;
   AuthModule m_auth;
   RealtimeHub *m_realtime;
+  TableServiceStore m_tables;
+  TableServiceAccess m_tableAccess;
+  VenueModule m_venue;
+  CatalogModule m_catalog;
+  BusinessSettingsModule m_businessSettings;
+  SessionsModule m_billSessions;
+  OrdersModule m_orders;
+  ClosingModule m_closing;
+  KitchenModule m_kitchen;
+  ReceivablesModule m_receivables;
+  DailyReportModule m_dailyReport;
   std::vector<ServerModule *> m_modules;
   RouteTable m_routes;
   RouteTable m_controlRoutes;

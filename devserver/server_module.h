@@ -1,5 +1,6 @@
 #pragma once
 
+struct HttpRequest;
 class RouteTable;
 
 // One resource of the API: its routes and its in-memory state.
@@ -9,4 +10,8 @@ class ServerModule {
   virtual void addRoutes(RouteTable &routes) = 0;
   // Back to the state right after seeding; the tenant store has been re-seeded already.
   virtual void reset() {}
+  // Every request below "/v1" as it arrives, before any planned delay, and once it has run
+  // (or been refused by a fault): lets a module know what is still in flight.
+  virtual void requestArrived(const HttpRequest &) {}
+  virtual void requestFinished(const HttpRequest &) {}
 };

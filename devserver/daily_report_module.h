@@ -1,0 +1,18 @@
+#pragma once
+
+#include "table_service_access.h"
+
+// The figures of one day (today unless "date" is given) computed from the bills: of one branch
+// with "branch_id", else of every branch the caller works at.
+class DailyReportModule : public ServerModule {
+ public:
+  explicit DailyReportModule(TableServiceAccess &access) : m_access(access) {}
+  void addRoutes(RouteTable &routes) override;
+
+  static Json reportOf(const Caller &caller, const QStringList &branchIds, const QDate &day);
+
+ private:
+  HttpReply daily(const RouteContext &context);
+
+  TableServiceAccess &m_access;
+};

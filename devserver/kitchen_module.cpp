@@ -1,0 +1,148 @@
+#include "kitchen_module.h"
+
+#include "table_service_json.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+std::string s(const QString &text) {
+  return text.toStdString();
+}
+
+QString userName(const Caller &caller, const QString &userId) {
+  for (const User &user : caller.tenant->users)
+    if (user.id == userId) return user.name;
+  return {};
+}
+}  // namespace
+
+const QStringList &KitchenModule::prepStates() {
+  static const QStringList states = {QStringLiteral("queued"), QStringLiteral("preparing"),
+                                     QStringLiteral("ready"), QStringLiteral("served")};
+  return states;
+}
+
+void KitchenModule::addRoutes(RouteTable &routes) {
+  routes.add("GET", QStringLiteral("/branches/{id}/kitchen"), RouteTable::Access::SignedIn,
+             [this](const RouteContext &c) { return board(c); });
+  routes.add("POST", QStringLiteral("/order-items/prep"), RouteTable::Access::SignedIn,
+             [this](const RouteContext &c) { return markPrep(c); });
+}
+
+HttpReply KitchenModule::board(const RouteContext &context) {
+  Caller caller;
+  if (auto refusal = m_access.resolve(context, &caller)) return *refusal;
+  const QString branchId = context.request.params.value(QStringLiteral("id"));
+  if (auto refusal = TableServiceAccess::requireBranch(caller, branchId)) return *refusal;
+  if (auto refusal =
+          TableServiceAccess::require(caller, {QStringLiteral("kitchen"), QStringLiteral("floor")}))
+    return *refusal;
+  const QUrlQuery &query = context.request.query;
+  const bool byStation = query.hasQueryItem(QStringLiteral("station"));
+  const QString station = query.queryItemValue(QStringLiteral("station"));
+  if (byStation &&
+      !QStringList{QStringLiteral("kitchen"), QStringLiteral("bar"), QStringLiteral("none")}
+           .contains(station))
+    return TableServiceAccess::invalid(QStringLiteral("invalid_station"),
+                                       QStringLiteral("The station is kitchen, bar or none."));
+
+  struct Ticket {
+    QDateTime createdAt;
+    Json json;
+  };
+  std::vector<Ticket> tickets;
+  for (const TableSession &session : caller.data->sessions) {
+    if (session.branchId != branchId) continue;
+    for (const OrderRecord &order : session.orders) {
+      Json items = Json::array();
+      bool waiting = false;
+      for (const OrderLine &line : session.lines) {
+        if (line.orderId != order.id || line.prepStatus == QLatin1String("served")) continue;
+        if (byStation && line.station != station) continue;
+        waiting = waiting || !line.cancelled;
+        items.push_back({{"id", s(line.id)},
+                         {"product_name", s(line.productName)},
+                         {"quantity", line.quantity},
+                         {"note", s(line.note)},
+                         {"station", s(line.station)},
+                         {"prep_status", s(line.prepStatus)},
+                         {"status", line.cancelled ? "cancelled" : "active"},
+                         {"cancel_reason", table_service_json::nullableText(line.cancelReason)}});
+      }
+      if (!waiting) continue;
+      tickets.push_back({order.createdAt,
+                         {{"order_id", s(order.id)},
+                          {"session_id", s(session.id)},
+                          {"table_id", s(session.tableId)},
+                          {"table_name", s(session.tableName)},
+                          {"waiter_name", s(userName(caller, order.waiterId))},
+                          {"note", ""},
+                          {"created_at", s(table_service_json::time(order.createdAt))},
+                          {"items", items}}});
+    }
+  }
+  std::stable_sort(tickets.begin(), tickets.end(),
+                   [](const Ticket &a, const Ticket &b) { return a.createdAt < b.createdAt; });
+  Json items = Json::array();
+  for (const Ticket &ticket : tickets) items.push_back(ticket.json);
+  return HttpReply::json({{"items", items}});
+}
+
+HttpReply KitchenModule::markPrep(const RouteContext &context) {
+  Caller caller;
+  if (auto refusal = m_access.resolve(context, &caller)) return *refusal;
+  if (auto refusal =
+          TableServiceAccess::require(caller, {QStringLiteral("kitchen"), QStringLiteral("floor")}))
+    return *refusal;
+  const Json body = context.request.jsonObject();
+  const QString status = jsonText(body, "status");
+  if (!prepStates().contains(status))
+    return TableServiceAccess::invalid(
+        QStringLiteral("invalid_status"),
+        QStringLiteral("The status is queued, preparing, ready or served."));
+  const Json ids = body.value("item_ids", Json());
+  if (!ids.is_array() || ids.empty())
+    return TableServiceAccess::invalid(QStringLiteral("invalid_request"),
+                                       QStringLiteral("\"item_ids\" must be a list of line ids."));
+  // Every line is checked before any moves, so a bad id moves nothing.
+  std::vector<std::pair<TableSession *, OrderLine *>> lines;
+  for (const Json &id : ids) {
+    OrderLine *line = nullptr;
+    TableSession *session =
+        id.is_string()
+            ? caller.data->sessionOfLine(QString::fromStdString(id.get<std::string>()), &line)
+            : nullptr;
+    if (!session)
+      return TableServiceAccess::notFound(QStringLiteral("item_not_found"),
+                                          QStringLiteral("No such line."));
+    if (auto refusal = TableServiceAccess::requireBranch(caller, session->branchId))
+      return *refusal;
+    if (line->cancelled)
+      return TableServiceAccess::conflict(QStringLiteral("item_cancelled"),
+                                          QStringLiteral("A cancelled line cannot move."),
+                                          {{"item_id", s(line->id)}});
+    lines.emplace_back(session, line);
+  }
+  const QDateTime now = QDateTime::currentDateTimeUtc();
+  QHash<QString, QSet<QString>> tablesByBranch;
+  QHash<QString, Json> itemsByBranch;
+  for (auto [session, line] : lines) {
+    line->prepStatus = status;
+    line->servedAt = status == QLatin1String("served") ? now : QDateTime();
+    tablesByBranch[session->branchId].insert(session->tableId);
+    if (!itemsByBranch.contains(session->branchId))
+      itemsByBranch[session->branchId] = Json::array();
+    itemsByBranch[session->branchId].push_back(s(line->id));
+  }
+  for (auto it = tablesByBranch.begin(); it != tablesByBranch.end(); ++it) {
+    QStringList tableIds(it->begin(), it->end());
+    tableIds.sort();
+    m_access.emitEvent(caller, QStringLiteral("order_item.prep_changed"), it.key(),
+                       {{"table_ids", table_service_json::texts(tableIds)},
+                        {"item_ids", itemsByBranch.value(it.key())},
+                        {"status", s(status)}});
+  }
+  return HttpReply::json({{"updated", int(lines.size())}, {"status", s(status)}});
+}

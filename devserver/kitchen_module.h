@@ -1,0 +1,20 @@
+#pragma once
+
+#include "table_service_access.h"
+
+// The kitchen board of a branch: each order with its lines not yet served, oldest first; lines
+// move through queued, preparing, ready and served. An order whose every line is served (or
+// cancelled) leaves the board.
+class KitchenModule : public ServerModule {
+ public:
+  explicit KitchenModule(TableServiceAccess &access) : m_access(access) {}
+  void addRoutes(RouteTable &routes) override;
+
+  static const QStringList &prepStates();
+
+ private:
+  HttpReply board(const RouteContext &context);
+  HttpReply markPrep(const RouteContext &context);
+
+  TableServiceAccess &m_access;
+};
