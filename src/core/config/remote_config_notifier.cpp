@@ -1,5 +1,7 @@
 #include "core/config/remote_config_notifier.h"
 
+#include "core/config/update_check.h"
+
 #include "core/api/api_client.h"
 #include "core/i18n/supported_languages.h"
 #include "core/i18n/translations_revision.h"
@@ -161,4 +163,18 @@ std::shared_ptr<ValueNotifier<bool>> RemoteConfigNotifier::featureFlagNotifier(F
 std::shared_ptr<ValueNotifier<Json>> RemoteConfigNotifier::remoteSettingsNotifier(
     const QString &section) {
   return m_sections.get(section);
+}
+
+void RemoteConfigNotifier::snoozeUpdate(const QString &version) {
+  m_preferences.saveSnoozedUpdate(version);
+  // Watchers of the pending update read it again.
+  emit changed();
+}
+
+std::optional<QString> RemoteConfigNotifier::snoozedUpdate() const {
+  return m_preferences.readSnoozedUpdate();
+}
+
+std::optional<UpdateInfo> RemoteConfigNotifier::pendingUpdate() const {
+  return ::pendingUpdate(value().update, snoozedUpdate());
 }

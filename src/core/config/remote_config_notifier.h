@@ -53,6 +53,12 @@ class RemoteConfigNotifier : public ValueNotifier<RemoteConfig> {
   bool fetching() const { return m_running; }
   int fetchCount() const { return m_fetches; }
 
+  // The user postponed this version of a recommended update.
+  void snoozeUpdate(const QString &version);
+  std::optional<QString> snoozedUpdate() const;
+  // pendingUpdateProvider: the recommended update a banner offers, if any.
+  std::optional<UpdateInfo> pendingUpdate() const;
+
  private:
   QCoro::Task<> fetchConfig();
   QCoro::Task<> syncTextOverrides(qint64 version);

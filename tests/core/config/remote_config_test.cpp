@@ -6,6 +6,7 @@
 #include "printers.h"
 #include "run_task.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gmock/gmock.h>
@@ -19,6 +20,9 @@ namespace {
 class RemoteConfigTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A preferences file of this test's own: test processes run side by side.
+    m_savedConfigHome = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", m_configHome.path().toLocal8Bit());
     ASSERT_NE(server.start(), 0);
     TokenStore &tokens = scope.override<TokenStore>(api_testing::isolatedTokenStore());
     api = &scope.override<ApiClient>(
@@ -34,6 +38,10 @@ class RemoteConfigTest : public ::testing::Test {
   }
   void setConfig(Json config) { server.documents().setConfig(std::move(config)); }
 
+  void TearDown() override { qputenv("XDG_CONFIG_HOME", m_savedConfigHome); }
+
+  QTemporaryDir m_configHome;
+  QByteArray m_savedConfigHome;
   DevServer server{DevServerOptions::forTests()};
   StateScope scope;
   ApiClient *api = nullptr;
