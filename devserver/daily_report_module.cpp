@@ -70,7 +70,7 @@ HttpReply DailyReportModule::daily(const RouteContext &context) {
     if (auto refusal = TableServiceAccess::requireBranch(caller, branchId)) return *refusal;
     branchIds << branchId;
   } else {
-    for (const Branch &branch : caller.tenant->branches)
+    for (const TenantBranch &branch : caller.tenant->branches)
       if (caller.reaches(branch.id)) branchIds << branch.id;
   }
   QDate day = QDate::currentDate();
@@ -92,7 +92,7 @@ Json DailyReportModule::reportOf(const Caller &caller, const QStringList &branch
   qint64 receivablesOpen = 0, collected = 0;
   Rows byMethod, products, waiters, hours, categories, areas, prep, cancelReasons, reasons, staff,
       branches;
-  for (const Branch &branch : caller.tenant->branches)
+  for (const TenantBranch &branch : caller.tenant->branches)
     if (branchIds.contains(branch.id))
       branches.add(branch.id, {{"name", s(branch.name)}}, "bills", 0);
 

@@ -64,7 +64,7 @@ std::optional<HttpReply> TableServiceAccess::requireBranch(const Caller &caller,
                                                            const QString &branchId) {
   const auto &branches = caller.tenant->branches;
   const bool known = std::any_of(branches.begin(), branches.end(),
-                                 [&](const Branch &branch) { return branch.id == branchId; });
+                                 [&](const TenantBranch &branch) { return branch.id == branchId; });
   if (!known)
     return notFound(QStringLiteral("branch_not_found"), QStringLiteral("No such branch."));
   if (!caller.reaches(branchId))

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-struct Branch {
+struct TenantBranch {
   QString id;
   QString name;
   QString slug;
@@ -34,7 +34,7 @@ struct Tenant {
   QString slug;
   QString name;
   std::optional<QDateTime> deletionDueAt;
-  std::vector<Branch> branches;
+  std::vector<TenantBranch> branches;
   std::vector<User> users;
   Json seed;  // the tenant's whole seed entry, where further resources read their part
 };

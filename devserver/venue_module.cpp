@@ -17,7 +17,7 @@ HttpReply VenueModule::listBranches(const RouteContext &context) {
   Caller caller;
   if (auto refusal = m_access.resolve(context, &caller)) return *refusal;
   Json items = Json::array();
-  for (const Branch &branch : caller.tenant->branches) {
+  for (const TenantBranch &branch : caller.tenant->branches) {
     if (!caller.reaches(branch.id)) continue;
     const QString address = caller.data->branchAddresses.value(branch.id);
     items.push_back({{"id", branch.id.toStdString()},

@@ -31,7 +31,10 @@ QCoro::Task<Result<typename run_guarded_detail::ValueOf<T>::type>> runGuarded(QC
       co_await std::move(call);
       co_return Success<Value>{Value{}};
     } else {
-      co_return Success<Value>{co_await std::move(call)};
+      // Awaited into a local first: GCC 12 destroys a co_await result inside a braced
+      // initialiser twice.
+      Value value = co_await std::move(call);
+      co_return Success<Value>{std::move(value)};
     }
   } catch (const AppError &raised) {
     error = raised;

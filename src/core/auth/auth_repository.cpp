@@ -1,6 +1,7 @@
 #include "core/auth/auth_repository.h"
 
 #include "core/api/api_client.h"
+#include "core/api/run_guarded.h"
 #include "core/state/state_scope.h"
 #include "core/storage/token_store.h"
 #include "models/json_reader.h"
@@ -8,23 +9,6 @@
 namespace {
 std::string utf8(const QString &text) {
   return text.toStdString();
-}
-
-// runGuarded's own form, awaiting into a local first: GCC 12 destroys the value of a
-// co_await inside a braced initializer twice, which runGuarded does for every non-trivial
-// value. Back to runGuarded once it avoids that.
-template <class T>
-QCoro::Task<Result<T>> guarded(QCoro::Task<T> call) {
-  std::optional<AppError> error;
-  try {
-    T value = co_await std::move(call);
-    co_return Success<T>{std::move(value)};
-  } catch (const AppError &raised) {
-    error = raised;
-  } catch (const std::exception &raised) {
-    error = GenericError{QString::fromUtf8(raised.what())};
-  }
-  co_return Failure{std::move(*error)};
 }
 
 AppUser userOf(const Json &answer) {
@@ -71,7 +55,7 @@ QCoro::Task<LoginOutcome> AuthRepository::loginCall(QString email, QString passw
 
 QCoro::Task<Result<LoginOutcome>> AuthRepository::login(QString email, QString password,
                                                         QString tenant) {
-  return guarded(loginCall(std::move(email), std::move(password), std::move(tenant)));
+  return runGuarded(loginCall(std::move(email), std::move(password), std::move(tenant)));
 }
 
 QCoro::Task<LoginOutcome> AuthRepository::totpCall(QString code, QString totpToken) {
@@ -83,7 +67,7 @@ QCoro::Task<LoginOutcome> AuthRepository::totpCall(QString code, QString totpTok
 }
 
 QCoro::Task<Result<LoginOutcome>> AuthRepository::verifyTotp(QString code, QString totpToken) {
-  return guarded(totpCall(std::move(code), std::move(totpToken)));
+  return runGuarded(totpCall(std::move(code), std::move(totpToken)));
 }
 
 QCoro::Task<AppUser> AuthRepository::changePasswordCall(std::optional<QString> changeToken,
@@ -103,7 +87,7 @@ QCoro::Task<AppUser> AuthRepository::changePasswordCall(std::optional<QString> c
 QCoro::Task<Result<AppUser>> AuthRepository::changePassword(std::optional<QString> changeToken,
                                                             QString currentPassword,
                                                             QString newPassword) {
-  return guarded(changePasswordCall(std::move(changeToken), std::move(currentPassword),
+  return runGuarded(changePasswordCall(std::move(changeToken), std::move(currentPassword),
                                     std::move(newPassword)));
 }
 
@@ -113,7 +97,7 @@ QCoro::Task<AppUser> AuthRepository::meCall() {
 }
 
 QCoro::Task<Result<AppUser>> AuthRepository::fetchMe() {
-  return guarded(meCall());
+  return runGuarded(meCall());
 }
 
 QCoro::Task<> AuthRepository::logoutCall(QString refreshToken) {

@@ -73,3 +73,30 @@ TEST(ResultWhen, CallsTheBranchOfTheOutcome) {
 }
 
 }  // namespace
+
+namespace {
+// Counts live copies, so a value destroyed twice shows as a negative count.
+struct Counted {
+  static inline int alive = 0;
+  QString text;
+  explicit Counted(QString t) : text(std::move(t)) { ++alive; }
+  Counted(const Counted &other) : text(other.text) { ++alive; }
+  Counted(Counted &&other) noexcept : text(std::move(other.text)) { ++alive; }
+  Counted &operator=(const Counted &) = default;
+  Counted &operator=(Counted &&) = default;
+  ~Counted() { --alive; }
+};
+
+QCoro::Task<Counted> makeCounted() {
+  co_return Counted(QStringLiteral("bill"));
+}
+}  // namespace
+
+TEST(RunGuarded, DestroysTheValueExactlyOnce) {
+  {
+    const auto result = testing_support::runTask(runGuarded(makeCounted()));
+    ASSERT_TRUE(result.isSuccess());
+    EXPECT_EQ(result.value()->text, QStringLiteral("bill"));
+  }
+  EXPECT_EQ(Counted::alive, 0);
+}
