@@ -29,6 +29,8 @@ RealtimeClient::RealtimeClient(ApiClient &api, RealtimeTiming timing)
   if (!m_timing.jitter)
     m_timing.jitter = [] { return int(QRandomGenerator::global()->bounded(500)); };
   m_reconnectTimer.setSingleShot(true);
+  // A coarse timer may fire 5 % early; the pause after a failure is at least its length.
+  m_reconnectTimer.setTimerType(Qt::PreciseTimer);
 }
 
 RealtimeClient::~RealtimeClient() {
