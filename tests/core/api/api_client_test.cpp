@@ -10,18 +10,10 @@
 
 using api_testing::ApiFixture;
 using testing_support::runTask;
+using api_testing::errorOf;
 
 namespace {
 
-AppError errorOf(QCoro::Task<Json> task) {
-  try {
-    runTask(std::move(task));
-  } catch (const AppError &error) {
-    return error;
-  }
-  ADD_FAILURE() << "the request succeeded";
-  return GenericError{};
-}
 
 using ApiClientTest = ApiFixture;
 

@@ -12,4 +12,14 @@ void ApiFixture::signInWaiter() {
   server.requestLog().clear();
 }
 
+AppError errorOf(QCoro::Task<Json> task) {
+  try {
+    testing_support::runTask(std::move(task));
+  } catch (const AppError &error) {
+    return error;
+  }
+  ADD_FAILURE() << "the request succeeded";
+  return GenericError{};
+}
+
 }  // namespace api_testing

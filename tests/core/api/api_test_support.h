@@ -54,4 +54,7 @@ class ApiFixture : public ::testing::Test {
   std::unique_ptr<ApiClient> api;
 };
 
+// The error a request fails with; a request that succeeds fails the test.
+AppError errorOf(QCoro::Task<Json> task);
+
 }  // namespace api_testing

@@ -8,19 +8,11 @@
 using api_testing::ApiFixture;
 using api_testing::bearerOf;
 using testing_support::runTask;
+using api_testing::errorOf;
 using testing_support::waitUntil;
 
 namespace {
 
-AppError errorOf(QCoro::Task<Json> task) {
-  try {
-    runTask(std::move(task));
-  } catch (const AppError &error) {
-    return error;
-  }
-  ADD_FAILURE() << "the request succeeded";
-  return GenericError{};
-}
 
 class SessionRenewalTest : public ApiFixture {
  protected:
