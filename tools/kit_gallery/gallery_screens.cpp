@@ -1,5 +1,7 @@
 #include "gallery_screens.h"
 
+#include "gallery_overlays.h"
+
 #include "design/ambient_background.h"
 #include "design/glass_back_button.h"
 #include "design/glass_bar_scope.h"
@@ -284,7 +286,7 @@ void buildSurfaces(QWidget *page, KitContext &kit) {
 
 std::unique_ptr<QWidget> buildGalleryWindow(const GalleryOptions &o) {
   if (o.screen != QLatin1String("controls") && o.screen != QLatin1String("surfaces") &&
-      o.screen != QLatin1String("ambient"))
+      o.screen != QLatin1String("ambient") && !isOverlayScreen(o.screen))
     return nullptr;
   auto window = std::make_unique<QWidget>();
   window->setWindowTitle(QStringLiteral("Zelpo kit gallery"));
@@ -302,6 +304,11 @@ std::unique_ptr<QWidget> buildGalleryWindow(const GalleryOptions &o) {
   ambient->setChild(page);
   if (o.screen == QLatin1String("controls")) buildControls(page, *kit);
   if (o.screen == QLatin1String("surfaces")) buildSurfaces(page, *kit);
+  if (isOverlayScreen(o.screen)) buildOverlayPage(o.screen, page, *kit);
   window->resize(o.size);
   return window;
+}
+
+void finishGalleryWindow(QWidget *window, const GalleryOptions &o) {
+  if (isOverlayScreen(o.screen)) openOverlay(o.screen, window);
 }

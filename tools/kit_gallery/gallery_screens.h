@@ -10,7 +10,8 @@
 
 // A top-level window showing one screen of the kit with sample data.
 struct GalleryOptions {
-  QString screen = QStringLiteral("controls");  // controls, surfaces or ambient.
+  // controls, surfaces, ambient, scaffold, toast, sheet, dialog or blocks.
+  QString screen = QStringLiteral("controls");
   Brightness brightness = Brightness::light;
   GlassQuality quality = GlassQuality::full;
   QSize size{1280, 820};
@@ -18,3 +19,5 @@ struct GalleryOptions {
 
 // The window, sized and with its own kit context; nullptr for an unknown screen.
 std::unique_ptr<QWidget> buildGalleryWindow(const GalleryOptions &options);
+// Once the window shows: opens the overlays of the screen.
+void finishGalleryWindow(QWidget *window, const GalleryOptions &options);

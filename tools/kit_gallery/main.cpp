@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QElapsedTimer>
 #include <QTextStream>
 
 #include <cstdio>
@@ -16,7 +17,7 @@ int main(int argc, char **argv) {
   cli.setApplicationDescription(QStringLiteral("Renders a screen of the Zelpo design kit to PNG."));
   cli.addHelpOption();
   const QCommandLineOption screen(QStringLiteral("screen"),
-                                  QStringLiteral("controls, surfaces or ambient"),
+                                  QStringLiteral("controls, surfaces, ambient, scaffold, toast, sheet, dialog or blocks"),
                                   QStringLiteral("name"), QStringLiteral("controls"));
   const QCommandLineOption theme(QStringLiteral("theme"), QStringLiteral("light or dark"),
                                  QStringLiteral("mode"), QStringLiteral("light"));
@@ -56,6 +57,11 @@ int main(int argc, char **argv) {
   if (!window) return fail(QStringLiteral("unknown screen %1").arg(options.screen));
   window->show();
   QApplication::processEvents();
+  finishGalleryWindow(window.get(), options);
+  // Lets entrances and fades finish before the picture is taken.
+  QElapsedTimer settle;
+  settle.start();
+  while (settle.elapsed() < 600) QApplication::processEvents(QEventLoop::AllEvents, 20);
   if (!window->grab().save(cli.value(out), "PNG"))
     return fail(QStringLiteral("cannot write %1").arg(cli.value(out)));
   return 0;

@@ -1,0 +1,154 @@
+#include "design/dialog_frame.h"
+
+#include "design/pressable.h"
+#include "design/sheet_drag_dismiss.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kHeaderLeft = 24;
+constexpr int kHeaderTop = 12;
+constexpr int kHeaderRight = 12;
+constexpr int kHeaderBottom = 8;
+constexpr int kHandleGap = 8;
+constexpr int kBodySide = 24;
+constexpr int kBodyTop = 8;
+constexpr int kBodyBottom = 24;
+
+// The round close button on a faint fill of the text colour.
+class CloseButton : public Pressable {
+ public:
+  explicit CloseButton(QWidget *parent) : Pressable(parent) {
+    setFixedSize(tokens::overlay::closeButton, tokens::overlay::closeButton);
+    setFocusRadius(tokens::overlay::closeButton / 2.0);
+  }
+
+ protected:
+  void paintContent(QPainter &p, const QRectF &area) override {
+    QColor fill = glass().text;
+    fill.setAlphaF(tokens::overlay::closeFill);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawEllipse(area);
+    const int icon = tokens::size::fieldIcon;
+    const QPixmap pm = kit().icons().pixmap(QStringLiteral("close_rounded"), icon,
+                                            glass().textSecondary, devicePixelRatioF());
+    p.drawPixmap(QRectF(area.center() - QPointF(icon / 2.0, icon / 2.0), QSizeF(icon, icon)),
+                 pm, QRectF(pm.rect()));
+  }
+};
+
+}  // namespace
+
+DialogFrame::DialogFrame(const QString &title, bool showHandle, const QString &closeLabel,
+                         QWidget *parent)
+    : KitWidget(parent),
+      m_title(new QLabel(title)),
+      m_close(new CloseButton(nullptr)),
+      m_scroll(new QScrollArea),
+      m_bodyHolder(new QWidget),
+      m_bodyLayout(new QVBoxLayout(m_bodyHolder)),
+      m_drag(new SheetDragDismiss(
+          [this] { return m_scroll->verticalScrollBar()->value() <=
+                          m_scroll->verticalScrollBar()->minimum(); },
+          this)),
+      m_header(new QWidget),
+      m_handle(showHandle) {
+  auto *column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  auto *row = new QHBoxLayout(m_header);
+  row->setSpacing(12);
+  m_title->setWordWrap(true);
+  m_title->setAccessibleName(title);
+  row->addWidget(m_title, 1);
+  row->addWidget(m_close, 0, Qt::AlignTop);
+  m_close->setSemanticLabel(closeLabel);
+  m_close->setToolTip(closeLabel);
+  column->addWidget(m_header);
+
+  m_bodyLayout->setContentsMargins(kBodySide, kBodyTop, kBodySide, kBodyBottom);
+  m_bodyLayout->setSpacing(0);
+  m_scroll->setWidget(m_bodyHolder);
+  m_scroll->setWidgetResizable(true);
+  m_scroll->setFrameShape(QFrame::NoFrame);
+  m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_scroll->viewport()->setAutoFillBackground(false);
+  m_bodyHolder->setAutoFillBackground(false);
+  m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+  column->addWidget(m_scroll, 1);
+
+  m_drag->watch(m_scroll->viewport());
+  m_drag->watch(m_header);
+  connect(m_drag, &SheetDragDismiss::dismissRequested, this, &DialogFrame::closeRequested);
+  connect(m_close, &Pressable::tapped, this, &DialogFrame::closeRequested);
+  setHandleShown(showHandle);
+  applyTheme();
+}
+
+void DialogFrame::setBody(QWidget *body) {
+  if (m_body) m_body->deleteLater();
+  m_body = body;
+  if (body) {
+    m_bodyLayout->addWidget(body);
+    // Shown now, not on the next pass, so focus can move into it at once.
+    body->show();
+  }
+  updateGeometry();
+}
+
+void DialogFrame::setHandleShown(bool shown) {
+  m_handle = shown;
+  const int top = kHeaderTop + (shown ? tokens::overlay::handleHeight + kHandleGap : 0);
+  m_header->layout()->setContentsMargins(kHeaderLeft, top, kHeaderRight, kHeaderBottom);
+  update();
+}
+
+QString DialogFrame::title() const { return m_title->text(); }
+
+int DialogFrame::preferredHeight(int width) const {
+  const QMargins m = m_header->layout()->contentsMargins();
+  const int titleWidth = std::max(1, width - m.left() - m.right() - 12 - m_close->width());
+  const int header =
+      m.top() + m.bottom() + std::max(m_title->heightForWidth(titleWidth), m_close->height());
+  int body = 0;
+  if (m_body) {
+    const int bodyWidth = width - 2 * kBodySide;
+    const int forWidth = m_body->hasHeightForWidth() ? m_body->heightForWidth(bodyWidth) : -1;
+    body = forWidth > 0 ? forWidth : m_body->sizeHint().height();
+  }
+  return header + kBodyTop + body + kBodyBottom;
+}
+
+void DialogFrame::paintEvent(QPaintEvent *) {
+  if (!m_handle) return;
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  QColor handle = glass().textMuted;
+  handle.setAlphaF(handle.alphaF() * tokens::overlay::handleOpacity);
+  p.setPen(Qt::NoPen);
+  p.setBrush(handle);
+  const QRectF bar((width() - tokens::overlay::handleWidth) / 2.0, kHeaderTop,
+                   tokens::overlay::handleWidth, tokens::overlay::handleHeight);
+  p.drawRoundedRect(bar, 3, 3);
+}
+
+void DialogFrame::kitChanged() {
+  applyTheme();
+  KitWidget::kitChanged();
+}
+
+void DialogFrame::applyTheme() {
+  const TextStyle &style = theme().style(TextRole::headlineSmall);
+  m_title->setFont(style.font);
+  QPalette pal = m_title->palette();
+  pal.setColor(QPalette::WindowText, glass().text);
+  m_title->setPalette(pal);
+}

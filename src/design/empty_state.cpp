@@ -1,0 +1,75 @@
+#include "design/empty_state.h"
+
+#include "core/i18n/translations.h"
+#include "design/glass_button.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+void styleLabel(QLabel *label, const KitContext &kit, TextRole role, const QColor &colour) {
+  label->setFont(kit.theme().style(role).font);
+  QPalette pal = label->palette();
+  pal.setColor(QPalette::WindowText, colour);
+  label->setPalette(pal);
+}
+}  // namespace
+
+EmptyState::EmptyState(const QString &icon, const QString &title, std::optional<QString> message,
+                       std::optional<QString> actionLabel, std::function<void()> onAction,
+                       QWidget *parent)
+    : KitWidget(parent), m_icon(icon), m_iconBox(new QWidget), m_title(new QLabel(title)) {
+  setObjectName(QStringLiteral("emptyState"));
+  auto *outer = new QVBoxLayout(this);
+  const int pad = tokens::block::emptyPadding;
+  outer->setContentsMargins(pad, pad, pad, pad);
+  outer->addStretch(1);
+  auto *column = new QVBoxLayout;
+  column->setSpacing(0);
+  m_iconBox->setFixedSize(tokens::block::emptyIcon, tokens::block::emptyIcon);
+  m_iconBox->setAttribute(Qt::WA_TransparentForMouseEvents);
+  column->addWidget(m_iconBox, 0, Qt::AlignHCenter);
+  column->addSpacing(16);
+  m_title->setAlignment(Qt::AlignCenter);
+  m_title->setWordWrap(true);
+  column->addWidget(m_title);
+  if (message) {
+    column->addSpacing(8);
+    m_message = new QLabel(*message);
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    column->addWidget(m_message);
+  }
+  if (actionLabel) {
+    column->addSpacing(24);
+    m_button = new GlassButton(*actionLabel, GlassButtonVariant::glass);
+    m_button->setTapEnabled(bool(onAction));
+    if (onAction) connect(m_button, &Pressable::tapped, this, std::move(onAction));
+    column->addWidget(m_button, 0, Qt::AlignHCenter);
+  }
+  outer->addLayout(column);
+  outer->addStretch(1);
+  kitChanged();
+}
+
+EmptyState *EmptyState::forError(const QString &message, const Translations &translations,
+                                 std::function<void()> onRetry, QWidget *parent) {
+  return new EmptyState(QStringLiteral("error_outline_rounded"), message, std::nullopt,
+                        translations.text(TextKey(u"common.retry")), std::move(onRetry), parent);
+}
+
+QString EmptyState::title() const { return m_title->text(); }
+
+void EmptyState::kitChanged() {
+  styleLabel(m_title, kit(), TextRole::headlineSmall, glass().text);
+  if (m_message) styleLabel(m_message, kit(), TextRole::bodyMedium, glass().textSecondary);
+  KitWidget::kitChanged();
+}
+
+void EmptyState::paintEvent(QPaintEvent *) {
+  QPainter p(this);
+  const int size = tokens::block::emptyIcon;
+  const QPixmap pm = kit().icons().pixmap(m_icon, size, glass().textSecondary, devicePixelRatioF());
+  p.drawPixmap(QRectF(m_iconBox->geometry()), pm, QRectF(pm.rect()));
+}

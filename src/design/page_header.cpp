@@ -1,0 +1,187 @@
+#include "design/page_header.h"
+
+#include "design/glass_bar_scope.h"
+#include "design/header_backdrop.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+namespace {
+constexpr int kBarGap = 12;
+constexpr int kActionsGap = 8;
+constexpr int kTitleBottom = 2;
+}  // namespace
+
+HeaderActions::HeaderActions(const QList<QWidget *> &actions, QWidget *parent) : QWidget(parent) {
+  auto *row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(kActionsGap);
+  for (QWidget *action : actions) row->addWidget(action, 0, Qt::AlignVCenter);
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+PageHeader::PageHeader(PageHeaderFields fields, QWidget *parent)
+    : KitWidget(parent),
+      m_fields(std::move(fields)),
+      m_backdrop(new HeaderBackdrop(this)),
+      m_barEnd(new QWidget(this)),
+      m_barEndLayout(new QHBoxLayout(m_barEnd)),
+      m_barToolbar(new QWidget(this)),
+      m_barToolbarLayout(new QHBoxLayout(m_barToolbar)),
+      m_progress(this) {
+  setObjectName(QStringLiteral("pageHeader"));
+  m_barEndLayout->setContentsMargins(0, 0, 0, 0);
+  m_barToolbarLayout->setContentsMargins(0, 0, 0, 0);
+  if (m_fields.titleRow) {
+    m_titleRowBox = new QWidget(this);
+    m_titleRowLayout = new QHBoxLayout(m_titleRowBox);
+    m_titleRowLayout->setContentsMargins(0, 0, 0, 0);
+    m_titleRowLayout->setSpacing(kBarGap);
+    m_largeTitle = new QLabel(m_fields.title);
+    m_largeTitle->setAccessibleName(m_fields.title);
+    m_titleRowLayout->addWidget(m_largeTitle, 1);
+    m_restActions = m_titleRowLayout;
+  }
+  if (m_fields.leading) m_fields.leading->setParent(this);
+  connect(&m_progress, &KitAnimation::valueChanged, this, [this] { update(); });
+  kitChanged();
+  moveParts();
+}
+
+QSize PageHeader::sizeHint() const {
+  return {400, int(m_fields.topInset) + tokens::page::header};
+}
+
+void PageHeader::setRestingSlots(QHBoxLayout *actionsSlot, QHBoxLayout *toolbarSlot) {
+  if (!m_titleRowLayout) m_restActions = actionsSlot;
+  m_restToolbar = toolbarSlot;
+  moveParts();
+}
+
+void PageHeader::setContentLayer(QWidget *layer) { m_backdrop->setContentLayer(layer); }
+
+void PageHeader::setScrolled(bool scrolled) {
+  if (scrolled == m_scrolled) return;
+  m_scrolled = scrolled;
+  m_progress.animateTo(scrolled ? 1 : 0, tokens::page::transition, QEasingCurve::Linear);
+  GlassBarScope::set(this, scrolled);
+  moveParts();
+  update();
+}
+
+void PageHeader::setScrollOffset(double offset) {
+  if (offset == m_offset) return;
+  m_offset = offset;
+  relayout();
+}
+
+void PageHeader::moveParts() {
+  // A widget lives in one place: the actions and toolbar go to the bar once scrolled and back.
+  HeaderActions *actions = m_fields.actions;
+  if (actions) {
+    // Beside a toolbar the actions only show in the bar.
+    QHBoxLayout *rest = m_fields.toolbar ? nullptr : m_restActions;
+    if (m_scrolled || !rest) {
+      m_barEndLayout->addWidget(actions);
+      actions->setVisible(m_scrolled || (!m_fields.toolbar && !rest));
+    } else {
+      rest->addWidget(actions);
+      actions->setVisible(true);
+    }
+  }
+  if (m_fields.toolbar) {
+    if (m_scrolled || !m_restToolbar) {
+      m_barToolbarLayout->addWidget(m_fields.toolbar, 1);
+    } else {
+      m_restToolbar->addWidget(m_fields.toolbar, 1);
+    }
+    m_fields.toolbar->setVisible(true);
+    m_barToolbar->setVisible(m_scrolled);
+  }
+  m_barEnd->setVisible(m_barEndLayout->count() > 0 && m_scrolled);
+  if (actions && !m_fields.toolbar && !m_restActions) m_barEnd->setVisible(true);
+  if (m_titleRowBox) m_titleRowBox->setVisible(!m_scrolled);
+  relayout();
+}
+
+void PageHeader::relayout() {
+  const QRect area = rect();
+  m_backdrop->setGeometry(area);
+  const int top = int(m_fields.topInset);
+  const int bar = tokens::page::header;
+  const int left = int(m_fields.sideInsets.left());
+  const int right = int(m_fields.sideInsets.right());
+  int start = left;
+  if (m_fields.leading) {
+    const QSize s = m_fields.leading->sizeHint();
+    m_fields.leading->setGeometry(left, top + (bar - s.height()) / 2, s.width(), s.height());
+    start = left + s.width() + kBarGap;
+  }
+  int end = area.width() - right;
+  if (m_barEnd->isVisible()) {
+    const QSize s = m_barEnd->sizeHint();
+    m_barEnd->setGeometry(end - s.width(), top + (bar - s.height()) / 2, s.width(), s.height());
+    end -= s.width() + kBarGap;
+  }
+  if (m_fields.toolbar && m_barToolbar->isVisible()) {
+    const QFontMetrics fm(theme().style(TextRole::titleLarge).font);
+    const int titleWidth = std::min(fm.horizontalAdvance(m_fields.title),
+                                    int(window()->width() * tokens::page::compactTitleShare));
+    const int x = start + titleWidth + kBarGap;
+    const int h = m_barToolbar->sizeHint().height();
+    m_barToolbar->setGeometry(x, top + (bar - h) / 2, std::max(0, end - x), h);
+  }
+  if (m_titleRowBox) {
+    double width = area.width() - left - right;
+    if (m_fields.maxWidth > 0) width = std::min(width, m_fields.maxWidth - left - right);
+    const int h = std::min(m_titleRowBox->sizeHint().height(), bar);
+    // Overscroll does not pull the title down.
+    const int lift = int(std::max(0.0, m_offset));
+    m_titleRowBox->setGeometry(left, area.height() - kTitleBottom - h - lift, int(width), h);
+  }
+  update();
+}
+
+void PageHeader::resizeEvent(QResizeEvent *) { relayout(); }
+
+void PageHeader::kitChanged() {
+  if (m_largeTitle) {
+    m_largeTitle->setFont(theme().style(TextRole::headlineLarge).font);
+    QPalette pal = m_largeTitle->palette();
+    pal.setColor(QPalette::WindowText, glass().text);
+    m_largeTitle->setPalette(pal);
+  }
+  m_backdrop->setOpacity(m_progress.value());
+  update();
+}
+
+void PageHeader::paintEvent(QPaintEvent *) {
+  m_backdrop->setOpacity(m_progress.value());
+  const double shown = m_progress.value();
+  if (shown <= 0) return;
+  QPainter p(this);
+  p.setOpacity(shown);
+  const int top = int(m_fields.topInset);
+  const QRect bar(0, top, width(), tokens::page::header);
+  p.setPen(glass().text);
+  if (m_fields.toolbar) {
+    // Beside a toolbar: the title at the start, at most 40 % of the window wide.
+    const QFont font = theme().style(TextRole::titleLarge).font;
+    p.setFont(font);
+    int start = int(m_fields.sideInsets.left());
+    if (m_fields.leading) start += m_fields.leading->width() + kBarGap;
+    const int maxWidth = int(window()->width() * tokens::page::compactTitleShare);
+    const QString text = QFontMetrics(font).elidedText(m_fields.title, Qt::ElideRight, maxWidth);
+    p.drawText(QRect(start, top, maxWidth, bar.height()), Qt::AlignVCenter | Qt::AlignLeft, text);
+    return;
+  }
+  const QFont font = theme().style(TextRole::titleMedium).font;
+  p.setFont(font);
+  int side = int(std::max(m_fields.sideInsets.left(), m_fields.sideInsets.right())) + kBarGap;
+  if (m_fields.leading) side = std::max(side, m_fields.leading->geometry().right() + kBarGap);
+  if (m_barEnd->isVisible()) side = std::max(side, width() - m_barEnd->geometry().left() + kBarGap);
+  const QRect middle = bar.adjusted(side, 0, -side, 0);
+  p.drawText(middle, Qt::AlignCenter,
+             QFontMetrics(font).elidedText(m_fields.title, Qt::ElideRight, middle.width()));
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/state/notifier.h"
+#include "design/kit_widget.h"
+
+#include <optional>
+
+class HeaderActions;
+class PageHeader;
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+
+// The fields of a page.
+struct PageScaffoldFields {
+  QString title;
+  std::optional<QString> subtitle;
+  QWidget *leading = nullptr;   // A back button; it moves the large title into the content.
+  QList<QWidget *> actions;
+  QWidget *toolbar = nullptr;   // Page controls under the title; the actions go beside it.
+  QWidget *headerBottom = nullptr;
+  QList<QWidget *> slivers;     // The content, stacked in a scroll view.
+  QWidget *body = nullptr;      // One body filling the page; no scrolling, slivers unused.
+  bool limitWidth = false;      // Content at most 960 px plus the page insets, top-left.
+};
+
+// The frame of a full page: a pinned header over a scroll view whose content starts below it,
+// the header column (large title, subtitle, toolbar, more header content), the page's content
+// and room at the bottom for the floating tab bar.
+class PageScaffold : public KitWidget {
+  Q_OBJECT
+ public:
+  explicit PageScaffold(PageScaffoldFields fields, QWidget *parent = nullptr);
+
+  ValueNotifier<bool> &scrolled() { return m_scrolled; }
+  ValueNotifier<double> &scrollOffset() { return m_scrollOffset; }
+
+  PageHeader *header() const { return m_header; }
+  QScrollArea *scrollArea() const { return m_scroll; }
+  QWidget *content() const { return m_content; }
+  // The large title of the header column (with leading) or of the header (without).
+  QLabel *largeTitle() const;
+  // Scroll past which the page counts as scrolled.
+  double scrolledThreshold() const;
+  // Height of what stays pinned at the top (the header).
+  int pinnedHeight() const;
+  int bottomSpace() const;
+  bool isBodyMode() const { return m_fields.body != nullptr; }
+
+  // The nearest page scaffold around `widget`.
+  static PageScaffold *around(const QWidget *widget);
+
+ protected:
+  void resizeEvent(QResizeEvent *event) override;
+  void kitChanged() override;
+
+ private:
+  void onScroll(int pixels);
+  void relayout();
+  QWidget *buildColumn();
+
+  PageScaffoldFields m_fields;
+  ValueNotifier<bool> m_scrolled{false};
+  ValueNotifier<double> m_scrollOffset{0};
+  HeaderActions *m_actions = nullptr;
+  PageHeader *m_header = nullptr;
+  QScrollArea *m_scroll = nullptr;
+  QWidget *m_content = nullptr;
+  QVBoxLayout *m_contentLayout = nullptr;
+  QWidget *m_topSpace = nullptr;
+  QWidget *m_bottomSpace = nullptr;
+  QWidget *m_column = nullptr;
+  QLabel *m_columnTitle = nullptr;
+  QLabel *m_subtitle = nullptr;
+  QWidget *m_background = nullptr;
+};
+
+// The room kept under a page's content: 112 in compact windows (the floating bar), else 24.
+int pageBottomSpace(const QWidget *widget);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "design/kit_widget.h"
+
+class QLabel;
+
+// The upper-case caption between groups of a page's content, with the page insets at its sides.
+class SectionLabel : public KitWidget {
+  Q_OBJECT
+ public:
+  explicit SectionLabel(const QString &text, QWidget *parent = nullptr);
+  QString text() const;
+
+ protected:
+  void kitChanged() override;
+
+ private:
+  QLabel *m_label;
+};
+
+// The caption font: label medium at weight 600 with letter spacing 1.2.
+QFont captionFont(const AppTheme &theme);

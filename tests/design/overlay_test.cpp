@@ -1,0 +1,248 @@
+#include "design/adaptive_sheet.h"
+#include "design/confirm_action.h"
+#include "design/dialog_frame.h"
+#include "design/glass_button.h"
+#include "design/glass_surface.h"
+#include "design/glass_text_field.h"
+#include "design/kit_context.h"
+#include "design/modal_surface.h"
+#include "design/option_picker.h"
+#include "design/overlay_layer.h"
+#include "design/sheet_drag_dismiss.h"
+#include "design/snack_offset_scope.h"
+#include "design/toast.h"
+#include "support/printers.h"
+#include "support/run_task.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using testing_support::runTask;
+using testing_support::waitUntil;
+
+namespace {
+
+struct Window {
+  QWidget window;
+  KitContext *kit = new KitContext(&window);
+  QLineEdit *pageField = new QLineEdit(&window);
+  explicit Window(QSize size = {1000, 700}, bool reduceMotion = true) {
+    AccessibilityFlags flags;
+    flags.reduceMotion = reduceMotion;
+    kit->setAccessibility(flags);
+    window.resize(size);
+    pageField->setGeometry(10, 10, 200, 30);
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    pageField->setFocus();
+  }
+  OverlayLayer &layer() { return OverlayLayer::of(&window); }
+  ModalSurface *top() { return layer().topSurface(); }
+};
+
+QWidget *fieldContent(ModalSurface &) {
+  auto *field = new GlassTextField(QStringLiteral("Name"));
+  field->setObjectName(QStringLiteral("nameField"));
+  return field;
+}
+
+TEST(AdaptiveSheet, IsACentredDialogFromSixHundredPixelsElseABottomSheetWithHandle) {
+  struct Case {
+    int width;
+    bool wide;
+  };
+  for (const Case c : {Case{599, false}, Case{600, true}, Case{1280, true}, Case{480, false}}) {
+    SCOPED_TRACE(c.width);
+    Window w({c.width, 820});
+    ModalSurface *surface = openAdaptiveSheet(&w.window, QStringLiteral("New table"), fieldContent);
+    EXPECT_EQ(surface->isWide(), c.wide);
+    EXPECT_EQ(surface->frame()->isHandleShown(), !c.wide);
+    const QRectF panel = surface->panel()->panelRect().translated(surface->panel()->pos());
+    if (c.wide) {
+      EXPECT_LE(panel.width(), 480);
+      EXPECT_NEAR(panel.center().x(), c.width / 2.0, 1);
+      EXPECT_NEAR(panel.center().y(), 410, 1);
+    } else {
+      EXPECT_NEAR(panel.left(), 8, 1);
+      EXPECT_NEAR(panel.right(), c.width - 8, 1);
+      EXPECT_NEAR(panel.bottom(), 820 - 8, 1);
+    }
+  }
+}
+
+TEST(ConfirmAction, BarrierTapDeclinesAndTheDangerButtonConfirms) {
+  {
+    Window w;
+    auto task = confirmAction(&w.window, QStringLiteral("Void bill"), QStringLiteral("Void?"));
+    ASSERT_NE(w.top(), nullptr);
+    QTest::mouseClick(w.top(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(runTask(std::move(task)));
+  }
+  {
+    Window w;
+    auto task = confirmAction(&w.window, QStringLiteral("Void bill"), QStringLiteral("Void?"),
+                              QStringLiteral("This cannot be undone."));
+    ASSERT_NE(w.top(), nullptr);
+    auto *button = w.top()->findChild<GlassButton *>(QStringLiteral("confirmButton"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->variant(), GlassButtonVariant::danger);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(runTask(std::move(task)));
+  }
+}
+
+TEST(ConfirmAction, WithoutMessageTheButtonIsTheOnlyContent) {
+  Window w;
+  auto task = confirmAction(&w.window, QStringLiteral("Delete"), QStringLiteral("Delete table?"));
+  QWidget *content = w.top()->content();
+  EXPECT_EQ(content->findChildren<QWidget *>().size(), 1);
+  w.top()->frame()->closeButton()->tapped();
+  EXPECT_FALSE(runTask(std::move(task)));
+}
+
+TEST(ModalSeam, QueuedAnswersReturnAtOnceWithoutShowingAnything) {
+  Window w;
+  w.layer().answerNextConfirm(true);
+  w.layer().answerNextPick(2);
+  w.layer().answerNextPick(std::nullopt);
+  EXPECT_TRUE(runTask(confirmAction(&w.window, QStringLiteral("Go"), QStringLiteral("Sure?"))));
+  std::vector<PickerOption<QString>> options = {{QStringLiteral("tr"), QStringLiteral("Türkçe")},
+                                                {QStringLiteral("en"), QStringLiteral("English")},
+                                                {QStringLiteral("de"), QStringLiteral("Deutsch")}};
+  EXPECT_EQ(runTask(showOptionPicker(&w.window, options, QStringLiteral("Language"))),
+            std::optional<QString>(QStringLiteral("de")));
+  EXPECT_EQ(runTask(showOptionPicker(&w.window, options, QStringLiteral("Language"))),
+            std::nullopt);
+  EXPECT_EQ(w.top(), nullptr);
+}
+
+TEST(OptionPicker, MarksOnlyTheSelectedValueAndGivesTheTappedOne) {
+  struct Case {
+    std::optional<int> selected;
+    int checkedRow;
+  };
+  for (const Case c : {Case{20, 1}, Case{99, -1}, Case{std::nullopt, -1}}) {
+    Window w;
+    std::vector<PickerOption<int>> options = {{10, QStringLiteral("Ten")},
+                                              {20, QStringLiteral("Twenty")},
+                                              {30, QStringLiteral("Thirty")}};
+    auto task = showOptionPicker(&w.window, options, QStringLiteral("Pick"), c.selected);
+    auto *list = w.top()->findChild<OptionList *>();
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(list->rows()[i]->isSelected(), i == c.checkedRow);
+    QTest::mouseClick(list->rows()[2], Qt::LeftButton);
+    EXPECT_EQ(runTask(std::move(task)), std::optional<int>(30));
+  }
+}
+
+TEST(AdaptiveSheet, EscClosesTheSheetAndFocusReturnsToThePage) {
+  Window w({480, 820});
+  auto task = showAdaptiveSheet(&w.window, QStringLiteral("New table"), fieldContent);
+  ASSERT_NE(w.top(), nullptr);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_EQ(runTask(std::move(task)), std::nullopt);
+  EXPECT_TRUE(w.pageField->hasFocus());
+}
+
+TEST(AdaptiveSheet, AFocusedFieldInsideTheSheetKeepsTheKeyboard) {
+  Window w({480, 820});
+  auto task = showAdaptiveSheet(&w.window, QStringLiteral("New table"), fieldContent);
+  auto *field = w.top()->findChild<GlassTextField *>(QStringLiteral("nameField"));
+  ASSERT_NE(field, nullptr);
+  EXPECT_TRUE(field->input()->hasFocus());
+  QTest::keyClicks(field->input(), QStringLiteral("Terrace"));
+  QTest::mouseClick(field->input(), Qt::LeftButton);
+  w.top()->setKeyboardInset(300);
+  // The keyboard lifts the sheet by its height plus 8.
+  auto panelBottom = [&] {
+    return w.top()->panel()->panelRect().translated(w.top()->panel()->pos()).bottom();
+  };
+  EXPECT_TRUE(waitUntil([&] { return std::abs(panelBottom() - (820 - 300 - 8)) <= 1; }));
+  EXPECT_EQ(field->text(), QStringLiteral("Terrace"));
+  EXPECT_TRUE(field->input()->hasFocus());
+  // Tab stays inside the sheet.
+  for (int i = 0; i < 3; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(w.top()->isAncestorOf(QApplication::focusWidget()));
+  }
+  w.top()->close(QStringLiteral("done"));
+  EXPECT_EQ(runTask(std::move(task)), std::optional<QVariant>(QStringLiteral("done")));
+}
+
+TEST(SheetDragDismiss, EachGestureStartsFromNoPullAndClosesOnce) {
+  SheetDragDismiss drag({});
+  QSignalSpy closes(&drag, &SheetDragDismiss::dismissRequested);
+  drag.beginGesture();
+  drag.pullBy(60);
+  drag.beginGesture();
+  drag.pullBy(60);
+  EXPECT_EQ(closes.count(), 0);
+  drag.beginGesture();
+  drag.pullBy(72);
+  EXPECT_EQ(closes.count(), 0);
+  drag.pullBy(1);
+  EXPECT_EQ(closes.count(), 1);
+  drag.beginGesture();
+  drag.pullBy(100);
+  EXPECT_EQ(closes.count(), 1);
+}
+
+TEST(SheetDragDismiss, PullingTheBodyDownPastTheTopDismissesTheSheet) {
+  Window w({480, 820});
+  auto task = showAdaptiveSheet(&w.window, QStringLiteral("New table"), fieldContent);
+  QWidget *viewport = w.top()->frame()->scrollArea()->viewport();
+  QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(20, 5));
+  for (int y = 5; y <= 95; y += 10) QTest::mouseMove(viewport, QPoint(20, y));
+  EXPECT_EQ(runTask(std::move(task)), std::nullopt);
+}
+
+TEST(Toast, ANewToastSendsTheShownOneOutAndStaysItsFullTime) {
+  Window w({1000, 700}, false);
+  w.layer().setToastTimings({20, 300, 20});
+  QSignalSpy shown(&w.layer().toasts(), &ToastQueue::shown);
+  QSignalSpy hidden(&w.layer().toasts(), &ToastQueue::hidden);
+  showToast(&w.window, QStringLiteral("First"));
+  ASSERT_TRUE(waitUntil([&] { return shown.count() == 1; }));
+  showToast(&w.window, QStringLiteral("Second"), true);
+  ASSERT_TRUE(waitUntil([&] { return shown.count() == 2; }));
+  EXPECT_EQ(hidden.count(), 1);
+  EXPECT_EQ(hidden[0][0].toString(), QStringLiteral("First"));
+  EXPECT_TRUE(w.layer().toasts().current()->isError());
+  QElapsedTimer stayed;
+  stayed.start();
+  ASSERT_TRUE(waitUntil([&] { return hidden.count() == 2; }));
+  EXPECT_GE(stayed.elapsed(), 250);  // 300 less the polling slack.
+  EXPECT_EQ(w.layer().toasts().current(), nullptr);
+}
+
+TEST(Toast, OverABottomBarItSitsTheOffsetPlusTwelveUpWithSixteenAside) {
+  Window w({800, 700});
+  auto *screen = new QWidget(&w.window);
+  screen->setGeometry(w.window.rect());
+  screen->show();
+  SnackOffsetScope::set(screen, 76);
+  showToast(screen, QStringLiteral("Payment recorded"));
+  Toast *toast = w.layer().toasts().current();
+  ASSERT_NE(toast, nullptr);
+  const QRectF panel = toast->panelRect().translated(toast->pos());
+  EXPECT_NEAR(panel.bottom(), 700 - 88, 1);
+  EXPECT_NEAR(panel.left(), 16, 1);
+  EXPECT_NEAR(panel.right(), 800 - 16, 1);
+}
+
+TEST(OverlayLayer, LetsClicksThroughWhileOnlyAToastShows) {
+  Window w;
+  showToast(&w.window, QStringLiteral("Saved"));
+  EXPECT_TRUE(w.layer().testAttribute(Qt::WA_TransparentForMouseEvents));
+  auto task = confirmAction(&w.window, QStringLiteral("Go"), QStringLiteral("Sure?"));
+  EXPECT_FALSE(w.layer().testAttribute(Qt::WA_TransparentForMouseEvents));
+  w.top()->dismiss();
+  EXPECT_FALSE(runTask(std::move(task)));
+  EXPECT_TRUE(w.layer().testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+}  // namespace

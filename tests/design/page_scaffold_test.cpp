@@ -1,0 +1,237 @@
+#include "design/page_scaffold.h"
+#include "design/glass_back_button.h"
+#include "design/glass_chip.h"
+#include "design/glass_icon_button.h"
+#include "design/header_backdrop.h"
+#include "design/kit_context.h"
+#include "design/page_header.h"
+#include "design/section_bar.h"
+#include "support/printers.h"
+#include "support/run_task.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using testing_support::waitUntil;
+
+namespace {
+
+QWidget *filler(int height) {
+  auto *w = new QWidget;
+  w->setFixedHeight(height);
+  return w;
+}
+
+struct Page {
+  QWidget window;
+  KitContext *kit = new KitContext(&window);
+  PageScaffold *page = nullptr;
+  Page(PageScaffoldFields fields, QSize size = {1000, 700}) {
+    AccessibilityFlags flags;
+    flags.reduceMotion = true;
+    kit->setAccessibility(flags);
+    window.resize(size);
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    page = new PageScaffold(std::move(fields));
+    layout->addWidget(page);
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+  }
+  void scrollTo(int y) { page->scrollArea()->verticalScrollBar()->setValue(y); }
+  int scroll() const { return page->scrollArea()->verticalScrollBar()->value(); }
+};
+
+PageScaffoldFields longPage(QWidget *leading = nullptr) {
+  PageScaffoldFields f;
+  f.title = QStringLiteral("Tables");
+  f.leading = leading;
+  f.actions = {new GlassIconButton(QStringLiteral("add_rounded"), QStringLiteral("Add"))};
+  f.slivers = {filler(3000)};
+  return f;
+}
+
+TEST(PageScaffold, TurnsScrolledPastTheTitleThreshold) {
+  {
+    Page p(longPage());
+    EXPECT_DOUBLE_EQ(p.page->scrolledThreshold(), 42);
+    for (const auto &[y, scrolled] :
+         std::vector<std::pair<int, bool>>{{0, false}, {42, false}, {43, true}, {10, false}}) {
+      p.scrollTo(y);
+      EXPECT_EQ(p.page->scrolled().value(), scrolled) << y;
+      EXPECT_EQ(p.page->header()->isScrolled(), scrolled) << y;
+      EXPECT_DOUBLE_EQ(p.page->scrollOffset().value(), y);
+    }
+  }
+  {
+    Page p(longPage(new GlassBackButton(QStringLiteral("Back"))));
+    const double title = p.page->largeTitle()->height();
+    ASSERT_GT(title, 0);
+    const double threshold = 0.8 * title + 4;
+    EXPECT_DOUBLE_EQ(p.page->scrolledThreshold(), threshold);
+    p.scrollTo(int(std::floor(threshold)));
+    EXPECT_FALSE(p.page->scrolled().value());
+    p.scrollTo(int(std::floor(threshold)) + 1);
+    EXPECT_TRUE(p.page->scrolled().value());
+  }
+}
+
+TEST(PageHeader, AtRestShowsTheLargeTitleAndOnceScrolledTheFrostedBar) {
+  Page p(longPage());
+  PageHeader *header = p.page->header();
+  ASSERT_NE(header->largeTitle(), nullptr);
+  EXPECT_TRUE(header->largeTitle()->isVisible());
+  EXPECT_DOUBLE_EQ(header->backdrop()->opacity(), 0);
+  p.scrollTo(200);
+  QApplication::processEvents();
+  header->grab();
+  EXPECT_FALSE(header->largeTitle()->isVisible());
+  EXPECT_DOUBLE_EQ(header->scrolledProgress(), 1);  // Reduced motion: at once.
+  EXPECT_DOUBLE_EQ(header->backdrop()->opacity(), 1);
+  EXPECT_TRUE(header->compactTitleShown());
+  p.scrollTo(0);
+  header->grab();
+  EXPECT_TRUE(header->largeTitle()->isVisible());
+  EXPECT_DOUBLE_EQ(header->backdrop()->opacity(), 0);
+}
+
+TEST(HeaderBackdrop, BlursBySigmaOfTheGlassLevel) {
+  for (const auto &[quality, sigma] : std::vector<std::pair<GlassQuality, double>>{
+           {GlassQuality::full, 24.0}, {GlassQuality::reduced, 12.0}, {GlassQuality::solid, 0.0}}) {
+    QWidget window;
+    auto *kit = new KitContext(&window);
+    kit->setAccessibility({});
+    kit->setGlassQuality(quality);
+    auto *backdrop = new HeaderBackdrop(&window);
+    EXPECT_DOUBLE_EQ(backdrop->blurSigma(), sigma);
+  }
+}
+
+TEST(PageScaffold, BodyModeKeepsTheHeaderStillWithoutBottomSpace) {
+  PageScaffoldFields f;
+  f.title = QStringLiteral("Kitchen");
+  f.body = filler(100);
+  Page p(f);
+  EXPECT_TRUE(p.page->isBodyMode());
+  EXPECT_EQ(p.page->scrollArea(), nullptr);
+  EXPECT_EQ(p.page->bottomSpace(), 0);
+  EXPECT_FALSE(p.page->header()->isScrolled());
+}
+
+TEST(PageScaffold, KeepsRoomForTheFloatingBarOnlyInCompactWindows) {
+  for (const auto &[width, room] :
+       std::vector<std::pair<int, int>>{{480, 112}, {599, 112}, {600, 24}, {1280, 24}}) {
+    Page p(longPage(), {width, 700});
+    EXPECT_EQ(p.page->bottomSpace(), room) << width;
+  }
+}
+
+TEST(PageScaffold, LimitedWidthContentStartsAtTheLeftEdge) {
+  PageScaffoldFields f = longPage();
+  f.limitWidth = true;
+  f.subtitle = QStringLiteral("Terrace");
+  Page p(f, {1600, 700});
+  auto *column = p.page->findChild<QWidget *>(QStringLiteral("headerColumn"));
+  ASSERT_NE(column, nullptr);
+  const QRect inContent(column->mapTo(p.page->content(), QPoint(0, 0)), column->size());
+  EXPECT_EQ(inContent.left(), 0);
+  EXPECT_LE(inContent.width(), 960 + 48 + 48);
+  EXPECT_LT(inContent.width(), 1600);
+}
+
+// A page of a sticky bar and five sections of 400 px.
+// Built before the page, which the page's fields point into.
+struct SectionData {
+  QHash<QString, QWidget *> blocks;
+  StickySectionBar *sticky = nullptr;
+  QStringList selected;
+};
+
+struct SectionPage : SectionData, Page {
+  static PageScaffoldFields fields(SectionPage *self) {
+    PageScaffoldFields f;
+    f.title = QStringLiteral("Menu");
+    QList<SectionEntry> entries;
+    for (int i = 0; i < 5; ++i)
+      entries << SectionEntry{i, QStringLiteral("s%1").arg(i), QStringLiteral("Section %1").arg(i)};
+    self->sticky = new StickySectionBar(
+        entries, [self](const QString &id) { return self->blocks.value(id); },
+        [self](const QString &id) { self->selected << id; });
+    f.slivers << filler(300) << self->sticky;
+    for (int i = 0; i < 5; ++i) {
+      QWidget *block = filler(400);
+      self->blocks.insert(QStringLiteral("s%1").arg(i), block);
+      f.slivers << block;
+    }
+    return f;
+  }
+  SectionPage() : Page(fields(this)) {}
+  SectionBar *bar() const { return sticky->bar(); }
+  // Where the section's top shows in the page, below the pinned header and bar.
+  int topInPage(const QString &id) { return blocks[id]->mapTo(page, QPoint(0, 0)).y(); }
+};
+
+TEST(SectionBar, FollowsTheScrollPosition) {
+  SectionPage p;
+  SectionBar *bar = p.bar();
+  EXPECT_EQ(bar->activeId(), QStringLiteral("s0"));
+  EXPECT_TRUE(bar->chip(QStringLiteral("s0"))->isSelected());
+  const double s2 = *bar->sectionOffset(QStringLiteral("s2"));
+  struct Case {
+    double pixels;
+    const char *active;
+  };
+  for (const Case c :
+       {Case{s2 - 25, "s1"}, Case{s2 - 24, "s2"}, Case{s2 + 10, "s2"}, Case{0, "s0"}}) {
+    p.scrollTo(int(c.pixels));
+    EXPECT_EQ(bar->activeId(), QString::fromLatin1(c.active)) << c.pixels;
+  }
+  // At the very end the last section is active even though it starts below the bar.
+  p.scrollTo(p.page->scrollArea()->verticalScrollBar()->maximum() - 3);
+  EXPECT_EQ(bar->activeId(), QStringLiteral("s4"));
+  EXPECT_TRUE(p.selected.contains(QStringLiteral("s4")));
+}
+
+TEST(SectionBar, PinsBelowTheHeaderWithItsBackdropOnceContentRunsUnderIt) {
+  SectionPage p;
+  SectionBar *bar = p.bar();
+  EXPECT_FALSE(bar->overlapsContent());
+  EXPECT_GT(bar->y(), 56);
+  p.scrollTo(900);
+  EXPECT_EQ(bar->y(), 56);
+  EXPECT_TRUE(bar->overlapsContent());
+  EXPECT_DOUBLE_EQ(bar->backdrop()->opacity(), 1);
+}
+
+TEST(SectionBar, AChipTapShowsTheSectionsFirstRowsBelowThePinnedBars) {
+  SectionPage p;
+  QTest::mouseClick(p.bar()->chip(QStringLiteral("s3")), Qt::LeftButton);
+  EXPECT_EQ(p.bar()->activeId(), QStringLiteral("s3"));
+  EXPECT_FALSE(p.bar()->isSyncSuspended());
+  EXPECT_EQ(p.topInPage(QStringLiteral("s3")), 56 + 56);
+  // Tapping the active chip again still scrolls the page back to it.
+  p.scrollTo(p.scroll() + 30);
+  EXPECT_EQ(p.bar()->activeId(), QStringLiteral("s3"));
+  QTest::mouseClick(p.bar()->chip(QStringLiteral("s3")), Qt::LeftButton);
+  EXPECT_EQ(p.topInPage(QStringLiteral("s3")), 56 + 56);
+}
+
+TEST(SectionBar, ASectionNotBuiltEndsTheWalkAndAVanishedActiveFallsBackToTheFirst) {
+  SectionPage p;
+  p.blocks.remove(QStringLiteral("s2"));
+  p.scrollTo(p.page->scrollArea()->verticalScrollBar()->maximum() - 200);
+  EXPECT_EQ(p.bar()->activeId(), QStringLiteral("s1"));
+  p.bar()->setSections({SectionEntry{std::nullopt, QStringLiteral("x"), QStringLiteral("X")},
+                        SectionEntry{std::nullopt, QStringLiteral("y"), QStringLiteral("Y")}});
+  EXPECT_EQ(p.bar()->activeId(), QStringLiteral("x"));
+  EXPECT_TRUE(p.bar()->chip(QStringLiteral("x"))->isSelected());
+}
+
+}  // namespace
