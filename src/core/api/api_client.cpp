@@ -1,0 +1,215 @@
+#include "core/api/api_client.h"
+
+#include "core/api/api_base_url.h"
+#include "core/api/error_mapping.h"
+#include "core/state/state_scope.h"
+#include "core/storage/token_store.h"
+
+#include <QLocale>
+
+namespace {
+Json objectBody(const QByteArray &bytes) {
+  Json decoded = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+  if (decoded.is_discarded() || !decoded.is_object()) return Json::object();
+  return decoded;
+}
+
+QByteArray bearerHeader(const QString &token) {
+  return QByteArrayLiteral("Bearer ") + token.toUtf8();
+}
+}  // namespace
+
+ApiClientOptions ApiClientOptions::defaults() {
+  ApiClientOptions options;
+  options.baseUrl = apiBaseUrl();
+  options.pinnedKeys = KeyPinning::buildPins();
+  return options;
+}
+
+ApiClient::ApiClient(StateScope &scope)
+    : ApiClient(scope.read<TokenStore>(), ApiClientOptions::defaults()) {}
+
+ApiClient::ApiClient(TokenStore &tokenStore, ApiClientOptions options)
+    : m_tokenStore(tokenStore),
+      m_options(std::move(options)),
+      m_pinning(m_options.pinnedKeys, m_options.baseUrl.host()),
+      m_main(m_network, m_options.timeouts, m_pinning),
+      m_plain(m_network, m_options.timeouts, m_pinning),
+      m_transfer(m_network, m_options.transferTimeouts, m_pinning) {
+  m_network.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+}
+
+ApiClient::~ApiClient() = default;
+
+QCoro::Task<Json> ApiClient::get(QString path, QueryParams query) {
+  return sendMain({"GET", std::move(path), std::move(query), std::nullopt, std::nullopt});
+}
+
+QCoro::Task<Json> ApiClient::post(QString path, std::optional<Json> data, bool authenticated,
+                                  std::optional<QString> bearer) {
+  Request request{"POST", std::move(path), {}, std::move(data), std::move(bearer)};
+  if (!authenticated) return sendPlain(std::move(request));
+  return sendMain(std::move(request));
+}
+
+QCoro::Task<Json> ApiClient::put(QString path, Json data) {
+  return sendMain({"PUT", std::move(path), {}, std::move(data), std::nullopt});
+}
+
+QCoro::Task<Json> ApiClient::patch(QString path, Json data) {
+  return sendMain({"PATCH", std::move(path), {}, std::move(data), std::nullopt});
+}
+
+QCoro::Task<Json> ApiClient::del(QString path, std::optional<Json> data) {
+  return sendMain({"DELETE", std::move(path), {}, std::move(data), std::nullopt});
+}
+
+QCoro::Task<QString> ApiClient::deviceId() {
+  // Copies: QCoro's co_return would move out of the member.
+  if (m_deviceId) co_return QString(*m_deviceId);
+  // Requests that start while the first load runs share it, so one id is made and sent.
+  const QString id = co_await m_deviceIdLoad.join([this] { return m_tokenStore.loadDeviceId(); });
+  if (!m_deviceId) m_deviceId = id;
+  co_return QString(*m_deviceId);
+}
+
+QCoro::Task<> ApiClient::addClientHeaders(QNetworkRequest &request) {
+  const QString id = co_await deviceId();
+  request.setRawHeader("X-Platform", "windows");
+  request.setRawHeader("X-Device-Id", id.toUtf8());
+  // The system's locale name up to its first "_", read anew for every request.
+  request.setRawHeader("Accept-Language",
+                       QLocale::system().name().section(QLatin1Char('_'), 0, 0).toUtf8());
+}
+
+QCoro::Task<QNetworkRequest> ApiClient::prepare(const Request &request) {
+  QNetworkRequest prepared(joinUrl(m_options.baseUrl, request.path, request.query));
+  prepared.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+  co_await addClientHeaders(prepared);
+  co_return prepared;
+}
+
+QCoro::Task<Json> ApiClient::sendMain(Request request) {
+  for (;;) {
+    // Wait for a running renewal, so the request goes out with the token it buys.
+    co_await m_renewal.settle();
+    QNetworkRequest prepared = co_await prepare(request);
+    if (m_accessToken)
+      prepared.setRawHeader("Authorization", bearerHeader(*m_accessToken));
+    else if (request.bearer)
+      prepared.setRawHeader("Authorization", bearerHeader(*request.bearer));
+    std::optional<QByteArray> body;
+    if (request.body) body = QByteArray::fromStdString(request.body->dump());
+    TransportOutcome outcome = co_await m_main.send(prepared, request.verb, body);
+    if (auto *answer = std::get_if<TransportAnswer>(&outcome)) co_return objectBody(answer->body);
+
+    const TransportFailure &failure = std::get<TransportFailure>(outcome);
+    std::optional<QString> code;
+    if (failure.response)
+      if (const Json *json = std::get_if<Json>(&failure.response->body)) code = errorCodeOf(*json);
+    const int status = failure.response ? failure.response->status : 0;
+
+    if (status == 503 && code == QLatin1String("maintenance") && m_onMaintenance) m_onMaintenance();
+
+    if (status == 401 && !request.retried &&
+        (code == QLatin1String("unauthorized") || code == QLatin1String("invalid_session"))) {
+      const Renewal renewal = co_await m_renewal.join([this] { return renew(); });
+      if (renewal.renewed) {
+        request.retried = true;
+        continue;
+      }
+      if (renewal.sessionEnded) {
+        if (m_onSessionExpired) m_onSessionExpired();
+        throw AppError(SessionExpiredError{});
+      }
+      // The server could not be asked or failed otherwise: the sign-in still holds, only
+      // this request failed.
+      throw *renewal.error;
+    }
+    throw appErrorFromTransport(failure);
+  }
+}
+
+QCoro::Task<TransportOutcome> ApiClient::sendPlainRaw(Request request) {
+  QNetworkRequest prepared = co_await prepare(request);
+  if (request.bearer) prepared.setRawHeader("Authorization", bearerHeader(*request.bearer));
+  std::optional<QByteArray> body;
+  if (request.body) body = QByteArray::fromStdString(request.body->dump());
+  co_return co_await m_plain.send(prepared, request.verb, body);
+}
+
+QCoro::Task<Json> ApiClient::sendPlain(Request request) {
+  TransportOutcome outcome = co_await sendPlainRaw(std::move(request));
+  if (auto *answer = std::get_if<TransportAnswer>(&outcome)) co_return objectBody(answer->body);
+  throw appErrorFromTransport(std::get<TransportFailure>(outcome));
+}
+
+QCoro::Task<bool> ApiClient::refreshSession() {
+  const Renewal renewal = co_await m_renewal.join([this] { return renew(); });
+  co_return renewal.renewed;
+}
+
+QCoro::Task<ApiClient::Renewal> ApiClient::renew() {
+  Renewal outcome;
+  std::optional<QString> token;
+  try {
+    token = co_await m_tokenStore.readRefreshToken();
+  } catch (const std::exception &error) {
+    outcome.error = GenericError{QString::fromUtf8(error.what())};
+    co_return outcome;
+  }
+  if (!token || token->isEmpty()) {
+    outcome.sessionEnded = true;
+    co_return outcome;
+  }
+
+  Request request{"POST",
+                  QStringLiteral("/auth/refresh"),
+                  {},
+                  Json{{"refresh_token", token->toStdString()}},
+                  std::nullopt};
+  const TransportOutcome answer = co_await sendPlainRaw(std::move(request));
+  if (const auto *failure = std::get_if<TransportFailure>(&answer)) {
+    if (failure->response && failure->response->status == 401) {
+      m_accessToken.reset();
+      try {
+        co_await m_tokenStore.deleteRefreshToken();
+      } catch (const std::exception &) {
+        // The sign-in ends all the same; the server no longer honours the token.
+      }
+      outcome.sessionEnded = true;
+      co_return outcome;
+    }
+    try {
+      outcome.error = appErrorFromTransport(*failure);
+    } catch (const std::exception &error) {
+      outcome.error = GenericError{QString::fromUtf8(error.what())};
+    }
+    co_return outcome;
+  }
+
+  try {
+    co_await storeSession(objectBody(std::get<TransportAnswer>(answer).body));
+    outcome.renewed = true;
+  } catch (const AppError &error) {
+    outcome.error = error;
+  } catch (const std::exception &error) {
+    outcome.error = GenericError{QString::fromUtf8(error.what())};
+  }
+  co_return outcome;
+}
+
+QCoro::Task<> ApiClient::storeSession(Json body) {
+  const auto session = body.find("session");
+  if (session != body.end() && !session->is_null()) {
+    if (!session->is_object())
+      throw std::invalid_argument("the session of the answer is not an object");
+    const Json &access = session->at("access_token");
+    const Json &refresh = session->at("refresh_token");
+    if (!access.is_string()) throw std::invalid_argument("the access token is not a text");
+    m_accessToken = QString::fromStdString(access.get<std::string>());
+    if (!refresh.is_string()) throw std::invalid_argument("the refresh token is not a text");
+    co_await m_tokenStore.writeRefreshToken(QString::fromStdString(refresh.get<std::string>()));
+  }
+  if (m_onSession) m_onSession(body);
+}

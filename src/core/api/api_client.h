@@ -1,0 +1,111 @@
+#pragma once
+
+#include "core/api/http_transport.h"
+#include "core/api/key_pinning.h"
+#include "core/api/shared_flight.h"
+#include "core/api/url_encoding.h"
+#include "models/json.h"
+
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+
+class StateScope;
+class TokenStore;
+
+struct ApiClientOptions {
+  QUrl baseUrl;
+  QSet<QString> pinnedKeys;
+  // The main and the plain transport.
+  TransportTimeouts timeouts;
+  // Uploads: long sends, no receive limit.
+  TransportTimeouts transferTimeouts{std::chrono::seconds(8), std::chrono::seconds(60),
+                                     std::chrono::milliseconds(0)};
+
+  // The build's address and pins with the standard limits.
+  static ApiClientOptions defaults();
+};
+
+// The one HTTP client of the REST API. Every verb resolves to the answer body as a JSON
+// object (anything else reads as {}) or throws an AppError. The main transport carries the
+// access token and renews the sign-in once when the server refuses it; the plain transport
+// serves the calls that need no sign-in and is never renewed.
+class ApiClient : public QObject {
+  Q_OBJECT
+ public:
+  explicit ApiClient(StateScope &scope);
+  ApiClient(TokenStore &tokenStore, ApiClientOptions options);
+  ~ApiClient() override;
+
+  QCoro::Task<Json> get(QString path, QueryParams query = {});
+  // `authenticated` false sends on the plain transport, with `bearer` as its token if given.
+  QCoro::Task<Json> post(QString path, std::optional<Json> data = std::nullopt,
+                         bool authenticated = true, std::optional<QString> bearer = std::nullopt);
+  QCoro::Task<Json> put(QString path, Json data);
+  QCoro::Task<Json> patch(QString path, Json data);
+  QCoro::Task<Json> del(QString path, std::optional<Json> data = std::nullopt);
+
+  // Buys a new token pair with the stored refresh token; joins a renewal that runs.
+  QCoro::Task<bool> refreshSession();
+  // Keeps the token pair under "session" of a sign-in answer, then calls onSession.
+  QCoro::Task<> storeSession(Json body);
+  void clearAccessToken() { m_accessToken.reset(); }
+  bool holdsAccessToken() const { return m_accessToken.has_value(); }
+
+  void setOnSession(std::function<void(const Json &)> hook) { m_onSession = std::move(hook); }
+  const std::function<void(const Json &)> &onSession() const { return m_onSession; }
+  void setOnSessionExpired(std::function<void()> hook) { m_onSessionExpired = std::move(hook); }
+  void setOnMaintenance(std::function<void()> hook) { m_onMaintenance = std::move(hook); }
+
+  const QUrl &baseUrl() const { return m_options.baseUrl; }
+  const KeyPinning &pinning() const { return m_pinning; }
+  QNetworkAccessManager &network() { return m_network; }
+  HttpTransport &transferTransport() { return m_transfer; }
+
+ private:
+  struct Request {
+    QByteArray verb;
+    QString path;
+    QueryParams query;
+    std::optional<Json> body;
+    std::optional<QString> bearer;
+    // Repeated once after a renewal; never renewed again.
+    bool retried = false;
+  };
+  struct Renewal {
+    bool renewed = false;
+    // The server refused the refresh token, or none is stored: the sign-in is over.
+    bool sessionEnded = false;
+    std::optional<AppError> error;
+  };
+
+  QCoro::Task<Json> sendMain(Request request);
+  QCoro::Task<Json> sendPlain(Request request);
+  QCoro::Task<TransportOutcome> sendPlainRaw(Request request);
+  QCoro::Task<Renewal> renew();
+  QCoro::Task<QNetworkRequest> prepare(const Request &request);
+  QCoro::Task<> addClientHeaders(QNetworkRequest &request);
+  QCoro::Task<QString> deviceId();
+
+  TokenStore &m_tokenStore;
+  ApiClientOptions m_options;
+  KeyPinning m_pinning;
+  QNetworkAccessManager m_network;
+  HttpTransport m_main;
+  HttpTransport m_plain;
+  HttpTransport m_transfer;
+  std::optional<QString> m_accessToken;
+  std::optional<QString> m_deviceId;
+  SharedFlight<QString> m_deviceIdLoad;
+  SharedFlight<Renewal> m_renewal;
+  std::function<void(const Json &)> m_onSession;
+  std::function<void()> m_onSessionExpired;
+  std::function<void()> m_onMaintenance;
+};

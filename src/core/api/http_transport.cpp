@@ -1,0 +1,128 @@
+#include "core/api/http_transport.h"
+
+#include "core/api/reply_deadline.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QSslConfiguration>
+
+#include <QCoro/QCoroNetworkReply>
+
+#include <memory>
+
+namespace {
+// The kind of a failure that got no answer, named as callers expect it.
+QString failureKind(QNetworkReply::NetworkError error) {
+  switch (error) {
+    case QNetworkReply::OperationCanceledError:
+      return QStringLiteral("cancel");
+    case QNetworkReply::TimeoutError:
+      return QStringLiteral("connectionTimeout");
+    case QNetworkReply::SslHandshakeFailedError:
+      return QStringLiteral("badCertificate");
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+      return QStringLiteral("connectionError");
+    default:
+      return QStringLiteral("unknown");
+  }
+}
+
+struct ReplyDeleter {
+  void operator()(QNetworkReply *reply) const {
+    if (reply) reply->deleteLater();
+  }
+};
+}  // namespace
+
+HttpTransport::HttpTransport(QNetworkAccessManager &network, TransportTimeouts timeouts,
+                             const KeyPinning &pinning)
+    : m_network(network), m_timeouts(timeouts), m_pinning(pinning) {}
+
+QCoro::Task<TransportOutcome> HttpTransport::send(
+    QNetworkRequest request, QByteArray verb, std::optional<QByteArray> body,
+    std::optional<std::chrono::milliseconds> receiveTimeout) {
+  // A redirect would carry the bearer token to wherever the answer points.
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                       QNetworkRequest::ManualRedirectPolicy);
+  const QString host = request.url().host();
+  if (m_pinning.enabled()) {
+    // A pinned build trusts no connection it cannot check.
+    if (request.url().scheme() != QLatin1String("https")) {
+      TransportFailure refused;
+      refused.kind = QStringLiteral("badCertificate");
+      co_return refused;
+    }
+    // Trust is decided by the pins alone, before any byte of the request is sent.
+    QSslConfiguration ssl = request.sslConfiguration();
+    ssl.setPeerVerifyMode(QSslSocket::VerifyNone);
+    request.setSslConfiguration(ssl);
+  }
+
+  std::unique_ptr<QNetworkReply, ReplyDeleter> reply(
+      body ? m_network.sendCustomRequest(request, verb, *body)
+           : m_network.sendCustomRequest(request, verb));
+  QPointer<QNetworkReply> guard(reply.get());
+  TransportTimeouts limits = m_timeouts;
+  if (receiveTimeout) limits.receive = *receiveTimeout;
+  auto *deadline = new ReplyDeadline(reply.get(), limits);
+
+  bool pinRejected = false;
+  if (m_pinning.enabled()) {
+    // encrypted() comes only for a new connection; the chain is checked again on every
+    // reply, so a reused connection is judged too.
+    const auto check = [&pinRejected, raw = reply.get(), host, this] {
+      if (pinRejected || raw->isFinished()) return;
+      if (!m_pinning.chainPasses(host, raw->sslConfiguration().peerCertificateChain())) {
+        pinRejected = true;
+        raw->abort();
+      }
+    };
+    QObject::connect(reply.get(), &QNetworkReply::encrypted, reply.get(), check);
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), check);
+  }
+
+  if (!reply->isFinished()) co_await qCoro(reply.get()).waitForFinished();
+  if (!guard) {
+    TransportFailure lost;
+    lost.kind = QStringLiteral("cancel");
+    co_return lost;
+  }
+
+  if (m_pinning.enabled() && !pinRejected &&
+      !m_pinning.chainPasses(host, reply->sslConfiguration().peerCertificateChain()))
+    pinRejected = true;
+
+  const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  TransportFailure failure;
+  if (pinRejected) {
+    failure.kind = QStringLiteral("badCertificate");
+    co_return failure;
+  }
+  if (deadline->expired()) {
+    failure.kind = *deadline->expired();
+    co_return failure;
+  }
+  if (!statusAttribute.isValid()) {
+    failure.kind = failureKind(reply->error());
+    co_return failure;
+  }
+  const int status = statusAttribute.toInt();
+  const QByteArray bytes = reply->readAll();
+  // An answer cut off while its body arrived is no answer.
+  if (reply->error() != QNetworkReply::NoError && status >= 200 && status < 300) {
+    failure.kind = failureKind(reply->error());
+    co_return failure;
+  }
+  if (status >= 200 && status < 300) co_return TransportAnswer{status, bytes};
+  failure.response = TransportFailure::Response{status, TransportFailure::decodeBody(bytes)};
+  co_return failure;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/api/key_pinning.h"
+#include "core/api/transport_failure.h"
+#include "core/api/transport_timeouts.h"
+
+#include <QByteArray>
+#include <QNetworkRequest>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+#include <variant>
+
+class QNetworkAccessManager;
+
+// A successful answer (status 200 to 299) with its raw body.
+struct TransportAnswer {
+  int status = 0;
+  QByteArray body;
+};
+
+using TransportOutcome = std::variant<TransportAnswer, TransportFailure>;
+
+// One way of sending requests: fixed limits, no redirects, and the key pin check on every
+// reply. It never throws for a failed request; the caller decides what a failure means.
+class HttpTransport {
+ public:
+  HttpTransport(QNetworkAccessManager &network, TransportTimeouts timeouts,
+                const KeyPinning &pinning);
+
+  const TransportTimeouts &timeouts() const { return m_timeouts; }
+
+  // `receiveTimeout` replaces the transport's own limit for this one request.
+  QCoro::Task<TransportOutcome> send(
+      QNetworkRequest request, QByteArray verb, std::optional<QByteArray> body,
+      std::optional<std::chrono::milliseconds> receiveTimeout = std::nullopt);
+
+ private:
+  QNetworkAccessManager &m_network;
+  TransportTimeouts m_timeouts;
+  const KeyPinning &m_pinning;
+};

@@ -1,0 +1,180 @@
+#include "core/realtime/realtime_client.h"
+
+#include "core/api/api_client.h"
+#include "core/state/state_scope.h"
+
+#include <QRandomGenerator>
+#include <QSslConfiguration>
+#include <QSslSocket>
+#include <QUrlQuery>
+#include <QWebSocket>
+
+#include <QCoro/QCoroSignal>
+
+#include <algorithm>
+
+namespace {
+constexpr int kAccessRevoked = 4401;
+constexpr int kMaxBackoffExponent = 5;  // 2^5 s is past the 30 s cap
+
+std::chrono::milliseconds scaled(std::chrono::milliseconds wait, double scale) {
+  return std::chrono::milliseconds(qint64(double(wait.count()) * scale));
+}
+}  // namespace
+
+RealtimeClient::RealtimeClient(StateScope &scope) : RealtimeClient(scope.read<ApiClient>()) {}
+
+RealtimeClient::RealtimeClient(ApiClient &api, RealtimeTiming timing)
+    : m_api(api), m_timing(std::move(timing)) {
+  if (!m_timing.jitter)
+    m_timing.jitter = [] { return int(QRandomGenerator::global()->bounded(500)); };
+  m_reconnectTimer.setSingleShot(true);
+}
+
+RealtimeClient::~RealtimeClient() {
+  m_active = false;
+  ++m_generation;
+  if (m_socket) m_socket->abort();
+}
+
+std::chrono::milliseconds RealtimeClient::backoff(int failures, int jitterMs) {
+  // Clamped before shifting: a long outage must not overflow the shift.
+  const int exponent = std::clamp(failures, 0, kMaxBackoffExponent);
+  const qint64 seconds = std::min<qint64>(qint64(1) << exponent, 30);
+  return std::chrono::seconds(seconds) + std::chrono::milliseconds(jitterMs);
+}
+
+QUrl RealtimeClient::realtimeUrl(const QUrl &apiBase, const QString &ticket) {
+  QUrl url = apiBase;
+  url.setScheme(apiBase.scheme() == QLatin1String("https") ? QStringLiteral("wss")
+                                                           : QStringLiteral("ws"));
+  QString path = apiBase.path();
+  while (path.endsWith(QLatin1Char('/'))) path.chop(1);
+  url.setPath(path + QStringLiteral("/realtime/ws"));
+  url.setQuery(QStringLiteral("ticket=") + QString::fromLatin1(QUrl::toPercentEncoding(ticket)),
+               QUrl::StrictMode);
+  return url;
+}
+
+void RealtimeClient::start() {
+  if (m_active) return;
+  m_active = true;
+  connectStep(m_generation);
+}
+
+QCoro::Task<> RealtimeClient::connectStep(quint64 generation) {
+  if (!m_active || m_generation != generation) co_return;
+  publish(RealtimeStatus::connecting);
+  QString ticket;
+  bool failed = false;
+  try {
+    const Json answer = co_await m_api.post(QStringLiteral("/realtime/ticket"));
+    if (m_generation != generation) co_return;
+    const auto field = answer.find("ticket");
+    if (field == answer.end() || !field->is_string()) throw std::invalid_argument("no ticket");
+    ticket = QString::fromStdString(field->get<std::string>());
+  } catch (const std::exception &) {
+    failed = true;
+  }
+  if (m_generation != generation) co_return;
+  if (failed) {
+    scheduleReconnect(std::nullopt, generation);
+    co_return;
+  }
+  openSocket(ticket, generation);
+}
+
+void RealtimeClient::openSocket(const QString &ticket, quint64 generation) {
+  auto *socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+  m_socket = socket;
+  const KeyPinning &pinning = m_api.pinning();
+  const QUrl url = realtimeUrl(m_api.baseUrl(), ticket);
+  if (pinning.enabled()) {
+    // No built-in roots: every certificate fails verification, and the pins alone decide
+    // whether the handshake (and with it the ticket) may go on.
+    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+    ssl.setCaCertificates({});
+    socket->setSslConfiguration(ssl);
+    connect(socket, &QWebSocket::sslErrors, socket, [socket, &pinning, host = url.host()] {
+      const auto *tls = socket->findChild<QSslSocket *>();
+      if (tls && pinning.chainPasses(host, tls->peerCertificateChain())) socket->ignoreSslErrors();
+    });
+  }
+
+  auto *handshake = new QTimer(socket);
+  handshake->setSingleShot(true);
+  connect(handshake, &QTimer::timeout, socket, [socket] { socket->abort(); });
+  handshake->start(scaled(m_timing.handshakeTimeout, 1.0));
+
+  connect(socket, &QWebSocket::connected, this, [this, socket, handshake, generation] {
+    handshake->stop();
+    if (m_generation != generation) {
+      socket->abort();
+      return;
+    }
+    m_attempt = 0;
+    publish(RealtimeStatus::connected);
+  });
+  connect(socket, &QWebSocket::textMessageReceived, this, [this, generation](const QString &text) {
+    if (m_generation == generation) handleMessage(text);
+  });
+  connect(socket, &QWebSocket::disconnected, this,
+          [this, socket, generation] { onSocketLost(socket, generation); });
+  // An error comes with or before the disconnect; handled from the event loop, so a close
+  // frame read in the same turn still gives its code.
+  connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+          [this, socket, generation](QAbstractSocket::SocketError) {
+            QTimer::singleShot(0, this, [this, socket = QPointer<QWebSocket>(socket), generation] {
+              if (socket) onSocketLost(socket, generation);
+            });
+          });
+  socket->open(url);
+}
+
+void RealtimeClient::onSocketLost(QWebSocket *socket, quint64 generation) {
+  // Both the error and the disconnect report one loss; only the first one counts.
+  if (socket->property("zelpoLost").toBool()) return;
+  socket->setProperty("zelpoLost", true);
+  const int closeCode = int(socket->closeCode());
+  socket->deleteLater();
+  if (m_socket == socket) m_socket = nullptr;
+  scheduleReconnect(closeCode, generation);
+}
+
+void RealtimeClient::scheduleReconnect(std::optional<int> closeCode, quint64 generation) {
+  if (m_generation != generation) return;
+  if (closeCode == kAccessRevoked) {
+    m_active = false;
+    if (m_onAccessRevoked) m_onAccessRevoked();
+    return;
+  }
+  if (!m_active) return;
+  publish(RealtimeStatus::offline);
+  const std::chrono::milliseconds wait = backoff(m_attempt, m_timing.jitter());
+  ++m_attempt;
+  emit reconnectScheduled(wait);
+  m_reconnectTimer.disconnect();
+  connect(&m_reconnectTimer, &QTimer::timeout, this,
+          [this, generation] { connectStep(generation); });
+  m_reconnectTimer.start(scaled(wait, m_timing.scale));
+}
+
+void RealtimeClient::handleMessage(const QString &message) {
+  if (auto event = RealtimeEvent::fromMessage(message)) emit eventReceived(*event);
+}
+
+QCoro::Task<> RealtimeClient::disconnect() {
+  m_active = false;
+  ++m_generation;
+  m_attempt = 0;
+  m_reconnectTimer.stop();
+  QPointer<QWebSocket> socket = m_socket;
+  m_socket = nullptr;
+  if (!socket) co_return;
+  if (socket->state() != QAbstractSocket::UnconnectedState) {
+    socket->close();
+    if (socket && socket->state() != QAbstractSocket::UnconnectedState)
+      co_await qCoro(socket.data(), &QWebSocket::disconnected, std::chrono::seconds(2));
+  }
+  if (socket) socket->deleteLater();
+}

@@ -1,0 +1,141 @@
+#include "api_test_support.h"
+#include "core/api/app_error.h"
+#include "core/api/url_encoding.h"
+#include "printers.h"
+#include "run_task.h"
+
+#include <QLocale>
+
+#include <gmock/gmock.h>
+
+using api_testing::ApiFixture;
+using testing_support::runTask;
+
+namespace {
+
+AppError errorOf(QCoro::Task<Json> task) {
+  try {
+    runTask(std::move(task));
+  } catch (const AppError &error) {
+    return error;
+  }
+  ADD_FAILURE() << "the request succeeded";
+  return GenericError{};
+}
+
+using ApiClientTest = ApiFixture;
+
+TEST_F(ApiClientTest, ConcurrentFirstRequestsCarryOneDeviceIdAndTheClientHeaders) {
+  QCoro::Task<Json> first = api->get(QStringLiteral("/app/config"));
+  QCoro::Task<Json> second = api->get(QStringLiteral("/app/config"));
+  runTask(std::move(first));
+  runTask(std::move(second));
+
+  const auto &log = server.requestLog().entries();
+  ASSERT_EQ(log.size(), 2u);
+  const QByteArray deviceId = log[0].header("x-device-id");
+  EXPECT_EQ(deviceId.size(), 36);
+  EXPECT_EQ(log[1].header("x-device-id"), deviceId);
+  EXPECT_EQ(runTask(tokens->loadDeviceId()).toUtf8(), deviceId);
+  for (const auto &entry : log) {
+    EXPECT_EQ(entry.header("x-platform"), "windows");
+    EXPECT_EQ(entry.header("accept-language"),
+              QLocale::system().name().section(QLatin1Char('_'), 0, 0).toUtf8());
+    EXPECT_TRUE(entry.header("authorization").isEmpty());
+  }
+}
+
+TEST_F(ApiClientTest, AnswersThatAreNoObjectReadAsEmptyObject) {
+  server.documents().setConfig(Json::array({1, 2}));
+  EXPECT_EQ(runTask(api->get(QStringLiteral("/app/config"))), Json::object());
+  signInWaiter();
+  // "/auth/logout" answers 204 without a body.
+  const auto refresh = runTask(tokens->readRefreshToken());
+  EXPECT_EQ(runTask(api->post(QStringLiteral("/auth/logout"),
+                              Json{{"refresh_token", refresh->toStdString()}}, false)),
+            Json::object());
+}
+
+TEST_F(ApiClientTest, QueryValuesArePercentEncodedInFull) {
+  runTask(api->get(QStringLiteral("/app/config"),
+                   {{QStringLiteral("version"), QStringLiteral("1.0+beta 2&x=y")}}));
+  const auto &entry = server.requestLog().entries().at(0);
+  EXPECT_EQ(entry.query.queryItemValue(QStringLiteral("version"), QUrl::FullyDecoded),
+            "1.0+beta 2&x=y");
+  EXPECT_THAT(entry.query.query(QUrl::FullyEncoded).toStdString(),
+              ::testing::HasSubstr("1.0%2Bbeta%202%26x%3Dy"));
+}
+
+TEST(UrlEncodingTest, IdsStayOneSegmentAndQueriesKeepTheirPlus) {
+  const QUrl base(QStringLiteral("https://api.example/v1"));
+  EXPECT_EQ(joinUrl(base, QStringLiteral("/tables/") + pathSegment(QStringLiteral("a/b c?#%")))
+                .toEncoded(),
+            "https://api.example/v1/tables/a%2Fb%20c%3F%23%25");
+  EXPECT_EQ(encodeQuery({{QStringLiteral("q"), QStringLiteral("1+1")},
+                         {QStringLiteral("t"), QStringLiteral("ü")}}),
+            "q=1%2B1&t=%C3%BC");
+  EXPECT_EQ(joinUrl(base, QStringLiteral("/x"), {{QStringLiteral("q"), QStringLiteral("a+b")}})
+                .toEncoded(),
+            "https://api.example/v1/x?q=a%2Bb");
+}
+
+TEST_F(ApiClientTest, PatchAndDeleteCarryTheirJsonBody) {
+  signInWaiter();
+  const Json body{{"name", "Window"}};
+  errorOf(api->patch(QStringLiteral("/tables/t1"), body));
+  errorOf(api->del(QStringLiteral("/tables/t1"), body));
+  errorOf(api->del(QStringLiteral("/tables/t2")));
+
+  const auto &log = server.requestLog().entries();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0].method, "PATCH");
+  EXPECT_EQ(log[0].body, body);
+  EXPECT_EQ(log[1].method, "DELETE");
+  EXPECT_EQ(log[1].body, body);
+  EXPECT_TRUE(log[2].body.is_null());
+  EXPECT_FALSE(log[0].header("authorization").isEmpty());
+}
+
+TEST_F(ApiClientTest, ExplicitBearerGoesOnlyWithThatPlainRequest) {
+  errorOf(api->post(QStringLiteral("/auth/totp"), Json{{"code", "123456"}}, false,
+                    QStringLiteral("step-token")));
+  errorOf(api->post(QStringLiteral("/auth/login"), api_testing::loginBody("x@y.z", "p"), false));
+  const auto &log = server.requestLog().entries();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].header("authorization"), "Bearer step-token");
+  EXPECT_TRUE(log[1].header("authorization").isEmpty());
+}
+
+TEST_F(ApiClientTest, HeldAnswerFailsWithReceiveTimeout) {
+  ApiClientOptions options = api_testing::optionsFor(server);
+  options.timeouts.receive = std::chrono::milliseconds(150);
+  ApiClient impatient(*tokens, options);
+  server.faults().delay("GET", QStringLiteral("/app/config"), std::chrono::seconds(2), 1);
+
+  const AppError error = errorOf(impatient.get(QStringLiteral("/app/config")));
+
+  ASSERT_TRUE(error.is<NetworkError>()) << error;
+  EXPECT_EQ(error.message(), "receiveTimeout");
+}
+
+TEST_F(ApiClientTest, RefusedConnectionFailsAsConnectionError) {
+  ApiClientOptions options;
+  options.baseUrl = QUrl(QStringLiteral("http://127.0.0.1:1/v1"));
+  ApiClient nowhere(*tokens, options);
+  const AppError error = errorOf(nowhere.get(QStringLiteral("/app/config")));
+  ASSERT_TRUE(error.is<NetworkError>()) << error;
+  EXPECT_EQ(error.message(), "connectionError");
+}
+
+TEST_F(ApiClientTest, ErrorAnswersBecomeApiErrors) {
+  server.faults().failNext("GET", QStringLiteral("/app/config"), 429,
+                           QStringLiteral("rate_limited"), 1, QStringLiteral("slow down"),
+                           Json{{"retry_after_seconds", 90}});
+  const AppError error = errorOf(api->get(QStringLiteral("/app/config")));
+  ASSERT_TRUE(error.is<ApiError>()) << error;
+  EXPECT_EQ(error.as<ApiError>()->status, 429);
+  EXPECT_EQ(error.as<ApiError>()->code, "rate_limited");
+  EXPECT_EQ(error.as<ApiError>()->details, (Json{{"retry_after_seconds", 90}}));
+}
+
+}  // namespace
