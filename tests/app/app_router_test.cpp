@@ -43,7 +43,8 @@ TEST_F(AppRouterTest, TableHasTheNamedRoutesWithTabsUnderTheShell) {
   ASSERT_EQ(router->routes().size(), 23);
   int tabs = 0;
   for (const auto &route : router->routes()) {
-    EXPECT_EQ(route.parent.has_value(), isShellTab(route.route)) << routeName(route.route);
+    EXPECT_EQ(route.parent.has_value(), isShellTab(route.route))
+        << routeName(route.route).toStdString();
     tabs += route.parent.has_value();
   }
   EXPECT_EQ(tabs, 5);
@@ -98,8 +99,9 @@ TEST_F(AppRouterTest, NobodySignedInIsRefusedEveryGuardedRoute) {
   user.reset();
   for (const auto &route : router->routes()) {
     if (!route.guard) continue;
-    const RouteArgs args = route.route == AppRoute::OrderRoute  ? RouteArgs(OrderRouteArgs{"t"})
-                           : route.route == AppRoute::BillRoute ? RouteArgs(BillRouteArgs{"t"})
+    const RouteArgs args = route.route == AppRoute::OrderRoute
+                               ? RouteArgs(OrderRouteArgs{"t", {}, {}})
+                           : route.route == AppRoute::BillRoute ? RouteArgs(BillRouteArgs{"t", {}})
                                                                 : RouteArgs();
     EXPECT_FALSE(router->push(route.route, args)) << routeName(route.route).toStdString();
   }
@@ -109,7 +111,7 @@ TEST_F(AppRouterTest, NobodySignedInIsRefusedEveryGuardedRoute) {
 TEST_F(AppRouterTest, TablePagesNeedTheirArgumentRecord) {
   user = userWith(Role::owner);
   EXPECT_FALSE(router->push(AppRoute::OrderRoute));
-  EXPECT_FALSE(router->push(AppRoute::BillRoute, OrderRouteArgs{"t-1"}));
+  EXPECT_FALSE(router->push(AppRoute::BillRoute, OrderRouteArgs{"t-1", {}, {}}));
   EXPECT_EQ(router->topRoute(), AppRoute::HomeShellRoute);
 }
 
