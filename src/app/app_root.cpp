@@ -1,0 +1,157 @@
+#include "app/app_root.h"
+
+#include "app/app_router.h"
+#include "app/glass_quality_service.h"
+#include "app/home_shell_placeholder.h"
+#include "app/placeholder_page.h"
+#include "app/remote_gate.h"
+#include "app/splash_page.h"
+#include "core/auth/auth_notifier.h"
+#include "core/auth/current_user_notifier.h"
+#include "core/config/remote_config_notifier.h"
+#include "core/i18n/layout_direction.h"
+#include "core/i18n/translations.h"
+#include "core/state/state_scope.h"
+#include "core/storage/theme_mode_notifier.h"
+#include "design/app_frame.h"
+#include "design/app_theme.h"
+#include "design/keyboard_dismiss_overlay.h"
+#include "design/kit_context.h"
+#include "features/auth_screens/change_password_screen.h"
+#include "features/auth_screens/login_screen.h"
+#include "features/auth_screens/totp_screen.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QVBoxLayout>
+
+namespace {
+Brightness brightnessFor(ThemeMode mode) {
+  switch (mode) {
+    case ThemeMode::Light:
+      return Brightness::light;
+    case ThemeMode::Dark:
+      return Brightness::dark;
+    case ThemeMode::System:
+      break;
+  }
+  // The platform's own scheme shows in its window colour.
+  return QGuiApplication::palette().color(QPalette::Window).lightness() < 128 ? Brightness::dark
+                                                                              : Brightness::light;
+}
+}  // namespace
+
+AppRoot::AppRoot(StateScope &scope, OptionPicker &picker, QWidget *parent)
+    : QWidget(parent),
+      m_scope(scope),
+      m_picker(picker),
+      m_previous(scope.read<AuthNotifier>().value()) {
+  setWindowTitle(QStringLiteral("Zelpo"));
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  m_frame = new AppFrame(scope.read<GlassQualityService>().notifier(), this);
+  layout->addWidget(m_frame);
+
+  m_gate = new RemoteGate(scope);
+  auto *pages = new QWidget;
+  m_gate->setChild(pages);
+  auto *overlay = new KeyboardDismissOverlay(m_gate);
+  m_frame->setChild(overlay);
+
+  CurrentUserNotifier &currentUser = scope.read<CurrentUserNotifier>();
+  m_router =
+      new AppRouter([&currentUser] { return currentUser.value(); },
+                    [this](AppRouter &router, AppRoute route, const RouteArgs &) -> QWidget * {
+                      return buildPage(router, route);
+                    },
+                    pages);
+
+  Translations &translations = scope.read<Translations>();
+  followLayoutDirection(translations, this);
+  connect(&translations, &Translations::changed, this, [this] { applyMoney(); });
+
+  RemoteConfigNotifier &config = scope.read<RemoteConfigNotifier>();
+  connect(&config, &NotifierBase::changed, this, [this] {
+    applyTheme();
+    applyMoney();
+  });
+  listen(scope.read<ThemeModeNotifier>(), this, [this](ThemeMode) { applyTheme(); });
+  GlassQualityNotifier &quality = scope.read<GlassQualityService>().notifier();
+  m_display = config.remoteSettingsNotifier(QStringLiteral("display"));
+  watch(*m_display, this,
+        [&quality](const Json &section) { quality.applyDisplaySection(section); });
+
+  AuthNotifier &auth = scope.read<AuthNotifier>();
+  listen(auth, this, [this](const AuthState &next) {
+    const AuthState previous = std::exchange(m_previous, next);
+    onAuthStateChanged(previous, next);
+  });
+
+  applyTheme();
+  applyMoney();
+}
+
+AppRoot::~AppRoot() = default;
+
+QWidget *AppRoot::buildPage(AppRouter &router, AppRoute route) {
+  switch (route) {
+    case AppRoute::SplashRoute:
+      return new SplashPage;
+    case AppRoute::LoginRoute:
+      return new LoginScreen(m_scope, m_picker);
+    case AppRoute::TotpRoute:
+      return new TotpScreen(m_scope);
+    case AppRoute::ChangePasswordRoute:
+      return new ChangePasswordScreen(m_scope);
+    case AppRoute::HomeShellRoute:
+      return new HomeShellPlaceholder([&router](AppRoute tab) { return router.admits(tab); });
+    default:
+      return new PlaceholderPage(routeName(route));
+  }
+}
+
+void AppRoot::onAuthStateChanged(const AuthState &previous, const AuthState &next) {
+  const bool wasSignedIn = std::holds_alternative<AuthSignedIn>(previous);
+  if (std::holds_alternative<AuthSignedIn>(next)) {
+    if (!wasSignedIn) {
+      m_scope.read<RemoteConfigNotifier>().refresh();
+      m_router->replaceStack({AppRoute::HomeShellRoute});
+    } else if (m_router->topRoute() == AppRoute::ChangePasswordRoute) {
+      m_router->replaceStack({AppRoute::HomeShellRoute});
+    }
+  } else if (std::holds_alternative<AuthTotpRequired>(next)) {
+    m_router->replaceStack({AppRoute::TotpRoute});
+  } else if (std::holds_alternative<AuthMustChangePassword>(next)) {
+    m_router->replaceStack({AppRoute::ChangePasswordRoute});
+  } else if (std::holds_alternative<AuthSignedOut>(next)) {
+    m_router->replaceStack({AppRoute::LoginRoute});
+  }
+}
+
+void AppRoot::applyTheme() {
+  const RemoteConfig &config = m_scope.read<RemoteConfigNotifier>().value();
+  QColor seed = config.accentColor.value_or(QColor::fromRgba(tokens::colour::defaultSeed));
+  seed.setAlpha(255);
+  const AppTheme theme =
+      buildAppTheme(brightnessFor(m_scope.read<ThemeModeNotifier>().value()), seed);
+  if (m_frame->kit().theme().palette == theme.palette) return;
+  setPalette(theme.qtPalette);
+  m_frame->kit().setTheme(theme);
+}
+
+void AppRoot::applyMoney() {
+  // The translation layer speaks in language codes; the tag is the code alone.
+  const QString tag = m_scope.read<Translations>().locale();
+  QLocale::setDefault(QLocale(tag));
+  const QString &currency = m_scope.read<RemoteConfigNotifier>().value().currency;
+  KitContext &kit = m_frame->kit();
+  if (kit.moneyLocaleTag() != tag || kit.moneyCurrency() != currency) kit.setMoney(tag, currency);
+}
+
+void AppRoot::changeEvent(QEvent *event) {
+  if (event->type() == QEvent::ApplicationPaletteChange &&
+      m_scope.read<ThemeModeNotifier>().value() == ThemeMode::System)
+    applyTheme();
+  QWidget::changeEvent(event);
+}

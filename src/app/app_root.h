@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/auth/auth_state.h"
+#include "core/navigation/app_route.h"
+#include "models/json.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class AppFrame;
+class AppRouter;
+class OptionPicker;
+class RemoteGate;
+class StateScope;
+template <class T>
+class ValueNotifier;
+
+// The client's window: the app frame (kit context and frame watchdog) around the remote gate
+// around the router's pages, themed from the branding accent and the theme mode, and with the
+// route stack replaced on every change of the sign-in state.
+class AppRoot : public QWidget {
+  Q_OBJECT
+ public:
+  // `picker` serves the language button; it must outlive the root.
+  AppRoot(StateScope &scope, OptionPicker &picker, QWidget *parent = nullptr);
+  ~AppRoot() override;
+
+  AppRouter &router() const { return *m_router; }
+  AppFrame &frame() const { return *m_frame; }
+
+ protected:
+  void changeEvent(QEvent *event) override;
+
+ private:
+  QWidget *buildPage(AppRouter &router, AppRoute route);
+  void onAuthStateChanged(const AuthState &previous, const AuthState &next);
+  void applyTheme();
+  void applyMoney();
+
+  StateScope &m_scope;
+  OptionPicker &m_picker;
+  AppFrame *m_frame;
+  RemoteGate *m_gate;
+  AppRouter *m_router;
+  AuthState m_previous;
+  std::shared_ptr<ValueNotifier<Json>> m_display;
+};

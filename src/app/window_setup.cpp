@@ -1,0 +1,38 @@
+#include "app/window_setup.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+#include <QWidget>
+
+namespace {
+constexpr QSize kWindowSize(1280, 820);
+constexpr QSize kMinimumSize(420, 640);
+}  // namespace
+
+void configureWindow(QWidget &window) {
+  Qt::WindowStates states = window.windowState();
+  states &= ~(Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized);
+  window.setWindowState(states);
+  window.resize(kWindowSize);
+  centreWindow(window);
+  window.setMinimumSize(kMinimumSize);
+  window.setWindowTitle(QStringLiteral("Zelpo"));
+}
+
+void showAndFocusWindow(QWidget &window) {
+  if (window.isMinimized()) window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+  window.show();
+  window.raise();
+  window.activateWindow();
+  window.setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void centreWindow(QWidget &window) {
+  QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  window.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window.size(),
+                                         screen->availableGeometry()));
+}

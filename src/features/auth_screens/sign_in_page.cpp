@@ -1,0 +1,113 @@
+#include "features/auth_screens/sign_in_page.h"
+
+#include "design/ambient_background.h"
+#include "design/glass_surface.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kPageInset = 24;
+constexpr double kPanelRadius = 32;
+constexpr double kPanelInset = 24;
+constexpr double kPanelBlur = 24;
+constexpr QRgb kErrorColour = 0xFFE5484D;
+constexpr QRgb kSuccessColour = 0xFF2FB67C;
+}  // namespace
+
+SignInPage::SignInPage(int maxContentWidth, QWidget *parent) : KitWidget(parent) {
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto *ambient = new AmbientBackground(this);
+  outer->addWidget(ambient);
+  m_host = ambient;
+
+  auto *scroll = new QScrollArea;
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Transparent all the way down, so the backdrop shows through.
+  scroll->setAutoFillBackground(false);
+  scroll->viewport()->setAutoFillBackground(false);
+  ambient->setChild(scroll);
+
+  auto *canvas = new QWidget;
+  canvas->setAutoFillBackground(false);
+  auto *centring = new QHBoxLayout(canvas);
+  centring->setContentsMargins(kPageInset, kPageInset, kPageInset, kPageInset);
+  auto *content = new QWidget;
+  content->setMaximumWidth(maxContentWidth);
+  content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  centring->addWidget(content);
+  scroll->setWidget(canvas);
+
+  auto *vertical = new QVBoxLayout(content);
+  vertical->setContentsMargins(0, 0, 0, 0);
+  vertical->addStretch(1);
+  m_column = new QVBoxLayout;
+  m_column->setSpacing(0);
+  vertical->addLayout(m_column);
+  vertical->addStretch(1);
+
+  GlassStyle style;
+  style.radius = kPanelRadius;
+  style.padding = QMarginsF(kPanelInset, kPanelInset, kPanelInset, kPanelInset);
+  style.blur = kPanelBlur;
+  style.strong = true;
+  style.frosted = false;
+  style.shadow = true;
+  m_surface = new GlassSurface(style);
+  auto *panelContent = new QWidget;
+  m_panel = new QVBoxLayout(panelContent);
+  m_panel->setContentsMargins(0, 0, 0, 0);
+  m_panel->setSpacing(0);
+  m_surface->setChild(panelContent);
+}
+
+QLabel *SignInPage::makeText(TextRole role, Tone tone, Qt::Alignment alignment) {
+  auto *label = new QLabel;
+  label->setWordWrap(true);
+  label->setAlignment(alignment | Qt::AlignVCenter);
+  label->setTextFormat(Qt::PlainText);
+  m_texts.append({label, role, tone});
+  applyStyle(m_texts.last());
+  return label;
+}
+
+void SignInPage::setTone(QLabel *label, Tone tone) {
+  for (StyledText &text : m_texts) {
+    if (text.label != label) continue;
+    text.tone = tone;
+    applyStyle(text);
+  }
+}
+
+void SignInPage::applyStyle(const StyledText &text) {
+  const TextStyle &style = theme().style(text.role);
+  QColor colour = style.colour;
+  switch (text.tone) {
+    case Tone::text:
+      colour = glass().text;
+      break;
+    case Tone::secondary:
+      colour = glass().textSecondary;
+      break;
+    case Tone::error:
+      colour = glass().readable(QColor::fromRgba(kErrorColour));
+      break;
+    case Tone::success:
+      colour = glass().readable(QColor::fromRgba(kSuccessColour));
+      break;
+  }
+  text.label->setFont(style.font);
+  QPalette palette = text.label->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  text.label->setPalette(palette);
+}
+
+void SignInPage::kitChanged() {
+  for (const StyledText &text : m_texts) applyStyle(text);
+  KitWidget::kitChanged();
+}

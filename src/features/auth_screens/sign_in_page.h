@@ -1,0 +1,48 @@
+#pragma once
+
+#include "design/app_theme.h"
+#include "design/kit_widget.h"
+
+#include <QList>
+
+class GlassSurface;
+class QLabel;
+class QVBoxLayout;
+
+// The frame the three sign-in screens share: the ambient backdrop, a scrolling column with
+// an inset of 24, centred and limited in width, holding a heading and one glass panel.
+class SignInPage : public KitWidget {
+  Q_OBJECT
+ public:
+  SignInPage(int maxContentWidth, QWidget *parent = nullptr);
+
+ protected:
+  // Which colour of the palette a text takes.
+  enum class Tone { text, secondary, error, success };
+
+  // The column above, in and below the panel.
+  QVBoxLayout *column() const { return m_column; }
+  QVBoxLayout *panel() const { return m_panel; }
+  GlassSurface *panelSurface() const { return m_surface; }
+  // A wrapping label in a role and tone that follows the theme.
+  QLabel *makeText(TextRole role, Tone tone, Qt::Alignment alignment = Qt::AlignLeading);
+  void setTone(QLabel *label, Tone tone);
+  // The page over which floating controls sit.
+  QWidget *overlayHost() const { return m_host; }
+
+  void kitChanged() override;
+
+ private:
+  struct StyledText {
+    QLabel *label;
+    TextRole role;
+    Tone tone;
+  };
+  void applyStyle(const StyledText &text);
+
+  QWidget *m_host;
+  QVBoxLayout *m_column;
+  QVBoxLayout *m_panel;
+  GlassSurface *m_surface;
+  QList<StyledText> m_texts;
+};

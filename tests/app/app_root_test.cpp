@@ -1,0 +1,84 @@
+#include "app/app_root.h"
+#include "app/app_router.h"
+#include "app_fixture.h"
+#include "core/storage/token_store.h"
+#include "printers.h"
+
+#include <QPointer>
+#include <QTest>
+
+using app_testing::kWaiter;
+using app_testing::kWaiterPassword;
+using testing_support::runTask;
+using testing_support::waitUntil;
+
+namespace {
+
+class AppRootTest : public app_testing::AppFixture {
+ protected:
+  // A refresh token in the secure store, as a previous run leaves it.
+  void storeWaiterSession() {
+    const Json body = runTask(
+        api->post(QStringLiteral("/auth/login"),
+                  api_testing::loginBody("waiter@demo.example", "waiter-demo-pass"), false));
+    runTask(api->storeSession(body));
+    api->clearAccessToken();
+    server.requestLog().clear();
+  }
+};
+
+TEST_F(AppRootTest, StoredRefreshTokenOpensTheShellAndFetchesConfigurationOnce) {
+  storeWaiterSession();
+  AppRoot root(scope, picker);
+  EXPECT_EQ(root.router().stack(), QList<AppRoute>{AppRoute::SplashRoute});
+  ASSERT_TRUE(waitUntil([&] { return root.router().stack() == QList{AppRoute::HomeShellRoute}; }));
+  ASSERT_TRUE(waitUntil([&] { return !sent("GET", "/app/config").empty(); }));
+  QTest::qWait(200);
+  EXPECT_EQ(sent("GET", "/app/config").size(), 1u);
+}
+
+TEST_F(AppRootTest, RefusedRestoreOpensTheLogin) {
+  runTask(tokens->writeRefreshToken(QStringLiteral("not-a-token")));
+  AppRoot root(scope, picker);
+  ASSERT_TRUE(waitUntil([&] { return root.router().stack() == QList{AppRoute::LoginRoute}; }));
+  EXPECT_EQ(sent("POST", "/auth/refresh").size(), 1u);
+  EXPECT_TRUE(sent("GET", "/app/config").empty());
+}
+
+TEST_F(AppRootTest, PasswordChangeWhileSignedInLeavesOnlyTheChangePasswordPage) {
+  AppRoot root(scope, picker);
+  ASSERT_TRUE(waitUntil([&] { return root.router().stack() == QList{AppRoute::LoginRoute}; }));
+  ASSERT_EQ(runTask(auth().login(QStringLiteral("demo"), kWaiter, kWaiterPassword)), std::nullopt);
+  ASSERT_EQ(root.router().stack(), QList{AppRoute::HomeShellRoute});
+
+  // Any other page on top stays where it is.
+  ASSERT_TRUE(root.router().push(AppRoute::ReceivablesRoute));
+  const QPointer<QWidget> receivables = root.router().topPage();
+  const QString first = QStringLiteral("first-new-pass-1");
+  ASSERT_EQ(runTask(auth().changePassword(kWaiterPassword, first)), std::nullopt);
+  EXPECT_EQ(root.router().stack(), (QList{AppRoute::HomeShellRoute, AppRoute::ReceivablesRoute}));
+  EXPECT_EQ(root.router().topPage(), receivables.data());
+
+  // From the change-password page the stack goes back to the shell alone.
+  ASSERT_TRUE(root.router().push(AppRoute::ChangePasswordRoute));
+  ASSERT_EQ(runTask(auth().changePassword(first, QStringLiteral("second-new-pass-2"))),
+            std::nullopt);
+  EXPECT_EQ(root.router().stack(), QList{AppRoute::HomeShellRoute});
+}
+
+TEST_F(AppRootTest, SignInStepsReplaceTheWholeStack) {
+  AppRoot root(scope, picker);
+  ASSERT_TRUE(waitUntil([&] { return root.router().stack() == QList{AppRoute::LoginRoute}; }));
+  ASSERT_EQ(runTask(auth().login(QStringLiteral("demo"), QStringLiteral("secure@demo.example"),
+                                 QStringLiteral("secure-demo-pass"))),
+            std::nullopt);
+  EXPECT_EQ(root.router().stack(), QList{AppRoute::TotpRoute});
+  runTask(auth().backToLogin());
+  EXPECT_EQ(root.router().stack(), QList{AppRoute::LoginRoute});
+  ASSERT_EQ(runTask(auth().login(QStringLiteral("demo"), QStringLiteral("newbie@demo.example"),
+                                 QStringLiteral("newbie-demo-pass"))),
+            std::nullopt);
+  EXPECT_EQ(root.router().stack(), QList{AppRoute::ChangePasswordRoute});
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+#include "app_fixture.h"
+#include "core/i18n/translations.h"
+#include "core/storage/token_store.h"
+#include "design/glass_back_button.h"
+#include "design/glass_button.h"
+#include "design/glass_text_field.h"
+#include "features/auth_screens/change_password_screen.h"
+#include "features/auth_screens/login_screen.h"
+#include "features/auth_screens/totp_screen.h"
+#include "printers.h"
+#include "totp.h"
+
+#include <QClipboard>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QTest>
+
+using app_testing::kWaiter;
+using app_testing::kWaiterPassword;
+using testing_support::runTask;
+using testing_support::waitUntil;
+
+namespace {
+
+class SignInScreensTest : public app_testing::AppFixture {};
+
+TEST_F(SignInScreensTest, EnterTwiceSendsOneLoginAndAFailureEmptiesOnlyThePassword) {
+  auth();
+  LoginScreen screen(scope, picker);
+  EXPECT_TRUE(screen.showsTenantField());
+  EXPECT_FALSE(screen.errorText());
+  screen.tenantField()->setText(QStringLiteral("demo"));
+  screen.emailField()->setText(kWaiter);
+  screen.passwordField()->setText(QStringLiteral("wrong-password"));
+  QTest::keyClick(screen.passwordField()->input(), Qt::Key_Return);
+  QTest::keyClick(screen.passwordField()->input(), Qt::Key_Return);
+  EXPECT_TRUE(screen.isBusy());
+  EXPECT_FALSE(screen.submitButton()->isTapEnabled());
+  ASSERT_TRUE(waitUntil([&] { return !screen.isBusy(); }));
+  EXPECT_EQ(sent("POST", "/auth/login").size(), 1u);
+  ASSERT_TRUE(screen.errorText());
+  EXPECT_FALSE(screen.errorText()->isEmpty());
+  EXPECT_EQ(screen.passwordField()->text(), "");
+  EXPECT_EQ(screen.tenantField()->text(), "demo");
+  EXPECT_EQ(screen.emailField()->text(), kWaiter);
+  EXPECT_TRUE(screen.submitButton()->isTapEnabled());
+}
+
+TEST_F(SignInScreensTest, RememberedTenantShowsAsTextUntilChanged) {
+  runTask(tokens->writeTenantSlug(QStringLiteral("demo")));
+  auth();
+  LoginScreen screen(scope, picker);
+  EXPECT_FALSE(screen.showsTenantField());
+  EXPECT_TRUE(screen.tenantField()->isHidden());
+  emit screen.changeTenantButton()->tapped();
+  EXPECT_TRUE(screen.showsTenantField());
+  EXPECT_FALSE(screen.tenantField()->isHidden());
+  EXPECT_EQ(screen.tenantField()->text(), "demo");
+}
+
+TEST_F(SignInScreensTest, SignOutNoticesShowAsErrorOrInformation) {
+  runTask(auth().accountDeleted());
+  {
+    LoginScreen screen(scope, picker);
+    EXPECT_FALSE(screen.errorText());
+    ASSERT_TRUE(screen.infoText());
+    EXPECT_NE(*screen.infoText(), "auth.notice.account_deleted");
+  }
+  ASSERT_EQ(runTask(auth().login(QStringLiteral("demo"), kWaiter, kWaiterPassword)), std::nullopt);
+  runTask(auth().expire(QStringLiteral("session_expired")));
+  LoginScreen screen(scope, picker);
+  EXPECT_FALSE(screen.infoText());
+  ASSERT_TRUE(screen.errorText());
+  EXPECT_NE(*screen.errorText(), "auth.notice.session_expired");
+}
+
+TEST_F(SignInScreensTest, PastedCodeKeepsItsDigitsAndTheSixthDigitSends) {
+  ASSERT_EQ(runTask(auth().login(QStringLiteral("demo"), QStringLiteral("secure@demo.example"),
+                                 QStringLiteral("secure-demo-pass"))),
+            std::nullopt);
+  ASSERT_TRUE(std::holds_alternative<AuthTotpRequired>(auth().value()));
+  TotpScreen screen(scope);
+  EXPECT_EQ(TotpScreen::filterCode(QStringLiteral("12 34 56")), "123456");
+  EXPECT_EQ(TotpScreen::filterCode(QStringLiteral("1a2-3")), "123");
+
+  // A wrong code, pasted with spaces: sent as digits, then the field empties for the next try.
+  QGuiApplication::clipboard()->setText(QStringLiteral("12 34 56"));
+  screen.codeField()->input()->paste();
+  ASSERT_TRUE(waitUntil([&] { return !sent("POST", "/auth/totp").empty() && !screen.isBusy(); }));
+  EXPECT_EQ(sent("POST", "/auth/totp")[0].body["code"], "123456");
+  ASSERT_TRUE(screen.errorText());
+  EXPECT_EQ(screen.codeField()->text(), "");
+
+  // Typing: five digits wait, the sixth sends without a tap.
+  const QString code = totp::code(*totp::decodeBase32(QStringLiteral("JBSWY3DPEHPK3PXP")),
+                                  QDateTime::currentSecsSinceEpoch());
+  QTest::keyClicks(screen.codeField()->input(), code.left(5));
+  EXPECT_FALSE(screen.verifyButton()->isTapEnabled());
+  EXPECT_EQ(sent("POST", "/auth/totp").size(), 1u);
+  QTest::keyClicks(screen.codeField()->input(), code.mid(5));
+  ASSERT_TRUE(waitUntil([&] { return std::holds_alternative<AuthSignedIn>(auth().value()); }));
+  EXPECT_EQ(sent("POST", "/auth/totp").size(), 2u);
+}
+
+TEST_F(SignInScreensTest, PasswordRulesOpenTheButtonAtTenCharacters) {
+  ASSERT_EQ(runTask(auth().login(QStringLiteral("demo"), QStringLiteral("newbie@demo.example"),
+                                 QStringLiteral("newbie-demo-pass"))),
+            std::nullopt);
+  ChangePasswordScreen screen(scope);
+  EXPECT_FALSE(screen.backButton()->isHidden());
+  EXPECT_EQ(screen.currentField()->input()->placeholderText(),
+            scope.read<Translations>().text(TextKey(u"auth.change.temporary")));
+  QTest::keyClicks(screen.currentField()->input(), QStringLiteral("newbie-demo-pass"));
+
+  QTest::keyClicks(screen.newField()->input(), QStringLiteral("abcdefghi"));
+  QTest::keyClicks(screen.repeatField()->input(), QStringLiteral("abcdefghi"));
+  EXPECT_FALSE(screen.ruleHolds(0));
+  EXPECT_TRUE(screen.ruleHolds(2));
+  EXPECT_FALSE(screen.submitButton()->isTapEnabled());
+
+  QTest::keyClicks(screen.newField()->input(), QStringLiteral("j"));
+  EXPECT_FALSE(screen.ruleHolds(2));
+  QTest::keyClicks(screen.repeatField()->input(), QStringLiteral("j"));
+  EXPECT_TRUE(screen.ruleHolds(0));
+  EXPECT_TRUE(screen.ruleHolds(1));
+  EXPECT_TRUE(screen.ruleHolds(2));
+  EXPECT_TRUE(screen.submitButton()->isTapEnabled());
+}
+
+TEST_F(SignInScreensTest, ChangeFromTheProfileHasNoBackAndAsksForTheCurrentPassword) {
+  ASSERT_EQ(runTask(auth().login(QStringLiteral("demo"), kWaiter, kWaiterPassword)), std::nullopt);
+  ChangePasswordScreen screen(scope);
+  EXPECT_TRUE(screen.backButton()->isHidden());
+  EXPECT_EQ(screen.currentField()->input()->placeholderText(),
+            scope.read<Translations>().text(TextKey(u"auth.change.current")));
+  // The e-mail's name ("waiter") in the new password breaks a rule.
+  QTest::keyClicks(screen.newField()->input(), QStringLiteral("my-waiter-pass"));
+  EXPECT_TRUE(screen.ruleHolds(0));
+  EXPECT_FALSE(screen.ruleHolds(1));
+}
+
+}  // namespace
