@@ -34,7 +34,7 @@ void HeaderBackdrop::paintEvent(QPaintEvent *) {
   const double sigma = blurSigma();
   if (sigma > 0) {
     if (const BackdropSource source = backdropBehind(this, area, m_layer.data())) {
-      const Backdrop backdrop = source(sigma);
+      const Backdrop backdrop = source(sigma, p);
       if (!backdrop.image.isNull()) {
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(area, backdrop.image, backdrop.source);

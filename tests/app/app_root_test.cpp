@@ -27,14 +27,15 @@ class AppRootTest : public app_testing::AppFixture {
   }
 };
 
-TEST_F(AppRootTest, StoredRefreshTokenOpensTheShellAndFetchesConfigurationOnce) {
+// The configuration is fetched once at start whatever the session, and once more on sign-in.
+TEST_F(AppRootTest, StoredRefreshTokenOpensTheShellAndFetchesConfigurationOnceMore) {
   storeWaiterSession();
   AppRoot root(scope, picker);
   EXPECT_EQ(root.router().stack(), QList<AppRoute>{AppRoute::SplashRoute});
   ASSERT_TRUE(waitUntil([&] { return root.router().stack() == QList{AppRoute::HomeShellRoute}; }));
-  ASSERT_TRUE(waitUntil([&] { return !sent("GET", "/app/config").empty(); }));
+  ASSERT_TRUE(waitUntil([&] { return sent("GET", "/app/config").size() >= 2; }));
   QTest::qWait(200);
-  EXPECT_EQ(sent("GET", "/app/config").size(), 1u);
+  EXPECT_EQ(sent("GET", "/app/config").size(), 2u);
 }
 
 TEST_F(AppRootTest, RefusedRestoreOpensTheLogin) {
@@ -42,7 +43,8 @@ TEST_F(AppRootTest, RefusedRestoreOpensTheLogin) {
   AppRoot root(scope, picker);
   ASSERT_TRUE(waitUntil([&] { return root.router().stack() == QList{AppRoute::LoginRoute}; }));
   EXPECT_EQ(sent("POST", "/auth/refresh").size(), 1u);
-  EXPECT_TRUE(sent("GET", "/app/config").empty());
+  QTest::qWait(200);
+  EXPECT_EQ(sent("GET", "/app/config").size(), 1u);
 }
 
 TEST_F(AppRootTest, PasswordChangeWhileSignedInLeavesOnlyTheChangePasswordPage) {
