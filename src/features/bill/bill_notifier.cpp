@@ -94,31 +94,37 @@ QCoro::Task<std::optional<AppError>> BillNotifier::runOnBill(Action action) {
   co_return finish(ticket, result);
 }
 
+// Each action is named before it is awaited: GCC 12 destroys the captures of a lambda written
+// inside a co_await expression twice.
 QCoro::Task<std::optional<AppError>> BillNotifier::addDiscount(AdjustReason reason, QString type,
                                                                qint64 value,
                                                                std::optional<QString> itemId) {
-  co_return co_await runOnBill(
-      [reason, type, value, itemId](SessionsRepository &repository, const Bill &bill) {
-        return repository.addDiscount(bill.id(), reason, type, value, itemId);
-      });
+  Action action = [reason, type, value, itemId](SessionsRepository &repository,
+                                                const Bill &bill) {
+    return repository.addDiscount(bill.id(), reason, type, value, itemId);
+  };
+  co_return co_await runOnBill(std::move(action));
 }
 
 QCoro::Task<std::optional<AppError>> BillNotifier::compItem(QString itemId, AdjustReason reason) {
-  co_return co_await runOnBill([itemId, reason](SessionsRepository &repository, const Bill &) {
+  Action action = [itemId, reason](SessionsRepository &repository, const Bill &) {
     return repository.compItem(itemId, reason);
-  });
+  };
+  co_return co_await runOnBill(std::move(action));
 }
 
 QCoro::Task<std::optional<AppError>> BillNotifier::removeAdjustment(QString adjustmentId) {
-  co_return co_await runOnBill([adjustmentId](SessionsRepository &repository, const Bill &) {
+  Action action = [adjustmentId](SessionsRepository &repository, const Bill &) {
     return repository.removeAdjustment(adjustmentId);
-  });
+  };
+  co_return co_await runOnBill(std::move(action));
 }
 
 QCoro::Task<std::optional<AppError>> BillNotifier::setServiceWaived(bool waived) {
-  co_return co_await runOnBill([waived](SessionsRepository &repository, const Bill &bill) {
+  Action action = [waived](SessionsRepository &repository, const Bill &bill) {
     return repository.setServiceWaived(bill.id(), waived);
-  });
+  };
+  co_return co_await runOnBill(std::move(action));
 }
 
 QCoro::Task<std::optional<AppError>> BillNotifier::cancelItem(QString itemId, QString reason,
