@@ -1,0 +1,48 @@
+#include "features/branches/venue_repository.h"
+
+#include "core/api/api_client.h"
+#include "core/api/run_guarded.h"
+#include "core/state/state_scope.h"
+#include "features/branches/item_list.h"
+
+VenueRepository::VenueRepository(StateScope &scope) : VenueRepository(scope.read<ApiClient>()) {}
+
+namespace {
+
+QCoro::Task<QList<Branch>> fetchBranches(ApiClient &api) {
+  co_return readItems<Branch>(co_await api.get(QStringLiteral("/branches")));
+}
+
+QString tablesPath(const QString &branchId) {
+  return QStringLiteral("/branches/") + pathSegment(branchId) + QStringLiteral("/tables");
+}
+
+QCoro::Task<QList<TableInfo>> fetchTables(ApiClient &api, QString branchId) {
+  co_return readItems<TableInfo>(co_await api.get(tablesPath(branchId)));
+}
+
+QCoro::Task<TableInfo> postTable(ApiClient &api, QString branchId, Json body) {
+  co_return TableInfo::fromJson(co_await api.post(tablesPath(branchId), std::move(body)));
+}
+
+}  // namespace
+
+QCoro::Task<Result<QList<Branch>>> VenueRepository::listBranches() {
+  co_return co_await runGuarded(fetchBranches(m_api));
+}
+
+QCoro::Task<Result<QList<TableInfo>>> VenueRepository::listTables(QString branchId) {
+  co_return co_await runGuarded(fetchTables(m_api, std::move(branchId)));
+}
+
+QCoro::Task<Result<TableInfo>> VenueRepository::createTable(QString branchId, QString name,
+                                                            std::optional<QString> area,
+                                                            std::optional<qint64> capacity,
+                                                            std::optional<bool> isActive) {
+  Json body = Json::object();
+  body["name"] = name.toStdString();
+  if (area) body["area"] = area->toStdString();
+  if (capacity) body["capacity"] = *capacity;
+  if (isActive) body["is_active"] = *isActive;
+  co_return co_await runGuarded(postTable(m_api, std::move(branchId), std::move(body)));
+}

@@ -1,0 +1,49 @@
+#include "table_service_fixture.h"
+
+#include "dev_server.h"
+#include "run_task.h"
+
+#include <QUuid>
+
+using namespace std::chrono_literals;
+
+namespace features_testing {
+
+TableServiceFixture::TableServiceFixture() = default;
+TableServiceFixture::~TableServiceFixture() = default;
+
+void TableServiceFixture::SetUp() {
+  server = std::make_unique<DevServer>(DevServerOptions::forTests());
+  ASSERT_NE(server->start(), 0) << server->errorString().toStdString();
+  tokens = std::make_unique<TokenStore>(QStringLiteral("ZelpoTest-") +
+                                        QUuid::createUuid().toString(QUuid::WithoutBraces));
+  ApiClientOptions options;
+  options.baseUrl = server->apiUrl();
+  api = &scope.override<ApiClient>(std::make_unique<ApiClient>(*tokens, options));
+  scope.override<LiveReloadDelays>(
+      std::make_unique<LiveReloadDelays>(LiveReloadDelays{25ms, 30ms, 50ms}));
+  signIn("waiter@demo.example", "waiter-demo-pass");
+}
+
+FaultInjector &TableServiceFixture::faults() {
+  return server->faults();
+}
+RequestLog &TableServiceFixture::log() {
+  return server->requestLog();
+}
+
+void TableServiceFixture::signIn(const char *email, const char *password) {
+  const Json answer = testing_support::runTask(
+      api->post(QStringLiteral("/auth/login"),
+                Json{{"tenant", "demo"}, {"email", email}, {"password", password}}, false));
+  testing_support::runTask(api->storeSession(answer));
+  ASSERT_TRUE(api->holdsAccessToken());
+  server->requestLog().clear();
+}
+
+void TableServiceFixture::pushEvent(const QString &type, std::optional<QString> branchId,
+                                    Json data) {
+  emit realtime().eventReceived(RealtimeEvent{type, std::move(branchId), std::move(data)});
+}
+
+}  // namespace features_testing
