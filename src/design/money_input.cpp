@@ -1,0 +1,43 @@
+#include "design/money_input.h"
+
+#include <QString>
+
+namespace {
+// Thirteen whole digits keep the minor units far inside 64 bits.
+constexpr qsizetype maxWholeDigits = 13;
+}  // namespace
+
+std::optional<qint64> readMoneyText(QStringView text) {
+  const QStringView trimmed = text.trimmed();
+  qsizetype at = 0;
+  const bool negative = trimmed.startsWith(u'-');
+  if (negative) ++at;
+  qint64 whole = 0;
+  qsizetype wholeDigits = 0;
+  for (; at < trimmed.size() && trimmed[at].isDigit() && trimmed[at].unicode() < 128; ++at) {
+    if (++wholeDigits > maxWholeDigits) return std::nullopt;
+    whole = whole * 10 + (trimmed[at].unicode() - u'0');
+  }
+  qint64 cents = 0;
+  qsizetype decimals = 0;
+  if (at < trimmed.size() && (trimmed[at] == u',' || trimmed[at] == u'.')) {
+    for (++at; at < trimmed.size() && trimmed[at].isDigit() && trimmed[at].unicode() < 128; ++at) {
+      if (++decimals > 2) return std::nullopt;
+      cents = cents * 10 + (trimmed[at].unicode() - u'0');
+    }
+    if (decimals == 1) cents *= 10;
+  }
+  if (at != trimmed.size() || wholeDigits + decimals == 0) return std::nullopt;
+  const qint64 minor = whole * 100 + cents;
+  return negative ? -minor : minor;
+}
+
+qint64 parseMoneyInput(QStringView text) {
+  return readMoneyText(text).value_or(0);
+}
+
+std::optional<qint64> parseMoneyText(QStringView text) {
+  const std::optional<qint64> minor = readMoneyText(text);
+  if (!minor || *minor < 0) return std::nullopt;
+  return minor;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QStringView>
+
+#include <optional>
+
+// Money typed by the user, read exactly on the text: an optional leading minus, digits, at
+// most one "," or "." and at most two decimals. Floating point would get halves wrong
+// ("1,005" × 100), so the text is never turned into a double.
+
+// Minor units of a well-formed amount, or none ("1e3", "inf", "1.2.3", "12.345" are none).
+std::optional<qint64> readMoneyText(QStringView text);
+
+// Minor units of the text; 0 when it does not read as an amount. Serves the bill,
+// receivables and settings inputs.
+qint64 parseMoneyInput(QStringView text);
+
+// Minor units of a price: none unless the amount reads and is not negative.
+std::optional<qint64> parseMoneyText(QStringView text);

@@ -1,0 +1,45 @@
+#include "design/money_input.h"
+#include "printers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct MoneyTextCase {
+  const char *text;
+  std::optional<qint64> minor;
+};
+
+class MoneyTextTest : public ::testing::TestWithParam<MoneyTextCase> {};
+
+TEST_P(MoneyTextTest, ReadsExactlyOnTheText) {
+  const MoneyTextCase &c = GetParam();
+  EXPECT_EQ(readMoneyText(QString::fromUtf8(c.text)), c.minor) << c.text;
+  EXPECT_EQ(parseMoneyInput(QString::fromUtf8(c.text)), c.minor.value_or(0)) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MoneyTextTest,
+    ::testing::Values(MoneyTextCase{"12", 1200}, MoneyTextCase{" 7 ", 700},
+                      MoneyTextCase{"12,5", 1250}, MoneyTextCase{"12.50", 1250},
+                      MoneyTextCase{"1,05", 105}, MoneyTextCase{"0,29", 29},
+                      MoneyTextCase{"4.35", 435}, MoneyTextCase{",5", 50}, MoneyTextCase{"3.", 300},
+                      MoneyTextCase{"-2,25", -225}, MoneyTextCase{"9999999999999", 999999999999900},
+                      // Everything floating point or a loose reader would accept.
+                      MoneyTextCase{"1,005", std::nullopt}, MoneyTextCase{"1e3", std::nullopt},
+                      MoneyTextCase{"inf", std::nullopt}, MoneyTextCase{"nan", std::nullopt},
+                      MoneyTextCase{"1.2.3", std::nullopt}, MoneyTextCase{"1.234,50", std::nullopt},
+                      MoneyTextCase{"", std::nullopt}, MoneyTextCase{" ", std::nullopt},
+                      MoneyTextCase{".", std::nullopt}, MoneyTextCase{"-", std::nullopt},
+                      MoneyTextCase{"+5", std::nullopt}, MoneyTextCase{"5 0", std::nullopt},
+                      MoneyTextCase{"0x10", std::nullopt}, MoneyTextCase{"١٢", std::nullopt},
+                      MoneyTextCase{"99999999999999", std::nullopt}));
+
+TEST(MoneyText, PricesAreNeverNegative) {
+  EXPECT_EQ(parseMoneyText(u"12,50"), 1250);
+  EXPECT_EQ(parseMoneyText(u"0"), 0);
+  EXPECT_EQ(parseMoneyText(u"-1"), std::nullopt);
+  EXPECT_EQ(parseMoneyText(u"abc"), std::nullopt);
+}
+
+}  // namespace
