@@ -82,7 +82,6 @@ DialogFrame::DialogFrame(const QString &title, bool showHandle, const QString &c
   m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_scroll->viewport()->setAutoFillBackground(false);
   m_bodyHolder->setAutoFillBackground(false);
-  m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
   column->addWidget(m_scroll, 1);
 
   m_drag->watch(m_scroll->viewport());

@@ -89,7 +89,6 @@ PageScaffold::PageScaffold(PageScaffoldFields fields, QWidget *parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     m_scroll->viewport()->setAutoFillBackground(false);
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("pageContent"));
@@ -107,6 +106,8 @@ PageScaffold::PageScaffold(PageScaffoldFields fields, QWidget *parent)
     m_bottomSpace->setFixedHeight(pageBottomSpace(this));
     m_contentLayout->addWidget(m_bottomSpace);
     m_scroll->setWidget(m_content);
+    // setWidget turns the fill on; the ambient background shows through the page.
+    m_content->setAutoFillBackground(false);
     // The header is laid over the scroll view, so content scrolls under it.
     m_header = new PageHeader(header, this);
     m_header->setContentLayer(m_scroll->viewport());

@@ -37,11 +37,11 @@ SectionBar::SectionBar(QList<SectionEntry> sections, SectionWidget sectionWidget
   m_chipLayout->setSpacing(tokens::page::chipGap);
   m_chipBox->setAutoFillBackground(false);
   m_row->setWidget(m_chipBox);
+  m_chipBox->setAutoFillBackground(false);
   m_row->setWidgetResizable(true);
   m_row->setFrameShape(QFrame::NoFrame);
   m_row->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_row->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  m_row->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
   m_row->viewport()->setAutoFillBackground(false);
   connect(&m_backdropFade, &KitAnimation::valueChanged, m_backdrop, &HeaderBackdrop::setOpacity);
   connect(&m_barScroll, &KitAnimation::valueChanged, this,
