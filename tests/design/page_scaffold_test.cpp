@@ -1,4 +1,5 @@
 #include "design/page_scaffold.h"
+#include "design/app_theme.h"
 #include "design/glass_back_button.h"
 #include "design/glass_chip.h"
 #include "design/glass_icon_button.h"
@@ -232,6 +233,31 @@ TEST(SectionBar, ASectionNotBuiltEndsTheWalkAndAVanishedActiveFallsBackToTheFirs
                         SectionEntry{std::nullopt, QStringLiteral("y"), QStringLiteral("Y")}});
   EXPECT_EQ(p.bar()->activeId(), QStringLiteral("x"));
   EXPECT_TRUE(p.bar()->chip(QStringLiteral("x"))->isSelected());
+}
+
+}  // namespace
+
+namespace {
+
+// A style sheet anywhere on the way would hand the page's labels the application's light
+// palette, leaving dark text on the dark theme.
+TEST(PageScaffold, TextInsideThePageFollowsTheWindowsDarkPalette) {
+  QWidget window;
+  const AppTheme dark = buildAppTheme(Brightness::dark);
+  window.setPalette(dark.qtPalette);
+  auto *layout = new QVBoxLayout(&window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto *row = new QLabel(QStringLiteral("Tea 3"));
+  PageScaffoldFields fields;
+  fields.title = QStringLiteral("Menu");
+  fields.slivers = {row};
+  auto *page = new PageScaffold(std::move(fields));
+  layout->addWidget(page);
+  window.resize(480, 820);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  EXPECT_EQ(row->palette().color(QPalette::WindowText), dark.qtPalette.color(QPalette::WindowText));
+  EXPECT_FALSE(page->scrollArea()->widget()->autoFillBackground());
 }
 
 }  // namespace
