@@ -31,7 +31,8 @@ class WidthLimit : public QWidget {
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int w) const override {
     const int cw = m_limit > 0 ? std::min(w, m_limit) : w;
-    return m_child->hasHeightForWidth() ? m_child->heightForWidth(cw) : m_child->sizeHint().height();
+    return m_child->hasHeightForWidth() ? m_child->heightForWidth(cw)
+                                        : m_child->sizeHint().height();
   }
   void setLimit(int limit) {
     m_limit = limit;
@@ -113,10 +114,12 @@ PageScaffold::PageScaffold(PageScaffoldFields fields, QWidget *parent)
     m_header->setContentLayer(m_scroll->viewport());
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &PageScaffold::onScroll);
+    if (m_fields.onRefresh) m_refresh = new PullToRefresh(m_scroll, m_fields.onRefresh);
   }
   if (m_fields.leading) {
     auto *row = m_column->findChild<QHBoxLayout *>(QStringLiteral("titleRow"));
-    m_header->setRestingSlots(row, m_column->findChild<QHBoxLayout *>(QStringLiteral("toolbarRow")));
+    m_header->setRestingSlots(row,
+                              m_column->findChild<QHBoxLayout *>(QStringLiteral("toolbarRow")));
   } else {
     m_header->setRestingSlots(nullptr,
                               m_column->findChild<QHBoxLayout *>(QStringLiteral("toolbarRow")));
@@ -172,9 +175,13 @@ double PageScaffold::scrolledThreshold() const {
   return tokens::page::titleShare * height + tokens::page::titleExtra;
 }
 
-int PageScaffold::pinnedHeight() const { return tokens::page::header; }
+int PageScaffold::pinnedHeight() const {
+  return tokens::page::header;
+}
 
-int PageScaffold::bottomSpace() const { return m_bottomSpace ? m_bottomSpace->height() : 0; }
+int PageScaffold::bottomSpace() const {
+  return m_bottomSpace ? m_bottomSpace->height() : 0;
+}
 
 PageScaffold *PageScaffold::around(const QWidget *widget) {
   for (const QWidget *w = widget; w; w = w->parentWidget())
@@ -203,10 +210,16 @@ void PageScaffold::relayout() {
   if (m_bottomSpace) m_bottomSpace->setFixedHeight(pageBottomSpace(this));
 }
 
-void PageScaffold::resizeEvent(QResizeEvent *) { relayout(); }
+void PageScaffold::resizeEvent(QResizeEvent *) {
+  relayout();
+}
 
 void PageScaffold::kitChanged() {
   if (m_columnTitle) styleLabel(m_columnTitle, kit(), TextRole::headlineLarge, glass().text);
-  if (m_subtitle) styleLabel(m_subtitle, kit(), TextRole::bodySmall, glass().textSecondary);
+  if (m_subtitle) {
+    styleLabel(m_subtitle, kit(), TextRole::bodySmall, glass().textSecondary);
+    // At most two lines.
+    m_subtitle->setMaximumHeight(2 * m_subtitle->fontMetrics().lineSpacing());
+  }
   KitWidget::kitChanged();
 }

@@ -2,6 +2,7 @@
 
 #include "core/state/notifier.h"
 #include "design/kit_widget.h"
+#include "design/pull_to_refresh.h"
 
 #include <optional>
 
@@ -15,13 +16,14 @@ class QVBoxLayout;
 struct PageScaffoldFields {
   QString title;
   std::optional<QString> subtitle;
-  QWidget *leading = nullptr;   // A back button; it moves the large title into the content.
+  QWidget *leading = nullptr;  // A back button; it moves the large title into the content.
   QList<QWidget *> actions;
-  QWidget *toolbar = nullptr;   // Page controls under the title; the actions go beside it.
+  QWidget *toolbar = nullptr;  // Page controls under the title; the actions go beside it.
   QWidget *headerBottom = nullptr;
-  QList<QWidget *> slivers;     // The content, stacked in a scroll view.
-  QWidget *body = nullptr;      // One body filling the page; no scrolling, slivers unused.
-  bool limitWidth = false;      // Content at most 960 px plus the page insets, top-left.
+  QList<QWidget *> slivers;         // The content, stacked in a scroll view.
+  QWidget *body = nullptr;          // One body filling the page; no scrolling, slivers unused.
+  bool limitWidth = false;          // Content at most 960 px plus the page insets, top-left.
+  PullToRefresh::Action onRefresh;  // Pull-to-refresh on the scroll view; none in body mode.
 };
 
 // The frame of a full page: a pinned header over a scroll view whose content starts below it,
@@ -46,6 +48,7 @@ class PageScaffold : public KitWidget {
   int pinnedHeight() const;
   int bottomSpace() const;
   bool isBodyMode() const { return m_fields.body != nullptr; }
+  PullToRefresh *pullToRefresh() const { return m_refresh; }
 
   // The nearest page scaffold around `widget`.
   static PageScaffold *around(const QWidget *widget);
@@ -73,6 +76,7 @@ class PageScaffold : public KitWidget {
   QLabel *m_columnTitle = nullptr;
   QLabel *m_subtitle = nullptr;
   QWidget *m_background = nullptr;
+  PullToRefresh *m_refresh = nullptr;
 };
 
 // The room kept under a page's content: 112 in compact windows (the floating bar), else 24.

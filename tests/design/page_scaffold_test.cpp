@@ -10,11 +10,17 @@
 #include "support/printers.h"
 #include "support/run_task.h"
 
+#include "design/loading_view.h"
+
+#include <QApplication>
+#include <QCoro/QCoroSignal>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -258,6 +264,66 @@ TEST(PageScaffold, TextInsideThePageFollowsTheWindowsDarkPalette) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   EXPECT_EQ(row->palette().color(QPalette::WindowText), dark.qtPalette.color(QPalette::WindowText));
   EXPECT_FALSE(page->scrollArea()->widget()->autoFillBackground());
+}
+
+}  // namespace
+
+namespace {
+
+QCoro::Task<> countAndWait(int *calls, QTimer *done) {
+  ++*calls;
+  co_await qCoro(done, &QTimer::timeout);
+}
+
+void wheel(QWidget *target, int angle) {
+  QWheelEvent event(QPointF(20, 200), target->mapToGlobal(QPointF(20, 200)), QPoint(),
+                    QPoint(0, angle), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(target, &event);
+}
+
+// A pull counts only from the top edge, runs the action once, and the spinner stays until the
+// action ends.
+TEST(PageScaffold, PullAtTheTopRefreshesOnceAndShowsTheSpinnerUntilDone) {
+  int calls = 0;
+  QTimer done;
+  done.setSingleShot(true);
+  PageScaffoldFields fields = longPage();
+  fields.onRefresh = [&] { return countAndWait(&calls, &done); };
+  Page p(std::move(fields));
+  QWidget *viewport = p.page->scrollArea()->viewport();
+  PullToRefresh *refresh = p.page->pullToRefresh();
+  ASSERT_NE(refresh, nullptr);
+
+  p.scrollTo(300);
+  wheel(viewport, 120);  // Scrolls up without pulling.
+  p.scrollTo(300);
+  EXPECT_EQ(calls, 0);
+
+  p.scrollTo(0);
+  wheel(viewport, 120);
+  wheel(viewport, 120);
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(refresh->isRefreshing());
+  auto *spinner = p.page->scrollArea()->findChild<ProgressSpinner *>();
+  ASSERT_NE(spinner, nullptr);
+  EXPECT_TRUE(spinner->isVisible());
+  EXPECT_GE(spinner->y(), PullToRefresh::edgeOffset);
+
+  wheel(viewport, 120);  // Pulls while refreshing start nothing.
+  wheel(viewport, 120);
+  EXPECT_EQ(calls, 1);
+  done.start(0);
+  ASSERT_TRUE(waitUntil([&] { return !refresh->isRefreshing(); }));
+  EXPECT_FALSE(spinner->isVisible());
+}
+
+TEST(PageScaffold, BodyModeHasNoPullToRefresh) {
+  PageScaffoldFields fields;
+  fields.title = QStringLiteral("Kitchen");
+  fields.body = new QWidget;
+  fields.onRefresh = [] { return QCoro::Task<>(); };
+  Page p(std::move(fields));
+  EXPECT_EQ(p.page->pullToRefresh(), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,96 @@
+#include "design/pull_to_refresh.h"
+
+#include "design/loading_view.h"
+
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+PullToRefresh::PullToRefresh(QScrollArea *view, Action action)
+    : QObject(view), m_view(view), m_action(std::move(action)), m_spinner(new ProgressSpinner) {
+  m_spinner->setParent(view);
+  m_spinner->hide();
+  view->viewport()->installEventFilter(this);
+  view->installEventFilter(this);
+}
+
+bool PullToRefresh::atTop() const {
+  const QScrollBar *bar = m_view->verticalScrollBar();
+  return bar->value() <= bar->minimum();
+}
+
+bool PullToRefresh::eventFilter(QObject *watched, QEvent *event) {
+  if (!m_view) return false;
+  switch (event->type()) {
+    case QEvent::Wheel: {
+      const auto *wheel = static_cast<QWheelEvent *>(event);
+      const QPoint pixels = wheel->pixelDelta();
+      const double dy = pixels.isNull() ? wheel->angleDelta().y() / 8.0 * 2 : pixels.y();
+      // Only a pull that starts at the top edge counts; scrolling down forgets it.
+      if (dy > 0 && atTop()) {
+        pull(dy);
+      } else {
+        m_pulled = 0;
+      }
+      break;
+    }
+    case QEvent::MouseButtonPress: {
+      const auto *mouse = static_cast<QMouseEvent *>(event);
+      m_dragging = mouse->button() == Qt::LeftButton && atTop();
+      m_dragStart = mouse->position().y();
+      m_pulled = 0;
+      break;
+    }
+    case QEvent::MouseMove:
+      if (m_dragging) {
+        const double pulled = static_cast<QMouseEvent *>(event)->position().y() - m_dragStart;
+        if (pulled > m_pulled) pull(pulled - m_pulled);
+      }
+      break;
+    case QEvent::MouseButtonRelease:
+      m_dragging = false;
+      m_pulled = 0;
+      break;
+    case QEvent::Resize:
+      if (watched == m_view) placeSpinner();
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
+void PullToRefresh::pull(double pixels) {
+  if (m_refreshing) return;
+  m_pulled += pixels;
+  if (m_pulled >= displacement) trigger();
+}
+
+void PullToRefresh::trigger() {
+  m_pulled = 0;
+  m_dragging = false;
+  run();
+}
+
+QCoro::Task<> PullToRefresh::run() {
+  m_refreshing = true;
+  emit refreshingChanged(true);
+  placeSpinner();
+  m_spinner->show();
+  m_spinner->raise();
+  const QPointer<PullToRefresh> self(this);
+  const Action action = m_action;
+  if (action) co_await action();
+  if (!self) co_return;
+  m_spinner->hide();
+  m_refreshing = false;
+  emit refreshingChanged(false);
+}
+
+void PullToRefresh::placeSpinner() {
+  if (!m_view) return;
+  const QSize size = m_spinner->sizeHint();
+  m_spinner->setGeometry((m_view->width() - size.width()) / 2, edgeOffset, size.width(),
+                         size.height());
+}
