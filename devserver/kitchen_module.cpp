@@ -127,21 +127,35 @@ HttpReply KitchenModule::markPrep(const RouteContext &context) {
   }
   const QDateTime now = QDateTime::currentDateTimeUtc();
   QHash<QString, QSet<QString>> tablesByBranch;
+  QHash<QString, QSet<QString>> tableNamesByBranch;
   QHash<QString, Json> itemsByBranch;
+  // The lines themselves, so a waiter's notice can name what is ready.
+  QHash<QString, Json> linesByBranch;
   for (auto [session, line] : lines) {
     line->prepStatus = status;
     line->servedAt = status == QLatin1String("served") ? now : QDateTime();
     tablesByBranch[session->branchId].insert(session->tableId);
-    if (!itemsByBranch.contains(session->branchId))
+    tableNamesByBranch[session->branchId].insert(session->tableName);
+    if (!itemsByBranch.contains(session->branchId)) {
       itemsByBranch[session->branchId] = Json::array();
+      linesByBranch[session->branchId] = Json::array();
+    }
     itemsByBranch[session->branchId].push_back(s(line->id));
+    linesByBranch[session->branchId].push_back({{"id", s(line->id)},
+                                                {"quantity", line->quantity},
+                                                {"product_name", s(line->productName)}});
   }
   for (auto it = tablesByBranch.begin(); it != tablesByBranch.end(); ++it) {
     QStringList tableIds(it->begin(), it->end());
     tableIds.sort();
+    const QSet<QString> &names = tableNamesByBranch[it.key()];
+    QStringList tableNames(names.begin(), names.end());
+    tableNames.sort();
     m_access.emitEvent(caller, QStringLiteral("order_item.prep_changed"), it.key(),
                        {{"table_ids", table_service_json::texts(tableIds)},
+                        {"table_names", table_service_json::texts(tableNames)},
                         {"item_ids", itemsByBranch.value(it.key())},
+                        {"items", linesByBranch.value(it.key())},
                         {"status", s(status)}});
   }
   return HttpReply::json({{"updated", int(lines.size())}, {"status", s(status)}});

@@ -49,6 +49,12 @@ TEST_F(KitchenModuleTest, LinesMoveAndAServedTicketLeavesTheBoard) {
   EXPECT_EQ(event["branch_id"], "b-hall");
   EXPECT_EQ(event["data"]["table_ids"], Json({"t-h1"}));
   EXPECT_EQ(event["data"]["status"], "preparing");
+  // The lines and table names travel with the event, for the waiters' "ready" notice.
+  EXPECT_EQ(event["data"]["table_names"].size(), 1u);
+  ASSERT_EQ(event["data"]["items"].size(), 2u);
+  EXPECT_EQ(event["data"]["items"][0]["quantity"], 1);
+  EXPECT_TRUE(event["data"]["items"][0]["product_name"].is_string());
+  EXPECT_FALSE(event["data"]["items"][0]["product_name"].get<std::string>().empty());
 
   move({latte}, "ready");
   move({latte}, "served", waiter);  // the bill's "serve" goes through the same request

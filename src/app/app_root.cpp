@@ -2,7 +2,6 @@
 
 #include "app/app_router.h"
 #include "app/glass_quality_service.h"
-#include "app/home_shell_placeholder.h"
 #include "app/placeholder_page.h"
 #include "app/remote_gate.h"
 #include "app/splash_page.h"
@@ -20,6 +19,7 @@
 #include "features/auth_screens/change_password_screen.h"
 #include "features/auth_screens/login_screen.h"
 #include "features/auth_screens/totp_screen.h"
+#include "shell/home_shell_page.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -105,7 +105,9 @@ QWidget *AppRoot::buildPage(AppRouter &router, AppRoute route) {
     case AppRoute::ChangePasswordRoute:
       return new ChangePasswordScreen(m_scope);
     case AppRoute::HomeShellRoute:
-      return new HomeShellPlaceholder([&router](AppRoute tab) { return router.admits(tab); });
+      // The tabs' pages are this switch's own cases.
+      return new HomeShellPage(m_scope,
+                               [this, &router](AppRoute tab) { return buildPage(router, tab); });
     default:
       return new PlaceholderPage(routeName(route));
   }

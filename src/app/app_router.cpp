@@ -1,9 +1,9 @@
 #include "app/app_router.h"
 
-#include "app/home_shell_placeholder.h"
 #include "design/design_tokens.h"
 #include "design/kit_context.h"
 #include "design/route_transition.h"
+#include "shell/home_shell_page.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -158,7 +158,7 @@ bool AppRouter::selectShellTab(AppRoute tab) {
     QPointer<QWidget> page = m_stack.takeLast().page;
     if (page && page != previous) page->deleteLater();
   }
-  if (auto *shell = qobject_cast<HomeShellPlaceholder *>(m_stack.last().page.data()))
+  if (auto *shell = qobject_cast<HomeShellPage *>(m_stack.last().page.data()))
     shell->selectTab(tab);
   if (previous != topPage()) {
     showTop(previous);

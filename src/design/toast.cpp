@@ -34,6 +34,8 @@ Toast::Toast(const QString &message, bool error, double offset, QWidget *parent)
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(12);
   row->addWidget(m_icon, 0, Qt::AlignVCenter);
+  // Messages carry server texts (names, errors); they never render as markup.
+  m_text->setTextFormat(Qt::PlainText);
   m_text->setWordWrap(true);
   row->addWidget(m_text, 1, Qt::AlignVCenter);
   setChild(content);

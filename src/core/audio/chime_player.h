@@ -7,17 +7,17 @@
 class QSoundEffect;
 
 // Plays the client's one sound, the kitchen chime. The player is made by the first chime
-// and kept, so later chimes reuse the loaded sound.
+// and kept, so later chimes reuse the loaded sound. Virtual so tests can listen for chimes.
 class ChimePlayer {
  public:
   ChimePlayer();
   // Plays `source` instead of the chime asset (tests).
   explicit ChimePlayer(QUrl source);
-  ~ChimePlayer();
+  virtual ~ChimePlayer();
 
   // Starts the chime from the beginning, cutting one still playing. Never fails: without an
   // audio device or with an unreadable sound nothing is heard and the caller carries on.
-  void playChime();
+  virtual void playChime();
 
   bool hasPlayer() const { return m_player != nullptr; }
 

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 class ApiClient;
 class QWebSocket;
@@ -41,6 +42,8 @@ class RealtimeClient : public QObject {
   // Completes once the socket is closed; publishes no status.
   QCoro::Task<> disconnect();
   bool active() const { return m_active; }
+  // The last status published, none before the first; a page made later starts from it.
+  std::optional<RealtimeStatus> status() const { return m_status; }
 
   void setOnAccessRevoked(std::function<void()> hook) { m_onAccessRevoked = std::move(hook); }
 
@@ -61,7 +64,10 @@ class RealtimeClient : public QObject {
   void onSocketLost(QWebSocket *socket, quint64 generation);
   void scheduleReconnect(std::optional<int> closeCode, quint64 generation);
   void handleMessage(const QString &message);
-  void publish(RealtimeStatus status) { emit statusChanged(status); }
+  void publish(RealtimeStatus status) {
+    m_status = status;
+    emit statusChanged(status);
+  }
 
   ApiClient &m_api;
   RealtimeTiming m_timing;
@@ -70,5 +76,6 @@ class RealtimeClient : public QObject {
   QTimer m_reconnectTimer;
   int m_attempt = 0;
   bool m_active = false;
+  std::optional<RealtimeStatus> m_status;
   quint64 m_generation = 0;
 };
