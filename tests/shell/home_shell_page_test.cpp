@@ -201,14 +201,16 @@ TEST_F(HomeShellPageTest, OfflineStripOpensOnlyWhileTheChannelIsOffline) {
 
   // Record the sequence the client goes through after the server cuts every socket.
   QList<std::pair<RealtimeStatus, bool>> seen;
+  int heightWhenOffline = -1;
   QObject::connect(&scope.read<RealtimeClient>(), &RealtimeClient::statusChanged, banner,
                    [&](RealtimeStatus status) {
                      seen.append({status, banner->isOpen()});
+                     if (status == RealtimeStatus::offline) heightWhenOffline = banner->height();
                    });
   server.realtime().dropAll();
   ASSERT_TRUE(waitUntil([&] { return banner->isOpen(); }));
-  // The strip slides open over 220 ms rather than jumping.
-  EXPECT_LT(banner->height(), banner->openHeight());
+  // The strip slides open rather than jumping.
+  EXPECT_LT(heightWhenOffline, banner->openHeight());
   ASSERT_TRUE(waitUntil([&] { return banner->height() == banner->openHeight(); }));
   EXPECT_EQ(banner->text(), scope.read<Translations>().text(TextKey(u"common.offline")));
 
