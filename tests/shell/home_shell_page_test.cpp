@@ -46,7 +46,10 @@ class HomeShellPageTest : public shell_testing::ShellFixture {
     auto *stack = shell.findChild<QStackedLayout *>();
     return stack ? stack->currentWidget() : nullptr;
   }
-  bool connected() { return scope.read<RealtimeClient>().status() == RealtimeStatus::connected; }
+  bool connected() {
+    return scope.read<RealtimeClient>().status() == RealtimeStatus::connected &&
+           server.realtime().socketCount() > 0;
+  }
   Toast *toastOf(HomeShellPage &shell) {
     OverlayLayer *layer = OverlayLayer::find(&shell);
     return layer ? layer->toasts().current() : nullptr;
