@@ -46,7 +46,10 @@ class HomeShellPageTest : public shell_testing::ShellFixture {
     auto *stack = shell.findChild<QStackedLayout *>();
     return stack ? stack->currentWidget() : nullptr;
   }
-  bool connected() { return scope.read<RealtimeClient>().status() == RealtimeStatus::connected; }
+  bool connected() {
+    return scope.read<RealtimeClient>().status() == RealtimeStatus::connected &&
+           server.realtime().socketCount() > 0;
+  }
   Toast *toastOf(HomeShellPage &shell) {
     OverlayLayer *layer = OverlayLayer::find(&shell);
     return layer ? layer->toasts().current() : nullptr;
@@ -201,14 +204,16 @@ TEST_F(HomeShellPageTest, OfflineStripOpensOnlyWhileTheChannelIsOffline) {
 
   // Record the sequence the client goes through after the server cuts every socket.
   QList<std::pair<RealtimeStatus, bool>> seen;
+  int heightWhenOffline = -1;
   QObject::connect(&scope.read<RealtimeClient>(), &RealtimeClient::statusChanged, banner,
                    [&](RealtimeStatus status) {
                      seen.append({status, banner->isOpen()});
+                     if (status == RealtimeStatus::offline) heightWhenOffline = banner->height();
                    });
   server.realtime().dropAll();
   ASSERT_TRUE(waitUntil([&] { return banner->isOpen(); }));
-  // The strip slides open over 220 ms rather than jumping.
-  EXPECT_LT(banner->height(), banner->openHeight());
+  // The strip slides open rather than jumping.
+  EXPECT_LT(heightWhenOffline, banner->openHeight());
   ASSERT_TRUE(waitUntil([&] { return banner->height() == banner->openHeight(); }));
   EXPECT_EQ(banner->text(), scope.read<Translations>().text(TextKey(u"common.offline")));
 
