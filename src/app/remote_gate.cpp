@@ -41,6 +41,7 @@ RemoteGate::RemoteGate(StateScope &scope, QWidget *parent)
   m_bannerColumn->setSpacing(0);
   row->addWidget(banners);
   m_bannerArea->setChild(centring);
+  m_bannerArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   m_bannerArea->hide();
   column->addWidget(m_bannerArea);
   m_stack->addWidget(m_content);

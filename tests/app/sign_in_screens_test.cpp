@@ -113,6 +113,7 @@ TEST_F(SignInScreensTest, CodeHintShowsInTheFocusedEmptyField) {
   TotpScreen screen(scope);
   screen.resize(600, 700);
   screen.show();
+  screen.activateWindow();
   QLineEdit *input = screen.codeField()->input();
   ASSERT_TRUE(waitUntil([&] { return input->hasFocus(); }));
   // A centred line edit paints no placeholder while it has the focus, so the hint is ours.
