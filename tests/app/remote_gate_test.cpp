@@ -129,11 +129,10 @@ TEST_F(RemoteGateTest, ShowsWhatTheConfigurationAsksForInItsOrder) {
     EXPECT_EQ(bannerNames(gate), c.banners);
     EXPECT_EQ(page->isVisible(), c.shown == RemoteGate::Shown::page);
     EXPECT_EQ(gate.child(), page);
-    if (c.shown == RemoteGate::Shown::forcedUpdate)
-      EXPECT_TRUE(qobject_cast<ForcedUpdateScreen *>(gate.statusPage()));
-    if (c.shown == RemoteGate::Shown::maintenance)
-      EXPECT_TRUE(qobject_cast<MaintenanceScreen *>(gate.statusPage()));
-    if (c.shown == RemoteGate::Shown::page) EXPECT_EQ(gate.statusPage(), nullptr);
+    EXPECT_EQ(qobject_cast<ForcedUpdateScreen *>(gate.statusPage()) != nullptr,
+              c.shown == RemoteGate::Shown::forcedUpdate);
+    EXPECT_EQ(qobject_cast<MaintenanceScreen *>(gate.statusPage()) != nullptr,
+              c.shown == RemoteGate::Shown::maintenance);
   }
 }
 
