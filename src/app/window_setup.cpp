@@ -9,13 +9,24 @@
 namespace {
 constexpr QSize kWindowSize(1280, 820);
 constexpr QSize kMinimumSize(420, 640);
+
+QScreen *screenUnderPointer() {
+  QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+  return screen ? screen : QGuiApplication::primaryScreen();
+}
 }  // namespace
+
+QSize openingSizeFor(const QRect &available) {
+  if (available.isEmpty()) return kWindowSize;
+  return kWindowSize.boundedTo(available.size()).expandedTo(kMinimumSize);
+}
 
 void configureWindow(QWidget &window) {
   Qt::WindowStates states = window.windowState();
   states &= ~(Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized);
   window.setWindowState(states);
-  window.resize(kWindowSize);
+  QScreen *screen = screenUnderPointer();
+  window.resize(openingSizeFor(screen ? screen->availableGeometry() : QRect()));
   centreWindow(window);
   window.setMinimumSize(kMinimumSize);
   window.setWindowTitle(QStringLiteral("Zelpo"));
@@ -30,8 +41,7 @@ void showAndFocusWindow(QWidget &window) {
 }
 
 void centreWindow(QWidget &window) {
-  QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
-  if (!screen) screen = QGuiApplication::primaryScreen();
+  QScreen *screen = screenUnderPointer();
   if (!screen) return;
   window.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window.size(),
                                          screen->availableGeometry()));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+
 class QWidget;
 
 // Brings the window to its normal state: out of full screen, unmaximized, restored, 1280 × 820
@@ -10,3 +12,6 @@ void showAndFocusWindow(QWidget &window);
 // Puts the window's current size in the middle of the available area of the display that
 // holds the pointer, or of the primary display when none does.
 void centreWindow(QWidget &window);
+// The opening size, 1280 × 820, cut to an available area that is smaller (never below the
+// minimum), so the title bar stays on the screen.
+QSize openingSizeFor(const QRect &available);

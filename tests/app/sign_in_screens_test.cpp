@@ -39,8 +39,10 @@ TEST_F(SignInScreensTest, EnterTwiceSendsOneLoginAndAFailureEmptiesOnlyThePasswo
   EXPECT_FALSE(screen.submitButton()->isTapEnabled());
   ASSERT_TRUE(waitUntil([&] { return !screen.isBusy(); }));
   EXPECT_EQ(sent("POST", "/auth/login").size(), 1u);
-  ASSERT_TRUE(screen.errorText());
-  EXPECT_FALSE(screen.errorText()->isEmpty());
+  // The server's "invalid_credentials" has a text of its own, not the generic one.
+  EXPECT_EQ(screen.errorText(),
+            scope.read<Translations>().text(TextKey(u"errors.invalid_credentials")));
+  EXPECT_NE(screen.errorText(), scope.read<Translations>().text(TextKey(u"errors.generic")));
   EXPECT_EQ(screen.passwordField()->text(), "");
   EXPECT_EQ(screen.tenantField()->text(), "demo");
   EXPECT_EQ(screen.emailField()->text(), kWaiter);
@@ -89,7 +91,8 @@ TEST_F(SignInScreensTest, PastedCodeKeepsItsDigitsAndTheSixthDigitSends) {
   screen.codeField()->input()->paste();
   ASSERT_TRUE(waitUntil([&] { return !sent("POST", "/auth/totp").empty() && !screen.isBusy(); }));
   EXPECT_EQ(sent("POST", "/auth/totp")[0].body["code"], "123456");
-  ASSERT_TRUE(screen.errorText());
+  EXPECT_EQ(screen.errorText(),
+            scope.read<Translations>().text(TextKey(u"errors.invalid_totp_code")));
   EXPECT_EQ(screen.codeField()->text(), "");
 
   // Typing: five digits wait, the sixth sends without a tap.
@@ -101,6 +104,31 @@ TEST_F(SignInScreensTest, PastedCodeKeepsItsDigitsAndTheSixthDigitSends) {
   QTest::keyClicks(screen.codeField()->input(), code.mid(5));
   ASSERT_TRUE(waitUntil([&] { return std::holds_alternative<AuthSignedIn>(auth().value()); }));
   EXPECT_EQ(sent("POST", "/auth/totp").size(), 2u);
+}
+
+TEST_F(SignInScreensTest, CodeHintShowsInTheFocusedEmptyField) {
+  ASSERT_EQ(runTask(auth().login(QStringLiteral("demo"), QStringLiteral("secure@demo.example"),
+                                 QStringLiteral("secure-demo-pass"))),
+            std::nullopt);
+  TotpScreen screen(scope);
+  screen.resize(600, 700);
+  screen.show();
+  screen.activateWindow();
+  QLineEdit *input = screen.codeField()->input();
+  ASSERT_TRUE(waitUntil([&] { return input->hasFocus(); }));
+  // A centred line edit paints no placeholder while it has the focus, so the hint is ours.
+  EXPECT_TRUE(screen.codeHint()->isVisible());
+  EXPECT_EQ(screen.codeHint()->text(), "••••••");
+  EXPECT_EQ(screen.codeHint()->geometry(), input->rect());
+  const QImage withHint = screen.codeField()->grab().toImage();
+  screen.codeHint()->hide();
+  EXPECT_NE(screen.codeField()->grab().toImage(), withHint);
+  screen.codeHint()->show();
+
+  QTest::keyClicks(input, QStringLiteral("4"));
+  EXPECT_FALSE(screen.codeHint()->isVisible());
+  QTest::keyClick(input, Qt::Key_Backspace);
+  EXPECT_TRUE(screen.codeHint()->isVisible());
 }
 
 TEST_F(SignInScreensTest, PasswordRulesOpenTheButtonAtTenCharacters) {

@@ -19,6 +19,14 @@ void PrintTo(const QStringList &value, std::ostream *os) {
 
 void PrintTo(const QUrl &value, std::ostream *os) { *os << value.toString().toStdString(); }
 
+void PrintTo(const QSize &value, std::ostream *os) {
+  *os << value.width() << "x" << value.height();
+}
+
+void PrintTo(const QRect &value, std::ostream *os) {
+  *os << value.width() << "x" << value.height() << "+" << value.x() << "+" << value.y();
+}
+
 void PrintTo(const QVariant &value, std::ostream *os) {
   QString text;
   QDebug(&text).nospace() << value;

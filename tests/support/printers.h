@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -16,6 +18,8 @@ void PrintTo(const QByteArray &value, std::ostream *os);
 void PrintTo(const QStringList &value, std::ostream *os);
 void PrintTo(const QUrl &value, std::ostream *os);
 void PrintTo(const QVariant &value, std::ostream *os);
+void PrintTo(const QSize &value, std::ostream *os);
+void PrintTo(const QRect &value, std::ostream *os);
 
 namespace nlohmann {
 void PrintTo(const ordered_json &value, std::ostream *os);

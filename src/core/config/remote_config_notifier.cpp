@@ -1,6 +1,7 @@
 #include "core/config/remote_config_notifier.h"
 
 #include "core/config/update_check.h"
+#include "core/config/visible_announcements.h"
 
 #include "core/api/api_client.h"
 #include "core/i18n/supported_languages.h"
@@ -177,4 +178,14 @@ std::optional<QString> RemoteConfigNotifier::snoozedUpdate() const {
 
 std::optional<UpdateInfo> RemoteConfigNotifier::pendingUpdate() const {
   return ::pendingUpdate(value().update, snoozedUpdate());
+}
+
+void RemoteConfigNotifier::dismissAnnouncement(const Announcement &announcement) {
+  m_preferences.addDismissedAnnouncement(announcement.id);
+  // Watchers of the visible announcements read them again.
+  emit changed();
+}
+
+QList<Announcement> RemoteConfigNotifier::visibleAnnouncements() const {
+  return ::visibleAnnouncements(value().announcements, m_preferences.readDismissedAnnouncements());
 }

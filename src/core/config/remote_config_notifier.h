@@ -59,6 +59,12 @@ class RemoteConfigNotifier : public ValueNotifier<RemoteConfig> {
   // pendingUpdateProvider: the recommended update a banner offers, if any.
   std::optional<UpdateInfo> pendingUpdate() const;
 
+  // Hides a dismissible announcement (and every other one with its id) for good.
+  void dismissAnnouncement(const Announcement &announcement);
+  // visibleAnnouncementsProvider: the announcements in the server's order, less the
+  // dismissible ones the user dismissed.
+  QList<Announcement> visibleAnnouncements() const;
+
  private:
   QCoro::Task<> fetchConfig();
   QCoro::Task<> syncTextOverrides(qint64 version);

@@ -50,8 +50,15 @@ TotpScreen::TotpScreen(StateScope &scope, QWidget *parent)
   column()->addWidget(m_lost);
 
   // The code field: centred, spaced figures; no icon, no label.
-  m_code = new GlassTextField(QStringLiteral("••••••"));
+  m_code = new GlassTextField;
   m_code->input()->setFont(codeFont());
+  // A centred line edit hides its placeholder while focused, and this field always is.
+  m_hint = makeText(TextRole::headlineMedium, Tone::secondary, Qt::AlignHCenter);
+  m_hint->setParent(m_code->input());
+  m_hint->setWordWrap(false);
+  m_hint->setText(QStringLiteral("••••••"));
+  m_hint->setFont(codeFont());
+  m_hint->setAttribute(Qt::WA_TransparentForMouseEvents);
   // The field sets its own font on every theme change; the code keeps its larger one.
   m_code->input()->installEventFilter(this);
   m_code->input()->setAlignment(Qt::AlignCenter);
@@ -94,6 +101,8 @@ bool TotpScreen::eventFilter(QObject *watched, QEvent *event) {
   if (watched == m_code->input() && event->type() == QEvent::FontChange &&
       m_code->input()->font() != codeFont())
     m_code->input()->setFont(codeFont());
+  if (watched == m_code->input() && event->type() == QEvent::Resize)
+    m_hint->setGeometry(m_code->input()->rect());
   return SignInPage::eventFilter(watched, event);
 }
 
@@ -126,7 +135,13 @@ void TotpScreen::retranslate() {
   refresh();
 }
 
+void TotpScreen::kitChanged() {
+  SignInPage::kitChanged();
+  m_hint->setFont(codeFont());
+}
+
 void TotpScreen::refresh() {
+  m_hint->setVisible(m_code->text().isEmpty());
   m_errorBlock->setVisible(m_errorText.has_value());
   m_error->setText(m_errorText.value_or(QString()));
   m_verify->setTapEnabled(!m_busy && m_code->text().size() == kCodeLength);

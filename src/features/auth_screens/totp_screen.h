@@ -21,6 +21,8 @@ class TotpScreen : public SignInPage {
   explicit TotpScreen(StateScope &scope, QWidget *parent = nullptr);
 
   GlassTextField *codeField() const { return m_code; }
+  // The "••••••" shown in the empty field, focused or not.
+  QLabel *codeHint() const { return m_hint; }
   GlassButton *verifyButton() const { return m_verify; }
   GlassBackButton *backButton() const { return m_back; }
   bool isBusy() const { return m_busy; }
@@ -34,6 +36,7 @@ class TotpScreen : public SignInPage {
  protected:
   void showEvent(QShowEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
+  void kitChanged() override;
 
  private:
   void onCodeEdited(const QString &text);
@@ -51,6 +54,7 @@ class TotpScreen : public SignInPage {
   QLabel *m_body;
   QLabel *m_lost;
   GlassTextField *m_code;
+  QLabel *m_hint;
   QWidget *m_errorBlock;
   QLabel *m_error;
   GlassButton *m_verify;

@@ -1,0 +1,131 @@
+// Cold start to the first painted login frame: each iteration starts the probe as a new
+// process with an empty configuration folder and times it from the spawn to its report.
+#include <benchmark/benchmark.h>
+
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+struct Launch {
+  bool ok = false;
+  double wallMs = 0;
+  double inProcessMs = 0;
+  long peakKb = 0;
+  std::string error;
+};
+
+// The environment of a first run on `platform`: nothing stored in its own folders.
+std::vector<std::string> environmentFor(const std::string &platform,
+                                        const std::filesystem::path &home) {
+  std::vector<std::string> env;
+  for (char **entry = environ; *entry; ++entry) {
+    const std::string text(*entry);
+    if (text.rfind("QT_QPA_PLATFORM=", 0) == 0 || text.rfind("XDG_CONFIG_HOME=", 0) == 0 ||
+        text.rfind("XDG_DATA_HOME=", 0) == 0 || text.rfind("XDG_CACHE_HOME=", 0) == 0)
+      continue;
+    env.push_back(text);
+  }
+  env.push_back("QT_QPA_PLATFORM=" + platform);
+  env.push_back("XDG_CONFIG_HOME=" + (home / "config").string());
+  env.push_back("XDG_DATA_HOME=" + (home / "data").string());
+  env.push_back("XDG_CACHE_HOME=" + (home / "cache").string());
+  return env;
+}
+
+Launch launchProbe(const std::string &platform) {
+  Launch launch;
+  char folder[] = "/tmp/zelpo-cold-XXXXXX";
+  if (!mkdtemp(folder)) return {false, 0, 0, 0, "mkdtemp failed"};
+  const std::filesystem::path home(folder);
+  std::vector<std::string> env = environmentFor(platform, home);
+  std::vector<char *> envp;
+  for (std::string &entry : env) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+
+  int out[2];
+  if (pipe(out) != 0) return {false, 0, 0, 0, "pipe failed"};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  std::string program = COLD_START_PROBE;
+  char *argv[] = {program.data(), nullptr};
+
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  if (spawned != 0) {
+    close(out[0]);
+    return {false, 0, 0, 0, "cannot start " + program};
+  }
+
+  std::string line;
+  pollfd wait{out[0], POLLIN, 0};
+  while (line.find('\n') == std::string::npos && poll(&wait, 1, 20000) > 0) {
+    char buffer[256];
+    const ssize_t got = read(out[0], buffer, sizeof buffer);
+    if (got <= 0) break;
+    line.append(buffer, size_t(got));
+  }
+  const auto painted = std::chrono::steady_clock::now();
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::filesystem::remove_all(home);
+
+  if (std::sscanf(line.c_str(), "first_frame in_process_ms=%lf peak_kb=%ld", &launch.inProcessMs,
+                  &launch.peakKb) != 2)
+    return {false, 0, 0, 0, "the probe reported no frame: " + line};
+  launch.ok = true;
+  launch.wallMs = std::chrono::duration<double, std::milli>(painted - start).count();
+  return launch;
+}
+
+void coldStart(benchmark::State &state, const std::string &platform) {
+  if (platform == "xcb" && !std::getenv("DISPLAY")) {
+    state.SkipWithError("no DISPLAY: run under Xvfb for the xcb figures");
+    return;
+  }
+  double peakMb = 0;
+  double inProcessMs = 0;
+  for (auto _ : state) {
+    const Launch launch = launchProbe(platform);
+    if (!launch.ok) {
+      state.SkipWithError(launch.error.c_str());
+      return;
+    }
+    state.SetIterationTime(launch.wallMs / 1000.0);
+    peakMb = std::max(peakMb, double(launch.peakKb) / 1024.0);
+    inProcessMs += launch.inProcessMs;
+  }
+  state.counters["peak_MB"] = peakMb;
+  state.counters["from_main_ms"] = inProcessMs / double(state.iterations());
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(coldStart, offscreen, std::string("offscreen"))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK_CAPTURE(coldStart, xcb, std::string("xcb"))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+BENCHMARK_MAIN();

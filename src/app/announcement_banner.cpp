@@ -1,0 +1,76 @@
+#include "app/announcement_banner.h"
+
+#include "app/gate_style.h"
+#include "core/config/remote_config_notifier.h"
+#include "core/i18n/translations.h"
+#include "core/state/state_scope.h"
+#include "design/glass_icon_button.h"
+#include "design/glass_surface.h"
+#include "features/auth_screens/sign_in_icon.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+constexpr double kBannerPadding = 12;
+constexpr int kCloseSize = 48;
+
+QLabel *bannerText(const QString &text) {
+  auto *label = new QLabel(text);
+  label->setWordWrap(true);
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+}  // namespace
+
+AnnouncementBanner::AnnouncementBanner(StateScope &scope, Announcement announcement,
+                                       QWidget *parent)
+    : KitWidget(parent),
+      m_translations(scope.read<Translations>()),
+      m_announcement(std::move(announcement)),
+      m_title(bannerText(m_announcement.title)),
+      m_body(bannerText(m_announcement.body)) {
+  const QColor colour = gate_style::levelColour(m_announcement.level);
+  GlassStyle style = gate_style::panelStyle(colour);
+  style.padding = QMarginsF(kBannerPadding, kBannerPadding, kBannerPadding / 2, kBannerPadding);
+  auto *surface = new GlassSurface(style);
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(surface);
+
+  auto *content = new QWidget;
+  auto *row = new QHBoxLayout(content);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(12);
+  row->addWidget(
+      new SignInIcon(gate_style::levelIcon(m_announcement.level), gate_style::kBannerIconSize,
+                     [colour](const GlassPalette &) { return colour; }),
+      0, Qt::AlignTop);
+  auto *column = new QVBoxLayout;
+  column->setSpacing(2);
+  column->addWidget(m_title);
+  column->addWidget(m_body);
+  m_body->setVisible(!m_announcement.body.isEmpty());
+  row->addLayout(column, 1);
+  if (m_announcement.dismissible) {
+    m_close =
+        new GlassIconButton(QStringLiteral("close_rounded"),
+                            m_translations.text(TextKey(u"remote.dismiss")), nullptr, kCloseSize);
+    row->addWidget(m_close, 0, Qt::AlignTop);
+    RemoteConfigNotifier &config = scope.read<RemoteConfigNotifier>();
+    const Announcement dismissed = m_announcement;
+    connect(m_close, &Pressable::tapped, this,
+            [&config, dismissed] { config.dismissAnnouncement(dismissed); });
+    connect(&m_translations, &Translations::changed, this,
+            [this] { m_close->setTooltipText(m_translations.text(TextKey(u"remote.dismiss"))); });
+  }
+  surface->setChild(content);
+  kitChanged();
+}
+
+void AnnouncementBanner::kitChanged() {
+  gate_style::styleLabel(m_title, theme().font(TextRole::bodyLarge, 0, 600), glass().text);
+  gate_style::styleLabel(m_body, theme().font(TextRole::bodyMedium), glass().textMuted);
+  KitWidget::kitChanged();
+}

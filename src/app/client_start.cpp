@@ -1,0 +1,31 @@
+#include "app/client_start.h"
+
+#include "app/app_root.h"
+#include "app/window_setup.h"
+#include "core/i18n/translations.h"
+#include "core/storage/preferences_store.h"
+#include "design/app_fonts.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QTimer>
+
+void prepareApplication() {
+  QApplication::setOrganizationName(QStringLiteral("Zelpo"));
+  QApplication::setApplicationName(QStringLiteral("Zelpo"));
+  QApplication::setApplicationVersion(QStringLiteral(ZELPO_VERSION));
+}
+
+ClientStart::ClientStart() {
+  if (registerAppFonts()) QApplication::setFont(QFont(kAppFontFamily));
+  m_scope.read<PreferencesStore>();
+  // The translation layer reads the saved locale before anything is shown.
+  m_scope.read<Translations>();
+  m_root = std::make_unique<AppRoot>(m_scope, m_picker);
+  configureWindow(*m_root);
+  // The window comes up while the root goes on building.
+  AppRoot *root = m_root.get();
+  QTimer::singleShot(0, root, [root] { showAndFocusWindow(*root); });
+}
+
+ClientStart::~ClientStart() = default;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/menu_option_picker.h"
+#include "core/state/state_scope.h"
+
+#include <memory>
+
+class AppRoot;
+
+// The names and version the application carries; set before the QApplication is made.
+void prepareApplication();
+
+// The running client as `main` starts it: fonts, the one state container, the translation
+// layer, the root window set up and, on the next turn of the event loop, shown and focused.
+class ClientStart {
+ public:
+  ClientStart();
+  ~ClientStart();
+
+  StateScope &scope() { return m_scope; }
+  AppRoot &root() const { return *m_root; }
+
+ private:
+  // Declared first, so it outlives the window.
+  StateScope m_scope;
+  MenuOptionPicker m_picker;
+  std::unique_ptr<AppRoot> m_root;
+};
