@@ -20,6 +20,7 @@
 #include "features/auth_screens/change_password_screen.h"
 #include "features/auth_screens/login_screen.h"
 #include "features/auth_screens/totp_screen.h"
+#include "features/receivables/receivables_screen.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -106,6 +107,8 @@ QWidget *AppRoot::buildPage(AppRouter &router, AppRoute route) {
       return new ChangePasswordScreen(m_scope);
     case AppRoute::HomeShellRoute:
       return new HomeShellPlaceholder([&router](AppRoute tab) { return router.admits(tab); });
+    case AppRoute::ReceivablesRoute:
+      return new ReceivablesScreen(m_scope);
     default:
       return new PlaceholderPage(routeName(route));
   }
