@@ -12,4 +12,6 @@ class StateScope;
 class CurrentUserNotifier : public ValueNotifier<std::optional<AppUser>> {
  public:
   explicit CurrentUserNotifier(StateScope &scope);
+  // A holder set from outside, for screens tested without the sign-in flow.
+  CurrentUserNotifier() = default;
 };
