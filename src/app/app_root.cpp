@@ -19,11 +19,8 @@
 #include "features/auth_screens/change_password_screen.h"
 #include "features/auth_screens/login_screen.h"
 #include "features/auth_screens/totp_screen.h"
-<<<<<<< HEAD
-#include "shell/home_shell_page.h"
-=======
 #include "features/receivables/receivables_screen.h"
->>>>>>> receivables
+#include "shell/home_shell_page.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -109,15 +106,11 @@ QWidget *AppRoot::buildPage(AppRouter &router, AppRoute route) {
     case AppRoute::ChangePasswordRoute:
       return new ChangePasswordScreen(m_scope);
     case AppRoute::HomeShellRoute:
-<<<<<<< HEAD
       // The tabs' pages are this switch's own cases.
       return new HomeShellPage(m_scope,
                                [this, &router](AppRoute tab) { return buildPage(router, tab); });
-=======
-      return new HomeShellPlaceholder([&router](AppRoute tab) { return router.admits(tab); });
     case AppRoute::ReceivablesRoute:
       return new ReceivablesScreen(m_scope);
->>>>>>> receivables
     default:
       return new PlaceholderPage(routeName(route));
   }
