@@ -20,6 +20,7 @@
 #include "features/auth_screens/change_password_screen.h"
 #include "features/auth_screens/login_screen.h"
 #include "features/auth_screens/totp_screen.h"
+#include "features/kitchen/kitchen_screen.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -104,6 +105,8 @@ QWidget *AppRoot::buildPage(AppRouter &router, AppRoute route) {
       return new TotpScreen(m_scope);
     case AppRoute::ChangePasswordRoute:
       return new ChangePasswordScreen(m_scope);
+    case AppRoute::KitchenRoute:
+      return new KitchenScreen(m_scope);
     case AppRoute::HomeShellRoute:
       return new HomeShellPlaceholder([&router](AppRoute tab) { return router.admits(tab); });
     default:

@@ -13,11 +13,12 @@ class ChimePlayer {
   ChimePlayer();
   // Plays `source` instead of the chime asset (tests).
   explicit ChimePlayer(QUrl source);
-  ~ChimePlayer();
+  virtual ~ChimePlayer();
 
   // Starts the chime from the beginning, cutting one still playing. Never fails: without an
   // audio device or with an unreadable sound nothing is heard and the caller carries on.
-  void playChime();
+  // Virtual so tests can count chimes without an audio device.
+  virtual void playChime();
 
   bool hasPlayer() const { return m_player != nullptr; }
 
