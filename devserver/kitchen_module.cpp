@@ -57,11 +57,9 @@ HttpReply KitchenModule::board(const RouteContext &context) {
     if (session.branchId != branchId) continue;
     for (const OrderRecord &order : session.orders) {
       Json items = Json::array();
-      bool waiting = false;
       for (const OrderLine &line : session.lines) {
         if (line.orderId != order.id || line.prepStatus == QLatin1String("served")) continue;
         if (byStation && line.station != station) continue;
-        waiting = waiting || !line.cancelled;
         items.push_back({{"id", s(line.id)},
                          {"product_name", s(line.productName)},
                          {"quantity", line.quantity},
@@ -71,7 +69,8 @@ HttpReply KitchenModule::board(const RouteContext &context) {
                          {"status", line.cancelled ? "cancelled" : "active"},
                          {"cancel_reason", table_service_json::nullableText(line.cancelReason)}});
       }
-      if (!waiting) continue;
+      // A cancelled line stays until the kitchen acknowledges it by marking it served.
+      if (items.empty()) continue;
       tickets.push_back({order.createdAt,
                          {{"order_id", s(order.id)},
                           {"session_id", s(session.id)},
@@ -119,7 +118,8 @@ HttpReply KitchenModule::markPrep(const RouteContext &context) {
                                           QStringLiteral("No such line."));
     if (auto refusal = TableServiceAccess::requireBranch(caller, session->branchId))
       return *refusal;
-    if (line->cancelled)
+    // Served is how the kitchen acknowledges a cancellation; nothing else moves one.
+    if (line->cancelled && status != QLatin1String("served"))
       return TableServiceAccess::conflict(QStringLiteral("item_cancelled"),
                                           QStringLiteral("A cancelled line cannot move."),
                                           {{"item_id", s(line->id)}});

@@ -3,8 +3,8 @@
 #include "table_service_access.h"
 
 // The kitchen board of a branch: each order with its lines not yet served, oldest first; lines
-// move through queued, preparing, ready and served. An order whose every line is served (or
-// cancelled) leaves the board.
+// move through queued, preparing, ready and served. An order whose every line is served leaves
+// the board; a cancelled line stays on it until the kitchen marks it served.
 class KitchenModule : public ServerModule {
  public:
   explicit KitchenModule(TableServiceAccess &access) : m_access(access) {}

@@ -79,7 +79,11 @@ TEST_F(KitchenModuleTest, BadMovesMoveNothing) {
   api.post(QStringLiteral("/order-items/%1/cancel").arg(QString::fromStdString(latte)),
            Json{{"reason", "x"}}, waiter);
   EXPECT_EQ(move({latte}, "ready").errorCode(), "item_cancelled");
-  // A ticket left with only a cancelled line leaves the board.
+  // The cancellation stays on the board until the kitchen acknowledges it as served.
+  const Json tickets = boardOf().body["items"];
+  ASSERT_EQ(tickets.size(), 1u);
+  EXPECT_EQ(tickets[0]["items"][0]["status"], "cancelled");
+  ASSERT_EQ(move({latte}, "served").status, 200);
   EXPECT_TRUE(boardOf().body["items"].empty());
 }
 

@@ -19,6 +19,7 @@
 #include "features/auth_screens/change_password_screen.h"
 #include "features/auth_screens/login_screen.h"
 #include "features/auth_screens/totp_screen.h"
+#include "features/kitchen/kitchen_screen.h"
 #include "features/receivables/receivables_screen.h"
 #include "shell/home_shell_page.h"
 
@@ -105,6 +106,8 @@ QWidget *AppRoot::buildPage(AppRouter &router, AppRoute route) {
       return new TotpScreen(m_scope);
     case AppRoute::ChangePasswordRoute:
       return new ChangePasswordScreen(m_scope);
+    case AppRoute::KitchenRoute:
+      return new KitchenScreen(m_scope);
     case AppRoute::HomeShellRoute:
       // The tabs' pages are this switch's own cases.
       return new HomeShellPage(m_scope,

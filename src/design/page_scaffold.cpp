@@ -144,12 +144,12 @@ QWidget *PageScaffold::buildColumn() {
     row->addWidget(m_columnTitle, 1);
     layout->addLayout(row);
   }
-  if (m_fields.subtitle) {
-    if (m_fields.leading) layout->addSpacing(2);
-    m_subtitle = new QLabel(*m_fields.subtitle);
-    m_subtitle->setWordWrap(true);
-    layout->addWidget(m_subtitle);
-  }
+  // Made even without a subtitle, hidden, so one can be set later.
+  if (m_fields.leading && m_fields.subtitle) layout->addSpacing(2);
+  m_subtitle = new QLabel(m_fields.subtitle.value_or(QString()));
+  m_subtitle->setWordWrap(true);
+  m_subtitle->setVisible(m_fields.subtitle.has_value());
+  layout->addWidget(m_subtitle);
   if (m_fields.toolbar) {
     layout->addSpacing(12);
     auto *row = new QHBoxLayout;
@@ -164,6 +164,14 @@ QWidget *PageScaffold::buildColumn() {
   if (!m_fields.limitWidth) return column;
   return new WidthLimit(column, int(pad.left() + tokens::page::maxContent + pad.right()));
 }
+
+void PageScaffold::setSubtitle(std::optional<QString> subtitle) {
+  m_fields.subtitle = subtitle;
+  m_subtitle->setText(subtitle.value_or(QString()));
+  m_subtitle->setVisible(subtitle.has_value());
+}
+
+QString PageScaffold::subtitle() const { return m_fields.subtitle.value_or(QString()); }
 
 QLabel *PageScaffold::largeTitle() const {
   return m_columnTitle ? m_columnTitle : m_header->largeTitle();

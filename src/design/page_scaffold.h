@@ -38,6 +38,9 @@ class PageScaffold : public KitWidget {
   ValueNotifier<double> &scrollOffset() { return m_scrollOffset; }
 
   PageHeader *header() const { return m_header; }
+  // Shows another subtitle under the title, or none.
+  void setSubtitle(std::optional<QString> subtitle);
+  QString subtitle() const;
   QScrollArea *scrollArea() const { return m_scroll; }
   QWidget *content() const { return m_content; }
   // The large title of the header column (with leading) or of the header (without).

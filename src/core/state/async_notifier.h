@@ -26,21 +26,31 @@ class AsyncNotifier : public NotifierBase {
   const AsyncValue<T> &value() const { return m_state; }
 
   // Loads again; the returned task completes when this load has been applied or dropped.
-  QCoro::Task<> reload() {
+  QCoro::Task<> reload() { co_await load(false); }
+
+  // Loads as a fresh build (new arguments): a failure shows as the error even while an older
+  // value is held, since that value belongs to the old arguments.
+  QCoro::Task<> rebuild() { co_await load(true); }
+
+  // Loads again and tells whether this load's value is now shown.
+  QCoro::Task<bool> load(bool failureReplaces = false) {
     const std::uint64_t ticket = ++m_issued;
     QPointer<AsyncNotifier> self(this);
     Result<T> result = co_await fetch();
-    if (!self) co_return;
-    if (ticket <= m_applied) co_return;  // something newer is already shown
+    if (!self) co_return false;
+    if (ticket <= m_applied) co_return false;  // something newer is already shown
     if (const T *loaded = result.value()) {
       m_applied = ticket;
       m_state = AsyncValue<T>::data(*loaded);
       emit changed();
-    } else if (!m_state.hasValue()) {
+      co_return true;
+    }
+    if (failureReplaces || !m_state.hasValue()) {
       m_applied = ticket;
       m_state = AsyncValue<T>::failed(*result.error());
       emit changed();
     }
+    co_return false;
   }
 
   // "Invalidate": reload soon; any number of calls before it starts make one load.

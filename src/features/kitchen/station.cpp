@@ -1,0 +1,5 @@
+#include "features/kitchen/station.h"
+
+Station parseStation(QStringView text) {
+  return enumFromName(text, Station::kitchen);
+}
