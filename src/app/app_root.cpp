@@ -20,6 +20,7 @@
 #include "features/auth_screens/change_password_screen.h"
 #include "features/auth_screens/login_screen.h"
 #include "features/auth_screens/totp_screen.h"
+#include "features/bill/bill_screen.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -62,8 +63,8 @@ AppRoot::AppRoot(StateScope &scope, OptionPicker &picker, QWidget *parent)
   CurrentUserNotifier &currentUser = scope.read<CurrentUserNotifier>();
   m_router =
       new AppRouter([&currentUser] { return currentUser.value(); },
-                    [this](AppRouter &router, AppRoute route, const RouteArgs &) -> QWidget * {
-                      return buildPage(router, route);
+                    [this](AppRouter &router, AppRoute route, const RouteArgs &args) -> QWidget * {
+                      return buildPage(router, route, args);
                     },
                     pages);
 
@@ -94,7 +95,7 @@ AppRoot::AppRoot(StateScope &scope, OptionPicker &picker, QWidget *parent)
 
 AppRoot::~AppRoot() = default;
 
-QWidget *AppRoot::buildPage(AppRouter &router, AppRoute route) {
+QWidget *AppRoot::buildPage(AppRouter &router, AppRoute route, const RouteArgs &args) {
   switch (route) {
     case AppRoute::SplashRoute:
       return new SplashPage;
@@ -106,6 +107,10 @@ QWidget *AppRoot::buildPage(AppRouter &router, AppRoute route) {
       return new ChangePasswordScreen(m_scope);
     case AppRoute::HomeShellRoute:
       return new HomeShellPlaceholder([&router](AppRoute tab) { return router.admits(tab); });
+    case AppRoute::BillRoute:
+      if (const auto *bill = std::get_if<BillRouteArgs>(&args))
+        return new BillScreen(m_scope, *bill);
+      return new PlaceholderPage(routeName(route));
     default:
       return new PlaceholderPage(routeName(route));
   }
