@@ -5,6 +5,7 @@
 #include "core/navigation/navigator.h"
 #include "core/state/state_scope.h"
 #include "design/adaptive_sheet.h"
+#include "design/ambient_background.h"
 #include "design/empty_state.h"
 #include "design/glass_back_button.h"
 #include "design/glass_button.h"
@@ -61,7 +62,13 @@ BillScreen::BillScreen(StateScope &scope, BillRouteArgs args, QWidget *parent)
       m_settings(scope.read<BusinessSettingsNotifier>()),
       m_clock(scope.read<ClockNotifier>()) {
   const Translations &t = m_translations;
-  auto *page = new QVBoxLayout(this);
+  auto *outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto *background = new AmbientBackground;
+  auto *content = new QWidget;
+  background->setChild(content);
+  outer->addWidget(background);
+  auto *page = new QVBoxLayout(content);
   page->setContentsMargins(16, 16, 16, 0);
   page->setSpacing(0);
 

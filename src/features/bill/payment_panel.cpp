@@ -404,7 +404,6 @@ void PaymentPanel::buildSummary(QVBoxLayout *into) {
     chipRow->setContentsMargins(0, 0, 0, 0);
     chipRow->setSpacing(0);
     auto *pill = new GlassChip(label);
-    pill->setTapEnabled(false);
     chipRow->addWidget(pill);
     if (comp ? m_rights.allowComp : m_rights.allowDiscount) {
       auto *remove = new GlassIconButton(QStringLiteral("close_rounded"),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/i18n/translations.h"
 #include "features/bill/bill_screen.h"
 #include "features/bill/payment_panel.h"
 #include "table_session_fixture.h"
@@ -12,7 +13,6 @@
 class GlassTextField;
 class ModalSurface;
 class Pressable;
-class Translations;
 
 // A bill screen of one table in a window of its own, with the client signed in as the
 // chosen user and the development server behind it.

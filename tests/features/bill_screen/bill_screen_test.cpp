@@ -2,6 +2,7 @@
 
 #include "design/glass_button.h"
 #include "design/glass_text_field.h"
+#include "design/money_text.h"
 #include "features/bill/bill_family.h"
 #include "features/bill/bill_item_row.h"
 #include "features/bill/last_closed_bill_card.h"
@@ -90,7 +91,8 @@ TEST_F(BillScreenTest, WaivingTheServiceChargeChangesTheTotal) {
   openBillOn(kTable, QStringLiteral("p-latte"));
   showScreen();
   ASSERT_EQ(heldBill().serviceCharge(), 1100);
-  EXPECT_EQ(find<QLabel>(QStringLiteral("service"))->text(), u'+' + formatMoney(screen, 1100));
+  EXPECT_EQ(find<QLabel>(QStringLiteral("service"))->text(),
+            u'+' + formatMoney(screen.data(), 1100));
   tap(find(QStringLiteral("service-toggle")));
   ASSERT_TRUE(testing_support::waitUntil([&] { return heldBill().serviceWaived(); }));
   EXPECT_EQ(heldBill().total(), 11000);

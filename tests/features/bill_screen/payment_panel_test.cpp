@@ -41,6 +41,10 @@ void PrintTo(const ClosingCase &c, std::ostream *os) {
 class ClosingRules : public BillScreenFixture, public ::testing::WithParamInterface<ClosingCase> {
  public:
   void signInManager() { signInAs("manager@demo.example", "manager-demo-pass"); }
+  void enableNoMethod() {
+    serverRules().enabledMethods.clear();
+    reloadSettings();
+  }
 };
 
 TEST_P(ClosingRules, SendWhatTheRulesAllowAndSayWhatStopsTheRest) {
@@ -90,8 +94,10 @@ TEST_P(ClosingRules, SendWhatTheRulesAllowAndSayWhatStopsTheRest) {
   }
 }
 
-Json payments(std::initializer_list<Json> lines) {
-  return Json{{"payments", Json::array(lines)}};
+Json payments(const std::vector<Json> &lines) {
+  Json list = Json::array();
+  for (const Json &each : lines) list.push_back(each);
+  return Json{{"payments", list}};
 }
 Json line(const char *method, qint64 amount) {
   return Json{{"method", method}, {"amount", amount}};
@@ -214,10 +220,7 @@ const std::vector<ClosingCase> kCases = {
      u"bill.customer_required",
      Json()},
     {"NoMethodEnabledNeverClosesInCash",
-     [](BillScreenFixture &f) {
-       static_cast<ClosingRules &>(f).serverRules().enabledMethods.clear();
-       static_cast<ClosingRules &>(f).reloadSettings();
-     },
+     [](BillScreenFixture &f) { static_cast<ClosingRules &>(f).enableNoMethod(); },
      "",
      {},
      "",
@@ -276,7 +279,7 @@ TEST_F(PaymentPanelTest, SplitEditorRefusesBadAmountsAndHidesOnceNothingRemains)
   type(amount, QStringLiteral("200"));
   tap(find(QStringLiteral("add-payment")));
   EXPECT_EQ(find<QLabel>(QStringLiteral("split-error"))->text(),
-            text(u"bill.split_over", {{"amount", formatMoney(screen, kDue)}}));
+            text(u"bill.split_over", {{"amount", formatMoney(screen.data(), kDue)}}));
   type(amount, QStringLiteral("60"));
   tap(find(QStringLiteral("add-payment")));
   EXPECT_FALSE(find<QLabel>(QStringLiteral("split-error"))->isVisible());
