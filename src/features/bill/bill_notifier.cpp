@@ -99,7 +99,8 @@ QCoro::Task<std::optional<AppError>> BillNotifier::runOnBill(Action action) {
 QCoro::Task<std::optional<AppError>> BillNotifier::addDiscount(AdjustReason reason, QString type,
                                                                qint64 value,
                                                                std::optional<QString> itemId) {
-  Action action = [reason, type, value, itemId](SessionsRepository &repository, const Bill &bill) {
+  Action action = [reason, type, value, itemId](SessionsRepository &repository,
+                                                const Bill &bill) {
     return repository.addDiscount(bill.id(), reason, type, value, itemId);
   };
   co_return co_await runOnBill(std::move(action));
