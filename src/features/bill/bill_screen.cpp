@@ -105,6 +105,10 @@ BillScreen::BillScreen(StateScope &scope, BillRouteArgs args, QWidget *parent)
 
 BillScreen::~BillScreen() = default;
 
+PaymentPanel *BillScreen::paymentPanel() const {
+  return m_panel;
+}
+
 void BillScreen::resizeEvent(QResizeEvent *event) {
   KitWidget::resizeEvent(event);
   if (m_shownClass && windowClassOf(this) != *m_shownClass) refresh();

@@ -35,7 +35,7 @@ class BillScreen : public KitWidget {
   BillScreen(StateScope &scope, BillRouteArgs args, QWidget *parent = nullptr);
   ~BillScreen() override;
 
-  PaymentPanel *paymentPanel() const { return m_panel; }
+  PaymentPanel *paymentPanel() const;
 
  protected:
   void resizeEvent(QResizeEvent *event) override;
