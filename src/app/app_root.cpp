@@ -19,6 +19,7 @@
 #include "features/auth_screens/change_password_screen.h"
 #include "features/auth_screens/login_screen.h"
 #include "features/auth_screens/totp_screen.h"
+#include "features/bill/bill_screen.h"
 #include "features/kitchen/kitchen_screen.h"
 #include "features/receivables/receivables_screen.h"
 #include "shell/home_shell_page.h"
@@ -64,8 +65,8 @@ AppRoot::AppRoot(StateScope &scope, OptionPicker &picker, QWidget *parent)
   CurrentUserNotifier &currentUser = scope.read<CurrentUserNotifier>();
   m_router =
       new AppRouter([&currentUser] { return currentUser.value(); },
-                    [this](AppRouter &router, AppRoute route, const RouteArgs &) -> QWidget * {
-                      return buildPage(router, route);
+                    [this](AppRouter &router, AppRoute route, const RouteArgs &args) -> QWidget * {
+                      return buildPage(router, route, args);
                     },
                     pages);
 
@@ -96,7 +97,7 @@ AppRoot::AppRoot(StateScope &scope, OptionPicker &picker, QWidget *parent)
 
 AppRoot::~AppRoot() = default;
 
-QWidget *AppRoot::buildPage(AppRouter &router, AppRoute route) {
+QWidget *AppRoot::buildPage(AppRouter &router, AppRoute route, const RouteArgs &args) {
   switch (route) {
     case AppRoute::SplashRoute:
       return new SplashPage;
@@ -110,10 +111,14 @@ QWidget *AppRoot::buildPage(AppRouter &router, AppRoute route) {
       return new KitchenScreen(m_scope);
     case AppRoute::HomeShellRoute:
       // The tabs' pages are this switch's own cases.
-      return new HomeShellPage(m_scope,
-                               [this, &router](AppRoute tab) { return buildPage(router, tab); });
+      return new HomeShellPage(
+          m_scope, [this, &router](AppRoute tab) { return buildPage(router, tab, {}); });
     case AppRoute::ReceivablesRoute:
       return new ReceivablesScreen(m_scope);
+    case AppRoute::BillRoute:
+      if (const auto *bill = std::get_if<BillRouteArgs>(&args))
+        return new BillScreen(m_scope, *bill);
+      return new PlaceholderPage(routeName(route));
     default:
       return new PlaceholderPage(routeName(route));
   }

@@ -38,7 +38,7 @@ class AppRouter : public Navigator {
   void replaceStack(const QList<AppRoute> &routes) override;
   AppRoute topRoute() const override;
 
-  QList<AppRoute> stack() const;
+  QList<AppRoute> stack() const override;
   QWidget *topPage() const;
   // Whether the guard of `route` (and of its parent) admits the navigation now.
   bool admits(AppRoute route) const;

@@ -22,6 +22,8 @@ class Navigator : public QObject {
   virtual bool pop() = 0;
   virtual void replaceStack(const QList<AppRoute> &routes) = 0;
   virtual AppRoute topRoute() const = 0;
+  // The routes from the first to the top; empty where a navigator does not tell.
+  virtual QList<AppRoute> stack() const { return {}; }
 
   // The navigator that serves `widget`: the nearest ancestor (or the widget itself) that
   // owns one as a direct child object; none when the widget is not inside a router.

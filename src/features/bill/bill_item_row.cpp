@@ -1,0 +1,114 @@
+#include "features/bill/bill_item_row.h"
+
+#include "core/i18n/translations.h"
+#include "design/glass_icon_button.h"
+#include "design/money_text.h"
+#include "features/bill/bill_blocks.h"
+#include "features/bill/kitchen_status_badge.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kBadge = 32;
+
+void strike(QLabel *label) {
+  QFont font = label->font();
+  font.setStrikeOut(true);
+  label->setFont(font);
+}
+}  // namespace
+
+BillItemRow::BillItemRow(const Translations &translations, BillItem item, bool comped,
+                         bool adjustable, QWidget *parent)
+    : Pressable(parent), m_item(std::move(item)) {
+  setPressedScale(0.99);
+  setFocusRadius(24);
+  setSemanticLabel(QString::number(m_item.quantity()) + u' ' + m_item.productName());
+  const bool cancelled = m_item.cancelled();
+  const QColor red = glass().readable(bill_blocks::kRed);
+  const QColor nameColour = cancelled ? glass().textSecondary : glass().text;
+
+  auto *row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 14, 0, 14);
+  row->setSpacing(0);
+  m_badge = new QWidget;
+  m_badge->setFixedSize(kBadge, kBadge);
+  auto *badgeLayout = new QVBoxLayout(m_badge);
+  badgeLayout->setContentsMargins(0, 0, 0, 0);
+  QLabel *quantity = bill_blocks::text(*this, QString::number(m_item.quantity()),
+                                       TextRole::labelLarge, nameColour);
+  quantity->setAlignment(Qt::AlignCenter);
+  badgeLayout->addWidget(quantity);
+  row->addWidget(m_badge, 0, Qt::AlignTop);
+  row->addWidget(bill_blocks::gap(12));
+
+  auto *column = new QVBoxLayout;
+  column->setSpacing(2);
+  QLabel *name = bill_blocks::text(*this, m_item.productName(), TextRole::titleSmall, nameColour);
+  if (cancelled || comped) strike(name);
+  column->addWidget(name);
+  QStringList parts;
+  if (comped) parts << translations.text(TextKey(u"bill.comped"));
+  if (!m_item.note().isEmpty()) parts << m_item.note();
+  if (!cancelled) {
+    parts << m_item.createdAt().toLocal().toQDateTime().time().toString(QStringLiteral("HH:mm"));
+  } else {
+    parts << translations.text(
+        TextKey(u"bill.cancelled_reason"),
+        {{QStringLiteral("reason"), m_item.cancelReason().value_or(QString())}});
+  }
+  m_details = parts.join(QStringLiteral(" · "));
+  column->addWidget(bill_blocks::text(*this, m_details, TextRole::bodySmall,
+                                      cancelled ? red : glass().textSecondary));
+  if (!cancelled && m_item.prepStatus() != QLatin1String("served")) {
+    column->addWidget(bill_blocks::gap(4));
+    auto *badge = new KitchenStatusBadge(translations, m_item.prepStatus());
+    badge->setObjectName(QStringLiteral("prep-") + m_item.id());
+    column->addWidget(badge, 0, Qt::AlignLeading);
+  }
+  row->addLayout(column, 1);
+  row->addWidget(bill_blocks::gap(8));
+
+  const qint64 lineAmount = m_item.quantity() * m_item.unitPrice();
+  if (cancelled || comped) {
+    // MoneyText draws in its role's font; a struck amount is a label kept in the money format.
+    m_struckAmount = bill_blocks::text(*this, formatMoney(this, lineAmount), TextRole::titleSmall,
+                                       cancelled ? glass().textSecondary : glass().text);
+    m_struckAmount->setWordWrap(false);
+    strike(m_struckAmount);
+    m_struckAmount->setObjectName(QStringLiteral("amount-") + m_item.id());
+    row->addWidget(m_struckAmount, 0, Qt::AlignTop);
+  } else {
+    auto *amount = new MoneyText(lineAmount);
+    amount->setObjectName(QStringLiteral("amount-") + m_item.id());
+    amount->setTextStyle(TextRole::titleSmall);
+    row->addWidget(amount, 0, Qt::AlignTop);
+  }
+  if (adjustable) {
+    row->addWidget(bill_blocks::gap(4));
+    m_adjust = new GlassIconButton(QStringLiteral("more_horiz_rounded"),
+                                   translations.text(TextKey(u"bill.adjust")));
+    m_adjust->setObjectName(QStringLiteral("adjust-") + m_item.id());
+    connect(m_adjust, &Pressable::tapped, this, &BillItemRow::adjustRequested);
+    row->addWidget(m_adjust, 0, Qt::AlignTop);
+  }
+}
+
+void BillItemRow::kitChanged() {
+  Pressable::kitChanged();
+  if (m_struckAmount)
+    m_struckAmount->setText(formatMoney(this, m_item.quantity() * m_item.unitPrice()));
+}
+
+void BillItemRow::paintContent(QPainter &painter, const QRectF &) {
+  const QRectF badge = QRectF(m_badge->geometry());
+  QColor fill = m_item.cancelled() ? bill_blocks::kRed : glass().text;
+  fill.setAlphaF(m_item.cancelled() ? 0.10 : 0.07);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(fill);
+  painter.drawRoundedRect(badge, 10, 10);
+}

@@ -1,0 +1,175 @@
+#include "bill_screen_fixture.h"
+
+#include "design/glass_button.h"
+#include "design/glass_text_field.h"
+#include "design/money_text.h"
+#include "features/bill/bill_family.h"
+#include "features/bill/bill_item_row.h"
+#include "features/bill/last_closed_bill_card.h"
+#include "features/bill/reopen_bill_form.h"
+#include "printers.h"
+#include "run_task.h"
+
+#include <QLabel>
+#include <QUuid>
+
+namespace {
+
+class BillScreenTest : public BillScreenFixture {
+ protected:
+  QString lineOf(const char *productId) {
+    for (const BillItem &item : heldBill().items())
+      if (item.productId() == QLatin1String(productId) && !item.cancelled()) return item.id();
+    ADD_FAILURE() << "no line of " << productId;
+    return {};
+  }
+  // Picks the first reason in the open dialog, types the value when asked, and confirms.
+  void answerAdjustDialog(const QString &reason, const QString &value = {}) {
+    ASSERT_TRUE(
+        testing_support::waitUntil([&] { return inSheet(QStringLiteral("adjust-confirm")); }));
+    if (!value.isEmpty()) type(inSheet<GlassTextField>(QStringLiteral("adjust-value")), value);
+    tap(inSheet(QStringLiteral("reason-") + reason));
+    tap(inSheet(QStringLiteral("adjust-confirm")));
+  }
+};
+
+TEST_F(BillScreenTest, DiscountAboveTheManagersLimitIsRefusedWithItsText) {
+  openBillOn(kTable, QStringLiteral("p-latte"));
+  signInAs("manager@demo.example", "manager-demo-pass");
+  showScreen();
+  tap(find(QStringLiteral("discount-bill")));
+  answerAdjustDialog(QStringLiteral("Kampanya"), QStringLiteral("25"));
+  EXPECT_TRUE(toastShown(text(u"bill.errors.discount_limit_exceeded", {{"max_pct", "20"}})));
+  const auto posts = sent("POST", QStringLiteral("/sessions/*/discounts"));
+  ASSERT_EQ(posts.size(), 1u);
+  EXPECT_EQ(posts.front().body,
+            (Json{{"type", "percent"}, {"value", 25}, {"reason", "Kampanya"}, {"note", ""}}));
+  EXPECT_EQ(heldBill().discountTotal(), 0);
+
+  tap(find(QStringLiteral("discount-bill")));
+  answerAdjustDialog(QStringLiteral("Kampanya"), QStringLiteral("20"));
+  EXPECT_TRUE(toastShown(text(u"bill.discount_done")));
+  EXPECT_EQ(heldBill().discountTotal(), 2200);
+}
+
+TEST_F(BillScreenTest, CompOfALineAndItsRemoval) {
+  openBillOn(kTable, QStringLiteral("p-latte"));
+  openBillOn(kTable, QStringLiteral("p-espresso"));
+  showScreen();
+  const QString latte = lineOf("p-latte");
+  tap(find(QStringLiteral("adjust-") + latte));
+  ASSERT_TRUE(testing_support::waitUntil([&] { return inSheet(QStringLiteral("choice-comp")); }));
+  EXPECT_TRUE(inSheet(QStringLiteral("choice-discount")));
+  tap(inSheet(QStringLiteral("choice-comp")));
+  answerAdjustDialog(QStringLiteral("Personel"));
+  EXPECT_TRUE(toastShown(text(u"bill.comp_done")));
+
+  const auto comps = sent("POST", QStringLiteral("/order-items/%1/comp").arg(latte));
+  ASSERT_EQ(comps.size(), 1u);
+  EXPECT_EQ(comps.front().body, (Json{{"reason", "Personel"}, {"note", ""}}));
+  EXPECT_EQ(heldBill().total(), 7000);
+  auto *row = find<BillItemRow>(QStringLiteral("line-") + latte);
+  ASSERT_TRUE(row);
+  EXPECT_TRUE(row->details().startsWith(text(u"bill.comped")));
+  EXPECT_FALSE(find(QStringLiteral("adjust-") + latte)) << "a comped line is not adjusted again";
+  EXPECT_TRUE(find(QStringLiteral("adjust-") + lineOf("p-espresso")));
+
+  ASSERT_EQ(heldBill().adjustments().size(), 1);
+  const QString adjustment = heldBill().adjustments().first().id();
+  tap(find(QStringLiteral("remove-") + adjustment));
+  ASSERT_TRUE(testing_support::waitUntil([&] { return heldBill().adjustments().isEmpty(); }));
+  EXPECT_EQ(sent("DELETE", QStringLiteral("/adjustments/") + adjustment).size(), 1u);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(find(QStringLiteral("remove-") + adjustment));
+  EXPECT_TRUE(find(QStringLiteral("adjust-") + latte));
+  EXPECT_EQ(heldBill().total(), 18000);
+}
+
+TEST_F(BillScreenTest, WaivingTheServiceChargeChangesTheTotal) {
+  serverRules().bills.servicePct = 10;
+  reloadSettings();
+  openBillOn(kTable, QStringLiteral("p-latte"));
+  showScreen();
+  ASSERT_EQ(heldBill().serviceCharge(), 1100);
+  EXPECT_EQ(find<QLabel>(QStringLiteral("service"))->text(),
+            u'+' + formatMoney(screen.data(), 1100));
+  tap(find(QStringLiteral("service-toggle")));
+  ASSERT_TRUE(testing_support::waitUntil([&] { return heldBill().serviceWaived(); }));
+  EXPECT_EQ(heldBill().total(), 11000);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(find<QLabel>(QStringLiteral("service"))->text(), QString(QChar(0x2014)));
+  tap(find(QStringLiteral("service-toggle")));
+  ASSERT_TRUE(testing_support::waitUntil([&] { return !heldBill().serviceWaived(); }));
+  EXPECT_EQ(heldBill().total(), 12100);
+  const auto puts = sent("PUT", QStringLiteral("/sessions/*/service-charge"));
+  ASSERT_EQ(puts.size(), 2u);
+  EXPECT_EQ(puts[0].body, (Json{{"waived", true}}));
+  EXPECT_EQ(puts[1].body, (Json{{"waived", false}}));
+}
+
+TEST_F(BillScreenTest, CancellingOneOfThreeOfALine) {
+  openBillOn(kTable, QStringLiteral("p-latte"), 3);
+  showScreen();
+  const QString latte = lineOf("p-latte");
+  tap(find(QStringLiteral("line-") + latte));
+  ASSERT_TRUE(
+      testing_support::waitUntil([&] { return inSheet(QStringLiteral("cancel-confirm")); }));
+  auto *confirm = inSheet<GlassButton>(QStringLiteral("cancel-confirm"));
+  EXPECT_FALSE(confirm->isTapEnabled());
+  type(inSheet<GlassTextField>(QStringLiteral("cancel-reason")), QStringLiteral("   "));
+  EXPECT_FALSE(confirm->isTapEnabled()) << "blanks are no reason";
+  EXPECT_TRUE(inSheet(QStringLiteral("cancel-quantity")));
+  tap(inSheet(QStringLiteral("cancel-reason-wrong_entry")));
+  EXPECT_EQ(inSheet<GlassTextField>(QStringLiteral("cancel-reason"))->text(),
+            text(u"bill.reasons.wrong_entry"));
+  tap(confirm);
+  EXPECT_TRUE(toastShown(text(u"bill.cancelled")));
+  const auto cancels = sent("POST", QStringLiteral("/order-items/%1/cancel").arg(latte));
+  ASSERT_EQ(cancels.size(), 1u);
+  EXPECT_EQ(cancels.front().body,
+            (Json{{"reason", text(u"bill.reasons.wrong_entry").toStdString()}, {"quantity", 1}}));
+  EXPECT_EQ(heldBill().total(), 22000);
+}
+
+TEST_F(BillScreenTest, ReopeningAClosedBillBringsItBackOpenWithItsPaymentsReversed) {
+  const QString session = openBillOn(kTable, QStringLiteral("p-latte"));
+  showScreen();
+  ASSERT_TRUE(screen->paymentPanel());
+  testing_support::runTask(
+      side->post(QStringLiteral("/sessions/%1/close").arg(session),
+                 Json{{"payments", Json::array({Json{{"method", "card"}, {"amount", 11000}}})}}));
+  ASSERT_TRUE(testing_support::waitUntil(
+      [&] { return find<LastClosedBillCard>(QStringLiteral("last-closed")) != nullptr; }));
+  EXPECT_FALSE(find(QStringLiteral("add-order"))->isVisible());
+  ReopenBillForm *form = find<LastClosedBillCard>(QStringLiteral("last-closed"))->reopenForm();
+  ASSERT_TRUE(form);
+
+  tap(form->button());
+  EXPECT_TRUE(form->isReasonShown());
+  EXPECT_FALSE(form->button()->isTapEnabled()) << "the reason comes first";
+  EXPECT_TRUE(sent("POST", QStringLiteral("/sessions/*/reopen")).empty());
+  type(form->reasonField(), QStringLiteral("Wrong table"));
+  tap(form->button());
+  EXPECT_TRUE(toastShown(text(u"bill.reopened")));
+  const auto reopens = sent("POST", QStringLiteral("/sessions/%1/reopen").arg(session));
+  ASSERT_EQ(reopens.size(), 1u);
+  EXPECT_EQ(reopens.front().body, (Json{{"reason", "Wrong table"}}));
+
+  ASSERT_TRUE(testing_support::waitUntil([&] { return screen->paymentPanel() != nullptr; }));
+  const Bill reopened = heldBill();
+  EXPECT_EQ(reopened.status(), BillStatus::open);
+  ASSERT_EQ(reopened.payments().size(), 2);
+  EXPECT_EQ(reopened.payments()[1].amount(), -11000);
+  EXPECT_TRUE(reopened.payments()[1].reversalOf());
+  EXPECT_TRUE(find(QStringLiteral("add-order"))->isVisible());
+  EXPECT_FALSE(find(QStringLiteral("last-closed")));
+}
+
+TEST_F(BillScreenTest, ATableWithoutABillSaysSoAndOffersNoOrder) {
+  showScreen();
+  EXPECT_TRUE(find(QStringLiteral("none")));
+  EXPECT_FALSE(find(QStringLiteral("add-order"))->isVisible());
+  EXPECT_FALSE(find(QStringLiteral("info")));
+}
+
+}  // namespace
