@@ -20,6 +20,8 @@
 #include "features/auth_screens/change_password_screen.h"
 #include "features/auth_screens/login_screen.h"
 #include "features/auth_screens/totp_screen.h"
+#include "features/floor/floor_screen.h"
+#include "features/order/order_screen.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -62,8 +64,8 @@ AppRoot::AppRoot(StateScope &scope, OptionPicker &picker, QWidget *parent)
   CurrentUserNotifier &currentUser = scope.read<CurrentUserNotifier>();
   m_router =
       new AppRouter([&currentUser] { return currentUser.value(); },
-                    [this](AppRouter &router, AppRoute route, const RouteArgs &) -> QWidget * {
-                      return buildPage(router, route);
+                    [this](AppRouter &router, AppRoute route, const RouteArgs &args) -> QWidget * {
+                      return buildPage(router, route, args);
                     },
                     pages);
 
@@ -94,7 +96,7 @@ AppRoot::AppRoot(StateScope &scope, OptionPicker &picker, QWidget *parent)
 
 AppRoot::~AppRoot() = default;
 
-QWidget *AppRoot::buildPage(AppRouter &router, AppRoute route) {
+QWidget *AppRoot::buildPage(AppRouter &router, AppRoute route, const RouteArgs &args) {
   switch (route) {
     case AppRoute::SplashRoute:
       return new SplashPage;
@@ -106,6 +108,10 @@ QWidget *AppRoot::buildPage(AppRouter &router, AppRoute route) {
       return new ChangePasswordScreen(m_scope);
     case AppRoute::HomeShellRoute:
       return new HomeShellPlaceholder([&router](AppRoute tab) { return router.admits(tab); });
+    case AppRoute::FloorRoute:
+      return new FloorScreen(m_scope);
+    case AppRoute::OrderRoute:
+      return new OrderScreen(m_scope, std::get<OrderRouteArgs>(args));
     default:
       return new PlaceholderPage(routeName(route));
   }

@@ -2,6 +2,7 @@
 
 #include "core/auth/auth_state.h"
 #include "core/navigation/app_route.h"
+#include "core/navigation/route_args.h"
 #include "models/json.h"
 
 #include <QWidget>
@@ -33,7 +34,7 @@ class AppRoot : public QWidget {
   void changeEvent(QEvent *event) override;
 
  private:
-  QWidget *buildPage(AppRouter &router, AppRoute route);
+  QWidget *buildPage(AppRouter &router, AppRoute route, const RouteArgs &args);
   void onAuthStateChanged(const AuthState &previous, const AuthState &next);
   void applyTheme();
   void applyMoney();
