@@ -23,6 +23,8 @@
 #include "features/kitchen/kitchen_screen.h"
 #include "features/receivables/receivables_screen.h"
 #include "shell/home_shell_page.h"
+#include "features/floor/floor_screen.h"
+#include "features/order/order_screen.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -118,6 +120,12 @@ QWidget *AppRoot::buildPage(AppRouter &router, AppRoute route, const RouteArgs &
     case AppRoute::BillRoute:
       if (const auto *bill = std::get_if<BillRouteArgs>(&args))
         return new BillScreen(m_scope, *bill);
+      return new PlaceholderPage(routeName(route));
+    case AppRoute::FloorRoute:
+      return new FloorScreen(m_scope);
+    case AppRoute::OrderRoute:
+      if (const auto *order = std::get_if<OrderRouteArgs>(&args))
+        return new OrderScreen(m_scope, *order);
       return new PlaceholderPage(routeName(route));
     default:
       return new PlaceholderPage(routeName(route));

@@ -1,5 +1,6 @@
 #include "app/app_router.h"
 
+#include "core/navigation/leave_guard.h"
 #include "design/design_tokens.h"
 #include "design/kit_context.h"
 #include "design/route_transition.h"
@@ -170,6 +171,8 @@ bool AppRouter::selectShellTab(AppRoute tab) {
 
 bool AppRouter::pop() {
   if (m_stack.size() <= 1) return false;
+  if (auto *guard = dynamic_cast<LeaveGuard *>(m_stack.last().page.data()))
+    if (!guard->mayLeave()) return false;
   Entry gone = m_stack.takeLast();
   showTop(gone.page);
   if (gone.page) gone.page->deleteLater();

@@ -20,6 +20,11 @@ const QString hallTables = QStringLiteral("/branches/b-hall/tables");
 
 class TablesNotifierTest : public TableServiceFixture {
  protected:
+  // The waiter of the seed reaches only the hall and may not add tables.
+  void SetUp() override {
+    TableServiceFixture::SetUp();
+    signIn("manager@demo.example", "manager-demo-pass");
+  }
   std::shared_ptr<TablesNotifier> loaded(const QString &branchId) {
     auto tables = scope.read<TablesFamily>().tables(branchId);
     EXPECT_TRUE(waitUntil([&] { return tables->value().hasValue(); }));

@@ -1,0 +1,213 @@
+#include "features/floor/floor_table_tile.h"
+
+#include "core/i18n/translations.h"
+#include "design/ambient_background.h"
+#include "design/glass_surface.h"
+#include "design/kit_context.h"
+#include "design/money_text.h"
+#include "features/floor/table_status_colours.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRadialGradient>
+
+namespace {
+constexpr double kRadius = 24;
+constexpr double kInset = 16;
+constexpr double kBlur = 24;
+constexpr double kRowGap = 8;
+constexpr double kLineGap = 2;
+constexpr int kClockIcon = 18;
+constexpr double kDot = 10;
+constexpr double kDotGlow = 8;
+constexpr double kGlowOpacity = 0.55;
+
+GlassStyle tileStyle(const GlassPalette &palette, TableState status, const QColor &colour) {
+  GlassStyle style;
+  style.radius = kRadius;
+  style.padding = QMarginsF(kInset, kInset, kInset, kInset);
+  style.blur = kBlur;
+  style.frosted = true;
+  style.shadow = true;
+  if (status != TableState::free) {
+    style.tint = colour;
+    style.tintOpacity = palette.isDark() ? table_colours::tintDark : table_colours::tintLight;
+  }
+  return style;
+}
+
+// Shrinks `font` until `text` fits `width`, never below half its size.
+QFont fitted(QFont font, const QString &text, double width) {
+  const double natural = QFontMetricsF(font).horizontalAdvance(text);
+  if (natural <= width || natural <= 0) return font;
+  const double size = std::max(font.pixelSize() * width / natural, font.pixelSize() / 2.0);
+  font.setPixelSize(std::max(1, int(size)));
+  return font;
+}
+}  // namespace
+
+FloorTableTile::FloorTableTile(Fields fields, const Translations &translations, QWidget *parent)
+    : Pressable(parent), m_fields(std::move(fields)), m_translations(translations) {
+  setFocusRadius(kRadius);
+  setPressedScale(tokens::scale::button);
+  setMinimumSize(84, 84);
+  updateLabel();
+}
+
+void FloorTableTile::setFields(Fields fields) {
+  if (fields == m_fields) return;
+  m_fields = std::move(fields);
+  updateLabel();
+  update();
+}
+
+void FloorTableTile::kitChanged() {
+  updateLabel();
+  Pressable::kitChanged();
+}
+
+void FloorTableTile::updateLabel() {
+  if (m_fields.status == TableState::free) {
+    setSemanticLabel(m_translations.text(TextKey(u"floor.tile_free_label"),
+                                         {{QStringLiteral("name"), m_fields.name}}));
+  } else {
+    setSemanticLabel(m_translations.text(
+        TextKey(u"floor.tile_busy_label"),
+        {{QStringLiteral("name"), m_fields.name},
+         {QStringLiteral("total"), formatMoney(this, m_fields.total.value_or(0))}}));
+  }
+}
+
+QColor FloorTableTile::statusColour() const {
+  return tableStatusColour(m_fields.status, glass());
+}
+
+QString FloorTableTile::minutesText() const {
+  if (!m_fields.openFor) return {};
+  // A bill opened ahead of this clock (skew) shows 0 minutes, never a negative count.
+  const qint64 minutes = std::max<qint64>(
+      0, std::chrono::duration_cast<std::chrono::minutes>(*m_fields.openFor).count());
+  return m_translations.text(TextKey(u"kitchen.minutes"),
+                             {{QStringLiteral("n"), QString::number(minutes)}});
+}
+
+QString FloorTableTile::primaryLine() const {
+  if (m_fields.status == TableState::free)
+    return m_translations.text(TextKey(u"floor.filter_free"));
+  return formatMoney(this, m_fields.total.value_or(0));
+}
+
+QString FloorTableTile::secondaryLine() const {
+  if (m_fields.status == TableState::free) {
+    QString line = m_translations.text(TextKey(u"floor.take_order"));
+    if (m_fields.capacity)
+      line += QStringLiteral(" · ") +
+              m_translations.text(TextKey(u"floor.seats"),
+                                  {{QStringLiteral("n"), QString::number(*m_fields.capacity)}});
+    return line;
+  }
+  QString line =
+      m_translations.text(TextKey(u"order.items"),
+                          {{QStringLiteral("n"), QString::number(m_fields.itemCount.value_or(0))}});
+  if (m_fields.openFor) line += QStringLiteral("  ·  ") + minutesText();
+  return line;
+}
+
+QMarginsF FloorTableTile::overflow() {
+  GlassStyle style;
+  style.frosted = true;
+  style.shadow = true;
+  return GlassSurface::shadowRoomFor(style);
+}
+
+QRectF FloorTableTile::pressArea() const {
+  return QRectF(rect()) - overflow();
+}
+
+void FloorTableTile::mousePressEvent(QMouseEvent *event) {
+  // A press in the shadow belongs to the gap, not to this table.
+  if (!pressArea().contains(event->position())) return event->ignore();
+  Pressable::mousePressEvent(event);
+}
+
+void FloorTableTile::paintContent(QPainter &p, const QRectF &area) {
+  const GlassPalette &pal = glass();
+  const AppTheme &th = theme();
+  const QColor colour = statusColour();
+  const QColor readable = pal.readable(colour);
+  // Glass panel, tinted by the state.
+  paintGlass(p, area, tileStyle(pal, m_fields.status, colour), pal, glassQualityOf(this),
+             kit().shadows(), backdropBehind(this, area));
+
+  const QRectF inner = area.adjusted(kInset, kInset, -kInset, -kInset);
+  // Name and the state mark.
+  const QFont nameFont = th.font(TextRole::headlineSmall);
+  const QFontMetricsF nameMetrics(nameFont);
+  const double rowHeight = nameMetrics.height();
+  const double markSide = m_fields.status == TableState::attention ? kClockIcon : kDot;
+  const QRectF nameBox(inner.left(), inner.top(), inner.width() - kRowGap - markSide, rowHeight);
+  p.setFont(nameFont);
+  p.setPen(pal.text);
+  p.drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter,
+             nameMetrics.elidedText(m_fields.name, Qt::ElideRight, nameBox.width()));
+  const QRectF markBox(inner.right() - markSide, inner.top() + (rowHeight - markSide) / 2, markSide,
+                       markSide);
+  if (m_fields.status == TableState::attention) {
+    kit().icons().paint(p, markBox, QStringLiteral("schedule_rounded"), kClockIcon, colour);
+  } else {
+    // Glow, then the dot.
+    const QPointF centre = markBox.center();
+    QRadialGradient glow(centre, kDot / 2 + kDotGlow);
+    QColor halo = colour;
+    halo.setAlphaF(kGlowOpacity);
+    glow.setColorAt(0, halo);
+    halo.setAlphaF(0);
+    glow.setColorAt(1, halo);
+    p.setPen(Qt::NoPen);
+    p.setBrush(glow);
+    p.drawEllipse(centre, kDot / 2 + kDotGlow, kDot / 2 + kDotGlow);
+    p.setBrush(colour);
+    p.drawEllipse(markBox);
+  }
+
+  // The two lines at the bottom.
+  const QFont lowerFont = th.font(TextRole::bodySmall);
+  const QFontMetricsF lowerMetrics(lowerFont);
+  const QRectF lowerBox(inner.left(), inner.bottom() - lowerMetrics.height(), inner.width(),
+                        lowerMetrics.height());
+  const bool free = m_fields.status == TableState::free;
+  QFont upperFont =
+      free ? th.font(TextRole::titleMedium) : th.font(TextRole::headlineMedium, 0, QFont::Bold);
+  const QString upper = primaryLine();
+  if (!free) upperFont = fitted(upperFont, upper, inner.width());
+  const double upperHeight = QFontMetricsF(upperFont).height();
+  const QRectF upperBox(inner.left(), lowerBox.top() - kLineGap - upperHeight, inner.width(),
+                        upperHeight);
+  p.setFont(upperFont);
+  p.setPen(free ? readable : pal.text);
+  p.drawText(upperBox, Qt::AlignLeft | Qt::AlignVCenter,
+             QFontMetricsF(upperFont).elidedText(upper, Qt::ElideRight, upperBox.width()));
+
+  p.setFont(lowerFont);
+  p.setPen(pal.textSecondary);
+  if (m_fields.status == TableState::attention && m_fields.openFor) {
+    // The minutes stand out for a table that needs attention.
+    const QString minutes = minutesText();
+    const QString lead = secondaryLine().chopped(minutes.size());
+    QFont strong = lowerFont;
+    strong.setWeight(QFont::DemiBold);
+    const double leadWidth = lowerMetrics.horizontalAdvance(lead);
+    p.drawText(lowerBox, Qt::AlignLeft | Qt::AlignVCenter,
+               lowerMetrics.elidedText(lead, Qt::ElideRight, lowerBox.width()));
+    if (leadWidth < lowerBox.width()) {
+      const QRectF rest = lowerBox.adjusted(leadWidth, 0, 0, 0);
+      p.setFont(strong);
+      p.setPen(readable);
+      p.drawText(rest, Qt::AlignLeft | Qt::AlignVCenter,
+                 QFontMetricsF(strong).elidedText(minutes, Qt::ElideRight, rest.width()));
+    }
+  } else {
+    p.drawText(lowerBox, Qt::AlignLeft | Qt::AlignVCenter,
+               lowerMetrics.elidedText(secondaryLine(), Qt::ElideRight, lowerBox.width()));
+  }
+}

@@ -1,0 +1,116 @@
+#include "features/order/cart_panel.h"
+
+#include "core/i18n/translations.h"
+#include "design/glass_button.h"
+#include "design/money_text.h"
+#include "design/pill_badge.h"
+#include "features/order/cart_lines_list.h"
+#include "features/order/cart_notifier.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+constexpr double kRadius = 32;
+constexpr double kInset = 16;
+constexpr double kBlur = 24;
+constexpr int kGap = 16;
+constexpr int kHintGap = 4;
+
+GlassStyle panelStyle() {
+  GlassStyle style;
+  style.radius = kRadius;
+  style.padding = QMarginsF(kInset, kInset, kInset, kInset);
+  style.blur = kBlur;
+  style.frosted = true;
+  style.strong = true;
+  style.shadow = true;
+  return style;
+}
+
+QLabel *text(const QString &value, const AppTheme &theme, TextRole role, const QColor &colour) {
+  auto *label = new QLabel(value);
+  label->setFont(theme.font(role));
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  label->setPalette(palette);
+  return label;
+}
+}  // namespace
+
+CartPanel::CartPanel(CartNotifier &cart, const Translations &translations, QWidget *parent)
+    : GlassSurface(panelStyle(), parent), m_cart(cart), m_translations(translations) {
+  auto *body = new QWidget;
+  auto *column = new QVBoxLayout(body);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  const AppTheme &th = theme();
+
+  auto *header = new QHBoxLayout;
+  header->addWidget(text(m_translations.text(TextKey(u"order.new_order")), th,
+                         TextRole::headlineSmall, glass().text),
+                    1);
+  m_badge = new PillBadge({}, glass().accent);
+  header->addWidget(m_badge);
+  column->addLayout(header);
+  column->addSpacing(kGap);
+
+  m_scroll = new QScrollArea;
+  m_scroll->setFrameShape(QFrame::NoFrame);
+  m_scroll->setWidgetResizable(true);
+  m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+  m_scroll->viewport()->setAutoFillBackground(false);
+  m_lines = new CartLinesList(m_cart, m_translations);
+  m_lines->setAutoFillBackground(false);
+  m_scroll->setWidget(m_lines);
+  column->addWidget(m_scroll, 1);
+  m_hint = text(m_translations.text(TextKey(u"order.cart_hint")), th, TextRole::bodyMedium,
+                glass().textSecondary);
+  m_hint->setAlignment(Qt::AlignCenter);
+  m_hint->setWordWrap(true);
+  column->addWidget(m_hint, 1);
+
+  auto *totalRow = new QHBoxLayout;
+  totalRow->addWidget(
+      text(m_translations.text(TextKey(u"order.total")), th, TextRole::titleMedium, glass().text),
+      1);
+  m_total = new MoneyText(0);
+  m_total->setTextStyle(TextRole::headlineMedium);
+  m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  totalRow->addWidget(m_total);
+  column->addLayout(totalRow);
+  column->addSpacing(kGap);
+
+  m_send = new GlassButton({}, GlassButtonVariant::primary);
+  m_send->setIcon(QStringLiteral("arrow_upward_rounded"));
+  m_send->setExpand(true);
+  m_send->setLarge(true);
+  connect(m_send, &Pressable::tapped, this, &CartPanel::sendRequested);
+  column->addWidget(m_send);
+  column->addSpacing(kHintGap);
+  auto *shortcut = text(m_translations.text(TextKey(u"order.shortcut_hint")), th,
+                        TextRole::labelSmall, glass().textSecondary);
+  shortcut->setAlignment(Qt::AlignCenter);
+  column->addWidget(shortcut);
+  setChild(body);
+
+  connect(&m_cart, &NotifierBase::changed, this, [this] { sync(); });
+  sync();
+}
+
+void CartPanel::sync() {
+  const CartState &state = m_cart.value();
+  const qint64 count = state.count();
+  m_badge->setVisible(count > 0);
+  m_badge->setLabel(m_translations.text(TextKey(u"order.items"),
+                                        {{QStringLiteral("n"), QString::number(count)}}));
+  m_scroll->setVisible(count > 0);
+  m_hint->setVisible(count == 0);
+  m_total->setAmount(state.total());
+  m_send->setLabel(
+      m_translations.text(state.sending() ? TextKey(u"order.sending") : TextKey(u"order.send")));
+  m_send->setTapEnabled(count > 0 && !state.sending());
+}

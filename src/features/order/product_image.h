@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QColor>
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+
+class ProductImageCache;
+class QPainter;
+class QWidget;
+struct AppTheme;
+
+// The picture of a product tile, or, without one, a warm gradient chosen by the name with
+// the name's first letter; grey and faded when the product is sold out.
+class ProductImage {
+ public:
+  ProductImage(QString name, std::optional<QString> imageUrl, bool soldOut);
+
+  // The placeholder's base colour: one of four pairs picked by the name, light or dark.
+  static QColor baseColour(const QString &name, bool dark);
+  // The first character of the name in upper case; empty for an empty name.
+  static QString initial(const QString &name);
+
+  // `cache` fetches the picture; without one only the placeholder shows.
+  void paint(QPainter &painter, const QRectF &area, const QWidget *owner,
+             ProductImageCache *cache) const;
+
+ private:
+  QString m_name;
+  std::optional<QString> m_imageUrl;
+  bool m_soldOut;
+};

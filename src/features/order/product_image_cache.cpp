@@ -1,0 +1,38 @@
+#include "features/order/product_image_cache.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QNetworkReply>
+#include <QUrl>
+
+#include <climits>
+
+QImage ProductImageCache::image(const QString &url, int decodeWidth) {
+  if (const auto it = m_images.constFind(url); it != m_images.constEnd()) return *it;
+  if (m_pending.contains(url) || m_failed.contains(url)) return {};
+  const QUrl address(url);
+  // Only web addresses: a picture never reads a local file.
+  if (address.scheme() != QLatin1String("https") && address.scheme() != QLatin1String("http")) {
+    m_failed.insert(url);
+    return {};
+  }
+  m_pending.insert(url);
+  QNetworkReply *reply = m_network.get(QNetworkRequest(address));
+  connect(reply, &QNetworkReply::finished, this, [this, reply, url, decodeWidth] {
+    reply->deleteLater();
+    m_pending.remove(url);
+    QByteArray bytes = reply->readAll();
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
+    if (decodeWidth > 0 && reader.size().isValid() && reader.size().width() > decodeWidth)
+      reader.setScaledSize(reader.size().scaled(decodeWidth, INT_MAX, Qt::KeepAspectRatio));
+    const QImage decoded = reply->error() == QNetworkReply::NoError ? reader.read() : QImage();
+    if (decoded.isNull()) {
+      m_failed.insert(url);
+      return;
+    }
+    m_images.insert(url, decoded);
+    emit loaded(url);
+  });
+  return {};
+}

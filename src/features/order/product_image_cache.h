@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QSet>
+
+// Product pictures fetched once per address and decoded at the width asked for first; a
+// failed fetch is remembered so the tile shows its placeholder without asking again.
+class ProductImageCache : public QObject {
+  Q_OBJECT
+ public:
+  ProductImageCache() = default;
+
+  // The picture when it has arrived; starts fetching it otherwise.
+  QImage image(const QString &url, int decodeWidth);
+
+ signals:
+  void loaded(const QString &url);
+
+ private:
+  QNetworkAccessManager m_network;
+  QHash<QString, QImage> m_images;
+  QSet<QString> m_pending;
+  QSet<QString> m_failed;
+};

@@ -1,0 +1,250 @@
+#include "features/order/order_screen.h"
+#include "core/i18n/translations.h"
+#include "design/empty_state.h"
+#include "design/glass_button.h"
+#include "design/modal_surface.h"
+#include "design/money_text.h"
+#include "design/overlay_layer.h"
+#include "design/quantity_stepper.h"
+#include "design/search_field.h"
+#include "features/bill/bill_family.h"
+#include "features/floor/floor_screen.h"
+#include "features/floor/floor_table_tile.h"
+#include "features/order/cart_bar.h"
+#include "features/order/cart_family.h"
+#include "features/order/cart_line_note_field.h"
+#include "features/order/cart_lines_list.h"
+#include "features/order/cart_panel.h"
+#include "features/order/cart_review_sheet.h"
+#include "features/order/product_image.h"
+#include "features/order/product_tile.h"
+#include "features/order/quantity_badge.h"
+#include "features/order/remove_one_button.h"
+#include "features/order/send_order_button.h"
+#include "floor_screens_fixture.h"
+#include "printers.h"
+#include "run_task.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+using features_testing::FloorScreensFixture;
+using testing_support::waitUntil;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString espresso = QStringLiteral("p-espresso");
+const QString latte = QStringLiteral("p-latte");
+const QString orders = QStringLiteral("/tables/*/orders");
+
+class OrderScreenTest : public FloorScreensFixture {
+ protected:
+  OrderScreen *openOrder(const char *tableId) {
+    auto *floor = top<FloorScreen>();
+    EXPECT_TRUE(waitUntil([&] { return floor && floor->tileFor(QString::fromLatin1(tableId)); }));
+    click(floor->tileFor(QString::fromLatin1(tableId)));
+    auto *order = top<OrderScreen>();
+    EXPECT_TRUE(order);
+    EXPECT_TRUE(waitUntil([&] { return order && order->tileFor(espresso); }));
+    return order;
+  }
+  CartNotifier &cartOf(const char *tableId) {
+    return scope.read<CartFamily>().of(QString::fromLatin1(tableId));
+  }
+  static Json postedItems(const RequestLog::Entry &entry) { return entry.body.at("items"); }
+};
+
+TEST_F(OrderScreenTest, WaiterOrdersForAFreeTableAndTheFloorShowsItOccupied) {
+  OrderScreen *order = openOrder("t-h1");
+  click(order->tileFor(espresso));
+  click(order->tileFor(espresso));
+  click(order->tileFor(latte));
+  EXPECT_EQ(order->cart().value().count(), 3);
+  EXPECT_EQ(order->tileFor(espresso)->fields().quantity, 2);
+  EXPECT_EQ(order->cartPanel()->totalText()->amount(), 2 * 7000 + 11000);
+
+  CartLineNoteField *note = order->cartPanel()->lines()->noteFieldFor(latte);
+  ASSERT_TRUE(note);
+  QTest::keyClicks(note->input(), QStringLiteral(" oat milk "));
+  EXPECT_EQ(order->cart().value().lines().find(latte)->note(), QStringLiteral("oat milk"));
+
+  click(order->cartPanel()->sendButton());
+  ASSERT_TRUE(waitUntil([&] { return toastShown(tr(TextKey(u"order.sent"))); }));
+  EXPECT_EQ(order->cart().value().count(), 0);
+  const auto posted = log().matching("POST", orders);
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_EQ(postedItems(posted.front()),
+            (Json::array({{{"product_id", "p-espresso"}, {"quantity", 2}},
+                          {{"product_id", "p-latte"}, {"quantity", 1}, {"note", "oat milk"}}})));
+  const std::optional<Bill> bill = scope.read<BillFamily>().of(QStringLiteral("t-h1")).heldBill();
+  ASSERT_TRUE(bill);
+  qint64 espressos = 0;
+  QString latteNote;
+  for (const BillItem &item : bill->items()) {
+    if (item.productId() == espresso) espressos += item.quantity();
+    if (item.productId() == latte) latteNote = item.note();
+  }
+  EXPECT_EQ(espressos, 2);
+  EXPECT_EQ(latteNote, QStringLiteral("oat milk"));
+  EXPECT_TRUE(order->viewBillButton()->isVisibleTo(order));
+
+  ASSERT_TRUE(router->pop());
+  auto *floor = top<FloorScreen>();
+  ASSERT_TRUE(floor);
+  EXPECT_TRUE(waitUntil([&] {
+    FloorTableTile *tile = floor->tileFor(QStringLiteral("t-h1"));
+    return tile && tile->fields().status == TableState::occupied && tile->fields().total == 25000 &&
+           tile->fields().itemCount == 3;
+  }));
+}
+
+TEST_F(OrderScreenTest, SoldOutProductStaysVisibleButCannotBeAdded) {
+  makeUnavailable(espresso, QStringLiteral("b-hall"));
+  OrderScreen *order = openOrder("t-h3");
+  ProductTile *tile = order->tileFor(espresso);
+  EXPECT_TRUE(tile->fields().soldOut);
+  EXPECT_TRUE(
+      tile->accessibleName().endsWith(QStringLiteral(", ") + tr(TextKey(u"menu.sold_out"))));
+  click(tile);
+  QTest::mousePress(tile, Qt::LeftButton, {}, tile->rect().center());
+  QTest::qWait(tokens::duration::longPress + 100);
+  QTest::mouseRelease(tile, Qt::LeftButton, {}, tile->rect().center());
+  EXPECT_EQ(order->cart().value().count(), 0);
+  EXPECT_FALSE(OverlayLayer::of(window.get()).topSurface());
+
+  // Its placeholder turns grey and faint.
+  const QImage soldOut = tile->grab().toImage();
+  const QImage available = order->tileFor(latte)->grab().toImage();
+  auto saturationAt = [](const QImage &image) {
+    return image.pixelColor(image.width() / 4, image.height() / 3).hsvSaturation();
+  };
+  EXPECT_LT(saturationAt(soldOut), saturationAt(available));
+}
+
+TEST_F(OrderScreenTest, LostAnswerIsRetriedWithTheSameKeyAndPlacedOnce) {
+  OrderScreen *order = openOrder("t-h4");
+  faults().dropAfterCommit("POST", orders, 1);
+  click(order->tileFor(espresso));
+  order->setFocus();
+  QTest::keyClick(order, Qt::Key_Return, Qt::ControlModifier);
+  ASSERT_TRUE(waitUntil([&] { return toastShown(tr(TextKey(u"order.retry_offline"))); }));
+  EXPECT_EQ(order->cart().value().count(), 1);
+
+  QTest::keyClick(order, Qt::Key_Return, Qt::ControlModifier);
+  ASSERT_TRUE(waitUntil([&] { return toastShown(tr(TextKey(u"order.sent"))); }));
+  EXPECT_EQ(order->cart().value().count(), 0);
+  const auto posted = log().matching("POST", orders);
+  ASSERT_EQ(posted.size(), 2u);
+  EXPECT_EQ(posted.at(0).body.at("idempotency_key"), posted.at(1).body.at("idempotency_key"));
+  const std::optional<Bill> bill = scope.read<BillFamily>().of(QStringLiteral("t-h4")).heldBill();
+  ASSERT_TRUE(bill);
+  ASSERT_EQ(bill->items().size(), 1);
+  EXPECT_EQ(bill->items().first().quantity(), 1);
+}
+
+TEST_F(OrderScreenTest, CompactWindowSendsOnlyFromTheReviewSheet) {
+  resizeWindow(420);
+  OrderScreen *order = openOrder("t-w1");
+  EXPECT_FALSE(order->cartPanel()->isVisibleTo(order));
+  EXPECT_FALSE(order->cartBar()->isVisibleTo(order));
+  click(order->tileFor(latte));
+  ASSERT_TRUE(order->cartBar()->isVisibleTo(order));
+  EXPECT_EQ(order->cartBar()->count(), 1);
+
+  click(order->cartBar()->sendButton());
+  ModalSurface *sheet = OverlayLayer::of(window.get()).topSurface();
+  ASSERT_TRUE(sheet);
+  auto *review = qobject_cast<CartReviewSheet *>(sheet->content());
+  ASSERT_TRUE(review);
+  EXPECT_EQ(log().matching("POST", orders).size(), 0u);
+  click(review->sendButton());
+  ASSERT_TRUE(waitUntil([&] { return toastShown(tr(TextKey(u"order.sent"))); }));
+  EXPECT_EQ(log().matching("POST", orders).size(), 1u);
+  EXPECT_TRUE(waitUntil([&] { return !order->cartBar()->isVisibleTo(order); }));
+}
+
+TEST_F(OrderScreenTest, LeavingWithUnsentLinesAsksOnlyWhileTheFlagIsOn) {
+  OrderScreen *order = openOrder("t-w2");
+  click(order->tileFor(espresso));
+  OverlayLayer &overlay = OverlayLayer::of(window.get());
+  overlay.answerNextConfirm(false);
+  EXPECT_FALSE(router->pop());
+  EXPECT_EQ(router->topRoute(), AppRoute::OrderRoute);
+  EXPECT_EQ(cartOf("t-w2").value().count(), 1);
+
+  overlay.answerNextConfirm(true);
+  router->pop();
+  ASSERT_TRUE(waitUntil([&] { return router->topRoute() == AppRoute::HomeShellRoute; }));
+  EXPECT_EQ(cartOf("t-w2").value().count(), 0);
+
+  setFlag("order.leave_confirm", false);
+  order = openOrder("t-w2");
+  click(order->tileFor(espresso));
+  EXPECT_TRUE(router->pop());
+  EXPECT_EQ(cartOf("t-w2").value().count(), 1);  // the lines wait for the waiter
+}
+
+TEST_F(OrderScreenTest, SearchIgnoresCaseAndSpacesAndShowsOneGrid) {
+  OrderScreen *order = openOrder("t-w3");
+  EXPECT_GT(order->sectionIds().size(), 1);
+  QTest::keyClicks(order->searchField()->input(), QStringLiteral("  LATTE "));
+  QStringList names;
+  for (ProductTile *tile : order->tiles()) names << tile->fields().name;
+  EXPECT_EQ(names,
+            (QStringList{QStringLiteral("Caffè Latte"), QStringLiteral("Breakfast Platter")}));
+  EXPECT_TRUE(order->sectionIds().isEmpty());
+
+  order->searchField()->input()->clear();
+  QTest::keyClicks(order->searchField()->input(), QStringLiteral("zzz"));
+  auto *empty = qobject_cast<EmptyState *>(order->bodyState());
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty->title(), tr(TextKey(u"order.no_products")));
+
+  order->setFocus();
+  QTest::keyClick(order, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_TRUE(order->searchField()->input()->hasFocus());
+}
+
+TEST_F(OrderScreenTest, TileBadgeRemoveButtonAndStepperFollowTheCart) {
+  OrderScreen *order = openOrder("t-bar");
+  ProductTile *tile = order->tileFor(espresso);
+  EXPECT_FALSE(tile->removeButton()->isVisibleTo(tile));
+  EXPECT_EQ(tile->badge()->targetScale(), 0);
+  click(tile);
+  EXPECT_TRUE(tile->removeButton()->isVisibleTo(tile));
+  EXPECT_EQ(tile->badge()->targetScale(), 1);
+  click(tile->removeButton());
+  EXPECT_EQ(order->cart().value().count(), 0);
+  EXPECT_EQ(tile->badge()->targetScale(), 0);
+  EXPECT_FALSE(tile->removeButton()->isVisibleTo(tile));
+
+  click(tile);
+  order->cart().setQuantity(espresso, 98);
+  QuantityStepper *stepper = order->cartPanel()->lines()->stepperFor(espresso);
+  ASSERT_TRUE(stepper);
+  click(stepper->plusButton());
+  click(stepper->plusButton());
+  EXPECT_EQ(order->cart().value().quantityOf(espresso), 99);
+  order->cart().setQuantity(espresso, 1);
+  click(stepper->minusButton());
+  EXPECT_FALSE(order->cart().value().lines().find(espresso));
+  EXPECT_TRUE(order->cartPanel()->hint()->isVisibleTo(order->cartPanel()));
+  EXPECT_FALSE(order->cartPanel()->sendButton()->isTapEnabled());
+}
+
+TEST(ProductImage, PlaceholderDependsOnlyOnTheName) {
+  // The pair is picked by the sum of the name's code units modulo 4: "A" is 65, "" is 0.
+  EXPECT_EQ(ProductImage::baseColour(QStringLiteral("A"), false), QColor::fromRgba(0xFFEBDDBF));
+  EXPECT_EQ(ProductImage::baseColour(QStringLiteral("A"), true), QColor::fromRgba(0xFF6B5A3A));
+  EXPECT_EQ(ProductImage::baseColour(QString(), false), QColor::fromRgba(0xFFF2C9A8));
+  EXPECT_EQ(ProductImage::baseColour(QStringLiteral("Tea"), false),
+            ProductImage::baseColour(QStringLiteral("Tea"), false));
+  EXPECT_EQ(ProductImage::initial(QStringLiteral("éclair")), QStringLiteral("É"));
+  EXPECT_EQ(ProductImage::initial(QString()), QString());
+  EXPECT_EQ(ProductTile::nameLinesFor(140), 3);
+  EXPECT_EQ(ProductTile::nameLinesFor(139.5), 2);
+}
+
+}  // namespace
