@@ -146,6 +146,7 @@ TEST_F(HomeShellPageTest, ReadyItemsShowTheNoticeAndChimeUnlessMuted) {
   auto shell = makeShell({480, 820});
   shell->show();
   ASSERT_TRUE(waitUntil([&] { return connected(); }));
+  OverlayLayer::of(shell.get()).setToastTimings({50, 300, 50});
 
   // Another branch than the waiter's own: the notice has no branch filter.
   emitReady({{"items",
@@ -162,6 +163,7 @@ TEST_F(HomeShellPageTest, ReadyItemsShowTheNoticeAndChimeUnlessMuted) {
 
   // Without a table the text carries no trailing space; muted, it still shows, silently.
   mute.setMuted(true);
+  ASSERT_TRUE(waitUntil([&] { return toastOf(*shell) == nullptr; }));
   emitReady({{"items", {{{"quantity", 1}, {"product_name", "Çay"}}}}});
   ASSERT_TRUE(waitUntil([&] {
     Toast *toast = toastOf(*shell);
