@@ -1,18 +1,18 @@
 #pragma once
 
+#include "design/glass_icon_button.h"
 #include "design/kit_widget.h"
+#include "design/page_scaffold.h"
+#include "design/segmented_control.h"
 #include "features/kitchen/keep_awake.h"
+#include "features/kitchen/kitchen_board.h"
 
 #include <QPointer>
 
 class EmptyState;
-class GlassIconButton;
-class KitchenBoard;
 class KitchenTicketsNotifier;
 class LoadingView;
-class PageScaffold;
 class QVBoxLayout;
-class SegmentedControl;
 class StateScope;
 
 // The kitchen tab: the open tickets of the selected branch by station, with the controls that
