@@ -31,7 +31,9 @@ OverlayLayer::OverlayLayer(QWidget *window)
 }
 
 OverlayLayer::~OverlayLayer() {
-  // Open flows end with "dismissed" while the layer is still whole.
+  // Open flows end with "dismissed" while the layer is still whole; the window around it is
+  // already being taken apart, so the layer no longer restacks itself among its siblings.
+  m_destroying = true;
   const auto open = m_surfaces;
   for (const auto &surface : open)
     if (surface) surface->dismiss();
@@ -133,6 +135,7 @@ void OverlayLayer::detach(ModalSurface *surface) {
 }
 
 void OverlayLayer::updateInput() {
+  if (m_destroying) return;
   const bool modal = !surfaces().isEmpty();
   // Toasts take no input, so the page keeps its clicks while only toasts show.
   setAttribute(Qt::WA_TransparentForMouseEvents, !modal);

@@ -74,6 +74,7 @@ class OverlayLayer : public KitWidget {
 
   QPointer<Translations> m_translations;
   QList<QPointer<ModalSurface>> m_surfaces;
+  bool m_destroying = false;
   std::unique_ptr<ToastQueue> m_toasts;
   ToastTimings m_toastTimings;
   std::deque<bool> m_confirmAnswers;

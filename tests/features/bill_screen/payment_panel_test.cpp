@@ -271,23 +271,24 @@ TEST_F(PaymentPanelTest, SplitEditorRefusesBadAmountsAndHidesOnceNothingRemains)
   openBillOn(kTable, QStringLiteral("p-latte"));
   showScreen();
   chooseMethod(QStringLiteral("split"));
-  auto *amount = find<GlassTextField>(QStringLiteral("split-amount"));
-  type(amount, QStringLiteral("0"));
+  // Found afresh each time: a reload may rebuild the panel.
+  const auto amount = [this] { return find<GlassTextField>(QStringLiteral("split-amount")); };
+  type(amount(), QStringLiteral("0"));
   tap(find(QStringLiteral("add-payment")));
   EXPECT_EQ(find<QLabel>(QStringLiteral("split-error"))->text(),
             text(u"bill.split_amount_invalid"));
-  type(amount, QStringLiteral("200"));
+  type(amount(), QStringLiteral("200"));
   tap(find(QStringLiteral("add-payment")));
   EXPECT_EQ(find<QLabel>(QStringLiteral("split-error"))->text(),
             text(u"bill.split_over", {{"amount", formatMoney(screen.data(), kDue)}}));
-  type(amount, QStringLiteral("60"));
+  type(amount(), QStringLiteral("60"));
   tap(find(QStringLiteral("add-payment")));
   EXPECT_FALSE(find<QLabel>(QStringLiteral("split-error"))->isVisible());
   tap(find(QStringLiteral("close-bill")));
   EXPECT_TRUE(toastShown(text(u"bill.split_invalid")));
 
   tap(find(QStringLiteral("split-method-on_account")));
-  type(amount, QString());
+  type(amount(), QString());
   tap(find(QStringLiteral("add-payment")));
   EXPECT_EQ(screen->paymentPanel()->splitLines().size(), 2);
   EXPECT_FALSE(find(QStringLiteral("split-amount"))->isVisible()) << "nothing remains";
