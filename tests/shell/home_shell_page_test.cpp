@@ -99,8 +99,11 @@ TEST_F(HomeShellPageTest, TabsFollowTheUserAndTheirPagesAreBuiltOnceWhenFirstSho
   auto shell = makeShell();
   shell->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(shell.get()));
-  EXPECT_EQ(shell->tabs(), (QList{AppRoute::FloorRoute, AppRoute::MenuRoute, AppRoute::KitchenRoute,
-                                  AppRoute::ReportsRoute, AppRoute::ProfileRoute}));
+  // The kitchen tab waits for the remote configuration's flag, which may still be on its way.
+  const QList<AppRoute> all{AppRoute::FloorRoute, AppRoute::MenuRoute, AppRoute::KitchenRoute,
+                            AppRoute::ReportsRoute, AppRoute::ProfileRoute};
+  EXPECT_TRUE(waitUntil([&] { return shell->tabs() == all; }));
+  EXPECT_EQ(shell->tabs(), all);
   EXPECT_EQ(shell->currentTab(), AppRoute::FloorRoute);
   EXPECT_EQ(built, (QMap<AppRoute, int>{{AppRoute::FloorRoute, 1}}));
   EXPECT_EQ(shell->shellLayout()->sidebar()->header()->companyName(), "Demo Bistro");
