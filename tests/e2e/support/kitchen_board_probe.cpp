@@ -35,20 +35,24 @@ QCoro::Task<> KitchenBoardProbe::reload() {
 QCoro::Task<QString> KitchenBoardProbe::markPrep(QStringList itemIds, QString status) {
   Json ids = Json::array();
   for (const QString &id : itemIds) ids.push_back(id.toStdString());
+  Json body = Json::object();
+  body["item_ids"] = ids;
+  body["status"] = status.toStdString();
+  QString failure;
   try {
-    co_await m_api.post(QStringLiteral("/order-items/prep"),
-                        Json{{"item_ids", ids}, {"status", status.toStdString()}});
-    co_return QString();
+    co_await m_api.post(QStringLiteral("/order-items/prep"), std::move(body));
   } catch (const AppError &error) {
-    co_return error.toString();
+    failure = error.toString();
   }
+  co_return failure;
 }
 
 QStringList KitchenBoardProbe::lineIdsOf(const QString &tableId) const {
   QStringList ids;
   for (const Json &ticket : m_tickets) {
     if (ticket.value("table_id", "") != tableId.toStdString()) continue;
-    for (const Json &item : ticket["items"]) ids << QString::fromStdString(item.value("id", ""));
+    for (const Json &item : ticket.value("items", Json::array()))
+      ids << QString::fromStdString(item.value("id", ""));
   }
   return ids;
 }
@@ -57,7 +61,7 @@ QStringList KitchenBoardProbe::prepStatesOf(const QString &tableId) const {
   QStringList states;
   for (const Json &ticket : m_tickets) {
     if (ticket.value("table_id", "") != tableId.toStdString()) continue;
-    for (const Json &item : ticket["items"])
+    for (const Json &item : ticket.value("items", Json::array()))
       states << QString::fromStdString(item.value("prep_status", ""));
   }
   return states;
