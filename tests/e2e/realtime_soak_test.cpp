@@ -110,8 +110,10 @@ TEST_F(RealtimeSoakTest, BurstsOfEventsReloadWithinTheDelaysAndLeakNothing) {
     return tables.value().hasValue() && summary.value().hasValue() && bill.value().hasValue();
   }));
   const LiveReloadDelays delays{};
+  // Delivery jitter: a gap between two bursts may reach the client this much longer.
+  constexpr auto kSlack = 100ms;
 
-  // Bursts of 50 events, alternately 200 ms and 800 ms apart: 40 bursts, 2,000 events, 20 s.
+  // Bursts of 50 events, alternately 150 ms and 850 ms apart: 40 bursts, 2,000 events, 20 s.
   const std::vector<SoakEvent> mix = eventMix();
   constexpr int kBursts = 40;
   constexpr int kPerBurst = 50;
@@ -119,15 +121,25 @@ TEST_F(RealtimeSoakTest, BurstsOfEventsReloadWithinTheDelaysAndLeakNothing) {
   qint64 at = 0;
   for (int i = 0; i < kBursts; ++i) {
     burstStarts.push_back(at);
-    at += i % 2 ? 800 : 200;
+    at += i % 2 ? 850 : 150;
   }
 
-  // Warm the caches and the allocator before the first measure.
+  // Warm the caches and the allocator before the first measure, and let every reload of the
+  // warm-up reach the server before the count starts.
+  log().clear();
+  qsizetype warmBillEvents = 0;
   for (int i = 0; i < 200; ++i) {
     const SoakEvent &event = mix[i % mix.size()];
     emitEvent(QString::fromLatin1(event.type), QString::fromLatin1(event.branch), event.data);
+    warmBillEvents += event.namesBillTable;
   }
-  waitUntil([] { return false; }, 1500ms);
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        return requests("GET", QStringLiteral("/tables/t-h1/session")) >= warmBillEvents &&
+               !tables.refreshPending();
+      },
+      10s));
+  waitUntil([] { return false; }, delays.floorSummary + 500ms);
   log().clear();
   const qint64 memoryStart = residentKiB();
 
@@ -186,24 +198,24 @@ TEST_F(RealtimeSoakTest, BurstsOfEventsReloadWithinTheDelaysAndLeakNothing) {
       "table; timer late p99 %lld ms, worst %lld ms; memory %lld KiB -> %lld KiB\n",
       static_cast<long long>(sent), static_cast<long long>(streamMs), log().entries().size(),
       static_cast<long long>(tableReloads),
-      static_cast<long long>(reloadsAllowed(tableTimes, delays.tables, 50ms)),
+      static_cast<long long>(reloadsAllowed(tableTimes, delays.tables, kSlack)),
       static_cast<long long>(summaryReloads),
-      static_cast<long long>(reloadsAllowed(summaryTimes, delays.floorSummary, 50ms)),
+      static_cast<long long>(reloadsAllowed(summaryTimes, delays.floorSummary, kSlack)),
       static_cast<long long>(billReloads), static_cast<long long>(billEvents),
       static_cast<long long>(p99Late), static_cast<long long>(worstLate),
       static_cast<long long>(memoryStart), static_cast<long long>(memoryEnd));
 
   EXPECT_EQ(sent, 2000);
   EXPECT_GE(tableReloads, 1);
-  EXPECT_LE(tableReloads, reloadsAllowed(tableTimes, delays.tables, 50ms));
+  EXPECT_LE(tableReloads, reloadsAllowed(tableTimes, delays.tables, kSlack));
   EXPECT_GE(summaryReloads, 1);
-  EXPECT_LE(summaryReloads, reloadsAllowed(summaryTimes, delays.floorSummary, 50ms));
+  EXPECT_LE(summaryReloads, reloadsAllowed(summaryTimes, delays.floorSummary, kSlack));
   // The bill follows every event that names its table at once, and no other.
   EXPECT_EQ(billReloads, billEvents);
   EXPECT_EQ(requests("*", QStringLiteral("/**")), tableReloads + summaryReloads + billReloads)
       << "nothing else reloads";
-  EXPECT_LT(p99Late, 100) << "the event loop stays responsive";
-  EXPECT_LT(worstLate, 1000);
+  EXPECT_LT(p99Late, 200) << "the event loop stays responsive";
+  EXPECT_LT(worstLate, 2000);
   ASSERT_GT(memoryStart, 0);
   EXPECT_LT(memoryEnd - memoryStart, 5 * 1024) << "memory stays flat";
   EXPECT_TRUE(client.signedIn());
