@@ -2,6 +2,8 @@
 
 #include "path_pattern.h"
 
+#include <algorithm>
+
 void FaultInjector::failNext(const QByteArray &method, const QString &pathPattern, int status,
                              const QString &code, int times, const QString &message,
                              const Json &details) {
@@ -18,6 +20,13 @@ void FaultInjector::delay(const QByteArray &method, const QString &pathPattern,
   m_rules.push_back({Kind::Delay, method, pathPattern, times, {}, delay});
 }
 
+void FaultInjector::delayEvery(const QByteArray &method, const QString &pathPattern, int every,
+                               std::chrono::milliseconds delay) {
+  Rule rule{Kind::Delay, method, pathPattern, -1, {}, delay};
+  rule.every = std::max(every, 1);
+  m_rules.push_back(rule);
+}
+
 void FaultInjector::dropAfterCommit(const QByteArray &method, const QString &pathPattern,
                                     int times) {
   m_rules.push_back({Kind::Drop, method, pathPattern, times, {}, {}});
@@ -27,6 +36,7 @@ bool FaultInjector::take(Kind kind, const QByteArray &method, const QString &api
   for (auto it = m_rules.begin(); it != m_rules.end(); ++it) {
     if (it->kind != kind || it->times == 0) continue;
     if (!methodMatches(it->method, method) || !pathMatches(it->pathPattern, apiPath)) continue;
+    if (++it->seen % it->every != 0) continue;
     *out = *it;
     if (it->times > 0 && --it->times == 0) m_rules.erase(it);
     return true;

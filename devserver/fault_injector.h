@@ -24,6 +24,9 @@ class FaultInjector {
   // Holds the answers of matching requests for `delay` before running them.
   void delay(const QByteArray &method, const QString &pathPattern, std::chrono::milliseconds delay,
              int times = -1);
+  // Holds every `every`-th matching request (the n-th, the 2n-th...) for `delay`, until cleared.
+  void delayEvery(const QByteArray &method, const QString &pathPattern, int every,
+                  std::chrono::milliseconds delay);
   // Runs the next `times` matching requests, then drops their connection unanswered.
   void dropAfterCommit(const QByteArray &method, const QString &pathPattern, int times = 1);
   void clear() { m_rules.clear(); }
@@ -39,6 +42,8 @@ class FaultInjector {
     int times = 0;
     HttpReply failure;
     std::chrono::milliseconds delay{0};
+    int every = 1;  // only each every-th match takes the rule
+    int seen = 0;
   };
   bool take(Kind kind, const QByteArray &method, const QString &apiPath, Rule *out);
 

@@ -48,8 +48,11 @@ void DevServer::addControlRoutes() {
   });
   r.add("POST", QStringLiteral("/faults/delay"), Access::Public, [this](const RouteContext &c) {
     const Json body = c.request.jsonObject();
-    m_faults.delay(methodOf(body), requiredText(body, "path"),
-                   std::chrono::milliseconds(intOr(body, "ms", 0)), intOr(body, "times", -1));
+    const std::chrono::milliseconds ms(intOr(body, "ms", 0));
+    if (body.contains("every"))
+      m_faults.delayEvery(methodOf(body), requiredText(body, "path"), intOr(body, "every", 1), ms);
+    else
+      m_faults.delay(methodOf(body), requiredText(body, "path"), ms, intOr(body, "times", -1));
     return done();
   });
   r.add("POST", QStringLiteral("/faults/drop"), Access::Public, [this](const RouteContext &c) {

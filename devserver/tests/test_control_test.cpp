@@ -46,6 +46,34 @@ TEST_F(TestControlTest, DelayHoldsTheAnswer) {
   EXPECT_LT(clock.elapsed(), 400);
 }
 
+TEST_F(TestControlTest, DelayEveryHoldsOnlyEachNthMatchUntilCleared) {
+  server.faults().delayEvery("GET", "/app/*", 3, std::chrono::milliseconds(400));
+  std::vector<bool> held;
+  for (int i = 0; i < 6; ++i) {
+    // Requests that do not match do not count towards the n-th.
+    EXPECT_EQ(api.post("/auth/login", loginBody(kWaiterEmail, kWaiterPassword)).status, 200);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(api.get("/app/config").status, 200);
+    held.push_back(clock.elapsed() >= 400);
+  }
+  EXPECT_EQ(held, (std::vector<bool>{false, false, true, false, false, true}));
+
+  server.faults().clear();
+  const WireAnswer set =
+      control.post("/__test/faults/delay",
+                   Json{{"method", "GET"}, {"path", "/app/config"}, {"ms", 400}, {"every", 2}});
+  EXPECT_EQ(set.status, 200);
+  std::vector<bool> overWire;
+  for (int i = 0; i < 4; ++i) {
+    QElapsedTimer clock;
+    clock.start();
+    api.get("/app/config");
+    overWire.push_back(clock.elapsed() >= 400);
+  }
+  EXPECT_EQ(overWire, (std::vector<bool>{false, true, false, true}));
+}
+
 TEST_F(TestControlTest, DropAfterCommitRunsTheRequestButNeverAnswers) {
   const Tokens tokens = signIn(kWaiterEmail, kWaiterPassword);
   // Qt's HTTP stack resends a request whose connection closed before any answer, so the drop

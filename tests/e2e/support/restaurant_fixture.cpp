@@ -1,0 +1,68 @@
+#include "restaurant_fixture.h"
+
+#include "dev_server.h"
+#include "table_service_json.h"
+
+#include <QStandardPaths>
+
+namespace e2e_testing {
+
+RestaurantFixture::RestaurantFixture() = default;
+RestaurantFixture::~RestaurantFixture() = default;
+
+void RestaurantFixture::SetUp() {
+  QStandardPaths::setTestModeEnabled(true);
+  server = std::make_unique<DevServer>(DevServerOptions::forTests());
+  ASSERT_NE(server->start(), 0) << server->errorString().toStdString();
+}
+
+void RestaurantFixture::TearDown() {
+  server->faults().clear();
+  clients.clear();
+}
+
+RestaurantClient &RestaurantFixture::signIn(DemoUser user, RestaurantClient::Options options) {
+  options.apiUrl = server->apiUrl();
+  clients.push_back(std::make_unique<RestaurantClient>(options));
+  RestaurantClient &client = *clients.back();
+  client.signIn(QString::fromLatin1(user.email), QString::fromLatin1(user.password));
+  return client;
+}
+
+FaultInjector &RestaurantFixture::faults() {
+  return server->faults();
+}
+
+RequestLog &RestaurantFixture::log() {
+  return server->requestLog();
+}
+
+int RestaurantFixture::emitEvent(const QString &type, const std::optional<QString> &branchId,
+                                 const Json &data) {
+  return server->realtime().emitEvent(QStringLiteral("demo"), type, branchId, data);
+}
+
+int RestaurantFixture::dropRealtimeSockets() {
+  return server->realtime().dropAll();
+}
+
+int RestaurantFixture::realtimeSockets() {
+  return server->realtime().socketCount();
+}
+
+Json RestaurantFixture::sessionOnServer(const QString &sessionId) {
+  TableSession *session = server->tables().of(QStringLiteral("t-demo")).session(sessionId);
+  if (!session) return Json();
+  Json bill = table_service_json::bill(*session);
+  bill["order_count"] = session->orders.size();
+  return bill;
+}
+
+int RestaurantFixture::sessionsOnServer(const QString &tableId) {
+  int count = 0;
+  for (const TableSession &session : server->tables().of(QStringLiteral("t-demo")).sessions)
+    count += session.tableId == tableId;
+  return count;
+}
+
+}  // namespace e2e_testing

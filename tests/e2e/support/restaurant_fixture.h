@@ -1,0 +1,61 @@
+#pragma once
+
+#include "fault_injector.h"
+#include "models/json.h"
+#include "request_log.h"
+#include "restaurant_client.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class DevServer;
+
+namespace e2e_testing {
+
+inline const QString kBranch = QStringLiteral("b-hall");
+inline const QString kTable = QStringLiteral("t-h1");
+
+struct DemoUser {
+  const char *email;
+  const char *password;
+};
+inline constexpr DemoUser kWaiter{"waiter@demo.example", "waiter-demo-pass"};
+inline constexpr DemoUser kKitchen{"kitchen@demo.example", "kitchen-demo-pass"};
+inline constexpr DemoUser kManager{"manager@demo.example", "manager-demo-pass"};
+
+// The development server in this process and any number of independent clients signed in to
+// it, each with its own scope, tokens and realtime socket, as on the devices of one venue.
+class RestaurantFixture : public ::testing::Test {
+ protected:
+  RestaurantFixture();
+  ~RestaurantFixture() override;
+  void SetUp() override;
+  void TearDown() override;
+
+  // A new client, signed in and connected.
+  RestaurantClient &signIn(DemoUser user, RestaurantClient::Options options = {});
+
+  // The server's own types clash with the client's models, so tests reach it through these.
+  FaultInjector &faults();
+  RequestLog &log();
+  qsizetype requests(const QByteArray &method, const QString &path) {
+    return log().count(method, path);
+  }
+  // Sends a realtime event of the demo tenant to every socket; returns how many got it.
+  int emitEvent(const QString &type, const std::optional<QString> &branchId, const Json &data);
+  // Cuts every realtime socket without a close frame.
+  int dropRealtimeSockets();
+  int realtimeSockets();
+  // The server's view of a session (its wire form and "order_count"), apart from any client.
+  Json sessionOnServer(const QString &sessionId);
+  // How many sessions the table has had on the server.
+  int sessionsOnServer(const QString &tableId);
+
+  std::unique_ptr<DevServer> server;  // outlives the clients, which talk to it
+  std::vector<std::unique_ptr<RestaurantClient>> clients;
+};
+
+}  // namespace e2e_testing
