@@ -154,9 +154,10 @@ TEST_F(RemoteGateTest, MaintenanceShowsItsMessageAndRetryBringsThePageBack) {
   ASSERT_TRUE(page);
   EXPECT_TRUE(page->isVisible());
 
+  // A fetch still running from the retry serves this refresh with one more fetch later.
   serve({{"maintenance", {{"active", true}}}});
+  ASSERT_TRUE(waitUntil([&] { return qobject_cast<MaintenanceScreen *>(gate.statusPage()); }));
   maintenance = qobject_cast<MaintenanceScreen *>(gate.statusPage());
-  ASSERT_TRUE(maintenance);
   EXPECT_FALSE(maintenance->page()->body().isEmpty());
   EXPECT_NE(maintenance->page()->body(), "Back at 14:00");
 }
