@@ -636,8 +636,10 @@ QCoro::Task<> PaymentPanel::closeBill() {
 QCoro::Task<> PaymentPanel::acceptShortPayment() {
   const QPointer<PaymentPanel> shown(this);
   const QString title = m_translations.text(TextKey(u"bill.accept_short"));
-  const std::optional<AdjustResult> answer = co_await AdjustDialog::ask(
-      this, m_translations, title, title, settings().bills().reasons(), false);
+  // Built outside the await: GCC 12 destroys temporaries of a co_await expression twice.
+  QCoro::Task<std::optional<AdjustResult>> ask =
+      AdjustDialog::ask(this, m_translations, title, title, settings().bills().reasons(), false);
+  const std::optional<AdjustResult> answer = co_await std::move(ask);
   if (!shown || !answer) co_return;
   m_shortReason = answer->reason;
   refresh();
@@ -645,9 +647,10 @@ QCoro::Task<> PaymentPanel::acceptShortPayment() {
 
 QCoro::Task<> PaymentPanel::discountBill() {
   const QPointer<PaymentPanel> shown(this);
-  const std::optional<AdjustResult> answer = co_await AdjustDialog::ask(
+  QCoro::Task<std::optional<AdjustResult>> ask = AdjustDialog::ask(
       this, m_translations, m_translations.text(TextKey(u"bill.discount_bill")),
       m_translations.text(TextKey(u"bill.discount")), settings().bills().reasons(), true);
+  const std::optional<AdjustResult> answer = co_await std::move(ask);
   if (!shown || !answer || !answer->kind || !answer->value) co_return;
   BillNotifier &bills = m_bills;
   const std::optional<AppError> error =
