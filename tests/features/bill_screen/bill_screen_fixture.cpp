@@ -96,6 +96,8 @@ void BillScreenFixture::type(GlassTextField *field, const QString &text) {
 void BillScreenFixture::chooseMethod(const QString &method) {
   auto *methods = find<SegmentedControl>(QStringLiteral("methods"));
   ASSERT_TRUE(methods);
+  // A freshly rebuilt control lays its cells out on the next pass of the event loop.
+  QCoreApplication::processEvents();
   const QList<Pressable *> cells = methods->findChildren<Pressable *>();
   const qsizetype index = screen->paymentPanel()->draft().options.indexOf(method);
   ASSERT_GE(index, 0) << method.toStdString();
