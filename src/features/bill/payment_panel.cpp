@@ -494,7 +494,9 @@ void PaymentPanel::buildSplitEditor(QVBoxLayout *into, qint64 remaining) {
     into->addWidget(bill_blocks::gap(12));
     auto *chips = new QHBoxLayout;
     chips->setSpacing(8);
-    for (const QString &method : settings().paymentMethods()) {
+    // Held here: the range would otherwise refer into a temporary settings value.
+    const QList<QString> methods = settings().paymentMethods();
+    for (const QString &method : methods) {
       auto *chip = new GlassChip(t.text(TextKey::composed(QStringLiteral("bill.") + method)));
       chip->setObjectName(QStringLiteral("split-method-") + method);
       chip->setSelected(method == m_splitMethod);
