@@ -125,11 +125,13 @@ QCoro::Task<std::optional<AdjustResult>> AdjustDialog::ask(QWidget *context,
                                                            const Translations &translations,
                                                            QString title, QString confirmLabel,
                                                            QList<QString> reasons, bool askValue) {
-  const std::optional<QVariant> answer = co_await showAdaptiveSheet(
+  // Built outside the await: GCC 12 destroys temporaries of a co_await expression twice.
+  QCoro::Task<std::optional<QVariant>> sheet = showAdaptiveSheet(
       context, title,
       [&translations, confirmLabel, reasons, askValue](ModalSurface &surface) -> QWidget * {
         return new AdjustDialog(surface, translations, confirmLabel, reasons, askValue);
       });
+  const std::optional<QVariant> answer = co_await std::move(sheet);
   if (!answer || !answer->canConvert<AdjustResult>()) co_return std::nullopt;
   co_return answer->value<AdjustResult>();
 }

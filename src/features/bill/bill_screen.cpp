@@ -322,8 +322,9 @@ QCoro::Task<> BillScreen::adjustItem(BillItem item) {
   const Translations &t = m_translations;
   const BillRights rights = m_rights;
   const QList<QString> reasons = m_settings.settings().bills().reasons();
-  const std::optional<QVariant> choice = co_await showAdaptiveSheet(
-      this, item.productName(), [&t, rights](ModalSurface &surface) -> QWidget * {
+  // Tasks are built outside the await: GCC 12 destroys temporaries of a co_await twice.
+  QCoro::Task<std::optional<QVariant>> sheet =
+      showAdaptiveSheet(this, item.productName(), [&t, rights](ModalSurface &surface) -> QWidget * {
         auto *content = new QWidget;
         auto *column = new QVBoxLayout(content);
         column->setContentsMargins(0, 0, 0, 0);
@@ -349,12 +350,14 @@ QCoro::Task<> BillScreen::adjustItem(BillItem item) {
         }
         return content;
       });
+  const std::optional<QVariant> choice = co_await std::move(sheet);
   if (!shown || !choice) co_return;
   const bool comp = choice->toString() == QLatin1String("comp");
   const TextArgs name{{QStringLiteral("name"), item.productName()}};
-  const std::optional<AdjustResult> answer = co_await AdjustDialog::ask(
+  QCoro::Task<std::optional<AdjustResult>> ask = AdjustDialog::ask(
       this, t, t.text(comp ? TextKey(u"bill.comp_item") : TextKey(u"bill.discount_item"), name),
       t.text(comp ? TextKey(u"bill.comp") : TextKey(u"bill.discount")), reasons, !comp);
+  const std::optional<AdjustResult> answer = co_await std::move(ask);
   if (!shown || !answer) co_return;
   BillNotifier &bill = m_bill;
   std::optional<AppError> error;

@@ -116,10 +116,12 @@ QCoro::Task<std::optional<CancelChoice>> CancelItemSheet::ask(QWidget *context,
                                                               BillItem line) {
   const QString title = translations.text(TextKey(u"bill.cancel_title"),
                                           {{QStringLiteral("item"), line.productName()}});
-  const std::optional<QVariant> answer =
-      co_await showAdaptiveSheet(context, title, [&translations, line](ModalSurface &surface) {
+  // Built outside the await: GCC 12 destroys temporaries of a co_await expression twice.
+  QCoro::Task<std::optional<QVariant>> sheet =
+      showAdaptiveSheet(context, title, [&translations, line](ModalSurface &surface) {
         return new CancelItemSheet(surface, translations, line);
       });
+  const std::optional<QVariant> answer = co_await std::move(sheet);
   if (!answer || !answer->canConvert<CancelChoice>()) co_return std::nullopt;
   co_return answer->value<CancelChoice>();
 }

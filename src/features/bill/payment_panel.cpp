@@ -494,7 +494,9 @@ void PaymentPanel::buildSplitEditor(QVBoxLayout *into, qint64 remaining) {
     into->addWidget(bill_blocks::gap(12));
     auto *chips = new QHBoxLayout;
     chips->setSpacing(8);
-    for (const QString &method : settings().paymentMethods()) {
+    // Held here: the range would otherwise refer into a temporary settings value.
+    const QList<QString> methods = settings().paymentMethods();
+    for (const QString &method : methods) {
       auto *chip = new GlassChip(t.text(TextKey::composed(QStringLiteral("bill.") + method)));
       chip->setObjectName(QStringLiteral("split-method-") + method);
       chip->setSelected(method == m_splitMethod);
@@ -636,8 +638,10 @@ QCoro::Task<> PaymentPanel::closeBill() {
 QCoro::Task<> PaymentPanel::acceptShortPayment() {
   const QPointer<PaymentPanel> shown(this);
   const QString title = m_translations.text(TextKey(u"bill.accept_short"));
-  const std::optional<AdjustResult> answer = co_await AdjustDialog::ask(
-      this, m_translations, title, title, settings().bills().reasons(), false);
+  // Built outside the await: GCC 12 destroys temporaries of a co_await expression twice.
+  QCoro::Task<std::optional<AdjustResult>> ask =
+      AdjustDialog::ask(this, m_translations, title, title, settings().bills().reasons(), false);
+  const std::optional<AdjustResult> answer = co_await std::move(ask);
   if (!shown || !answer) co_return;
   m_shortReason = answer->reason;
   refresh();
@@ -645,9 +649,10 @@ QCoro::Task<> PaymentPanel::acceptShortPayment() {
 
 QCoro::Task<> PaymentPanel::discountBill() {
   const QPointer<PaymentPanel> shown(this);
-  const std::optional<AdjustResult> answer = co_await AdjustDialog::ask(
+  QCoro::Task<std::optional<AdjustResult>> ask = AdjustDialog::ask(
       this, m_translations, m_translations.text(TextKey(u"bill.discount_bill")),
       m_translations.text(TextKey(u"bill.discount")), settings().bills().reasons(), true);
+  const std::optional<AdjustResult> answer = co_await std::move(ask);
   if (!shown || !answer || !answer->kind || !answer->value) co_return;
   BillNotifier &bills = m_bills;
   const std::optional<AppError> error =

@@ -12,6 +12,7 @@
 #include "features/settings/business_settings_notifier.h"
 #include "run_task.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -88,7 +89,15 @@ void BillScreenFixture::tap(QWidget *widget) {
 void BillScreenFixture::type(GlassTextField *field, const QString &text) {
   ASSERT_TRUE(field);
   field->input()->selectAll();
-  QTest::keyClicks(field->input(), text);
+  // keyClicks only maps ASCII; other letters go in as key events carrying their text.
+  for (const QChar c : text) {
+    if (c.unicode() < 0x80) {
+      QTest::keyClick(field->input(), c.toLatin1());
+    } else {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+      QCoreApplication::sendEvent(field->input(), &press);
+    }
+  }
   if (text.isEmpty()) QTest::keyClick(field->input(), Qt::Key_Backspace);
   QCoreApplication::processEvents();
 }
@@ -96,6 +105,8 @@ void BillScreenFixture::type(GlassTextField *field, const QString &text) {
 void BillScreenFixture::chooseMethod(const QString &method) {
   auto *methods = find<SegmentedControl>(QStringLiteral("methods"));
   ASSERT_TRUE(methods);
+  // A freshly rebuilt control lays its cells out on the next pass of the event loop.
+  QCoreApplication::processEvents();
   const QList<Pressable *> cells = methods->findChildren<Pressable *>();
   const qsizetype index = screen->paymentPanel()->draft().options.indexOf(method);
   ASSERT_GE(index, 0) << method.toStdString();
