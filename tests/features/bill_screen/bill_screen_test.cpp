@@ -18,7 +18,8 @@ namespace {
 class BillScreenTest : public BillScreenFixture {
  protected:
   QString lineOf(const char *productId) {
-    for (const BillItem &item : heldBill().items())
+    const Bill bill = heldBill();
+    for (const BillItem &item : bill.items())
       if (item.productId() == QLatin1String(productId) && !item.cancelled()) return item.id();
     ADD_FAILURE() << "no line of " << productId;
     return {};
