@@ -1,5 +1,7 @@
 #include "kitchen_fixture.h"
 
+#include <QTest>
+
 #include "core/storage/shared_preferences.h"
 #include "features/branches/selected_branch_notifier.h"
 #include "features/kitchen/kitchen_repository.h"
@@ -52,7 +54,13 @@ KitchenTicketsNotifier &KitchenFixture::loadedBoard() {
   EXPECT_TRUE(waitUntil([&] { return branch.value().has_value(); }));
   KitchenTicketsNotifier &board = scope.read<KitchenTicketsNotifier>();
   EXPECT_TRUE(waitUntil([&] { return board.value().hasValue() && boardRequests() > 0; }));
-  log().clear();
+  // The branch and the station arrive one after the other, so a second load may still be on
+  // its way: the counting starts once the board has been quiet for a while.
+  for (int round = 0; round < 20; ++round) {
+    log().clear();
+    QTest::qWait(300);
+    if (boardRequests() == 0) break;
+  }
   return board;
 }
 
