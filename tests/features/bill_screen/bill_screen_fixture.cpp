@@ -63,6 +63,9 @@ void BillScreenFixture::showScreen(int width, int height) {
   window->show();
   ASSERT_TRUE(testing_support::waitUntil(
       [&] { return scope.read<BillFamily>().of(kTable).value().hasValue(); }));
+  // The panel offers what the business settings allow: wait for them, not their defaults.
+  ASSERT_TRUE(testing_support::waitUntil(
+      [&] { return scope.read<BusinessSettingsNotifier>().value().hasValue(); }));
   QCoreApplication::processEvents();
 }
 
