@@ -177,10 +177,6 @@ QLabel *PageScaffold::largeTitle() const {
   return m_columnTitle ? m_columnTitle : m_header->largeTitle();
 }
 
-void PageScaffold::setSubtitle(const QString &subtitle) {
-  if (m_subtitle && m_subtitle->text() != subtitle) m_subtitle->setText(subtitle);
-}
-
 double PageScaffold::scrolledThreshold() const {
   if (!m_fields.leading) return tokens::page::scrolledAt;
   const double height = m_columnTitle && m_columnTitle->isVisible() ? m_columnTitle->height() : 0;

@@ -45,8 +45,6 @@ class PageScaffold : public KitWidget {
   QWidget *content() const { return m_content; }
   // The large title of the header column (with leading) or of the header (without).
   QLabel *largeTitle() const;
-  // Replaces the subtitle of a page made with one.
-  void setSubtitle(const QString &subtitle);
   // Scroll past which the page counts as scrolled.
   double scrolledThreshold() const;
   // Height of what stays pinned at the top (the header).
