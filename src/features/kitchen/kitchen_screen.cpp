@@ -10,6 +10,9 @@
 #include "design/page_scaffold.h"
 #include "design/segmented_control.h"
 #include "design/window_class.h"
+#include "features/branches/branches_notifier.h"
+#include "features/branches/selected_branch_notifier.h"
+#include "features/floor/branch_picker_button.h"
 #include "features/floor/clock_notifier.h"
 #include "features/kitchen/kitchen_board.h"
 #include "features/kitchen/kitchen_station_notifier.h"
@@ -94,6 +97,12 @@ void KitchenScreen::buildPage() {
   PageScaffoldFields fields;
   fields.title = translations.text(TextKey(u"kitchen.title"));
   fields.actions = {m_mute};
+  // The picker takes no room while the company has a single branch.
+  m_branchPicker = new BranchPickerButton(m_scope.read<BranchesNotifier>(),
+                                          m_scope.read<SelectedBranchNotifier>(), translations);
+  m_branchPicker->setObjectName(QStringLiteral("branchPicker"));
+  fields.toolbar = m_branchPicker;
+  fields.onRefresh = [&tickets = m_tickets] { return tickets.refresh(); };
   fields.headerBottom = under;
   fields.slivers = {m_body};
   fields.limitWidth = false;

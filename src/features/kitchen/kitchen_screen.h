@@ -9,6 +9,7 @@
 
 #include <QPointer>
 
+class BranchPickerButton;
 class EmptyState;
 class KitchenTicketsNotifier;
 class LoadingView;
@@ -26,6 +27,7 @@ class KitchenScreen : public KitWidget {
   KitchenBoard *board() const { return m_board; }
   SegmentedControl *stationControl() const { return m_stations; }
   GlassIconButton *muteButton() const { return m_mute; }
+  BranchPickerButton *branchPicker() const { return m_branchPicker; }
   // The empty or error state in place of the board, if one shows.
   EmptyState *emptyState() const;
   bool isKeepingAwake() const { return m_keepAwake.isActive(); }
@@ -51,4 +53,5 @@ class KitchenScreen : public KitWidget {
   QPointer<QWidget> m_placeholder;
   SegmentedControl *m_stations = nullptr;
   GlassIconButton *m_mute = nullptr;
+  BranchPickerButton *m_branchPicker = nullptr;
 };

@@ -207,13 +207,19 @@ TEST_F(OrderScreenTest, SearchIgnoresCaseAndSpacesAndShowsOneGrid) {
 
 }
 
-// Ctrl+F and Ctrl+Return reach the screen's shortcuts only in a real window session so far.
-TEST_F(OrderScreenTest, CtrlFMovesTheFocusToTheSearch) {
-  GTEST_SKIP() << "the screen's shortcuts do not fire under the offscreen platform yet";
+// Shortcuts only reach the active window.
+TEST_F(OrderScreenTest, CtrlFFindsAndCtrlReturnSendsTheCart) {
   OrderScreen *order = openOrder("t-bar");
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
   order->setFocus();
+  QTest::keyClick(order, Qt::Key_Return, Qt::ControlModifier);  // an empty cart sends nothing
   QTest::keyClick(order, Qt::Key_F, Qt::ControlModifier);
   EXPECT_TRUE(order->searchField()->input()->hasFocus());
+
+  click(order->tileFor(espresso));
+  QTest::keyClick(order->searchField()->input(), Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_TRUE(waitUntil([&] { return requests("POST", QStringLiteral("/tables/t-bar/orders")) == 1; }));
 }
 
 TEST_F(OrderScreenTest, TileBadgeRemoveButtonAndStepperFollowTheCart) {

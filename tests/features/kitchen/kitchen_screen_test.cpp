@@ -11,12 +11,14 @@
 #include "design/segmented_control.h"
 #include "design/toast.h"
 #include "features/bill/bill_family.h"
+#include "features/branches/branches_notifier.h"
 #include "features/kitchen/kitchen_board.h"
 #include "features/kitchen/kitchen_colours.h"
 #include "features/kitchen/kitchen_item_row.h"
 #include "features/kitchen/kitchen_repository.h"
 #include "features/kitchen/kitchen_station_notifier.h"
 #include "features/kitchen/kitchen_ticket_card.h"
+#include "features/floor/branch_picker_button.h"
 #include "kitchen_fixture.h"
 #include "models/print_to.h"
 #include "printers.h"
@@ -175,6 +177,25 @@ TEST_F(KitchenScreenTest, MuteButtonSwitchesTheChimeIconAndTooltip) {
   EXPECT_TRUE(scope.read<KitchenMuteNotifier>().value());
   EXPECT_EQ(screen->muteButton()->toolTip(), texts().text(TextKey(u"kitchen.unmute")));
   EXPECT_TRUE(scope.read<SharedPreferences>().flag(QStringLiteral("kitchen.muted")));
+}
+
+TEST_F(KitchenScreenTest, TheToolbarPicksTheBranchWhenThereAreSeveral) {
+  KitchenScreen *screen = showKitchen();  // the waiter works in one branch
+  EXPECT_TRUE(screen->branchPicker()->sizeHint().isEmpty());
+  delete screen;
+
+  signIn("manager@demo.example", "manager-demo-pass");
+  runTask(scope.read<BranchesNotifier>().rebuild());
+  screen = new KitchenScreen(scope, &window);
+  screen->resize(window.size());
+  screen->show();
+  ASSERT_TRUE(waitUntil([&] { return !screen->branchPicker()->sizeHint().isEmpty(); }));
+  OverlayLayer::of(&window).answerNextPick(1);
+  click(screen->branchPicker());
+  EXPECT_TRUE(waitUntil([&] {
+    return requests("GET", QStringLiteral("/branches/b-terrace/kitchen")) == 1 &&
+           scope.read<KitchenTicketsNotifier>().branchId() == QStringLiteral("b-terrace");
+  }));
 }
 
 TEST_F(KitchenScreenTest, TheWakeLockFollowsTheKitchenTab) {
