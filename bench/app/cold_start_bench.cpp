@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -84,6 +85,8 @@ Launch launchProbe(const std::string &platform) {
   }
   const auto painted = std::chrono::steady_clock::now();
   close(out[0]);
+  // A probe that never reports must not hang the benchmark.
+  if (line.find('\n') == std::string::npos) kill(pid, SIGKILL);
   int status = 0;
   waitpid(pid, &status, 0);
   std::filesystem::remove_all(home);

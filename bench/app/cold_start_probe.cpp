@@ -29,7 +29,8 @@ class FirstLoginFrame : public QObject {
   explicit FirstLoginFrame(const QElapsedTimer &sinceMain) : m_sinceMain(sinceMain) {}
 
   bool eventFilter(QObject *watched, QEvent *event) override {
-    if (!m_seen && event->type() == QEvent::Paint && qobject_cast<LoginScreen *>(watched)) {
+    // A container paints nothing itself: the first of its children to paint marks the frame.
+    if (!m_seen && event->type() == QEvent::Paint && insideLogin(watched)) {
       m_seen = true;
       // The next turn of the loop comes after the frame was flushed to the window.
       QTimer::singleShot(0, this, [this] { report(); });
@@ -38,6 +39,11 @@ class FirstLoginFrame : public QObject {
   }
 
  private:
+  static bool insideLogin(const QObject *object) {
+    for (; object; object = object->parent())
+      if (qobject_cast<const LoginScreen *>(object)) return true;
+    return false;
+  }
   void report() {
     std::printf("first_frame in_process_ms=%.2f peak_kb=%ld\n",
                 double(m_sinceMain.nsecsElapsed()) / 1e6, peakResidentKb());
