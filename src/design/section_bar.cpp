@@ -196,7 +196,17 @@ void StickySectionBar::attach() {
   m_bar->attachTo(page->scrollArea(), page->pinnedHeight());
   connect(page->scrollArea()->verticalScrollBar(), &QScrollBar::valueChanged, this,
           &StickySectionBar::place);
+  // Content above the bar can grow without moving the bar within its own parent: any
+  // ancestor that moves or resizes moves the bar on the page.
+  for (QWidget *ancestor = parentWidget(); ancestor && ancestor != page;
+       ancestor = ancestor->parentWidget())
+    ancestor->installEventFilter(this);
   place();
+}
+
+bool StickySectionBar::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::Move || event->type() == QEvent::Resize) place();
+  return KitWidget::eventFilter(watched, event);
 }
 
 void StickySectionBar::moveEvent(QMoveEvent *) { place(); }

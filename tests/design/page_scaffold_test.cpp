@@ -217,6 +217,28 @@ TEST(SectionBar, PinsBelowTheHeaderWithItsBackdropOnceContentRunsUnderIt) {
   EXPECT_DOUBLE_EQ(bar->backdrop()->opacity(), 1);
 }
 
+TEST(SectionBar, FollowsItsPlaceWhenContentAboveItsContainerGrows) {
+  // The bar sits in a column of controls; a block above the column grows (a summary that
+  // wraps to a second row), which moves the column but not the bar within it.
+  QWidget *above = filler(100);
+  auto *column = new QWidget;
+  auto *columnLayout = new QVBoxLayout(column);
+  columnLayout->setContentsMargins(0, 0, 0, 0);
+  auto *sticky = new StickySectionBar(
+      {SectionEntry{0, QStringLiteral("s0"), QStringLiteral("Section 0")}},
+      [](const QString &) { return nullptr; }, [](const QString &) {});
+  columnLayout->addWidget(sticky);
+  PageScaffoldFields f;
+  f.title = QStringLiteral("Tables");
+  f.slivers = {above, column, filler(2000)};
+  Page p(std::move(f));
+  const int before = sticky->bar()->y();
+  above->setFixedHeight(160);
+  QTest::qWait(50);  // the layouts settle
+  EXPECT_EQ(sticky->bar()->y(), before + 60);
+  EXPECT_EQ(sticky->bar()->y(), sticky->mapTo(p.page, QPoint(0, 0)).y());
+}
+
 TEST(SectionBar, AChipTapShowsTheSectionsFirstRowsBelowThePinnedBars) {
   SectionPage p;
   QTest::mouseClick(p.bar()->chip(QStringLiteral("s3")), Qt::LeftButton);
