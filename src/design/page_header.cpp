@@ -105,6 +105,12 @@ void PageHeader::moveParts() {
   relayout();
 }
 
+void PageHeader::setSideInsets(const QMarginsF &insets) {
+  if (insets == m_fields.sideInsets) return;
+  m_fields.sideInsets = insets;
+  relayout();
+}
+
 void PageHeader::relayout() {
   const QRect area = rect();
   m_backdrop->setGeometry(area);

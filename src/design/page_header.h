@@ -36,6 +36,8 @@ class PageHeader : public KitWidget {
   void setScrolled(bool scrolled);
   bool isScrolled() const { return m_scrolled; }
   void setScrollOffset(double offset);
+  // The page's left and right insets, which follow the window's class.
+  void setSideInsets(const QMarginsF &insets);
   // The content the backdrop frosts.
   void setContentLayer(QWidget *layer);
 

@@ -2,6 +2,7 @@
 
 #include "design/ambient_background.h"
 #include "design/page_header.h"
+#include "design/page_side_insets.h"
 #include "design/window_class.h"
 
 #include <QHBoxLayout>
@@ -74,6 +75,7 @@ PageScaffold::PageScaffold(PageScaffoldFields fields, QWidget *parent)
   header.titleRow = !m_fields.leading;
   header.sideInsets = QMarginsF(pagePadding(this).left(), 0, pagePadding(this).right(), 0);
   m_column = buildColumn();
+  keepPageSideInsets(m_column, m_column->layout());
 
   if (isBodyMode()) {
     auto *layout = new QVBoxLayout(this);
@@ -216,6 +218,9 @@ void PageScaffold::relayout() {
     m_header->raise();
   }
   if (m_bottomSpace) m_bottomSpace->setFixedHeight(pageBottomSpace(this));
+  // The page is built before it is in its window: the insets follow the window's class.
+  const QMarginsF pad = pagePadding(this);
+  m_header->setSideInsets(QMarginsF(pad.left(), 0, pad.right(), 0));
 }
 
 void PageScaffold::resizeEvent(QResizeEvent *) {

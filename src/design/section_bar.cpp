@@ -165,6 +165,8 @@ void SectionBar::scrollToSection(const QString &id) {
 }
 
 void SectionBar::resizeEvent(QResizeEvent *) {
+  const QMarginsF pad = pagePadding(this);
+  m_chipLayout->setContentsMargins(int(pad.left()), 0, int(pad.right()), 0);
   m_backdrop->setGeometry(rect());
   m_row->setGeometry(rect());
 }

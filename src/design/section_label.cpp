@@ -1,5 +1,6 @@
 #include "design/section_label.h"
 
+#include "design/page_side_insets.h"
 #include "design/window_class.h"
 
 #include <QLabel>
@@ -18,6 +19,7 @@ SectionLabel::SectionLabel(const QString &text, QWidget *parent)
   const QMarginsF pad = pagePadding(this);
   layout->setContentsMargins(int(pad.left()), 24, int(pad.right()), 12);
   layout->addWidget(m_label);
+  keepPageSideInsets(this, layout);
   kitChanged();
 }
 

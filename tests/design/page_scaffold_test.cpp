@@ -217,6 +217,19 @@ TEST(SectionBar, PinsBelowTheHeaderWithItsBackdropOnceContentRunsUnderIt) {
   EXPECT_DOUBLE_EQ(bar->backdrop()->opacity(), 1);
 }
 
+TEST(PageScaffold, InsetsFollowTheWindowClassAsTheWindowIsResized) {
+  Page p(longPage(), {1280, 700});
+  auto *column = p.page->findChild<QWidget *>(QStringLiteral("headerColumn"));
+  ASSERT_TRUE(column);
+  EXPECT_EQ(column->layout()->contentsMargins().left(), 8);
+  EXPECT_EQ(column->layout()->contentsMargins().right(), 24);
+  p.window.resize(480, 700);
+  QTest::qWait(20);
+  EXPECT_EQ(column->layout()->contentsMargins().left(), 16);
+  EXPECT_EQ(column->layout()->contentsMargins().right(), 16);
+  EXPECT_EQ(p.page->header()->largeTitle()->mapTo(p.page, QPoint(0, 0)).x(), 16);
+}
+
 TEST(SectionBar, FollowsItsPlaceWhenContentAboveItsContainerGrows) {
   // The bar sits in a column of controls; a block above the column grows (a summary that
   // wraps to a second row), which moves the column but not the bar within it.

@@ -11,6 +11,7 @@
 #include "design/loading_view.h"
 #include "design/money_text.h"
 #include "design/page_scaffold.h"
+#include "design/page_side_insets.h"
 #include "design/pill_badge.h"
 #include "design/section_bar.h"
 #include "design/section_label.h"
@@ -238,6 +239,7 @@ QWidget *FloorScreen::buildHeaderColumn() {
   layout->setContentsMargins(int(pad.left()), kColumnTop, int(pad.right()), kColumnBottom);
   layout->setSpacing(0);
   layout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  keepPageSideInsets(column, layout);
 
   m_stripBox = new QWidget;
   auto *stripLayout = new QVBoxLayout(m_stripBox);
