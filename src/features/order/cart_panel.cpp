@@ -61,11 +61,11 @@ CartPanel::CartPanel(CartNotifier &cart, const Translations &translations, QWidg
   m_scroll->setFrameShape(QFrame::NoFrame);
   m_scroll->setWidgetResizable(true);
   m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
   m_scroll->viewport()->setAutoFillBackground(false);
   m_lines = new CartLinesList(m_cart, m_translations);
-  m_lines->setAutoFillBackground(false);
   m_scroll->setWidget(m_lines);
+  // setWidget turns the fill on; the panel's glass shows through the list.
+  m_lines->setAutoFillBackground(false);
   column->addWidget(m_scroll, 1);
   m_hint = text(m_translations.text(TextKey(u"order.cart_hint")), th, TextRole::bodyMedium,
                 glass().textSecondary);
