@@ -48,10 +48,10 @@ StatusPage::StatusPage(const QString &icon, QWidget *action, QWidget *parent)
   ambient->setChild(scroll);
 
   auto *canvas = new QWidget;
-  canvas->setAutoFillBackground(false);
   auto *centring = new QGridLayout(canvas);
   centring->setContentsMargins(kPageInset, kPageInset, kPageInset, kPageInset);
   scroll->setWidget(canvas);
+  canvas->setAutoFillBackground(false);  // setWidget turns it on
 
   auto *card = new GlassSurface(gate_style::panelStyle());
   GlassStyle style = card->glassStyle();

@@ -34,7 +34,6 @@ SignInPage::SignInPage(int maxContentWidth, QWidget *parent) : KitWidget(parent)
   ambient->setChild(scroll);
 
   auto *canvas = new QWidget;
-  canvas->setAutoFillBackground(false);
   auto *centring = new QHBoxLayout(canvas);
   centring->setContentsMargins(kPageInset, kPageInset, kPageInset, kPageInset);
   auto *content = new QWidget;
@@ -42,6 +41,7 @@ SignInPage::SignInPage(int maxContentWidth, QWidget *parent) : KitWidget(parent)
   content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   centring->addWidget(content);
   scroll->setWidget(canvas);
+  canvas->setAutoFillBackground(false);  // setWidget turns it on
 
   auto *vertical = new QVBoxLayout(content);
   vertical->setContentsMargins(0, 0, 0, 0);

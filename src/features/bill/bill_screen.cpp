@@ -47,6 +47,7 @@ QScrollArea *scrollOf(QWidget *content) {
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->viewport()->setAutoFillBackground(false);
   scroll->setWidget(content);
+  content->setAutoFillBackground(false);  // setWidget turns it on; the page shows through
   return scroll;
 }
 }  // namespace

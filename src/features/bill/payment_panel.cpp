@@ -82,7 +82,6 @@ PaymentPanel::PaymentPanel(StateScope &scope, QString tableId, QWidget *parent)
   m_scroll->setFrameShape(QFrame::NoFrame);
   m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto *scrolled = new QWidget;
-  scrolled->setAutoFillBackground(false);
   m_scroll->viewport()->setAutoFillBackground(false);
   auto *scrolledColumn = column();
   scrolled->setLayout(scrolledColumn);
@@ -92,6 +91,7 @@ PaymentPanel::PaymentPanel(StateScope &scope, QString tableId, QWidget *parent)
   scrolledColumn->addWidget(m_surface);
   scrolledColumn->addStretch(1);
   m_scroll->setWidget(scrolled);
+  scrolled->setAutoFillBackground(false);  // setWidget turns it on
   outer->addWidget(m_scroll, 1);
 
   auto *body = column();
