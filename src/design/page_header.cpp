@@ -78,29 +78,29 @@ void PageHeader::setScrollOffset(double offset) {
 
 void PageHeader::moveParts() {
   // A widget lives in one place: the actions and toolbar go to the bar once scrolled and back.
+  if (m_fields.toolbar) {
+    if (m_scrolled || !m_restToolbar) {
+      m_barToolbarLayout->addWidget(m_fields.toolbar, 1);
+    } else {
+      m_restToolbar->addWidget(m_fields.toolbar, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    m_fields.toolbar->setVisible(true);
+    m_barToolbar->setVisible(m_scrolled);
+  }
   HeaderActions *actions = m_fields.actions;
+  // At rest the actions follow the toolbar in its row, else they end the title row.
+  QHBoxLayout *rest = m_fields.toolbar ? m_restToolbar : m_restActions;
   if (actions) {
-    // Beside a toolbar the actions only show in the bar.
-    QHBoxLayout *rest = m_fields.toolbar ? nullptr : m_restActions;
     if (m_scrolled || !rest) {
       m_barEndLayout->addWidget(actions);
-      actions->setVisible(m_scrolled || (!m_fields.toolbar && !rest));
+      actions->setVisible(true);
     } else {
       rest->addWidget(actions);
       actions->setVisible(true);
     }
   }
-  if (m_fields.toolbar) {
-    if (m_scrolled || !m_restToolbar) {
-      m_barToolbarLayout->addWidget(m_fields.toolbar, 1);
-    } else {
-      m_restToolbar->addWidget(m_fields.toolbar, 1);
-    }
-    m_fields.toolbar->setVisible(true);
-    m_barToolbar->setVisible(m_scrolled);
-  }
   m_barEnd->setVisible(m_barEndLayout->count() > 0 && m_scrolled);
-  if (actions && !m_fields.toolbar && !m_restActions) m_barEnd->setVisible(true);
+  if (actions && !rest) m_barEnd->setVisible(true);
   if (m_titleRowBox) m_titleRowBox->setVisible(!m_scrolled);
   relayout();
 }

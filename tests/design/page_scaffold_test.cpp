@@ -217,6 +217,26 @@ TEST(SectionBar, PinsBelowTheHeaderWithItsBackdropOnceContentRunsUnderIt) {
   EXPECT_DOUBLE_EQ(bar->backdrop()->opacity(), 1);
 }
 
+TEST(PageScaffold, BesideAToolbarTheActionsRestInItsRowAndMoveToTheBar) {
+  PageScaffoldFields f = longPage();
+  auto *toolbar = new GlassIconButton(QStringLiteral("storefront_rounded"), QStringLiteral("Branch"));
+  f.toolbar = toolbar;
+  QWidget *action = f.actions[0];
+  Page p(std::move(f), {1280, 700});
+  ASSERT_TRUE(action->isVisible());
+  const QPoint actionAt = action->mapTo(p.page, QPoint(0, 0));
+  const QPoint toolbarAt = toolbar->mapTo(p.page, QPoint(0, 0));
+  EXPECT_EQ(toolbarAt.x(), 8);  // start-aligned, not centred in the row
+  EXPECT_GT(actionAt.x(), toolbarAt.x());
+  EXPECT_NEAR(actionAt.y() + action->height() / 2, toolbarAt.y() + toolbar->height() / 2, 1);
+
+  p.scrollTo(200);
+  ASSERT_TRUE(p.page->header()->isScrolled());
+  EXPECT_TRUE(action->isVisible());
+  EXPECT_TRUE(p.page->header()->isAncestorOf(action));
+  EXPECT_TRUE(p.page->header()->isAncestorOf(toolbar));
+}
+
 TEST(PageScaffold, InsetsFollowTheWindowClassAsTheWindowIsResized) {
   Page p(longPage(), {1280, 700});
   auto *column = p.page->findChild<QWidget *>(QStringLiteral("headerColumn"));
