@@ -44,6 +44,9 @@ KitchenScreen::KitchenScreen(StateScope &scope, QWidget *parent)
   listen(scope.read<KitchenStationNotifier>(), this, [this](const auto &) { showState(); });
   listen(scope.read<KitchenMuteNotifier>(), this, [this](const auto &) { showMute(); });
   connect(&scope.read<Translations>(), &Translations::changed, this, [this] { buildPage(); });
+  listen(scope.read<BranchesNotifier>(), this, [this](const auto &) {
+    if (severalBranches() != m_pickerShown) buildPage();
+  });
   // The desktop's pull-to-refresh.
   auto *reload = new QShortcut(QKeySequence::Refresh, this);
   connect(reload, &QShortcut::activated, this, [this] { m_tickets.refresh(); });
@@ -97,11 +100,14 @@ void KitchenScreen::buildPage() {
   PageScaffoldFields fields;
   fields.title = translations.text(TextKey(u"kitchen.title"));
   fields.actions = {m_mute};
-  // The picker takes no room while the company has a single branch.
-  m_branchPicker = new BranchPickerButton(m_scope.read<BranchesNotifier>(),
-                                          m_scope.read<SelectedBranchNotifier>(), translations);
-  m_branchPicker->setObjectName(QStringLiteral("branchPicker"));
-  fields.toolbar = m_branchPicker;
+  m_pickerShown = severalBranches();
+  m_branchPicker = nullptr;
+  if (m_pickerShown) {
+    m_branchPicker = new BranchPickerButton(m_scope.read<BranchesNotifier>(),
+                                            m_scope.read<SelectedBranchNotifier>(), translations);
+    m_branchPicker->setObjectName(QStringLiteral("branchPicker"));
+    fields.toolbar = m_branchPicker;
+  }
   fields.onRefresh = [&tickets = m_tickets] { return tickets.refresh(); };
   fields.headerBottom = under;
   fields.slivers = {m_body};
@@ -112,6 +118,10 @@ void KitchenScreen::buildPage() {
   showMute();
   showState();
   m_board->flush();
+}
+
+bool KitchenScreen::severalBranches() const {
+  return m_scope.read<BranchesNotifier>().branches().size() >= 2;
 }
 
 void KitchenScreen::setBodyInsets() {

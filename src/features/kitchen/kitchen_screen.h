@@ -42,6 +42,7 @@ class KitchenScreen : public KitWidget {
   void showState();
   void showMute();
   void setBodyInsets();
+  bool severalBranches() const;
 
   StateScope &m_scope;
   KitchenTicketsNotifier &m_tickets;
@@ -54,4 +55,5 @@ class KitchenScreen : public KitWidget {
   SegmentedControl *m_stations = nullptr;
   GlassIconButton *m_mute = nullptr;
   BranchPickerButton *m_branchPicker = nullptr;
+  bool m_pickerShown = false;
 };

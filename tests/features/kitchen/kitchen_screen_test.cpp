@@ -181,7 +181,7 @@ TEST_F(KitchenScreenTest, MuteButtonSwitchesTheChimeIconAndTooltip) {
 
 TEST_F(KitchenScreenTest, TheToolbarPicksTheBranchWhenThereAreSeveral) {
   KitchenScreen *screen = showKitchen();  // the waiter works in one branch
-  EXPECT_TRUE(screen->branchPicker()->sizeHint().isEmpty());
+  EXPECT_EQ(screen->branchPicker(), nullptr);
   delete screen;
 
   signIn("manager@demo.example", "manager-demo-pass");
@@ -189,7 +189,8 @@ TEST_F(KitchenScreenTest, TheToolbarPicksTheBranchWhenThereAreSeveral) {
   screen = new KitchenScreen(scope, &window);
   screen->resize(window.size());
   screen->show();
-  ASSERT_TRUE(waitUntil([&] { return !screen->branchPicker()->sizeHint().isEmpty(); }));
+  ASSERT_TRUE(waitUntil([&] { return screen->branchPicker() != nullptr; }));
+  EXPECT_TRUE(screen->muteButton()->isVisible());
   OverlayLayer::of(&window).answerNextPick(1);
   click(screen->branchPicker());
   EXPECT_TRUE(waitUntil([&] {
