@@ -1,5 +1,6 @@
 #include "features/kitchen/kitchen_board.h"
 
+#include <QHash>
 #include <QTimer>
 
 #include <algorithm>
@@ -39,14 +40,24 @@ void KitchenBoard::flush() {
 }
 
 void KitchenBoard::rebuild() {
-  // Runs from the event loop, never inside a card's own click, so the cards can go at once.
-  qDeleteAll(m_cards);
+  // A card that would look the same stays, so a reload or a clock tick keeps a press in
+  // progress. Runs from the event loop, never inside a card's own click, so cards can go at once.
+  QHash<QString, KitchenTicketCard *> held;
+  for (KitchenTicketCard *card : std::as_const(m_cards)) held.insert(card->ticket().orderId(), card);
   m_cards.clear();
   for (const KitchenTicket &ticket : std::as_const(m_tickets)) {
-    auto *card = new KitchenTicketCard(ticket, m_now, m_showStation, m_translations, m_move, this);
+    KitchenTicketCard *card = held.take(ticket.orderId());
+    if (card && !card->shows(ticket, m_now, m_showStation)) {
+      delete card;
+      card = nullptr;
+    }
+    if (!card) {
+      card = new KitchenTicketCard(ticket, m_now, m_showStation, m_translations, m_move, this);
+      card->show();
+    }
     m_cards.append(card);
-    card->show();
   }
+  qDeleteAll(held);
   setMinimumHeight(place(width(), true));
 }
 

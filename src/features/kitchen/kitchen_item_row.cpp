@@ -78,6 +78,7 @@ KitchenItemRow::KitchenItemRow(Fields fields, const Translations &translations, 
     m_reason->setWordWrap(true);
     middle->addWidget(m_reason);
   }
+  middle->addStretch(1);  // the texts stay at the top of a row made taller by the undo button
   row->addLayout(middle, 1);
   row->addSpacing(8);
 

@@ -67,11 +67,18 @@ qint64 KitchenTicketCard::minutesBetween(const QDateTime &createdAt, const QDate
   return std::min(kMaxMinutes, elapsedMinutes(createdAt, now));
 }
 
+bool KitchenTicketCard::shows(const KitchenTicket &ticket, const QDateTime &now,
+                              bool showStation) const {
+  return showStation == m_showStation && ticket == m_ticket &&
+         minutesBetween(ticket.createdAt().toQDateTime(), now) == m_minutes;
+}
+
 KitchenTicketCard::KitchenTicketCard(KitchenTicket ticket, QDateTime now, bool showStation,
                                      const Translations &translations, Move move, QWidget *parent)
     : GlassSurface({}, parent),
       m_ticket(std::move(ticket)),
       m_minutes(minutesBetween(m_ticket.createdAt().toQDateTime(), now)),
+      m_showStation(showStation),
       m_translations(translations),
       m_move(std::move(move)) {
   setObjectName(QStringLiteral("ticket-") + m_ticket.orderId());

@@ -37,6 +37,8 @@ class KitchenTicketCard : public GlassSurface {
   GlassIconButton *startIconButton() const { return m_startIcon; }
 
   static qint64 minutesBetween(const QDateTime &createdAt, const QDateTime &now);
+  // Whether a card made from these would look the same: such a card is kept, with its press.
+  bool shows(const KitchenTicket &ticket, const QDateTime &now, bool showStation) const;
 
  protected:
   void resizeEvent(QResizeEvent *event) override;
@@ -51,6 +53,7 @@ class KitchenTicketCard : public GlassSurface {
 
   KitchenTicket m_ticket;
   qint64 m_minutes = 0;
+  bool m_showStation = false;
   const Translations &m_translations;
   Move m_move;
   QLabel *m_table = nullptr;

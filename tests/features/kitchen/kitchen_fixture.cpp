@@ -46,6 +46,7 @@ QList<QString> KitchenFixture::placeOrder(const QString &tableId,
     const QString id = QString::fromStdString(item["id"].get<std::string>());
     if (!before.contains(id)) ids.append(id);
   }
+  if (ids.isEmpty()) ADD_FAILURE() << "the order placed no line: " << answer.dump();
   return ids;
 }
 
@@ -74,6 +75,13 @@ QList<KitchenTicket> KitchenFixture::serverBoard() {
   KitchenRepository repository(*api);
   const auto result = runTask(repository.fetchTickets(kHall, std::nullopt));
   return result.value() ? *result.value() : QList<KitchenTicket>{};
+}
+
+std::optional<PrepStatus> KitchenFixture::serverPrep(const QString &itemId) {
+  for (const KitchenTicket &ticket : serverBoard())
+    for (const KitchenItem &item : ticket.items())
+      if (item.id() == itemId) return item.prepStatus();
+  return std::nullopt;
 }
 
 }  // namespace kitchen_testing

@@ -43,6 +43,8 @@ class KitchenFixture : public features_testing::TableServiceFixture {
   qsizetype boardRequests() { return requests("GET", QStringLiteral("/branches/b-hall/kitchen")); }
   // The server's board, as the kitchen reads it.
   QList<KitchenTicket> serverBoard();
+  // A line's state on the server's board; none when the board does not hold it.
+  std::optional<PrepStatus> serverPrep(const QString &itemId);
 
   CountingChime *chime = nullptr;
   RecordingWake *wake = nullptr;

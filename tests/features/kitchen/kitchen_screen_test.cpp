@@ -24,6 +24,7 @@
 #include "printers.h"
 #include "run_task.h"
 
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -142,6 +143,7 @@ TEST_F(KitchenScreenTest, StationControlNarrowsTheBoardAndIsRemembered) {
 TEST_F(KitchenScreenTest, ReadyLineIgnoresATapAndStepsBackOnALongPress) {
   const QList<QString> lines =
       placeOrder(QStringLiteral("t-h1"), {{"p-burger", 1}, {"p-menemen", 1}});
+  ASSERT_EQ(lines.size(), 2);
   KitchenRepository kitchen(*api);
   ASSERT_TRUE(runTask(kitchen.markPrep({lines[0]}, PrepStatus::ready)).isSuccess());
   KitchenScreen *screen = showKitchen();
@@ -151,11 +153,11 @@ TEST_F(KitchenScreenTest, ReadyLineIgnoresATapAndStepsBackOnALongPress) {
 
   click(row(screen, lines[0]));
   QTest::qWait(100);
-  EXPECT_EQ(serverBoard()[0].items()[0].prepStatus(), PrepStatus::ready);
+  EXPECT_EQ(serverPrep(lines[0]), PrepStatus::ready);
 
   longPress(row(screen, lines[0]));
   EXPECT_TRUE(
-      waitUntil([&] { return serverBoard()[0].items()[0].prepStatus() == PrepStatus::preparing; }));
+      waitUntil([&] { return serverPrep(lines[0]) == PrepStatus::preparing; }));
 }
 
 TEST_F(KitchenScreenTest, RefusedMoveReloadsTheBoardAndToastsTheError) {
@@ -323,6 +325,44 @@ TEST_F(KitchenCardTest, DismissingACancelledLineMarksItServed) {
   EXPECT_EQ(moves[0], std::make_pair(QList<QString>{"x"}, PrepStatus::served));
 }
 
+TEST_F(KitchenCardTest, AReloadOrTickThatChangesNothingKeepsTheCards) {
+  KitchenBoard board(scope.read<Translations>(), [](QList<QString>, PrepStatus) {});
+  const auto ticket = [&](const char *id, PrepStatus status) {
+    KitchenTicket::Fields fields;
+    fields.orderId = QString::fromLatin1(id);
+    fields.tableName = QStringLiteral("Salon 1");
+    fields.createdAt = DateTime::fromMicrosecondsSinceEpoch(
+        now.addSecs(-125).toMSecsSinceEpoch() * 1000, true);
+    fields.items = {line("l1", status)};
+    return KitchenTicket(fields);
+  };
+  board.setTickets({ticket("o1", PrepStatus::queued), ticket("o2", PrepStatus::queued)}, now, true);
+  board.flush();
+  ASSERT_EQ(board.cards().size(), 2);
+  // Watched, since a new card may take the address of a deleted one.
+  const QPointer<KitchenTicketCard> first = board.cards()[0];
+  const QPointer<KitchenTicketCard> second = board.cards()[1];
+
+  // The same answer again, and a clock tick within the same minute: the cards stay.
+  board.setTickets({ticket("o1", PrepStatus::queued), ticket("o2", PrepStatus::queued)},
+                   now.addSecs(20), true);
+  board.flush();
+  EXPECT_TRUE(first && second);
+  EXPECT_EQ(board.cards(), (QList<KitchenTicketCard *>{first, second}));
+
+  // A moved line makes that card anew; a new minute too.
+  board.setTickets({ticket("o1", PrepStatus::preparing), ticket("o2", PrepStatus::queued)},
+                   now.addSecs(20), true);
+  board.flush();
+  EXPECT_FALSE(first);
+  EXPECT_TRUE(second);
+  board.setTickets({ticket("o2", PrepStatus::queued)}, now.addSecs(60), true);
+  board.flush();
+  EXPECT_FALSE(second);
+  ASSERT_EQ(board.cards().size(), 1);
+  EXPECT_EQ(board.cards()[0]->minutes(), 3);
+}
+
 TEST(KitchenBoardLayout, ColumnsFollowTheWidth) {
   EXPECT_EQ(KitchenBoard::columnsFor(320), 1);
   EXPECT_EQ(KitchenBoard::columnsFor(700), 2);
@@ -334,10 +374,11 @@ TEST_F(KitchenScreenTest, TheFourthTicketLandsInTheFirstColumn) {
   for (const char *table : {"t-h1", "t-h2", "t-h3", "t-h4"})
     placeOrder(QString::fromLatin1(table), {{"p-burger", 1}});
   KitchenScreen *screen = showKitchen();
-  KitchenBoard *board = screen->board();
-  ASSERT_TRUE(waitUntil([&] { return board->cards().size() == 4; }));
-  board->resize(1000, board->height());
+  // The page may be built again meanwhile (new texts), so the board is asked for each time.
+  ASSERT_TRUE(waitUntil([&] { return screen->board()->cards().size() == 4; }));
+  screen->board()->resize(1000, screen->board()->height());
   QTest::qWait(10);
+  KitchenBoard *board = screen->board();
   ASSERT_EQ(board->columnCount(), 3);
   const QList<KitchenTicketCard *> cards = board->cards();
   EXPECT_EQ(cards[3]->x(), cards[0]->x());

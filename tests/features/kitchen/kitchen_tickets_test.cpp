@@ -169,8 +169,10 @@ TEST_F(KitchenTicketsTest, StationDecidesTheRequestAndABoardOfThatStation) {
   scope.read<KitchenStationNotifier>().setStation(std::nullopt);
   ASSERT_TRUE(waitUntil([&] { return !tickets().isEmpty() && tickets()[0].items().size() == 2; }));
   const auto sent = log().matching("GET", QStringLiteral("/branches/b-hall/kitchen"));
-  ASSERT_EQ(sent.size(), 1u);
-  EXPECT_FALSE(sent[0].query.hasQueryItem(QStringLiteral("station")));
+  // The order's own live event may bring one more reload; none asks for a station.
+  ASSERT_GE(sent.size(), 1u);
+  for (const auto &request : sent)
+    EXPECT_FALSE(request.query.hasQueryItem(QStringLiteral("station")));
 }
 
 TEST_F(KitchenTicketsTest, NewOrderInABurstChimesOnceWhenTheReloadShowsIt) {
@@ -251,7 +253,7 @@ TEST_F(KitchenTicketsTest, MovesShowAtOnceAndAServedTicketLeavesTheBoard) {
   // Shown before the server has answered.
   EXPECT_EQ(tickets()[0].items()[0].prepStatus(), PrepStatus::ready);
   EXPECT_FALSE(runTask(std::move(move)).has_value());
-  EXPECT_EQ(serverBoard()[0].items()[0].prepStatus(), PrepStatus::ready);
+  EXPECT_EQ(serverPrep(first[0]), PrepStatus::ready);
 
   const qsizetype reloads = boardRequests();
   auto serve = board.markItems(first, PrepStatus::served);
