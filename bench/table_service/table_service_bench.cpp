@@ -141,7 +141,6 @@ void BM_FloorFirstPaint300Tables(benchmark::State &state) {
   QElapsedTimer clock;
   qint64 nanos = 0;
   for (auto _ : state) {
-    state.PauseTiming();
     auto client = offlineScope();
     StateScope *scope = &client->scope;
     QWidget window;
@@ -151,14 +150,14 @@ void BM_FloorFirstPaint300Tables(benchmark::State &state) {
     window.show();
     QApplication::processEvents();
     QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
-    state.ResumeTiming();
     clock.start();
     scope->read<TablesFamily>().tables(kBranch)->setData(list);
     QApplication::sendPostedEvents();
     render(window, frame);
-    nanos += clock.nsecsElapsed();
+    const qint64 spent = clock.nsecsElapsed();
+    nanos += spent;
+    state.SetIterationTime(double(spent) / 1e9);  // only the data-to-paint span counts
     benchmark::DoNotOptimize(frame.constBits());
-    state.PauseTiming();
   }
   state.counters["ms_to_first_paint"] = double(nanos) / 1e6 / double(state.iterations());
   state.counters["peak_MB"] = peakMegabytes();
@@ -183,7 +182,6 @@ void BM_OrderFirstPaint2000Products(benchmark::State &state) {
   QElapsedTimer clock;
   qint64 nanos = 0;
   for (auto _ : state) {
-    state.PauseTiming();
     auto client = offlineScope();
     StateScope *scope = &client->scope;
     scope->read<OrderCategoriesNotifier>().setData(cats);
@@ -195,14 +193,14 @@ void BM_OrderFirstPaint2000Products(benchmark::State &state) {
     window.show();
     QApplication::processEvents();
     QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
-    state.ResumeTiming();
     clock.start();
     scope->read<BranchProductsFamily>().products(kBranch)->setData(list);
     QApplication::sendPostedEvents();
     render(window, frame);
-    nanos += clock.nsecsElapsed();
+    const qint64 spent = clock.nsecsElapsed();
+    nanos += spent;
+    state.SetIterationTime(double(spent) / 1e9);  // only the data-to-paint span counts
     benchmark::DoNotOptimize(frame.constBits());
-    state.PauseTiming();
   }
   state.counters["ms_to_first_paint"] = double(nanos) / 1e6 / double(state.iterations());
   state.counters["peak_MB"] = peakMegabytes();
@@ -223,9 +221,12 @@ void BM_OrderScroll2000Products(benchmark::State &state) {
   scrollFrames(state, window, *order->page());
 }
 
-BENCHMARK(BM_FloorFirstPaint300Tables)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FloorFirstPaint300Tables)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FloorScroll300Tables)->Unit(benchmark::kMillisecond)->Iterations(120);
-BENCHMARK(BM_OrderFirstPaint2000Products)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OrderFirstPaint2000Products)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_OrderScroll2000Products)->Unit(benchmark::kMillisecond)->Iterations(120);
 
 }  // namespace

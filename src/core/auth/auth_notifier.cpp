@@ -8,6 +8,7 @@
 #include "core/state/state_scope.h"
 
 #include <QCoro/QCoroSignal>
+#include <QPointer>
 #include <QTimer>
 
 AuthNotifier::AuthNotifier(StateScope &scope)
@@ -28,8 +29,12 @@ AuthNotifier::~AuthNotifier() {
 }
 
 QCoro::Task<> AuthNotifier::restore() {
+  // The scope may go while the secure store answers (a short-lived client in tests).
+  const QPointer<AuthNotifier> self(this);
   const std::optional<QString> slug = co_await m_repository.readTenantSlug();
+  if (!self) co_return;
   std::optional<AppUser> user = co_await m_repository.restoreSession();
+  if (!self) co_return;
   m_restored = true;
   if (user)
     signIn(std::move(*user));
@@ -125,29 +130,43 @@ QCoro::Task<> AuthNotifier::expire(QString notice) {
       !std::holds_alternative<AuthMustChangePassword>(value()))
     co_return;
   m_expiring = true;
+  const QPointer<AuthNotifier> self(this);
   const std::optional<QString> slug = co_await m_repository.readTenantSlug();
+  if (!self) co_return;
   co_await m_realtime.disconnect();
+  if (!self) co_return;
   co_await m_repository.clearTokens();
+  if (!self) co_return;
   m_expiring = false;
   setValue(AuthSignedOut({slug, std::move(notice)}));
 }
 
 QCoro::Task<> AuthNotifier::logout() {
+  const QPointer<AuthNotifier> self(this);
   co_await m_realtime.disconnect();
+  if (!self) co_return;
   co_await m_repository.logout();
+  if (!self) co_return;
   const std::optional<QString> slug = co_await m_repository.readTenantSlug();
+  if (!self) co_return;
   setValue(AuthSignedOut({slug, std::nullopt}));
 }
 
 QCoro::Task<> AuthNotifier::accountDeleted() {
+  const QPointer<AuthNotifier> self(this);
   co_await m_realtime.disconnect();
+  if (!self) co_return;
   co_await m_repository.clearTokens();
+  if (!self) co_return;
   const std::optional<QString> slug = co_await m_repository.readTenantSlug();
+  if (!self) co_return;
   setValue(AuthSignedOut({slug, QStringLiteral("account_deleted")}));
 }
 
 QCoro::Task<> AuthNotifier::backToLogin() {
+  const QPointer<AuthNotifier> self(this);
   const std::optional<QString> slug = co_await m_repository.readTenantSlug();
+  if (!self) co_return;
   setValue(AuthSignedOut({slug, std::nullopt}));
 }
 

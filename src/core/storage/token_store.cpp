@@ -47,7 +47,9 @@ void TokenStore::fallBackToMemory(int errorCode, const QString &errorText) {
 QCoro::Task<std::optional<QString>> TokenStore::read(QString key) {
   if (!m_memory) {
     auto job = makeJob<QKeychain::ReadPasswordJob>(m_service, key);
+    const std::weak_ptr<const bool> alive = m_alive;
     co_await runJob(*job);
+    if (alive.expired()) co_return std::nullopt;
     if (job->error() == QKeychain::NoError) co_return job->textData();
     if (job->error() == QKeychain::EntryNotFound) co_return std::nullopt;
     if (!m_memory) fallBackToMemory(job->error(), job->errorString());
@@ -60,7 +62,9 @@ QCoro::Task<> TokenStore::write(QString key, QString value) {
   if (!m_memory) {
     auto job = makeJob<QKeychain::WritePasswordJob>(m_service, key);
     job->setTextData(value);
+    const std::weak_ptr<const bool> alive = m_alive;
     co_await runJob(*job);
+    if (alive.expired()) co_return;
     if (job->error() == QKeychain::NoError) co_return;
     if (!m_memory) fallBackToMemory(job->error(), job->errorString());
   }
@@ -70,7 +74,9 @@ QCoro::Task<> TokenStore::write(QString key, QString value) {
 QCoro::Task<> TokenStore::remove(QString key) {
   if (!m_memory) {
     auto job = makeJob<QKeychain::DeletePasswordJob>(m_service, key);
+    const std::weak_ptr<const bool> alive = m_alive;
     co_await runJob(*job);
+    if (alive.expired()) co_return;
     if (job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound) co_return;
     if (!m_memory) fallBackToMemory(job->error(), job->errorString());
   }
@@ -98,7 +104,9 @@ QCoro::Task<std::optional<QString>> TokenStore::readTenantSlug() {
 }
 
 QCoro::Task<QString> TokenStore::loadDeviceId() {
+  const std::weak_ptr<const bool> alive = m_alive;
   const std::optional<QString> stored = co_await read(deviceIdKey);
+  if (alive.expired()) co_return QString();
   if (stored && !stored->isEmpty()) co_return *stored;
   // QUuid::createUuid draws a random version-4 UUID; its text form is lower-case.
   const QString fresh = QUuid::createUuid().toString(QUuid::WithoutBraces);

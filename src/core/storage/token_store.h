@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 // Session secrets and the device identity in the platform's secure credential store (the
@@ -13,6 +14,8 @@
 class TokenStore {
  public:
   explicit TokenStore(QString service = QStringLiteral("Zelpo"));
+  TokenStore(const TokenStore &) = delete;
+  TokenStore &operator=(const TokenStore &) = delete;
 
   QCoro::Task<> writeRefreshToken(QString token);
   QCoro::Task<std::optional<QString>> readRefreshToken();
@@ -35,4 +38,6 @@ class TokenStore {
 
   QString m_service;
   std::optional<QHash<QString, QString>> m_memory;
+  // Expires with the store: a job that finishes after the store has gone touches nothing.
+  std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
 };

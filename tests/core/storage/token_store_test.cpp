@@ -7,6 +7,8 @@
 #include <QUuid>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 #include <qt6keychain/keychain.h>
 
 using testing_support::runTask;
@@ -26,6 +28,18 @@ class TokenStoreTest : public testing::Test {
 
   QString m_service;
 };
+
+// A store can go while its platform job is still running (a short-lived client, shutdown):
+// the job's answer then touches nothing.
+TEST(TokenStoreLifetime, AJobFinishingAfterTheStoreHasGoneIsIgnored) {
+  auto store = std::make_unique<TokenStore>(QStringLiteral("ZelpoTest-") +
+                                            QUuid::createUuid().toString(QUuid::WithoutBraces));
+  auto deviceId = store->loadDeviceId();
+  auto write = store->writeRefreshToken(QStringLiteral("rt-gone"));
+  store.reset();
+  EXPECT_EQ(runTask(std::move(deviceId)), QString());
+  runTask(std::move(write));
+}
 
 TEST_F(TokenStoreTest, RefreshTokenIsWrittenReadAndDeleted) {
   TokenStore store = makeStore();
