@@ -31,6 +31,7 @@
 
 #include <cstdio>
 #include <map>
+#include <ostream>
 
 using namespace std::chrono_literals;
 using testing_support::waitUntil;
@@ -46,6 +47,10 @@ struct WireFaults {
   bool refuseAccessOnce = false;  // one 401 that a renewal of the sign-in mends
   bool dropSockets = false;       // every realtime socket cut once, mid-flow
 };
+
+void PrintTo(const WireFaults &faults, std::ostream *os) {
+  *os << faults.name;
+}
 
 const WireFaults kCalm{"Calm"};
 const WireFaults kStorm{"Storm", true, true, true, true};
