@@ -1,10 +1,9 @@
 #include "features/floor/live_reload_delays.h"
+#include "process_memory.h"
 #include "restaurant_fixture.h"
 #include "run_task.h"
 
 #include <QElapsedTimer>
-#include <QFile>
-#include <QRegularExpression>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -18,16 +17,6 @@ using testing_support::waitUntil;
 
 namespace e2e_testing {
 namespace {
-
-// The resident memory of this process, from the kernel's own count.
-qint64 residentKiB() {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return -1;
-  const QRegularExpression rss(QStringLiteral("^VmRSS:\\s+(\\d+) kB"),
-                               QRegularExpression::MultilineOption);
-  const QRegularExpressionMatch match = rss.match(QString::fromLatin1(status.readAll()));
-  return match.hasMatch() ? match.captured(1).toLongLong() : -1;
-}
 
 struct SoakEvent {
   const char *type;

@@ -29,13 +29,16 @@ RestaurantClient::RestaurantClient(Options options) : m_options(std::move(option
     m_scope.override<LiveReloadDelays>(
         std::make_unique<LiveReloadDelays>(LiveReloadDelays{25ms, 30ms, 50ms}));
 
+  m_chime = &m_scope.override<ChimePlayer>(std::make_unique<CountingChime>());
+
   QObject::connect(m_realtime, &RealtimeClient::statusChanged, m_realtime,
                    [this](RealtimeStatus status) {
                      m_lastStatus = status;
                      if (status == RealtimeStatus::connected) ++m_connects;
                    });
 
-  // What the app does with the bill's and the cart's requests to the floor and the menu.
+  if (!m_options.wireTableLinks) return;
+  // What the bill's and the cart's requests to the floor and the menu should do.
   TableDataLinks &links = m_scope.read<TableDataLinks>();
   links.refreshTables = [this](const QString &branchId) {
     m_scope.read<TablesFamily>().tables(branchId)->refreshTables();
@@ -53,13 +56,16 @@ void RestaurantClient::signIn(const QString &email, const QString &password) {
   const std::optional<AppError> error =
       testing_support::runTask(notifier.login(QStringLiteral("demo"), email, password));
   ASSERT_FALSE(error) << error->toString().toStdString();
+  followSession();
+}
+
+void RestaurantClient::followSession() {
   ASSERT_TRUE(signedIn());
-  m_wasSignedIn = true;
-  listen(notifier, m_realtime, [this](const AuthState &state) {
+  listen(auth(), m_realtime, [this](const AuthState &state) {
     if (!std::holds_alternative<AuthSignedIn>(state)) m_everSignedOut = true;
   });
   ASSERT_TRUE(testing_support::waitUntil([this] { return realtimeConnected(); }))
-      << email.toStdString() << ": the realtime channel did not connect";
+      << "the realtime channel did not connect";
 }
 
 bool RestaurantClient::signedIn() {

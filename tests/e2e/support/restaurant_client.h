@@ -5,6 +5,7 @@
 #include "core/realtime/realtime_client.h"
 #include "core/state/state_scope.h"
 #include "core/storage/token_store.h"
+#include "counting_chime.h"
 #include "features/bill/bill_notifier.h"
 #include "features/floor/floor_summary_notifier.h"
 #include "features/floor/tables_notifier.h"
@@ -19,7 +20,8 @@
 
 // One complete client as the app builds it: its own scope, token store (a keyring service of
 // its own), API client and realtime channel, with the floor and menu links wired the way the
-// app wires them. Signs in through the real sign-in state, so the channel opens on sign-in.
+// app wires them, and a chime that counts. Signs in through the real sign-in state, so the
+// channel opens on sign-in.
 class RestaurantClient {
  public:
   struct Options {
@@ -28,6 +30,9 @@ class RestaurantClient {
     double realtimeScale = 0.02;
     // The live reload delays of the floor; none keeps the app's own.
     bool shortReloadDelays = false;
+    // Wires the bill's and the cart's requests to the floor and the menu; off for a client
+    // that runs the app's own window, which wires only what the app does.
+    bool wireTableLinks = true;
   };
 
   explicit RestaurantClient(Options options);
@@ -35,13 +40,17 @@ class RestaurantClient {
   RestaurantClient(const RestaurantClient &) = delete;
   RestaurantClient &operator=(const RestaurantClient &) = delete;
 
-  // Signs in and waits for the realtime channel to report connected.
+  // Signs in through the sign-in state, then follows the session.
   void signIn(const QString &email, const QString &password);
+  // After a sign-in by any road: notes a later sign-out and waits for the realtime channel.
+  void followSession();
   bool signedIn();
   // Whether the sign-in ever ended after signIn succeeded.
   bool everSignedOut() const { return m_everSignedOut; }
   bool realtimeConnected() const { return m_lastStatus == RealtimeStatus::connected; }
   int realtimeConnects() const { return m_connects; }
+  // The chimes the client played, the kitchen's and the ready notice's alike.
+  int chimes() const { return m_chime->count(); }
 
   StateScope &scope() { return m_scope; }
   ApiClient &api() { return *m_api; }
@@ -64,9 +73,9 @@ class RestaurantClient {
   TokenStore *m_tokens = nullptr;
   ApiClient *m_api = nullptr;
   RealtimeClient *m_realtime = nullptr;
+  CountingChime *m_chime = nullptr;
   std::vector<std::shared_ptr<QObject>> m_watched;
   std::optional<RealtimeStatus> m_lastStatus;
   int m_connects = 0;
-  bool m_wasSignedIn = false;
   bool m_everSignedOut = false;
 };

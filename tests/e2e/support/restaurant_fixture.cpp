@@ -18,6 +18,7 @@ void RestaurantFixture::SetUp() {
 
 void RestaurantFixture::TearDown() {
   server->faults().clear();
+  windows.clear();
   clients.clear();
 }
 
@@ -27,6 +28,19 @@ RestaurantClient &RestaurantFixture::signIn(DemoUser user, RestaurantClient::Opt
   RestaurantClient &client = *clients.back();
   client.signIn(QString::fromLatin1(user.email), QString::fromLatin1(user.password));
   return client;
+}
+
+ClientWindow &RestaurantFixture::openApp(DemoUser user) {
+  RestaurantClient::Options options;
+  options.apiUrl = server->apiUrl();
+  options.wireTableLinks = false;
+  clients.push_back(std::make_unique<RestaurantClient>(options));
+  RestaurantClient &client = *clients.back();
+  windows.push_back(std::make_unique<ClientWindow>(client));
+  ClientWindow &window = *windows.back();
+  window.signInThroughLogin(QString::fromLatin1(user.email), QString::fromLatin1(user.password));
+  if (!::testing::Test::HasFatalFailure()) client.followSession();
+  return window;
 }
 
 FaultInjector &RestaurantFixture::faults() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client_window.h"
 #include "fault_injector.h"
 #include "models/json.h"
 #include "request_log.h"
@@ -37,6 +38,8 @@ class RestaurantFixture : public ::testing::Test {
 
   // A new client, signed in and connected.
   RestaurantClient &signIn(DemoUser user, RestaurantClient::Options options = {});
+  // A new client in the app's own window, signed in through its login screen and connected.
+  ClientWindow &openApp(DemoUser user);
 
   // The server's own types clash with the client's models, so tests reach it through these.
   FaultInjector &faults();
@@ -56,6 +59,7 @@ class RestaurantFixture : public ::testing::Test {
 
   std::unique_ptr<DevServer> server;  // outlives the clients, which talk to it
   std::vector<std::unique_ptr<RestaurantClient>> clients;
+  std::vector<std::unique_ptr<ClientWindow>> windows;  // go before the clients they show
 };
 
 }  // namespace e2e_testing
