@@ -194,6 +194,7 @@ TEST_F(KitchenTicketsTest, NoChimeForKnownTicketsPrepChangesOrWhileMuted) {
   placeOrder(QStringLiteral("t-h1"), {{"p-burger", 1}});
   loadedBoard();  // the ticket is on the board from the first load
   ASSERT_EQ(tickets().size(), 1);
+  settle();  // the order's own live event may still be on its way
   const int before = chime->count;
   pushEvent(QStringLiteral("order_item.prep_changed"), kHall);
   settle();
