@@ -93,7 +93,7 @@ void BillScreenFixture::tap(QWidget *widget) {
   // an empty rectangle lands outside it.
   if (widget->rect().isEmpty()) {
     const QPointer<QWidget> target(widget);
-    QCoreApplication::processEvents();
+    testing_support::waitUntil([&] { return !target || !target->rect().isEmpty(); });
     ASSERT_TRUE(target) << "replaced before it was laid out";
   }
   ASSERT_FALSE(widget->rect().isEmpty()) << widget->objectName().toStdString();
