@@ -2,6 +2,7 @@
 
 #include "core/i18n/translations.h"
 #include "design/adaptive_sheet.h"
+#include "design/flow_layout.h"
 #include "design/glass_button.h"
 #include "design/glass_chip.h"
 #include "design/glass_text_field.h"
@@ -10,7 +11,6 @@
 #include "design/segmented_control.h"
 #include "features/bill/bill_blocks.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -93,8 +93,7 @@ void AdjustDialog::refresh() {
                                                             : TextKey(u"bill.amount")));
   }
   bill_blocks::clear(m_chips);
-  auto *row = new QHBoxLayout;
-  row->setSpacing(8);
+  auto *row = new FlowLayout(8, 8);
   for (const QString &reason : m_reasons) {
     auto *chip = new GlassChip(reason);
     chip->setObjectName(QStringLiteral("reason-") + reason);
@@ -105,7 +104,6 @@ void AdjustDialog::refresh() {
     });
     row->addWidget(chip);
   }
-  row->addStretch(1);
   m_chips->addLayout(row);
   m_confirm->setTapEnabled(canConfirm());
 }

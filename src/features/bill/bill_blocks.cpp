@@ -2,8 +2,8 @@
 
 #include "design/kit_widget.h"
 
-#include <QBoxLayout>
 #include <QLabel>
+#include <QLayout>
 
 namespace bill_blocks {
 
@@ -26,14 +26,14 @@ QWidget *gap(int size) {
   return spacer;
 }
 
-void clear(QBoxLayout *layout) {
+void clear(QLayout *layout) {
   while (QLayoutItem *item = layout->takeAt(0)) {
     if (QWidget *widget = item->widget()) {
       widget->hide();
       widget->setParent(nullptr);
       widget->deleteLater();
     } else if (QLayout *inner = item->layout()) {
-      if (auto *box = qobject_cast<QBoxLayout *>(inner)) clear(box);
+      clear(inner);
     }
     delete item;
   }

@@ -8,7 +8,7 @@
 #include <optional>
 
 class KitWidget;
-class QBoxLayout;
+class QLayout;
 class QLabel;
 class QWidget;
 
@@ -24,6 +24,6 @@ QLabel *text(const KitWidget &owner, const QString &content, TextRole role,
              std::optional<QColor> colour = std::nullopt);
 QWidget *gap(int size);
 // Removes and deletes every item of the layout; widgets go later, so a tap may delete its own.
-void clear(QBoxLayout *layout);
+void clear(QLayout *layout);
 
 }  // namespace bill_blocks

@@ -27,13 +27,15 @@ BillItemList::BillItemList(const Translations &translations, const Bill &bill, b
     first = false;
     const bool comped = isComped(bill, item.id());
     const bool adjustable = (allowDiscount || allowComp) && !item.cancelled() && !comped;
-    auto *row = new BillItemRow(translations, item, comped, adjustable, content);
+    const bool servable = item.prepStatus() == QLatin1String("ready") && !item.cancelled();
+    auto *row = new BillItemRow(translations, item, comped, adjustable, servable, content);
     row->setObjectName(QStringLiteral("line-") + item.id());
     const bool tappable = canCancel && !item.cancelled();
     row->setTapEnabled(tappable);
     if (tappable)
       connect(row, &Pressable::tapped, this, [this, item] { emit cancelRequested(item); });
     connect(row, &BillItemRow::adjustRequested, this, [this, item] { emit adjustRequested(item); });
+    connect(row, &BillItemRow::serveRequested, this, [this, item] { emit serveRequested(item); });
     column->addWidget(row);
   }
   setChild(content);

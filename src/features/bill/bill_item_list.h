@@ -7,7 +7,8 @@
 class Translations;
 
 // The lines of a bill on one glass panel, dividers between them. What a line offers follows
-// the rights given: a tap cancels, the "more" button adjusts.
+// the rights given: a tap cancels, the "more" button adjusts; a ready line is served by
+// anyone who sees it.
 class BillItemList : public GlassSurface {
   Q_OBJECT
  public:
@@ -20,4 +21,5 @@ class BillItemList : public GlassSurface {
  signals:
   void cancelRequested(const BillItem &item);
   void adjustRequested(const BillItem &item);
+  void serveRequested(const BillItem &item);
 };

@@ -22,7 +22,7 @@ void strike(QLabel *label) {
 }  // namespace
 
 BillItemRow::BillItemRow(const Translations &translations, BillItem item, bool comped,
-                         bool adjustable, QWidget *parent)
+                         bool adjustable, bool servable, QWidget *parent)
     : Pressable(parent), m_item(std::move(item)) {
   setPressedScale(0.99);
   setFocusRadius(24);
@@ -65,9 +65,10 @@ BillItemRow::BillItemRow(const Translations &translations, BillItem item, bool c
                                       cancelled ? red : glass().textSecondary));
   if (!cancelled && m_item.prepStatus() != QLatin1String("served")) {
     column->addWidget(bill_blocks::gap(4));
-    auto *badge = new KitchenStatusBadge(translations, m_item.prepStatus());
-    badge->setObjectName(QStringLiteral("prep-") + m_item.id());
-    column->addWidget(badge, 0, Qt::AlignLeading);
+    m_status = new KitchenStatusBadge(translations, m_item.prepStatus(), servable);
+    m_status->setObjectName(QStringLiteral("prep-") + m_item.id());
+    connect(m_status, &Pressable::tapped, this, &BillItemRow::serveRequested);
+    column->addWidget(m_status, 0, Qt::AlignLeading);
   }
   row->addLayout(column, 1);
   row->addWidget(bill_blocks::gap(8));

@@ -5,6 +5,7 @@
 #include "features/bill/last_closed_bill_notifier.h"
 #include "features/bill/sessions_repository.h"
 #include "features/bill/table_data_links.h"
+#include "features/kitchen/kitchen_repository.h"
 
 #include <QPointer>
 
@@ -30,6 +31,7 @@ AppError noBill() {
 BillNotifier::BillNotifier(StateScope &scope, QString tableId)
     : m_tableId(std::move(tableId)),
       m_repository(scope.read<SessionsRepository>()),
+      m_kitchen(scope.read<KitchenRepository>()),
       m_lastClosed(scope.read<LastClosedBillFamily>()),
       m_links(scope.read<TableDataLinks>()) {
   connect(&scope.read<RealtimeClient>(), &RealtimeClient::eventReceived, this,
@@ -99,8 +101,7 @@ QCoro::Task<std::optional<AppError>> BillNotifier::runOnBill(Action action) {
 QCoro::Task<std::optional<AppError>> BillNotifier::addDiscount(AdjustReason reason, QString type,
                                                                qint64 value,
                                                                std::optional<QString> itemId) {
-  Action action = [reason, type, value, itemId](SessionsRepository &repository,
-                                                const Bill &bill) {
+  Action action = [reason, type, value, itemId](SessionsRepository &repository, const Bill &bill) {
     return repository.addDiscount(bill.id(), reason, type, value, itemId);
   };
   co_return co_await runOnBill(std::move(action));
@@ -164,5 +165,19 @@ QCoro::Task<std::optional<AppError>> BillNotifier::reopen(QString sessionId, QSt
   m_lastClosed.set(m_tableId, std::nullopt);
   applyAction(ticket, bill);
   m_links.tablesChanged(bill.branchId());
+  co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<AppError>> BillNotifier::markServed(QList<QString> itemIds) {
+  QPointer<BillNotifier> self(this);
+  const Result<std::monostate> result = co_await m_kitchen.markPrep(itemIds, PrepStatus::served);
+  if (const AppError *error = result.error()) co_return *error;
+  if (!self) co_return std::nullopt;
+  co_await refresh();
+  if (!self) co_return std::nullopt;
+  // A line of the last closed bill can still be served; its card shows the new state too.
+  if (!heldBill())
+    if (const std::optional<Bill> closed = m_lastClosed.current(m_tableId))
+      co_await loadClosed(closed->id());
   co_return std::nullopt;
 }

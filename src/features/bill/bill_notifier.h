@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 
+class KitchenRepository;
 class LastClosedBillFamily;
 class RealtimeClient;
 class SessionsRepository;
@@ -56,6 +57,9 @@ class BillNotifier : public AsyncNotifier<std::optional<Bill>> {
                                              std::optional<AdjustReason> acceptShort = std::nullopt,
                                              std::optional<QString> overpay = std::nullopt);
   QCoro::Task<std::optional<AppError>> reopen(QString sessionId, QString reason);
+  // Marks lines served in the kitchen, then loads the bill again (and the last closed one
+  // when that is what the table shows); a failure reloads nothing.
+  QCoro::Task<std::optional<AppError>> markServed(QList<QString> itemIds);
 
  protected:
   QCoro::Task<Result<std::optional<Bill>>> fetch() override;
@@ -70,6 +74,7 @@ class BillNotifier : public AsyncNotifier<std::optional<Bill>> {
 
   QString m_tableId;
   SessionsRepository &m_repository;
+  KitchenRepository &m_kitchen;
   LastClosedBillFamily &m_lastClosed;
   TableDataLinks &m_links;
   std::uint64_t m_actionsStarted = 0;

@@ -187,6 +187,8 @@ QWidget *BillScreen::itemList(const Bill &bill, const BillRights &rights) {
           [this](const BillItem &item) { cancelItem(item); });
   connect(list, &BillItemList::adjustRequested, this,
           [this](const BillItem &item) { adjustItem(item); });
+  connect(list, &BillItemList::serveRequested, this,
+          [this](const BillItem &item) { serveBillLine(item); });
   return list;
 }
 
@@ -388,6 +390,19 @@ QCoro::Task<> BillScreen::cancelItem(BillItem item) {
     toast(billErrorText(*error, t), true);
   else
     toast(t.text(TextKey(u"bill.cancelled")), false);
+}
+
+QCoro::Task<> BillScreen::serveBillLine(BillItem item) {
+  const QPointer<BillScreen> shown(this);
+  const Translations &t = m_translations;
+  BillNotifier &bill = m_bill;
+  QList<QString> ids{item.id()};
+  const std::optional<AppError> error = co_await bill.markServed(std::move(ids));
+  if (!shown) co_return;
+  if (error)
+    toast(billErrorText(*error, t), true);
+  else
+    toast(t.text(TextKey(u"kitchen.marked_served")), false);
 }
 
 QCoro::Task<bool> BillScreen::reopenFromBill(QString sessionId, QString reason) {

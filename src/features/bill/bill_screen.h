@@ -52,6 +52,7 @@ class BillScreen : public KitWidget {
   void returnToFirstRoute();
   QCoro::Task<> adjustItem(BillItem item);
   QCoro::Task<> cancelItem(BillItem item);
+  QCoro::Task<> serveBillLine(BillItem item);
   QCoro::Task<bool> reopenFromBill(QString sessionId, QString reason);
   void toast(const QString &message, bool error);
 

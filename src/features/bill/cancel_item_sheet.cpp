@@ -2,6 +2,7 @@
 
 #include "core/i18n/translations.h"
 #include "design/adaptive_sheet.h"
+#include "design/flow_layout.h"
 #include "design/glass_button.h"
 #include "design/glass_chip.h"
 #include "design/glass_text_field.h"
@@ -93,8 +94,7 @@ void CancelItemSheet::refresh() {
     m_quantityRow->addLayout(row);
   }
   bill_blocks::clear(m_chips);
-  auto *chips = new QHBoxLayout;
-  chips->setSpacing(8);
+  auto *chips = new FlowLayout(8, 8);
   for (const QString &code : reasonCodes()) {
     const QString label = reasonLabel(m_translations, code);
     auto *chip = new GlassChip(label);
@@ -106,7 +106,6 @@ void CancelItemSheet::refresh() {
     });
     chips->addWidget(chip);
   }
-  chips->addStretch(1);
   m_chips->addLayout(chips);
   m_confirm->setTapEnabled(!m_reason->text().trimmed().isEmpty());
 }

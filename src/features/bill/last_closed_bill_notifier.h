@@ -26,6 +26,12 @@ class LastClosedBillFamily {
   std::shared_ptr<LastClosedBillNotifier> watch(const QString &tableId) {
     return m_family.get(tableId);
   }
+  // The entry's bill while a screen holds it.
+  std::optional<Bill> current(const QString &tableId) {
+    const auto entry = m_family.find(tableId);
+    if (!entry) return std::nullopt;
+    return entry->value();
+  }
   // Sets the entry only while a screen holds it; nobody else would show it.
   void set(const QString &tableId, std::optional<Bill> bill) {
     if (auto entry = m_family.find(tableId)) entry->setValue(std::move(bill));

@@ -3,6 +3,7 @@
 #include "core/config/remote_config_notifier.h"
 #include "core/i18n/translations.h"
 #include "core/state/state_scope.h"
+#include "design/flow_layout.h"
 #include "design/glass_button.h"
 #include "design/glass_chip.h"
 #include "design/glass_icon_button.h"
@@ -376,8 +377,7 @@ void PaymentPanel::buildSummary(QVBoxLayout *into) {
     }
   }
 
-  auto *chips = new QHBoxLayout;
-  chips->setSpacing(4);
+  auto *chips = new FlowLayout(4, 4);
   bool anyChip = false;
   for (const Adjustment &adjustment : bill.adjustments()) {
     const bool comp = adjustment.kind() == QLatin1String("comp");
@@ -417,7 +417,6 @@ void PaymentPanel::buildSummary(QVBoxLayout *into) {
     anyChip = true;
   }
   if (anyChip) {
-    chips->addStretch(1);
     into->addWidget(bill_blocks::gap(12));
     into->addLayout(chips);
   } else {
@@ -492,8 +491,7 @@ void PaymentPanel::buildSplitEditor(QVBoxLayout *into, qint64 remaining) {
   into->addWidget(status);
   if (remaining > 0 && m_splitLines.size() < kMaxSplitLines) {
     into->addWidget(bill_blocks::gap(12));
-    auto *chips = new QHBoxLayout;
-    chips->setSpacing(8);
+    auto *chips = new FlowLayout(8, 8);
     // Held here: the range would otherwise refer into a temporary settings value.
     const QList<QString> methods = settings().paymentMethods();
     for (const QString &method : methods) {
@@ -506,7 +504,6 @@ void PaymentPanel::buildSplitEditor(QVBoxLayout *into, qint64 remaining) {
       });
       chips->addWidget(chip);
     }
-    chips->addStretch(1);
     into->addLayout(chips);
     into->addWidget(bill_blocks::gap(8));
   }
@@ -552,8 +549,7 @@ void PaymentPanel::buildDifference(QVBoxLayout *into, qint64 difference, CloseNe
       TextRole::bodyMedium);
   over->setObjectName(QStringLiteral("over"));
   into->addWidget(over);
-  auto *chips = new QHBoxLayout;
-  chips->setSpacing(8);
+  auto *chips = new FlowLayout(8, 8);
   const auto choice = [&](const QString &value, const TextKey &label) {
     auto *chip = new GlassChip(t.text(label));
     chip->setObjectName(QStringLiteral("overpay-") + value);
@@ -566,7 +562,6 @@ void PaymentPanel::buildDifference(QVBoxLayout *into, qint64 difference, CloseNe
   };
   choice(kChange, TextKey(u"bill.give_change"));
   if (settings().bills().tipsEnabled()) choice(kTip, TextKey(u"bill.keep_tip"));
-  chips->addStretch(1);
   into->addLayout(chips);
 }
 

@@ -1,6 +1,6 @@
 #include "bill_screen_fixture.h"
 
-#include "core/auth/current_user_notifier.h"
+#include "core/auth/auth_notifier.h"
 #include "core/i18n/translations.h"
 #include "design/glass_text_field.h"
 #include "design/modal_surface.h"
@@ -20,6 +20,10 @@
 void BillScreenFixture::SetUp() {
   TableSessionFixture::SetUp();
   if (HasFatalFailure()) return;
+  // The scope restores the stored sign-in once, from the event loop. Let it finish first: a
+  // restore that ends later renews the session it read and signs its user in over the one a
+  // test chose, with that user's own rights and tokens.
+  testing_support::runTask(scope.read<AuthNotifier>().restored());
   signInAs("owner@demo.example", "owner-demo-pass");
   window = std::make_unique<QWidget>();
   OverlayLayer::of(window.get()).setToastTimings({1, 300, 1});
@@ -42,7 +46,7 @@ void BillScreenFixture::signInAs(const char *email, const char *password,
     for (const QString &permission : *permissions)
       user["permissions"].push_back(permission.toStdString());
   }
-  scope.read<CurrentUserNotifier>().setValue(AppUser::fromJson(user));
+  scope.read<AuthNotifier>().signIn(AppUser::fromJson(user));
   server.requestLog().clear();
 }
 
@@ -85,6 +89,14 @@ bool BillScreenFixture::sheetOpen() const {
 
 void BillScreenFixture::tap(QWidget *widget) {
   ASSERT_TRUE(widget);
+  // A view built moments ago has no size until its layout runs; a click at the centre of
+  // an empty rectangle lands outside it.
+  if (widget->rect().isEmpty()) {
+    const QPointer<QWidget> target(widget);
+    testing_support::waitUntil([&] { return !target || !target->rect().isEmpty(); });
+    ASSERT_TRUE(target) << "replaced before it was laid out";
+  }
+  ASSERT_FALSE(widget->rect().isEmpty()) << widget->objectName().toStdString();
   QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
   QCoreApplication::processEvents();
 }
@@ -127,4 +139,13 @@ bool BillScreenFixture::toastShown(const QString &message) {
 Bill BillScreenFixture::heldBill() {
   const std::optional<Bill> bill = scope.read<BillFamily>().of(kTable).heldBill();
   return bill.value_or(Bill());
+}
+
+QString BillScreenFixture::serverLineOf(const QString &session, const char *productId) {
+  const Bill bill =
+      Bill::fromJson(testing_support::runTask(side->get(QStringLiteral("/sessions/") + session)));
+  for (const BillItem &item : bill.items())
+    if (item.productId() == QLatin1String(productId)) return item.id();
+  ADD_FAILURE() << "no line of " << productId;
+  return {};
 }

@@ -5,6 +5,7 @@
 #include "features/bill/payment_panel.h"
 #include "table_session_fixture.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QWidget>
 
@@ -21,7 +22,7 @@ class BillScreenFixture : public TableSessionFixture {
   void SetUp() override;
   void TearDown() override;
 
-  // Signs the scope's client in as this user and makes it the current user, with only
+  // Signs the scope's client in as this user and makes it the signed-in user, with only
   // `permissions` when given.
   void signInAs(const char *email, const char *password,
                 std::optional<QStringList> permissions = std::nullopt);
@@ -31,8 +32,11 @@ class BillScreenFixture : public TableSessionFixture {
   void showScreen(int width = 1280, int height = 820);
 
   QString text(const char16_t *key, const TextArgs &args = {});
+  // A widget of the screen by name. Views replaced by a rebuild are deleted first: they go
+  // later, and a hidden one of the same name would be found before its successor.
   template <class T = QWidget>
   T *find(const QString &name) const {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return window->findChild<T *>(name);
   }
   // A widget of the open sheet by name; none without a sheet.
@@ -52,6 +56,8 @@ class BillScreenFixture : public TableSessionFixture {
     return server.requestLog().matching(method, path);
   }
   Bill heldBill();
+  // The line of this product on the bill as the server holds it, before any screen loads it.
+  QString serverLineOf(const QString &session, const char *productId);
 
   std::unique_ptr<QWidget> window;
   QPointer<BillScreen> screen;

@@ -3,9 +3,13 @@
 #include "design/glass_button.h"
 #include "design/glass_text_field.h"
 #include "design/money_text.h"
+#include "design/overlay_layer.h"
+#include "design/toast.h"
 #include "features/bill/bill_family.h"
 #include "features/bill/bill_item_row.h"
+#include "features/bill/kitchen_status_badge.h"
 #include "features/bill/last_closed_bill_card.h"
+#include "features/bill/last_closed_bill_notifier.h"
 #include "features/bill/reopen_bill_form.h"
 #include "printers.h"
 #include "run_task.h"
@@ -23,6 +27,30 @@ class BillScreenTest : public BillScreenFixture {
       if (item.productId() == QLatin1String(productId) && !item.cancelled()) return item.id();
     ADD_FAILURE() << "no line of " << productId;
     return {};
+  }
+  // The line of this product on the bill as the server holds it, before any screen loads it.
+  QString serverLineOf(const QString &session, const char *productId) {
+    const Bill bill =
+        Bill::fromJson(testing_support::runTask(side->get(QStringLiteral("/sessions/") + session)));
+    for (const BillItem &item : bill.items())
+      if (item.productId() == QLatin1String(productId)) return item.id();
+    ADD_FAILURE() << "no line of " << productId;
+    return {};
+  }
+  // The kitchen has this line ready, as told through the test's own client.
+  void markReady(const QString &lineId) {
+    testing_support::runTask(
+        side->post(QStringLiteral("/order-items/prep"),
+                   Json{{"item_ids", Json::array({lineId.toStdString()})}, {"status", "ready"}}));
+  }
+  static QString prepOf(const Bill &bill, const QString &lineId) {
+    for (const BillItem &item : bill.items())
+      if (item.id() == lineId) return item.prepStatus();
+    return {};
+  }
+  KitchenStatusBadge *pillOf(const QString &lineId) {
+    auto *row = find<BillItemRow>(QStringLiteral("line-") + lineId);
+    return row ? row->statusBadge() : nullptr;
   }
   // Picks the first reason in the open dialog, types the value when asked, and confirms.
   void answerAdjustDialog(const QString &reason, const QString &value = {}) {
@@ -164,6 +192,75 @@ TEST_F(BillScreenTest, ReopeningAClosedBillBringsItBackOpenWithItsPaymentsRevers
   EXPECT_TRUE(reopened.payments()[1].reversalOf());
   EXPECT_TRUE(find(QStringLiteral("add-order"))->isVisible());
   EXPECT_FALSE(find(QStringLiteral("last-closed")));
+}
+
+TEST_F(BillScreenTest, AReadyLineIsServedFromItsPillByAWaiterWithoutBillRights) {
+  const QString session = openBillOn(kTable, QStringLiteral("p-latte"));
+  openBillOn(kTable, QStringLiteral("p-espresso"));
+  markReady(serverLineOf(session, "p-latte"));
+  signInAs("waiter@demo.example", "waiter-demo-pass", QStringList{"floor"});
+  showScreen();
+  const QString latte = lineOf("p-latte");
+  const QString espresso = lineOf("p-espresso");
+  ASSERT_TRUE(pillOf(latte) && pillOf(espresso));
+  EXPECT_EQ(pillOf(latte)->accessibleName(), text(u"kitchen.ready_serve"));
+  EXPECT_TRUE(pillOf(latte)->isTapEnabled());
+  EXPECT_EQ(pillOf(espresso)->accessibleName(), text(u"kitchen.status_queued"));
+  EXPECT_FALSE(pillOf(espresso)->isTapEnabled()) << "only a ready line is served";
+
+  tap(pillOf(latte));
+  EXPECT_TRUE(toastShown(text(u"kitchen.marked_served")));
+  const auto moves = sent("POST", QStringLiteral("/order-items/prep"));
+  ASSERT_EQ(moves.size(), 1u);
+  EXPECT_EQ(moves.front().body,
+            (Json{{"item_ids", Json::array({latte.toStdString()})}, {"status", "served"}}));
+  EXPECT_EQ(prepOf(heldBill(), latte), QStringLiteral("served"));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(pillOf(latte)) << "a served line shows no pill";
+  ASSERT_TRUE(pillOf(espresso));
+  EXPECT_FALSE(sheetOpen()) << "serving is no cancel";
+}
+
+TEST_F(BillScreenTest, AFailedServeSaysWhyAndReloadsNothing) {
+  const QString session = openBillOn(kTable, QStringLiteral("p-latte"));
+  markReady(serverLineOf(session, "p-latte"));
+  showScreen();
+  const QString latte = lineOf("p-latte");
+  server.faults().failNext("POST", QStringLiteral("/order-items/prep"), 500,
+                           QStringLiteral("internal"));
+  server.requestLog().clear();
+  tap(pillOf(latte));
+  ToastQueue &toasts = OverlayLayer::of(window.get()).toasts();
+  ASSERT_TRUE(testing_support::waitUntil([&] { return toasts.current() != nullptr; }));
+  EXPECT_TRUE(toasts.current()->isError());
+  EXPECT_NE(toasts.current()->message(), text(u"kitchen.marked_served"));
+  EXPECT_TRUE(sent("GET", QStringLiteral("/tables/%1/session").arg(kTable)).empty());
+  EXPECT_EQ(prepOf(heldBill(), latte), QStringLiteral("ready"));
+  ASSERT_TRUE(pillOf(latte));
+  EXPECT_TRUE(pillOf(latte)->isTapEnabled());
+}
+
+TEST_F(BillScreenTest, AReadyLineOfTheLastClosedBillIsServedAndItsCardFollows) {
+  const QString session = openBillOn(kTable, QStringLiteral("p-latte"));
+  markReady(serverLineOf(session, "p-latte"));
+  showScreen();
+  const QString latte = lineOf("p-latte");
+  testing_support::runTask(
+      side->post(QStringLiteral("/sessions/%1/close").arg(session),
+                 Json{{"payments", Json::array({Json{{"method", "card"}, {"amount", 11000}}})}}));
+  ASSERT_TRUE(testing_support::waitUntil([&] { return find(QStringLiteral("last-closed")); }));
+  ASSERT_TRUE(pillOf(latte));
+  ASSERT_TRUE(pillOf(latte)->isTapEnabled()) << "read-only lines can still be served";
+  EXPECT_FALSE(find<BillItemRow>(QStringLiteral("line-") + latte)->isTapEnabled());
+
+  tap(pillOf(latte));
+  EXPECT_TRUE(toastShown(text(u"kitchen.marked_served")));
+  const auto closed = [&] { return scope.read<LastClosedBillFamily>().current(kTable); };
+  ASSERT_TRUE(testing_support::waitUntil(
+      [&] { return closed() && prepOf(*closed(), latte) == QLatin1String("served"); }));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(pillOf(latte));
+  EXPECT_TRUE(find(QStringLiteral("last-closed"))) << "the card stays, with the served line";
 }
 
 TEST_F(BillScreenTest, ATableWithoutABillSaysSoAndOffersNoOrder) {

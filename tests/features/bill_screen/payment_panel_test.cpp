@@ -2,8 +2,11 @@
 
 #include "design/glass_button.h"
 #include "design/glass_chip.h"
+#include "design/glass_surface.h"
 #include "design/glass_text_field.h"
 #include "design/money_text.h"
+#include "design/overlay_layer.h"
+#include "design/toast.h"
 #include "features/bill/bill_family.h"
 #include "printers.h"
 #include "run_task.h"
@@ -11,6 +14,7 @@
 #include <QLabel>
 
 #include <functional>
+#include <string_view>
 
 namespace {
 
@@ -20,6 +24,13 @@ constexpr qint64 kDue = 11000;
 struct SplitEntry {
   const char *method;
   const char *amount;  // "" adds what remains
+};
+
+// A text the panel shows before the close is tried; `amount` fills its "amount".
+struct Shown {
+  const char *name;
+  const char16_t *key;
+  qint64 amount;
 };
 
 struct ClosingCase {
@@ -32,6 +43,7 @@ struct ClosingCase {
   const char *shortReason;   // the reason picked in the dialog, or none
   const char16_t *toastKey;  // what the close shows
   Json body;                 // what reaches the server; null when nothing may
+  Shown shown;               // no name: nothing to look at
 };
 
 void PrintTo(const ClosingCase &c, std::ostream *os) {
@@ -78,12 +90,24 @@ TEST_P(ClosingRules, SendWhatTheRulesAllowAndSayWhatStopsTheRest) {
     ASSERT_TRUE(testing_support::waitUntil([&] { return panel->shortReason().has_value(); }));
     EXPECT_TRUE(find<QLabel>(QStringLiteral("short-accepted")));
   }
+  if (c.shown.name) {
+    QCoreApplication::processEvents();  // a rebuilt block shows on the next pass
+    auto *label = find<QLabel>(QString::fromLatin1(c.shown.name));
+    ASSERT_TRUE(label && label->isVisible()) << "no " << c.shown.name;
+    if (c.shown.key) {
+      EXPECT_EQ(label->text(),
+                text(c.shown.key, {{"amount", formatMoney(screen.data(), c.shown.amount)}}));
+    }
+  }
   server.requestLog().clear();
 
   tap(find(QStringLiteral("close-bill")));
   const QString path = QStringLiteral("/sessions/%1/close").arg(sessionId);
   EXPECT_TRUE(toastShown(text(c.toastKey, {{"max_writeoff", "5000"}})))
-      << "expected " << text(c.toastKey).toStdString();
+      << "expected " << text(c.toastKey).toStdString() << ", shown "
+      << (OverlayLayer::of(window.get()).toasts().current()
+              ? OverlayLayer::of(window.get()).toasts().current()->message().toStdString()
+              : std::string("nothing"));
   const auto closes = sent("POST", path);
   if (c.body.is_null()) {
     EXPECT_TRUE(closes.empty());
@@ -91,6 +115,9 @@ TEST_P(ClosingRules, SendWhatTheRulesAllowAndSayWhatStopsTheRest) {
   } else {
     ASSERT_EQ(closes.size(), 1u);
     EXPECT_EQ(closes.front().body, c.body);
+    if (c.toastKey == std::u16string_view(u"bill.closed")) {
+      EXPECT_FALSE(scope.read<BillFamily>().of(kTable).heldBill()) << "the table has no bill";
+    }
   }
 }
 
@@ -112,7 +139,8 @@ const std::vector<ClosingCase> kCases = {
      nullptr,
      nullptr,
      u"bill.closed",
-     payments({line("cash", kDue)})},
+     payments({line("cash", kDue)}),
+     Shown{}},
     {"SplitCashAndTheRestOnCard",
      {},
      "split",
@@ -121,7 +149,8 @@ const std::vector<ClosingCase> kCases = {
      nullptr,
      nullptr,
      u"bill.closed",
-     payments({line("cash", 5000), line("card", 6000)})},
+     payments({line("cash", 5000), line("card", 6000)}),
+     Shown{"split-status", u"bill.split_complete", 0}},
     {"ShortWithinTheAutomaticWriteOff",
      {},
      "cash",
@@ -130,7 +159,8 @@ const std::vector<ClosingCase> kCases = {
      nullptr,
      nullptr,
      u"bill.closed",
-     payments({line("cash", 10500)})},
+     payments({line("cash", 10500)}),
+     Shown{"short", u"bill.short", 500}},
     {"ShortNeedingAReason",
      {},
      "cash",
@@ -143,7 +173,8 @@ const std::vector<ClosingCase> kCases = {
        Json body = payments({line("cash", 10499)});
        body["accept_short"] = Json{{"reason", "Kampanya"}, {"note", ""}};
        return body;
-     }()},
+     }(),
+     Shown{"short", u"bill.short", 501}},
     {"ShortWithoutTheRightToWriteOff",
      [](BillScreenFixture &f) { static_cast<ClosingRules &>(f).signInManager(); },
      "cash",
@@ -152,7 +183,8 @@ const std::vector<ClosingCase> kCases = {
      nullptr,
      nullptr,
      u"bill.short_forbidden",
-     Json()},
+     Json(),
+     Shown{"short-forbidden", u"bill.short_forbidden", 0}},
     {"ShortBeyondTheLargestWriteOff",
      {},
      "cash",
@@ -165,7 +197,8 @@ const std::vector<ClosingCase> kCases = {
        Json body = payments({line("cash", 4000)});
        body["accept_short"] = Json{{"reason", "Kampanya"}, {"note", ""}};
        return body;
-     }()},
+     }(),
+     Shown{"short", u"bill.short", 7000}},
     {"OverpayWithoutAChoice",
      {},
      "cash",
@@ -174,7 +207,8 @@ const std::vector<ClosingCase> kCases = {
      nullptr,
      nullptr,
      u"bill.overpay_needed",
-     Json()},
+     Json(),
+     Shown{"over", u"bill.over", 1000}},
     {"OverpayAsChangeFromCash",
      {},
      "cash",
@@ -187,7 +221,8 @@ const std::vector<ClosingCase> kCases = {
        Json body = payments({line("cash", 12000)});
        body["overpay"] = "change";
        return body;
-     }()},
+     }(),
+     Shown{"over", u"bill.over", 1000}},
     {"OverpayAsChangeFromCard",
      {},
      "card",
@@ -196,7 +231,8 @@ const std::vector<ClosingCase> kCases = {
      "change",
      nullptr,
      u"bill.change_needs_cash",
-     Json()},
+     Json(),
+     Shown{"over", u"bill.over", 1000}},
     {"OverpayAsTipOnCard",
      {},
      "card",
@@ -209,7 +245,8 @@ const std::vector<ClosingCase> kCases = {
        Json body = payments({line("card", 12000)});
        body["overpay"] = "tip";
        return body;
-     }()},
+     }(),
+     Shown{"over", u"bill.over", 1000}},
     {"OnAccountWithoutAName",
      {},
      "on_account",
@@ -218,7 +255,8 @@ const std::vector<ClosingCase> kCases = {
      nullptr,
      nullptr,
      u"bill.customer_required",
-     Json()},
+     Json(),
+     Shown{}},
     {"NoMethodEnabledNeverClosesInCash",
      [](BillScreenFixture &f) { static_cast<ClosingRules &>(f).enableNoMethod(); },
      "",
@@ -227,13 +265,93 @@ const std::vector<ClosingCase> kCases = {
      nullptr,
      nullptr,
      u"bill.split_invalid",
-     Json()},
+     Json(),
+     Shown{}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Panel, ClosingRules, ::testing::ValuesIn(kCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-class PaymentPanelTest : public BillScreenFixture {};
+class PaymentPanelTest : public BillScreenFixture {
+ protected:
+  // Every shown chip under `root` keeps its whole width inside the glass it sits on.
+  void expectChipsWhole(QWidget *root, const char *where) {
+    ASSERT_TRUE(root) << where;
+    QCoreApplication::processEvents();
+    int shown = 0;
+    for (GlassChip *chip : root->findChildren<GlassChip *>()) {
+      if (!chip->isVisibleTo(root)) continue;
+      ++shown;
+      QWidget *frame = chip->parentWidget();
+      while (frame != root && !qobject_cast<GlassSurface *>(frame)) frame = frame->parentWidget();
+      const QRect box(chip->mapTo(frame, QPoint(0, 0)), chip->size());
+      EXPECT_TRUE(frame->rect().contains(box))
+          << where << ": " << chip->accessibleName().toStdString() << " at " << box.x() << "+"
+          << box.width() << " in " << frame->width();
+      EXPECT_EQ(chip->width(), chip->sizeHint().width())
+          << where << ": " << chip->accessibleName().toStdString() << " is squeezed";
+    }
+    EXPECT_GT(shown, 0) << where;
+  }
+};
+
+TEST_F(PaymentPanelTest, ChipRowsWrapInANarrowWindowAndNothingIsCut) {
+  const QString session = openBillOn(kTable, QStringLiteral("p-latte"), 2);
+  openBillOn(kTable, QStringLiteral("p-espresso"));
+  const auto lineOf = [&](const char *product) { return serverLineOf(session, product); };
+  const QString discounts = QStringLiteral("/sessions/%1/discounts").arg(session);
+  testing_support::runTask(
+      side->post(QStringLiteral("/order-items/%1/comp").arg(lineOf("p-espresso")),
+                 Json{{"reason", "Personel"}, {"note", "Birthday of the head chef"}}));
+  testing_support::runTask(side->post(
+      discounts, Json{{"type", "percent"}, {"value", 10}, {"reason", "Kampanya"}, {"note", ""}}));
+  testing_support::runTask(side->post(discounts, Json{{"item_id", lineOf("p-latte").toStdString()},
+                                                      {"type", "amount"},
+                                                      {"value", 500},
+                                                      {"reason", "Müdavim"},
+                                                      {"note", ""}}));
+  // Adjusted before the screen loads it, so no late refresh rebuilds what is looked at.
+  showScreen(480, 900);
+  ASSERT_EQ(heldBill().adjustments().size(), 3);
+  PaymentPanel *panel = screen->paymentPanel();
+  ASSERT_TRUE(panel);
+  ASSERT_TRUE(panel->findChild<QWidget *>(QStringLiteral("lines")))
+      << "a narrow window stacks the list over the panel";
+
+  const Bill adjusted = heldBill();
+  QList<QWidget *> chips;
+  for (const Adjustment &adjustment : adjusted.adjustments())
+    chips.append(find(QStringLiteral("adjustment-") + adjustment.id()));
+  ASSERT_EQ(chips.size(), 3);
+  for (QWidget *chip : chips) ASSERT_TRUE(chip);
+  // The rows settle on the layout pass after the panel was filled.
+  EXPECT_TRUE(testing_support::waitUntil([&] { return chips.last()->y() > chips.first()->y(); }))
+      << "three adjustments do not fit one row";
+  expectChipsWhole(panel, "adjustments");
+  for (const Adjustment &adjustment : adjusted.adjustments()) {
+    QWidget *remove = find(QStringLiteral("remove-") + adjustment.id());
+    ASSERT_TRUE(remove);
+    QWidget *surface = remove->parentWidget();
+    while (!qobject_cast<GlassSurface *>(surface)) surface = surface->parentWidget();
+    EXPECT_TRUE(surface->rect().contains(QRect(remove->mapTo(surface, QPoint()), remove->size())))
+        << "the remove button of " << adjustment.reason().toStdString() << " is cut";
+  }
+
+  chooseMethod(QStringLiteral("split"));
+  expectChipsWhole(find(QStringLiteral("split-method-cash"))->parentWidget(), "split methods");
+  for (const char *method : {"cash", "card", "meal_voucher", "on_account"})
+    EXPECT_TRUE(find(QStringLiteral("split-method-") + QLatin1String(method))->isVisible())
+        << method;
+
+  chooseMethod(QStringLiteral("card"));
+  type(find<GlassTextField>(QStringLiteral("received")), QStringLiteral("900"));
+  expectChipsWhole(find(QStringLiteral("overpay-change"))->parentWidget(), "overpayment");
+
+  tap(find(QStringLiteral("line-") + lineOf("p-latte")));
+  ASSERT_TRUE(
+      testing_support::waitUntil([&] { return inSheet(QStringLiteral("cancel-confirm")); }));
+  expectChipsWhole(sheetContent(), "cancel reasons");
+}
 
 TEST_F(PaymentPanelTest, TipIsNotOfferedWithTipsOffAndTheOverpaymentStaysUnclosed) {
   serverRules().bills.tipsEnabled = false;
