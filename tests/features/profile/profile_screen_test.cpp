@@ -156,7 +156,7 @@ TEST_F(ProfileScreenTest, NobodySignedInShowsNothing) {
   user->setValue(std::nullopt);
   EXPECT_EQ(screen->scaffold(), nullptr);
   EXPECT_EQ(screen->row("profile.logout"), nullptr);
-  settle();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(screen->findChildren<PageScaffold *>().isEmpty());
 }
 
