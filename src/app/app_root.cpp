@@ -21,6 +21,7 @@
 #include "features/auth_screens/totp_screen.h"
 #include "features/bill/bill_screen.h"
 #include "features/kitchen/kitchen_screen.h"
+#include "features/profile/profile_screen.h"
 #include "features/receivables/receivables_screen.h"
 #include "shell/home_shell_page.h"
 #include "features/floor/floor_screen.h"
@@ -115,6 +116,8 @@ QWidget *AppRoot::buildPage(AppRouter &router, AppRoute route, const RouteArgs &
       // The tabs' pages are this switch's own cases.
       return new HomeShellPage(
           m_scope, [this, &router](AppRoute tab) { return buildPage(router, tab, {}); });
+    case AppRoute::ProfileRoute:
+      return new ProfileScreen(m_scope);
     case AppRoute::ReceivablesRoute:
       return new ReceivablesScreen(m_scope);
     case AppRoute::BillRoute:
