@@ -68,6 +68,11 @@ class ProfileScreenTest : public ::testing::Test {
   }
   // Rows are made again on every rebuild, so each is looked up when used.
   SettingsRow *row(const char *key) { return screen->row(QString::fromLatin1(key)); }
+  // The row once the page built after a change (theme, language) is up.
+  SettingsRow *shownRow(const char *key) {
+    EXPECT_TRUE(waitUntil([&] { return row(key) && row(key)->isVisible(); }));
+    return row(key);
+  }
   // Lets the new page lay itself out before it is tapped.
   void settle() {
     QCoreApplication::processEvents();
@@ -236,16 +241,16 @@ TEST_F(ProfileScreenTest, AppearanceOffersTheThreeModesAndStoresThePick) {
   ASSERT_TRUE(waitUntil([&] { return list->rows().value(2)->isVisible(); }));
   tap(list->rows().value(2));
   ASSERT_TRUE(waitUntil([&] { return mode.value() == ThemeMode::Dark; }));
-  EXPECT_EQ(row("profile.appearance")->shownValue(), text(u"profile.theme_dark"));
+  EXPECT_EQ(shownRow("profile.appearance")->shownValue(), text(u"profile.theme_dark"));
 
   // Dismissing changes nothing.
   OverlayLayer::of(&window).answerNextPick(std::nullopt);
-  tap(row("profile.appearance"));
+  tap(shownRow("profile.appearance"));
   EXPECT_EQ(mode.value(), ThemeMode::Dark);
 
   // The stored choice is what a new start reads.
   OverlayLayer::of(&window).answerNextPick(1);
-  tap(row("profile.appearance"));
+  tap(shownRow("profile.appearance"));
   EXPECT_EQ(mode.value(), ThemeMode::Light);
   StateScope next;
   EXPECT_EQ(next.read<ThemeModeNotifier>().value(), ThemeMode::Light);
