@@ -2,10 +2,6 @@
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
-  # Lets the cache see through the shared precompiled header (scripts/build sets the sloppiness).
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    add_compile_options(-fpch-preprocess)
-  endif()
 endif()
 
 add_library(zelpo_warnings INTERFACE)
