@@ -227,6 +227,11 @@ TEST_F(KitchenTicketsTest, AFailedReloadKeepsTheNewOrderMarkForTheNextOne) {
 
 TEST_F(KitchenTicketsTest, OtherBranchesAreIgnoredAndAStatusChangeReloadsAtOnce) {
   loadedBoard();
+  // The live connection's own status changes reload too: count from once it has settled.
+  waitUntil([&] { return realtime().status() == RealtimeStatus::connected; },
+            std::chrono::milliseconds(2000));
+  settle();
+  log().clear();
   pushEvent(QStringLiteral("order.created"), QStringLiteral("b-terrace"));
   pushEvent(QStringLiteral("session.closed"), kHall);
   settle();
