@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 FlowLayout::FlowLayout(int horizontalSpacing, int verticalSpacing, QWidget *parent)
     : QLayout(parent), m_horizontalSpacing(horizontalSpacing), m_verticalSpacing(verticalSpacing) {
@@ -61,29 +62,37 @@ void FlowLayout::setGeometry(const QRect &rect) {
 int FlowLayout::arrange(const QRect &rect, bool apply) const {
   const QRect area = rect.marginsRemoved(contentsMargins());
   const bool rightToLeft = apply && parentWidget() && parentWidget()->isRightToLeft();
-  int x = area.x();
-  int y = area.y();
+  QList<std::pair<QLayoutItem *, QSize>> row;
+  int rowWidth = 0;
   int rowHeight = 0;
-  bool rowEmpty = true;
+  int y = area.y();
+  const auto placeRow = [&] {
+    if (apply) {
+      int x = area.x() + (m_centred ? std::max(0, (area.width() - rowWidth) / 2) : 0);
+      for (const auto &[item, size] : row) {
+        QRect placed(QPoint(x, y), size);
+        if (rightToLeft) placed.moveRight(area.right() - (x - area.x()));
+        item->setGeometry(placed);
+        x += size.width() + m_horizontalSpacing;
+      }
+    }
+    row.clear();
+  };
   for (QLayoutItem *item : m_items) {
     if (item->isEmpty()) continue;
     QSize size = item->sizeHint().boundedTo(item->maximumSize());
     size.setWidth(std::max(0, std::min(size.width(), area.width())));
-    if (!rowEmpty && x + size.width() > area.x() + area.width()) {
-      x = area.x();
+    if (!row.isEmpty() && rowWidth + m_horizontalSpacing + size.width() > area.width()) {
+      placeRow();
       y += rowHeight + m_verticalSpacing;
+      rowWidth = 0;
       rowHeight = 0;
-      rowEmpty = true;
     }
-    if (apply) {
-      QRect placed(QPoint(x, y), size);
-      if (rightToLeft) placed.moveRight(area.right() - (x - area.x()));
-      item->setGeometry(placed);
-    }
-    x += size.width() + m_horizontalSpacing;
+    rowWidth += (row.isEmpty() ? 0 : m_horizontalSpacing) + size.width();
     rowHeight = std::max(rowHeight, size.height());
-    rowEmpty = false;
+    row.append({item, size});
   }
+  placeRow();
   const QMargins margins = contentsMargins();
   return y + rowHeight - rect.y() + margins.bottom();
 }

@@ -13,6 +13,8 @@ class FlowLayout : public QLayout {
   ~FlowLayout() override;
 
   int horizontalSpacing() const { return m_horizontalSpacing; }
+  // Each row centred in the width instead of starting at the leading edge.
+  void setCentred(bool centred) { m_centred = centred; }
   int verticalSpacing() const { return m_verticalSpacing; }
 
   void addItem(QLayoutItem *item) override;
@@ -34,4 +36,5 @@ class FlowLayout : public QLayout {
   QList<QLayoutItem *> m_items;
   int m_horizontalSpacing;
   int m_verticalSpacing;
+  bool m_centred = false;
 };

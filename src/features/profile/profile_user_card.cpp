@@ -1,7 +1,7 @@
 #include "features/profile/profile_user_card.h"
 
+#include "design/flow_layout.h"
 #include "design/pill_badge.h"
-#include "features/profile/centred_flow_layout.h"
 #include "features/profile/profile_avatar.h"
 #include "features/profile/profile_colours.h"
 #include "features/profile/user_initials.h"
@@ -45,7 +45,8 @@ ProfileUserCard::ProfileUserCard(Fields fields, QWidget *parent)
   column->addWidget(m_email);
   column->addSpacing(kBadgesBelowEmail);
   auto *badges = new QWidget;
-  auto *flow = new CentredFlowLayout(kBadgeGap, badges);
+  auto *flow = new FlowLayout(kBadgeGap, kBadgeGap, badges);
+  flow->setCentred(true);
   flow->addWidget(m_role);
   flow->addWidget(m_company);
   column->addWidget(badges);

@@ -28,15 +28,6 @@ class BillScreenTest : public BillScreenFixture {
     ADD_FAILURE() << "no line of " << productId;
     return {};
   }
-  // The line of this product on the bill as the server holds it, before any screen loads it.
-  QString serverLineOf(const QString &session, const char *productId) {
-    const Bill bill =
-        Bill::fromJson(testing_support::runTask(side->get(QStringLiteral("/sessions/") + session)));
-    for (const BillItem &item : bill.items())
-      if (item.productId() == QLatin1String(productId)) return item.id();
-    ADD_FAILURE() << "no line of " << productId;
-    return {};
-  }
   // The kitchen has this line ready, as told through the test's own client.
   void markReady(const QString &lineId) {
     testing_support::runTask(
