@@ -1,8 +1,34 @@
 # Compiler settings shared by every target of the project.
+
+# The compiler cache keys on paths relative to the checkout, so a second clone of the same
+# tree (CI's fresh clone, another worktree) reuses what the first one compiled.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  set(CMAKE_CXX_COMPILER_LAUNCHER
+      ${CMAKE_COMMAND} -E env "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}"
+      "CCACHE_SLOPPINESS=include_file_ctime,include_file_mtime,time_macros"
+      ${CCACHE_PROGRAM})
 endif()
+
+# __FILE__ (test assertions, Qt's messages) names files relative to the checkout, so two
+# clones preprocess to the same text and share cache entries.
+add_compile_options(-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
+
+# lld links the test binaries several times faster than GNU ld.
+find_program(ZELPO_LLD ld.lld)
+if(ZELPO_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
+# -O2 rather than CMake's -O3: the same speed for this code at a much lower compile cost.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Release flags" FORCE)
+
+# Unity builds: Qt's and the standard library's headers are most of every translation unit,
+# so compiling a few sources as one unit parses them once. Batches stay small so a change to
+# one file recompiles a short unit.
+option(ZELPO_UNITY "Compile sources in small batches (unity build)" ON)
+set(CMAKE_UNITY_BUILD ${ZELPO_UNITY})
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 6)
 
 add_library(zelpo_warnings INTERFACE)
 target_compile_options(zelpo_warnings INTERFACE -Wall -Wextra -Wpedantic)
@@ -15,24 +41,8 @@ if(ZELPO_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Qt's headers are the bulk of every translation unit; one shared header keeps rebuilds short.
-function(zelpo_precompile target)
-  if("MINIMAL" IN_LIST ARGN)
-    target_precompile_headers(${target} PRIVATE <QtCore/QtCore> <nlohmann/json.hpp>)
-    return()
-  endif()
-  target_precompile_headers(${target} PRIVATE
-    <QtCore/QtCore>
-    <QtGui/QtGui>
-    <QtWidgets/QtWidgets>
-    <QtNetwork/QtNetwork>
-    <nlohmann/json.hpp>
-    <QCoro/QCoroTask>)
-endfunction()
-
 # A static library of one layer of the client.
 function(zelpo_layer target)
-  cmake_parse_arguments(ARG "MINIMAL" "" "" ${ARGN})
   # A layer may have no sources of its own yet; an empty unit keeps the target valid.
   set(stub ${CMAKE_BINARY_DIR}/layer_stubs/${target}.cpp)
   if(NOT EXISTS ${stub})
@@ -41,9 +51,4 @@ function(zelpo_layer target)
   add_library(${target} STATIC ${stub})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${target} PRIVATE zelpo_warnings)
-  if(ARG_MINIMAL)
-    zelpo_precompile(${target} MINIMAL)
-  else()
-    zelpo_precompile(${target})
-  endif()
 endfunction()

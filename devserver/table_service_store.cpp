@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 namespace {
-QString requiredText(const Json &object, const char *key) {
+QString seedText(const Json &object, const char *key) {
   auto text = jsonString(object, key);
   if (!text || text->isEmpty())
     throw std::runtime_error(std::string("table service seed: missing text \"") + key + '"');
@@ -115,12 +115,12 @@ BusinessRules TableServiceStore::rulesFrom(const Json &settings) {
 TenantTables TableServiceStore::fromSeed(const Json &entry) {
   TenantTables data;
   for (const Json &branch : entry.value("branches", Json::array()))
-    data.branchAddresses.insert(requiredText(branch, "id"), jsonText(branch, "address"));
+    data.branchAddresses.insert(seedText(branch, "id"), jsonText(branch, "address"));
   for (const Json &item : entry.value("tables", Json::array())) {
     TableRecord table;
-    table.id = requiredText(item, "id");
-    table.branchId = requiredText(item, "branch_id");
-    table.name = requiredText(item, "name");
+    table.id = seedText(item, "id");
+    table.branchId = seedText(item, "branch_id");
+    table.name = seedText(item, "name");
     table.area = jsonText(item, "area");
     table.qrCode = jsonText(item, "qr_code");
     if (item.contains("capacity")) table.capacity = int(amount(item, "capacity"));
@@ -129,8 +129,8 @@ TenantTables TableServiceStore::fromSeed(const Json &entry) {
   }
   for (const Json &item : entry.value("categories", Json::array())) {
     CategoryRecord category;
-    category.id = requiredText(item, "id");
-    category.name = requiredText(item, "name");
+    category.id = seedText(item, "id");
+    category.name = seedText(item, "name");
     category.icon = jsonText(item, "icon");
     category.station = jsonString(item, "station").value_or(QStringLiteral("kitchen"));
     category.sort = int(amount(item, "sort", qint64(data.categories.size())));
@@ -140,12 +140,12 @@ TenantTables TableServiceStore::fromSeed(const Json &entry) {
   }
   for (const Json &item : entry.value("products", Json::array())) {
     ProductRecord product;
-    product.id = requiredText(item, "id");
-    product.categoryId = requiredText(item, "category_id");
+    product.id = seedText(item, "id");
+    product.categoryId = seedText(item, "category_id");
     if (!data.category(product.categoryId))
       throw std::runtime_error("table service seed: unknown category of " +
                                product.id.toStdString());
-    product.name = requiredText(item, "name");
+    product.name = seedText(item, "name");
     product.description = jsonText(item, "description");
     product.price = amount(item, "price");
     product.active = item.value("is_active", true);

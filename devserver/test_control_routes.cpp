@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 namespace {
-QString requiredText(const Json &body, const char *key) {
+QString controlText(const Json &body, const char *key) {
   auto text = jsonString(body, key);
   if (!text) throw std::runtime_error(std::string("needs a text \"") + key + '"');
   return *text;
@@ -41,23 +41,23 @@ void DevServer::addControlRoutes() {
 
   r.add("POST", QStringLiteral("/faults/fail"), Access::Public, [this](const RouteContext &c) {
     const Json body = c.request.jsonObject();
-    m_faults.failNext(methodOf(body), requiredText(body, "path"), intOr(body, "status", 500),
-                      requiredText(body, "code"), intOr(body, "times", 1),
-                      jsonText(body, "message"), body.value("details", Json::object()));
+    m_faults.failNext(methodOf(body), controlText(body, "path"), intOr(body, "status", 500),
+                      controlText(body, "code"), intOr(body, "times", 1), jsonText(body, "message"),
+                      body.value("details", Json::object()));
     return done();
   });
   r.add("POST", QStringLiteral("/faults/delay"), Access::Public, [this](const RouteContext &c) {
     const Json body = c.request.jsonObject();
     const std::chrono::milliseconds ms(intOr(body, "ms", 0));
     if (body.contains("every"))
-      m_faults.delayEvery(methodOf(body), requiredText(body, "path"), intOr(body, "every", 1), ms);
+      m_faults.delayEvery(methodOf(body), controlText(body, "path"), intOr(body, "every", 1), ms);
     else
-      m_faults.delay(methodOf(body), requiredText(body, "path"), ms, intOr(body, "times", -1));
+      m_faults.delay(methodOf(body), controlText(body, "path"), ms, intOr(body, "times", -1));
     return done();
   });
   r.add("POST", QStringLiteral("/faults/drop"), Access::Public, [this](const RouteContext &c) {
     const Json body = c.request.jsonObject();
-    m_faults.dropAfterCommit(methodOf(body), requiredText(body, "path"), intOr(body, "times", 1));
+    m_faults.dropAfterCommit(methodOf(body), controlText(body, "path"), intOr(body, "times", 1));
     return done();
   });
   r.add("DELETE", QStringLiteral("/faults"), Access::Public, [this](const RouteContext &) {
@@ -109,9 +109,9 @@ void DevServer::addControlRoutes() {
     }
     const Json body = c.request.jsonObject();
     ConfigDocuments::AppcastItem item;
-    item.version = requiredText(body, "version");
+    item.version = controlText(body, "version");
     item.notesUrl = jsonText(body, "notes_url");
-    item.downloadUrl = requiredText(body, "url");
+    item.downloadUrl = controlText(body, "url");
     item.length = intOr(body, "length", 0);
     m_documents.setAppcast(item);
     return done();
@@ -120,14 +120,14 @@ void DevServer::addControlRoutes() {
   r.add("POST", QStringLiteral("/realtime/emit"), Access::Public, [this](const RouteContext &c) {
     const Json body = c.request.jsonObject();
     const int delivered =
-        m_realtime->emitEvent(requiredText(body, "tenant"), requiredText(body, "type"),
+        m_realtime->emitEvent(controlText(body, "tenant"), controlText(body, "type"),
                               jsonString(body, "branch_id"), body.value("data", Json::object()));
     return done({{"delivered", delivered}});
   });
   r.add("POST", QStringLiteral("/realtime/close"), Access::Public, [this](const RouteContext &c) {
     const Json body = c.request.jsonObject();
     const int closed = m_realtime->closeUserSockets(
-        requiredText(body, "user"), intOr(body, "code", 1000), jsonText(body, "reason"));
+        controlText(body, "user"), intOr(body, "code", 1000), jsonText(body, "reason"));
     return done({{"closed", closed}});
   });
   r.add("POST", QStringLiteral("/realtime/drop"), Access::Public, [this](const RouteContext &) {

@@ -2,15 +2,11 @@
 
 namespace {
 
-Json pay(const char *method, qint64 amount) {
-  return {{"method", method}, {"amount", amount}};
-}
-
 Json payments(std::vector<Json> lines) {
   return {{"payments", Json(std::move(lines))}};
 }
 
-const Json kCustomer = {
+const Json kFridayCustomer = {
     {"name", "Ayşe Yılmaz"}, {"phone", "+90 555 000 00 00"}, {"note", "Pays Fridays"}};
 
 class ClosingModuleTest : public TableServiceFixture {
@@ -92,7 +88,7 @@ TEST_F(ClosingModuleTest, ClosingNeedsTheRight) {
 
 TEST_F(ClosingModuleTest, OnAccountBillBecomesAReceivableCollectedInParts) {
   Json onAccount = pay("on_account", kDue - 5000);
-  onAccount["customer"] = kCustomer;
+  onAccount["customer"] = kFridayCustomer;
   const WireAnswer closed = close(waiter, sessionId, payments({pay("cash", 5000), onAccount}));
   ASSERT_EQ(closed.status, 200) << closed.raw.toStdString();
   EXPECT_EQ(closed.body["payments"][1]["customer"]["name"], "Ayşe Yılmaz");
@@ -168,7 +164,7 @@ TEST_F(ClosingModuleTest, ReopeningIsRefusedWhileTheTableHasAnotherBill) {
 
 TEST_F(ClosingModuleTest, ReopeningCancelsAnUncollectedReceivableButNotACollectedOne) {
   Json onAccount = pay("on_account", kDue);
-  onAccount["customer"] = kCustomer;
+  onAccount["customer"] = kFridayCustomer;
   ASSERT_EQ(close(waiter, sessionId, payments({onAccount})).status, 200);
   ASSERT_EQ(reopen(owner, "mistake").status, 200);
   EXPECT_TRUE(api.get(QStringLiteral("/branches/b-hall/receivables"), owner).body["items"].empty());

@@ -1,4 +1,5 @@
 #include "closing_rules.h"
+#include "payment_line.h"
 #include "printers.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +13,6 @@ BusinessRules demoRules() {
   rules.bills.autoWriteoffUpTo = 500;
   rules.bills.maxWriteoff = 5000;
   return rules;
-}
-
-Json pay(const char *method, qint64 amount) {
-  return {{"method", method}, {"amount", amount}};
 }
 
 struct CloseCase {

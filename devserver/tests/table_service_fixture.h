@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dev_server_fixture.h"
+#include "payment_line.h"
 
 #include <QWebSocket>
 

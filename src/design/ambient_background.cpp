@@ -3,6 +3,7 @@
 #include "design/blur.h"
 
 #include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 

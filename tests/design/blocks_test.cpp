@@ -16,10 +16,10 @@
 
 namespace {
 
-struct Window {
+struct BlocksWindow {
   QWidget window;
   KitContext *kit = new KitContext(&window);
-  Window() {
+  BlocksWindow() {
     kit->setAccessibility({});
     window.resize(800, 600);
   }
@@ -54,7 +54,7 @@ TEST(EmojiPicker, CustomTextKeepsFourUserPerceivedCharacters) {
 }
 
 TEST(EmojiPicker, ShowsTheValueAsATileOrInTheCustomField) {
-  Window w;
+  BlocksWindow w;
   EmojiPicker pizza(QString::fromUtf8("🍕"), {QStringLiteral("Custom"), QStringLiteral("None")},
                     &w.window);
   int selected = 0;
@@ -86,7 +86,7 @@ TEST(EmojiPicker, ShowsTheValueAsATileOrInTheCustomField) {
 }
 
 TEST(EmojiPicker, TypingReportsTheClampedText) {
-  Window w;
+  BlocksWindow w;
   EmojiPicker picker(QString(), {QStringLiteral("Custom"), QStringLiteral("None")}, &w.window);
   w.window.show();
   picker.resize(400, picker.heightForWidth(400));
@@ -99,7 +99,7 @@ TEST(EmojiPicker, TypingReportsTheClampedText) {
 }
 
 TEST(SettingsRow, DestructiveRowIsRedWithoutChevron) {
-  Window w;
+  BlocksWindow w;
   SettingsRow danger({QStringLiteral("lock_rounded"),
                       QStringLiteral("Sign out"),
                       QColor(Qt::blue),
@@ -139,7 +139,7 @@ TEST(SettingsRow, DestructiveRowIsRedWithoutChevron) {
 }
 
 TEST(SettingsRow, LongValueIsCutAtOneHundredSixtyPixels) {
-  Window w;
+  BlocksWindow w;
   SettingsRow row({QStringLiteral("person_rounded"),
                    QStringLiteral("Address"),
                    {},
@@ -156,7 +156,7 @@ TEST(SettingsRow, LongValueIsCutAtOneHundredSixtyPixels) {
 }
 
 TEST(EmptyState, AnActionWithoutCallbackShowsADisabledButton) {
-  Window w;
+  BlocksWindow w;
   EmptyState without(QStringLiteral("receipt_long_rounded"), QStringLiteral("No bills"),
                      std::nullopt, QStringLiteral("Open"), {}, &w.window);
   ASSERT_NE(without.actionButton(), nullptr);
@@ -176,7 +176,7 @@ TEST(EmptyState, AnActionWithoutCallbackShowsADisabledButton) {
 }
 
 TEST(MaxWidthBox, LimitsTheChildAtTheTopStartWithoutCentring) {
-  Window w;
+  BlocksWindow w;
   auto *child = new QWidget;
   MaxWidthBox box(child, 720, &w.window);
   box.resize(1200, 500);
@@ -189,14 +189,15 @@ TEST(MaxWidthBox, LimitsTheChildAtTheTopStartWithoutCentring) {
 }
 
 TEST(LoadingView, CentresTheLogoWithTheSpinnerBelow) {
-  Window w;
+  BlocksWindow w;
   LoadingView view(&w.window);
   view.resize(800, 600);
   w.window.show();
   auto *spinner = view.findChild<ProgressSpinner *>();
   ASSERT_NE(spinner, nullptr);
   EXPECT_EQ(spinner->size(), QSize(28, 28));
-  EXPECT_DOUBLE_EQ(QRectF(spinner->geometry()).center().y() - QRectF(view.rect()).center().y(), 104);
+  EXPECT_DOUBLE_EQ(QRectF(spinner->geometry()).center().y() - QRectF(view.rect()).center().y(),
+                   104);
 }
 
 }  // namespace

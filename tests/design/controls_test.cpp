@@ -16,10 +16,10 @@
 
 namespace {
 
-struct Window {
+struct ControlsWindow {
   QWidget window;
   KitContext *kit = new KitContext(&window);
-  Window() {
+  ControlsWindow() {
     kit->setAccessibility({});
     window.resize(600, 300);
   }
@@ -30,7 +30,7 @@ struct Window {
 };
 
 TEST(QuantityStepper, ButtonsWorkOnlyWhileTheValueCanMove) {
-  Window w;
+  ControlsWindow w;
   QuantityStepper stepper(1, 1, 3, &w.window);
   w.show();
   QSignalSpy changes(&stepper, &QuantityStepper::changed);
@@ -47,7 +47,7 @@ TEST(QuantityStepper, ButtonsWorkOnlyWhileTheValueCanMove) {
 }
 
 TEST(SegmentedControl, TapReportsTheSegmentAlsoWithoutAKnownSelection) {
-  Window w;
+  ControlsWindow w;
   SegmentedControl control(
       {{QStringLiteral("a"), QStringLiteral("One")}, {QStringLiteral("b"), QStringLiteral("Two")}},
       QStringLiteral("zzz"), &w.window);
@@ -65,7 +65,7 @@ TEST(SegmentedControl, TapReportsTheSegmentAlsoWithoutAKnownSelection) {
 }
 
 TEST(PillBadge, LabelIsPushedToReadOnItsTintWhileTheDotKeepsTheColour) {
-  Window w;
+  ControlsWindow w;
   const QColor yellow = QColor::fromRgba(0xFFF5D90A);
   PillBadge badge(QStringLiteral("Waiting"), yellow, &w.window);
   const QColor tintOverGlass = compositeOver(withAlpha(yellow, 0.14), w.kit->palette().glassBase());
@@ -74,7 +74,7 @@ TEST(PillBadge, LabelIsPushedToReadOnItsTintWhileTheDotKeepsTheColour) {
 }
 
 TEST(SearchField, ClearButtonShowsWithTextAndEmptiesTheField) {
-  Window w;
+  ControlsWindow w;
   SearchField field(QStringLiteral("Search"), QStringLiteral("Clear"), &w.window);
   field.setGeometry(0, 0, 300, 52);
   w.show();
@@ -90,7 +90,7 @@ TEST(SearchField, ClearButtonShowsWithTextAndEmptiesTheField) {
 }
 
 TEST(GlassButton, GlassVariantInsideABarDrawsTheFlatWash) {
-  Window w;
+  ControlsWindow w;
   auto *bar = new QWidget(&w.window);
   bar->setGeometry(0, 0, 300, 100);
   GlassButton button(QStringLiteral("Filter"), GlassButtonVariant::glass, bar);

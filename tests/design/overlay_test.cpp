@@ -16,6 +16,7 @@
 
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 

@@ -4,6 +4,7 @@
 #include "design/glass_surface.h"
 #include "design/kit_context.h"
 
+#include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>

@@ -18,14 +18,8 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kMaxWidth = 440;
-constexpr QRgb kSuccessColour = 0xFF2FB67C;
-
-QWidget *spacer(int height) {
-  auto *gap = new QWidget;
-  gap->setFixedHeight(height);
-  return gap;
-}
+constexpr int kChangeMaxWidth = 440;
+constexpr QRgb kRuleMetColour = 0xFF2FB67C;
 
 std::optional<PasswordChangeReason> reasonOf(const AuthState &state) {
   if (const auto *forced = std::get_if<AuthMustChangePassword>(&state)) return forced->reason();
@@ -34,7 +28,7 @@ std::optional<PasswordChangeReason> reasonOf(const AuthState &state) {
 }  // namespace
 
 ChangePasswordScreen::ChangePasswordScreen(StateScope &scope, QWidget *parent)
-    : SignInPage(kMaxWidth, parent),
+    : SignInPage(kChangeMaxWidth, parent),
       m_translations(scope.read<Translations>()),
       m_auth(scope.read<AuthNotifier>()) {
   auto *backRow = new QHBoxLayout;
@@ -160,7 +154,7 @@ void ChangePasswordScreen::refresh() {
   for (RuleRow &rule : m_rules) {
     if (rule.holds)
       rule.icon->setIcon(QStringLiteral("check_circle_rounded"), [](const GlassPalette &p) {
-        return p.readable(QColor::fromRgba(kSuccessColour));
+        return p.readable(QColor::fromRgba(kRuleMetColour));
       });
     else
       rule.icon->setIcon(QStringLiteral("radio_button_unchecked_rounded"),

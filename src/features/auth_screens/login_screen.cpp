@@ -20,9 +20,9 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kMaxWidth = 420;
+constexpr int kLoginMaxWidth = 420;
 constexpr int kFloatInset = 12;
-constexpr QRgb kSuccessColour = 0xFF2FB67C;
+constexpr QRgb kNoticeColour = 0xFF2FB67C;
 
 QString noticeText(const QString &notice, const Translations &translations) {
   if (notice == QLatin1String("session_expired"))
@@ -33,16 +33,10 @@ QString noticeText(const QString &notice, const Translations &translations) {
     return translations.text(TextKey(u"auth.notice.account_deleted"));
   return notice;
 }
-
-QWidget *spacer(int height) {
-  auto *gap = new QWidget;
-  gap->setFixedHeight(height);
-  return gap;
-}
 }  // namespace
 
 LoginScreen::LoginScreen(StateScope &scope, OptionPicker &picker, QWidget *parent)
-    : SignInPage(kMaxWidth, parent),
+    : SignInPage(kLoginMaxWidth, parent),
       m_translations(scope.read<Translations>()),
       m_auth(scope.read<AuthNotifier>()) {
   // The state is read once, on opening: the remembered company and the last notice.
@@ -108,7 +102,7 @@ LoginScreen::LoginScreen(StateScope &scope, OptionPicker &picker, QWidget *paren
   infoLine->setSpacing(8);
   infoLine->addWidget(new SignInIcon(QStringLiteral("check_circle_rounded"), 20,
                                      [](const GlassPalette &p) {
-                                       return p.readable(QColor::fromRgba(kSuccessColour));
+                                       return p.readable(QColor::fromRgba(kNoticeColour));
                                      }),
                       0, Qt::AlignTop);
   m_info = makeText(TextRole::bodyMedium, Tone::text);

@@ -111,3 +111,9 @@ void SignInPage::kitChanged() {
   for (const StyledText &text : m_texts) applyStyle(text);
   KitWidget::kitChanged();
 }
+
+QWidget *SignInPage::spacer(int height) {
+  auto *gap = new QWidget;
+  gap->setFixedHeight(height);
+  return gap;
+}

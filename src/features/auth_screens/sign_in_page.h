@@ -27,6 +27,8 @@ class SignInPage : public KitWidget {
   // A wrapping label in a role and tone that follows the theme.
   QLabel *makeText(TextRole role, Tone tone, Qt::Alignment alignment = Qt::AlignLeading);
   void setTone(QLabel *label, Tone tone);
+  // A fixed vertical gap in a column.
+  static QWidget *spacer(int height);
   // The page over which floating controls sit.
   QWidget *overlayHost() const { return m_host; }
 

@@ -17,19 +17,13 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kMaxWidth = 440;
+constexpr int kTotpMaxWidth = 440;
 constexpr int kCodeLength = 6;
 constexpr double kLetterSpacing = 10;
-
-QWidget *spacer(int height) {
-  auto *gap = new QWidget;
-  gap->setFixedHeight(height);
-  return gap;
-}
 }  // namespace
 
 TotpScreen::TotpScreen(StateScope &scope, QWidget *parent)
-    : SignInPage(kMaxWidth, parent),
+    : SignInPage(kTotpMaxWidth, parent),
       m_translations(scope.read<Translations>()),
       m_auth(scope.read<AuthNotifier>()) {
   auto *backRow = new QHBoxLayout;

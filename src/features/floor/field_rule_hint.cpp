@@ -7,14 +7,14 @@
 
 namespace {
 constexpr QRgb kRuleColour = 0xFFE5484D;
-constexpr int kInsetLeft = 16;
-constexpr int kInsetTop = 4;
+constexpr int kHintInsetLeft = 16;
+constexpr int kHintInsetTop = 4;
 }  // namespace
 
 FieldRuleHint::FieldRuleHint(const Translations &translations, TextKey key, QWidget *parent)
     : KitWidget(parent), m_translations(translations), m_key(std::move(key)) {
   auto *layout = new QVBoxLayout(this);
-  layout->setContentsMargins(kInsetLeft, kInsetTop, 0, 0);
+  layout->setContentsMargins(kHintInsetLeft, kHintInsetTop, 0, 0);
   m_label = new QLabel(this);
   m_label->setWordWrap(true);
   layout->addWidget(m_label);

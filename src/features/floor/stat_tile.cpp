@@ -9,19 +9,19 @@
 #include <cmath>
 
 namespace {
-constexpr double kRadius = 18;
-constexpr double kInsetX = 12;
-constexpr double kInsetY = 8;
-constexpr double kBlur = 24;
-constexpr double kTintOpacity = 0.14;
+constexpr double kStatRadius = 18;
+constexpr double kStatInsetX = 12;
+constexpr double kStatInsetY = 8;
+constexpr double kStatBlur = 24;
+constexpr double kStatTintOpacity = 0.14;
 
 GlassStyle statStyle() {
   GlassStyle style;
-  style.radius = kRadius;
-  style.padding = QMarginsF(kInsetX, kInsetY, kInsetX, kInsetY);
-  style.blur = kBlur;
+  style.radius = kStatRadius;
+  style.padding = QMarginsF(kStatInsetX, kStatInsetY, kStatInsetX, kStatInsetY);
+  style.blur = kStatBlur;
   style.frosted = true;
-  style.tintOpacity = kTintOpacity;
+  style.tintOpacity = kStatTintOpacity;
   style.shadow = false;
   return style;
 }
@@ -44,7 +44,7 @@ void StatTile::setTexts(QString value, QString label) {
 QSize StatTile::sizeHint() const {
   const QFontMetricsF value(theme().font(TextRole::titleMedium, 0, QFont::Bold));
   const QFontMetricsF label(theme().font(TextRole::labelSmall));
-  return {120, int(std::ceil(2 * kInsetY + value.height() + label.height()))};
+  return {120, int(std::ceil(2 * kStatInsetY + value.height() + label.height()))};
 }
 
 void StatTile::paintEvent(QPaintEvent *) {
@@ -54,7 +54,7 @@ void StatTile::paintEvent(QPaintEvent *) {
   // Frosted panel.
   paintGlass(p, panel, statStyle(), glass(), glassQualityOf(this), kit().shadows(),
              backdropBehind(this, panel));
-  const QRectF inner = panel.adjusted(kInsetX, kInsetY, -kInsetX, -kInsetY);
+  const QRectF inner = panel.adjusted(kStatInsetX, kStatInsetY, -kStatInsetX, -kStatInsetY);
   // Value, scaled down to the width with equal-width figures.
   QFont valueFont = theme().font(TextRole::titleMedium, 0, QFont::Bold);
   const double natural = tabularTextWidth(valueFont, m_value);

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 namespace {
-constexpr int kGap = 12;
+constexpr int kBoardGap = 12;
 constexpr int kColumnWidth = 332;
 constexpr int kMaxColumns = 12;
 }  // namespace
@@ -21,7 +21,7 @@ KitchenBoard::KitchenBoard(const Translations &translations, KitchenTicketCard::
 }
 
 int KitchenBoard::columnsFor(int width) {
-  return std::clamp((width + kGap) / kColumnWidth, 1, kMaxColumns);
+  return std::clamp((width + kBoardGap) / kColumnWidth, 1, kMaxColumns);
 }
 
 void KitchenBoard::setTickets(QList<KitchenTicket> tickets, QDateTime now, bool showStation) {
@@ -43,7 +43,8 @@ void KitchenBoard::rebuild() {
   // A card that would look the same stays, so a reload or a clock tick keeps a press in
   // progress. Runs from the event loop, never inside a card's own click, so cards can go at once.
   QHash<QString, KitchenTicketCard *> held;
-  for (KitchenTicketCard *card : std::as_const(m_cards)) held.insert(card->ticket().orderId(), card);
+  for (KitchenTicketCard *card : std::as_const(m_cards))
+    held.insert(card->ticket().orderId(), card);
   m_cards.clear();
   for (const KitchenTicket &ticket : std::as_const(m_tickets)) {
     KitchenTicketCard *card = held.take(ticket.orderId());
@@ -63,7 +64,7 @@ void KitchenBoard::rebuild() {
 
 int KitchenBoard::place(int width, bool apply) const {
   const int columns = columnsFor(width);
-  const int columnWidth = std::max(1, (width - kGap * (columns - 1)) / columns);
+  const int columnWidth = std::max(1, (width - kBoardGap * (columns - 1)) / columns);
   QList<int> heights(columns, 0);
   for (qsizetype i = 0; i < m_cards.size(); ++i) {
     KitchenTicketCard *card = m_cards[i];
@@ -71,8 +72,8 @@ int KitchenBoard::place(int width, bool apply) const {
     const int height =
         card->hasHeightForWidth() ? card->heightForWidth(columnWidth) : card->sizeHint().height();
     if (apply)
-      card->setGeometry(column * (columnWidth + kGap), heights[column], columnWidth, height);
-    heights[column] += height + kGap;
+      card->setGeometry(column * (columnWidth + kBoardGap), heights[column], columnWidth, height);
+    heights[column] += height + kBoardGap;
   }
   return *std::max_element(heights.cbegin(), heights.cend());
 }

@@ -23,7 +23,7 @@ constexpr int kWideFooter = 380;
 constexpr int kNoteIcon = 18;
 constexpr qint64 kMaxMinutes = 999;
 
-void paintLabel(QLabel *label, const QFont &font, const QColor &colour) {
+void styleCardLabel(QLabel *label, const QFont &font, const QColor &colour) {
   label->setFont(font);
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, colour);
@@ -232,11 +232,11 @@ void KitchenTicketCard::kitChanged() {
 void KitchenTicketCard::styleLabels() {
   if (!m_table) return;
   const AppTheme &t = theme();
-  paintLabel(m_table, t.font(TextRole::headlineSmall, 0, QFont::Bold), glass().text);
-  paintLabel(m_meta, t.style(TextRole::bodySmall).font, glass().textSecondary);
+  styleCardLabel(m_table, t.font(TextRole::headlineSmall, 0, QFont::Bold), glass().text);
+  styleCardLabel(m_meta, t.style(TextRole::bodySmall).font, glass().textSecondary);
   if (m_note) {
     const QColor amber = glass().readable(QColor::fromRgba(kitchen_colours::waiting));
-    paintLabel(m_note, t.font(TextRole::bodyMedium, 0, QFont::DemiBold), glass().text);
+    styleCardLabel(m_note, t.font(TextRole::bodyMedium, 0, QFont::DemiBold), glass().text);
     m_noteIcon->setPixmap(kit().icons().pixmap(QStringLiteral("sticky_note_2_rounded"), kNoteIcon,
                                                amber, devicePixelRatioF()));
   }

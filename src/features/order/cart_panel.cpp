@@ -13,17 +13,17 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr double kRadius = 32;
-constexpr double kInset = 16;
-constexpr double kBlur = 24;
-constexpr int kGap = 16;
-constexpr int kHintGap = 4;
+constexpr double kPanelRadius = 32;
+constexpr double kPanelInset = 16;
+constexpr double kPanelBlur = 24;
+constexpr int kPanelGap = 16;
+constexpr int kPanelHintGap = 4;
 
 GlassStyle panelStyle() {
   GlassStyle style;
-  style.radius = kRadius;
-  style.padding = QMarginsF(kInset, kInset, kInset, kInset);
-  style.blur = kBlur;
+  style.radius = kPanelRadius;
+  style.padding = QMarginsF(kPanelInset, kPanelInset, kPanelInset, kPanelInset);
+  style.blur = kPanelBlur;
   style.frosted = true;
   style.strong = true;
   style.shadow = true;
@@ -55,7 +55,7 @@ CartPanel::CartPanel(CartNotifier &cart, const Translations &translations, QWidg
   m_badge = new PillBadge({}, glass().accent);
   header->addWidget(m_badge);
   column->addLayout(header);
-  column->addSpacing(kGap);
+  column->addSpacing(kPanelGap);
 
   m_scroll = new QScrollArea;
   m_scroll->setFrameShape(QFrame::NoFrame);
@@ -82,7 +82,7 @@ CartPanel::CartPanel(CartNotifier &cart, const Translations &translations, QWidg
   m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   totalRow->addWidget(m_total);
   column->addLayout(totalRow);
-  column->addSpacing(kGap);
+  column->addSpacing(kPanelGap);
 
   m_send = new GlassButton({}, GlassButtonVariant::primary);
   m_send->setIcon(QStringLiteral("arrow_upward_rounded"));
@@ -90,7 +90,7 @@ CartPanel::CartPanel(CartNotifier &cart, const Translations &translations, QWidg
   m_send->setLarge(true);
   connect(m_send, &Pressable::tapped, this, &CartPanel::sendRequested);
   column->addWidget(m_send);
-  column->addSpacing(kHintGap);
+  column->addSpacing(kPanelHintGap);
   auto *shortcut = text(m_translations.text(TextKey(u"order.shortcut_hint")), th,
                         TextRole::labelSmall, glass().textSecondary);
   shortcut->setAlignment(Qt::AlignCenter);

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kGap = 16;
+constexpr int kSheetGap = 16;
 }
 
 CartReviewSheet::CartReviewSheet(CartNotifier &cart, const Translations &translations,
@@ -33,7 +33,7 @@ CartReviewSheet::CartReviewSheet(CartNotifier &cart, const Translations &transla
   m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   totalRow->addWidget(m_total);
   column->addLayout(totalRow);
-  column->addSpacing(kGap);
+  column->addSpacing(kSheetGap);
   m_send = new GlassButton(translations.text(TextKey(u"order.send")), GlassButtonVariant::primary);
   m_send->setIcon(QStringLiteral("arrow_upward_rounded"));
   m_send->setExpand(true);

@@ -13,10 +13,10 @@
 #include <QTextLayout>
 
 namespace {
-constexpr double kRadius = 24;
-constexpr double kInset = 10;
-constexpr double kBlur = 24;
-constexpr double kTintOpacity = 0.12;
+constexpr double kTileRadius = 24;
+constexpr double kTileInset = 10;
+constexpr double kTileBlur = 24;
+constexpr double kTileTintOpacity = 0.12;
 constexpr double kImageRatio = 0.78;
 constexpr double kImageGap = 10;
 constexpr double kTextInset = 4;
@@ -30,14 +30,14 @@ constexpr QRgb kSoldOut = 0xFFE5484D;
 
 GlassStyle tileStyle(const GlassPalette &palette, qint64 quantity) {
   GlassStyle style;
-  style.radius = kRadius;
-  style.padding = QMarginsF(kInset, kInset, kInset, kInset);
-  style.blur = kBlur;
+  style.radius = kTileRadius;
+  style.padding = QMarginsF(kTileInset, kTileInset, kTileInset, kTileInset);
+  style.blur = kTileBlur;
   style.frosted = true;
   style.shadow = true;
   if (quantity >= 1) {
     style.tint = palette.accent;
-    style.tintOpacity = kTintOpacity;
+    style.tintOpacity = kTileTintOpacity;
   }
   return style;
 }
@@ -70,8 +70,8 @@ double productTileHeight(const QWidget *context, double x) {
   const AppTheme &theme = KitContext::of(context).theme();
   const double nameLine = lineHeightOf(theme.font(TextRole::titleSmall));
   const double priceLine = QFontMetricsF(theme.font(TextRole::labelLarge)).height();
-  return (x - 2 * kInset) * kImageRatio + 10 + 10 + ProductTile::nameLinesFor(x) * nameLine + 4 +
-         priceLine + 4 + 10 + 2;
+  return (x - 2 * kTileInset) * kImageRatio + 10 + 10 + ProductTile::nameLinesFor(x) * nameLine +
+         4 + priceLine + 4 + 10 + 2;
 }
 
 QMarginsF ProductTile::overflow() {
@@ -85,7 +85,7 @@ QMarginsF ProductTile::overflow() {
 
 ProductTile::ProductTile(Fields fields, ProductImageCache *images, QWidget *parent)
     : Pressable(parent), m_fields(std::move(fields)), m_images(images) {
-  setFocusRadius(kRadius);
+  setFocusRadius(kTileRadius);
   setPressedScale(tokens::scale::button);
   m_remove = new RemoveOneButton(m_fields.removeLabel, this);
   connect(m_remove, &Pressable::tapped, this, &ProductTile::removeOne);
@@ -156,7 +156,7 @@ QFont ProductTile::nameFont(double width, bool *shrunk) const {
 
 bool ProductTile::nameShrunk() const {
   bool shrunk = false;
-  nameFont(pressArea().width() - 2 * kInset - 2 * kTextInset, &shrunk);
+  nameFont(pressArea().width() - 2 * kTileInset - 2 * kTextInset, &shrunk);
   return shrunk;
 }
 
@@ -166,7 +166,7 @@ void ProductTile::paintContent(QPainter &p, const QRectF &area) {
   // Glass panel, tinted while the product is in the cart.
   paintGlass(p, area, tileStyle(pal, m_fields.quantity), pal, glassQualityOf(this), kit().shadows(),
              backdropBehind(this, area));
-  const QRectF inner = area.adjusted(kInset, kInset, -kInset, -kInset);
+  const QRectF inner = area.adjusted(kTileInset, kTileInset, -kTileInset, -kTileInset);
   const int lines = nameLinesFor(area.width());
   const QFont baseName = th.font(TextRole::titleSmall);
   const double nameLine = lineHeightOf(baseName);
