@@ -29,6 +29,11 @@ set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Release flags" FORCE)
 option(ZELPO_UNITY "Compile sources in small batches (unity build)" ON)
 set(CMAKE_UNITY_BUILD ${ZELPO_UNITY})
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 6)
+if(ZELPO_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC takes every source but the first of a unit for a header, and then flags the coroutine
+  # frames of file-local types as if they were defined in one.
+  add_compile_options(-Wno-subobject-linkage)
+endif()
 
 add_library(zelpo_warnings INTERFACE)
 target_compile_options(zelpo_warnings INTERFACE -Wall -Wextra -Wpedantic)
