@@ -10,6 +10,10 @@ if(CCACHE_PROGRAM)
       ${CCACHE_PROGRAM})
 endif()
 
+# rcc stamps each resource with its file's time; a fresh clone's files are new, so without a
+# fixed stamp every resource unit would compile again.
+set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM "${CMAKE_COMMAND} -E env QT_RCC_SOURCE_DATE_OVERRIDE=1")
+
 # __FILE__ (test assertions, Qt's messages) names files relative to the checkout, so two
 # clones preprocess to the same text and share cache entries.
 add_compile_options(-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
@@ -23,12 +27,11 @@ endif()
 # -O2 rather than CMake's -O3: the same speed for this code at a much lower compile cost.
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Release flags" FORCE)
 
-# Unity builds: Qt's and the standard library's headers are most of every translation unit,
-# so compiling a few sources as one unit parses them once. Batches stay small so a change to
-# one file recompiles a short unit.
-option(ZELPO_UNITY "Compile sources in small batches (unity build)" ON)
-set(CMAKE_UNITY_BUILD ${ZELPO_UNITY})
-set(CMAKE_UNITY_BUILD_BATCH_SIZE 6)
+# Unity builds: Qt's and the standard library's headers and their templates are most of every
+# translation unit, so compiling a few sources of one folder as one unit parses and
+# instantiates them once. Units stay small so a change to one file recompiles a short unit.
+option(ZELPO_UNITY "Compile the sources of a folder in small batches (unity build)" ON)
+include(ZelpoUnity)
 if(ZELPO_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # GCC takes every source but the first of a unit for a header, and then flags the coroutine
   # frames of file-local types as if they were defined in one.

@@ -7,10 +7,6 @@
 #include <algorithm>
 
 namespace {
-std::string s(const QString &text) {
-  return text.toStdString();
-}
-
 QString nameOf(const Caller &caller, const QString &userId) {
   for (const User &user : caller.tenant->users)
     if (user.id == userId) return user.name;
@@ -45,7 +41,7 @@ struct Rows {
     Json rows = Json::array();
     for (const QString &key : keys) {
       Json row = labels.value(key);
-      for (const QString &field : fields) row[s(field)] = sums[key].value(field);
+      for (const QString &field : fields) row[stdString(field)] = sums[key].value(field);
       rows.push_back(row);
     }
     return rows;
@@ -94,7 +90,7 @@ Json DailyReportModule::reportOf(const Caller &caller, const QStringList &branch
       branches;
   for (const TenantBranch &branch : caller.tenant->branches)
     if (branchIds.contains(branch.id))
-      branches.add(branch.id, {{"name", s(branch.name)}}, "bills", 0);
+      branches.add(branch.id, {{"name", stdString(branch.name)}}, "bills", 0);
 
   for (const TableSession &session : caller.data->sessions) {
     if (!branchIds.contains(session.branchId)) continue;
@@ -103,13 +99,13 @@ Json DailyReportModule::reportOf(const Caller &caller, const QStringList &branch
       if (!line.cancelled || !onDay(line.createdAt, day)) continue;
       cancelledItems += line.quantity;
       cancelledAmount += line.unitPrice * line.quantity;
-      cancelReasons.add(line.cancelReason, {{"reason", s(line.cancelReason)}}, "quantity",
+      cancelReasons.add(line.cancelReason, {{"reason", stdString(line.cancelReason)}}, "quantity",
                         line.quantity);
       cancelReasons.add(line.cancelReason, {}, "amount", line.unitPrice * line.quantity);
     }
     for (const OrderLine &line : session.lines) {
       if (line.cancelled || !line.servedAt.isValid() || !onDay(line.servedAt, day)) continue;
-      prep.add(line.station, {{"station", s(line.station)}}, "items", line.quantity);
+      prep.add(line.station, {{"station", stdString(line.station)}}, "items", line.quantity);
       prep.add(line.station, {}, "minutes_sum",
                line.createdAt.secsTo(line.servedAt) / 60 * line.quantity);
     }
@@ -145,39 +141,41 @@ Json DailyReportModule::reportOf(const Caller &caller, const QStringList &branch
               {{"weekday", closedLocal.date().dayOfWeek()}, {"hour", closedLocal.time().hour()}},
               "revenue", billRevenue);
     hours.add(hourKey, {}, "bills", 1);
-    areas.add(session.area, {{"area", s(session.area)}}, "bills", 1);
+    areas.add(session.area, {{"area", stdString(session.area)}}, "bills", 1);
     areas.add(session.area, {}, "revenue", billRevenue);
     branches.add(session.branchId, {}, "bills", 1);
     branches.add(session.branchId, {}, "revenue", billRevenue);
     for (const OrderLine &line : session.lines) {
       if (line.cancelled) continue;
       const qint64 value = line.unitPrice * line.quantity;
-      products.add(line.productId,
-                   {{"name", s(line.productName)}, {"category", s(line.categoryName)}}, "quantity",
-                   line.quantity);
+      products.add(
+          line.productId,
+          {{"name", stdString(line.productName)}, {"category", stdString(line.categoryName)}},
+          "quantity", line.quantity);
       products.add(line.productId, {}, "revenue", value);
-      categories.add(line.categoryName, {{"name", s(line.categoryName)}}, "quantity",
+      categories.add(line.categoryName, {{"name", stdString(line.categoryName)}}, "quantity",
                      line.quantity);
       categories.add(line.categoryName, {}, "revenue", value);
       const QString waiter = nameOf(caller, line.waiterId);
-      waiters.add(line.waiterId, {{"name", s(waiter)}}, "items", line.quantity);
+      waiters.add(line.waiterId, {{"name", stdString(waiter)}}, "items", line.quantity);
       waiters.add(line.waiterId, {}, "revenue", value);
     }
     for (const AdjustmentRecord &adjustment : session.adjustments) {
       const qint64 amount = figures.adjustmentAmounts.value(adjustment.id);
       const QString key = adjustment.kind + u'\n' + adjustment.reason;
-      reasons.add(key, {{"kind", s(adjustment.kind)}, {"reason", s(adjustment.reason)}}, "count",
-                  1);
+      reasons.add(key,
+                  {{"kind", stdString(adjustment.kind)}, {"reason", stdString(adjustment.reason)}},
+                  "count", 1);
       reasons.add(key, {}, "amount", amount);
       const QString field = adjustment.kind == QLatin1String("comp") ? QStringLiteral("comps")
                             : adjustment.kind == QLatin1String("writeoff")
                                 ? QStringLiteral("writeoffs")
                                 : QStringLiteral("discounts");
-      staff.add(adjustment.staffId, {{"name", s(nameOf(caller, adjustment.staffId))}}, field,
-                amount);
+      staff.add(adjustment.staffId, {{"name", stdString(nameOf(caller, adjustment.staffId))}},
+                field, amount);
     }
     if (session.tip > 0)
-      staff.add(session.closedBy, {{"name", s(nameOf(caller, session.closedBy))}}, "tips",
+      staff.add(session.closedBy, {{"name", stdString(nameOf(caller, session.closedBy))}}, "tips",
                 session.tip);
   }
   for (const ReceivableRecord &receivable : caller.data->receivables) {
@@ -190,12 +188,12 @@ Json DailyReportModule::reportOf(const Caller &caller, const QStringList &branch
 
   Json methods = Json::object();
   for (const QString &method : byMethod.order)
-    methods[s(method)] = byMethod.sums[method].value("amount");
+    methods[stdString(method)] = byMethod.sums[method].value("amount");
   Json prepRows = Json::array();
   for (const QString &station : prep.order) {
     const auto &sums = prep.sums[station];
     const qint64 items = sums.value("items");
-    prepRows.push_back({{"station", s(station)},
+    prepRows.push_back({{"station", stdString(station)},
                         {"items", items},
                         {"avg_minutes", items ? sums.value("minutes_sum") / items : 0}});
   }
@@ -203,9 +201,9 @@ Json DailyReportModule::reportOf(const Caller &caller, const QStringList &branch
   const Json topProducts =
       products.json({QStringLiteral("quantity"), QStringLiteral("revenue")}, "quantity");
   return {
-      {"date", s(dayText)},
-      {"from", s(dayText)},
-      {"to", s(dayText)},
+      {"date", stdString(dayText)},
+      {"from", stdString(dayText)},
+      {"to", stdString(dayText)},
       {"currency", "TRY"},
       {"revenue", revenue},
       {"by_method", methods},

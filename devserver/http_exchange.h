@@ -50,3 +50,7 @@ struct HttpReply {
 std::optional<QString> jsonString(const Json &object, const char *key);
 QString jsonText(const Json &object, const char *key);
 Json toJson(const QString &text);
+// A text as the JSON library keeps it.
+inline std::string stdString(const QString &text) {
+  return text.toStdString();
+}

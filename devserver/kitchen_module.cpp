@@ -7,10 +7,6 @@
 #include <algorithm>
 
 namespace {
-std::string s(const QString &text) {
-  return text.toStdString();
-}
-
 QString userName(const Caller &caller, const QString &userId) {
   for (const User &user : caller.tenant->users)
     if (user.id == userId) return user.name;
@@ -60,25 +56,25 @@ HttpReply KitchenModule::board(const RouteContext &context) {
       for (const OrderLine &line : session.lines) {
         if (line.orderId != order.id || line.prepStatus == QLatin1String("served")) continue;
         if (byStation && line.station != station) continue;
-        items.push_back({{"id", s(line.id)},
-                         {"product_name", s(line.productName)},
+        items.push_back({{"id", stdString(line.id)},
+                         {"product_name", stdString(line.productName)},
                          {"quantity", line.quantity},
-                         {"note", s(line.note)},
-                         {"station", s(line.station)},
-                         {"prep_status", s(line.prepStatus)},
+                         {"note", stdString(line.note)},
+                         {"station", stdString(line.station)},
+                         {"prep_status", stdString(line.prepStatus)},
                          {"status", line.cancelled ? "cancelled" : "active"},
                          {"cancel_reason", table_service_json::nullableText(line.cancelReason)}});
       }
       // A cancelled line stays until the kitchen acknowledges it by marking it served.
       if (items.empty()) continue;
       tickets.push_back({order.createdAt,
-                         {{"order_id", s(order.id)},
-                          {"session_id", s(session.id)},
-                          {"table_id", s(session.tableId)},
-                          {"table_name", s(session.tableName)},
-                          {"waiter_name", s(userName(caller, order.waiterId))},
+                         {{"order_id", stdString(order.id)},
+                          {"session_id", stdString(session.id)},
+                          {"table_id", stdString(session.tableId)},
+                          {"table_name", stdString(session.tableName)},
+                          {"waiter_name", stdString(userName(caller, order.waiterId))},
                           {"note", ""},
-                          {"created_at", s(table_service_json::time(order.createdAt))},
+                          {"created_at", stdString(table_service_json::time(order.createdAt))},
                           {"items", items}}});
     }
   }
@@ -122,7 +118,7 @@ HttpReply KitchenModule::markPrep(const RouteContext &context) {
     if (line->cancelled && status != QLatin1String("served"))
       return TableServiceAccess::conflict(QStringLiteral("item_cancelled"),
                                           QStringLiteral("A cancelled line cannot move."),
-                                          {{"item_id", s(line->id)}});
+                                          {{"item_id", stdString(line->id)}});
     lines.emplace_back(session, line);
   }
   const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -140,10 +136,10 @@ HttpReply KitchenModule::markPrep(const RouteContext &context) {
       itemsByBranch[session->branchId] = Json::array();
       linesByBranch[session->branchId] = Json::array();
     }
-    itemsByBranch[session->branchId].push_back(s(line->id));
-    linesByBranch[session->branchId].push_back({{"id", s(line->id)},
+    itemsByBranch[session->branchId].push_back(stdString(line->id));
+    linesByBranch[session->branchId].push_back({{"id", stdString(line->id)},
                                                 {"quantity", line->quantity},
-                                                {"product_name", s(line->productName)}});
+                                                {"product_name", stdString(line->productName)}});
   }
   for (auto it = tablesByBranch.begin(); it != tablesByBranch.end(); ++it) {
     QStringList tableIds(it->begin(), it->end());
@@ -156,7 +152,7 @@ HttpReply KitchenModule::markPrep(const RouteContext &context) {
                         {"table_names", table_service_json::texts(tableNames)},
                         {"item_ids", itemsByBranch.value(it.key())},
                         {"items", linesByBranch.value(it.key())},
-                        {"status", s(status)}});
+                        {"status", stdString(status)}});
   }
-  return HttpReply::json({{"updated", int(lines.size())}, {"status", s(status)}});
+  return HttpReply::json({{"updated", int(lines.size())}, {"status", stdString(status)}});
 }

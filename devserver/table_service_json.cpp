@@ -3,23 +3,17 @@
 #include "bill_arithmetic.h"
 #include "tenant_store.h"
 
-namespace {
-std::string s(const QString &text) {
-  return text.toStdString();
-}
-}  // namespace
-
 QString table_service_json::time(const QDateTime &time) {
   return TenantStore::isoTime(time);
 }
 
 Json table_service_json::nullableText(const QString &text) {
-  return text.isEmpty() ? Json(nullptr) : Json(s(text));
+  return text.isEmpty() ? Json(nullptr) : Json(stdString(text));
 }
 
 Json table_service_json::texts(const QStringList &list) {
   Json array = Json::array();
-  for (const QString &text : list) array.push_back(s(text));
+  for (const QString &text : list) array.push_back(stdString(text));
   return array;
 }
 
@@ -27,26 +21,30 @@ Json table_service_json::table(const TableRecord &table, const TableSession *ope
   Json summary = nullptr;
   if (openSession) {
     const BillFigures figures = bill_arithmetic::figuresOf(*openSession);
-    summary = {{"id", s(openSession->id)},
+    summary = {{"id", stdString(openSession->id)},
                {"total", figures.total},
                {"item_count", figures.itemCount},
-               {"opened_at", s(time(openSession->openedAt))}};
+               {"opened_at", stdString(time(openSession->openedAt))}};
   }
-  return {{"id", s(table.id)},
-          {"branch_id", s(table.branchId)},
-          {"name", s(table.name)},
-          {"area", s(table.area)},
+  return {{"id", stdString(table.id)},
+          {"branch_id", stdString(table.branchId)},
+          {"name", stdString(table.name)},
+          {"area", stdString(table.area)},
           {"is_active", table.active},
-          {"qr_code", s(table.qrCode)},
+          {"qr_code", stdString(table.qrCode)},
           {"capacity", table.capacity ? Json(*table.capacity) : Json(nullptr)},
           {"session", summary}};
 }
 
 Json table_service_json::category(const CategoryRecord &category) {
-  return {{"id", s(category.id)},           {"name", s(category.name)},
-          {"icon", s(category.icon)},       {"sort", category.sort},
-          {"image_url", nullptr},           {"is_active", category.active},
-          {"station", s(category.station)}, {"translations", category.translations}};
+  return {{"id", stdString(category.id)},
+          {"name", stdString(category.name)},
+          {"icon", stdString(category.icon)},
+          {"sort", category.sort},
+          {"image_url", nullptr},
+          {"is_active", category.active},
+          {"station", stdString(category.station)},
+          {"translations", category.translations}};
 }
 
 Json table_service_json::product(const ProductRecord &product, const CategoryRecord *category,
@@ -54,15 +52,15 @@ Json table_service_json::product(const ProductRecord &product, const CategoryRec
   const QString station = !product.station.isEmpty()
                               ? product.station
                               : (category ? category->station : QStringLiteral("kitchen"));
-  Json object = {{"id", s(product.id)},
-                 {"category_id", s(product.categoryId)},
-                 {"name", s(product.name)},
-                 {"description", s(product.description)},
+  Json object = {{"id", stdString(product.id)},
+                 {"category_id", stdString(product.categoryId)},
+                 {"name", stdString(product.name)},
+                 {"description", stdString(product.description)},
                  {"price", product.price},
                  {"is_active", product.active},
                  {"allergens", texts(product.allergens)},
                  {"image_url", nullptr},
-                 {"station", s(station)},
+                 {"station", stdString(station)},
                  {"translations", product.translations}};
   if (!branchId.isEmpty()) {
     const BranchOffer offer = product.offers.value(branchId);
@@ -77,64 +75,65 @@ Json table_service_json::bill(const TableSession &session) {
   const BillFigures figures = bill_arithmetic::figuresOf(session);
   Json items = Json::array();
   for (const OrderLine &line : session.lines) {
-    items.push_back({{"id", s(line.id)},
-                     {"order_id", s(line.orderId)},
-                     {"product_id", s(line.productId)},
-                     {"product_name", s(line.productName)},
+    items.push_back({{"id", stdString(line.id)},
+                     {"order_id", stdString(line.orderId)},
+                     {"product_id", stdString(line.productId)},
+                     {"product_name", stdString(line.productName)},
                      {"unit_price", line.unitPrice},
                      {"quantity", line.quantity},
-                     {"note", s(line.note)},
+                     {"note", stdString(line.note)},
                      {"status", line.cancelled ? "cancelled" : "active"},
-                     {"waiter_id", s(line.waiterId)},
-                     {"created_at", s(time(line.createdAt))},
+                     {"waiter_id", stdString(line.waiterId)},
+                     {"created_at", stdString(time(line.createdAt))},
                      {"cancel_reason", nullableText(line.cancelReason)},
-                     {"prep_status", s(line.prepStatus)},
-                     {"station", s(line.station)}});
+                     {"prep_status", stdString(line.prepStatus)},
+                     {"station", stdString(line.station)}});
   }
   Json payments = Json::array();
   for (const PaymentRecord &payment : session.payments) {
-    Json object = {{"id", s(payment.id)},
-                   {"method", s(payment.method)},
+    Json object = {{"id", stdString(payment.id)},
+                   {"method", stdString(payment.method)},
                    {"amount", payment.amount},
                    {"reversal_of", nullableText(payment.reversalOf)}};
     if (payment.customer)
-      object["customer"] = {{"name", s(payment.customer->name)},
-                            {"phone", s(payment.customer->phone)},
-                            {"note", s(payment.customer->note)}};
+      object["customer"] = {{"name", stdString(payment.customer->name)},
+                            {"phone", stdString(payment.customer->phone)},
+                            {"note", stdString(payment.customer->note)}};
     payments.push_back(object);
   }
   Json adjustments = Json::array();
   for (const AdjustmentRecord &adjustment : session.adjustments) {
-    adjustments.push_back({{"id", s(adjustment.id)},
-                           {"kind", s(adjustment.kind)},
+    adjustments.push_back({{"id", stdString(adjustment.id)},
+                           {"kind", stdString(adjustment.kind)},
                            {"amount", figures.adjustmentAmounts.value(adjustment.id)},
                            {"item_id", nullableText(adjustment.itemId)},
                            {"value_type", nullableText(adjustment.valueType)},
                            {"value", adjustment.value},
-                           {"reason", s(adjustment.reason)},
-                           {"note", s(adjustment.note)}});
+                           {"reason", stdString(adjustment.reason)},
+                           {"note", stdString(adjustment.note)}});
   }
-  return {{"id", s(session.id)},
-          {"branch_id", s(session.branchId)},
-          {"table_id", s(session.tableId)},
-          {"table_name", s(session.tableName)},
-          {"status", s(session.status)},
-          {"total", figures.total},
-          {"opened_at", s(time(session.openedAt))},
-          {"closed_at", session.closedAt.isValid() ? Json(s(time(session.closedAt))) : Json()},
-          {"items", items},
-          {"payments", payments},
-          {"guest_count", nullptr},
-          {"subtotal", figures.subtotal},
-          {"comp_total", figures.compTotal},
-          {"discount_total", figures.discountTotal},
-          {"service_charge", figures.serviceCharge},
-          {"service_charge_pct", session.servicePct},
-          {"service_charge_waived", session.serviceWaived},
-          {"writeoff", session.writeoff},
-          {"tip", session.tip},
-          {"change", session.change},
-          {"adjustments", adjustments}};
+  return {
+      {"id", stdString(session.id)},
+      {"branch_id", stdString(session.branchId)},
+      {"table_id", stdString(session.tableId)},
+      {"table_name", stdString(session.tableName)},
+      {"status", stdString(session.status)},
+      {"total", figures.total},
+      {"opened_at", stdString(time(session.openedAt))},
+      {"closed_at", session.closedAt.isValid() ? Json(stdString(time(session.closedAt))) : Json()},
+      {"items", items},
+      {"payments", payments},
+      {"guest_count", nullptr},
+      {"subtotal", figures.subtotal},
+      {"comp_total", figures.compTotal},
+      {"discount_total", figures.discountTotal},
+      {"service_charge", figures.serviceCharge},
+      {"service_charge_pct", session.servicePct},
+      {"service_charge_waived", session.serviceWaived},
+      {"writeoff", session.writeoff},
+      {"tip", session.tip},
+      {"change", session.change},
+      {"adjustments", adjustments}};
 }
 
 Json table_service_json::settings(const BusinessRules &rules) {
@@ -158,21 +157,21 @@ Json table_service_json::settings(const BusinessRules &rules) {
 Json table_service_json::receivable(const ReceivableRecord &receivable) {
   Json collections = Json::array();
   for (const CollectionRecord &collection : receivable.collections)
-    collections.push_back({{"method", s(collection.method)},
+    collections.push_back({{"method", stdString(collection.method)},
                            {"amount", collection.amount},
-                           {"collected_at", s(time(collection.at))}});
-  return {
-      {"id", s(receivable.id)},
-      {"branch_id", s(receivable.branchId)},
-      {"session_id", s(receivable.sessionId)},
-      {"customer_name", s(receivable.customer.name)},
-      {"customer_phone", s(receivable.customer.phone)},
-      {"note", s(receivable.customer.note)},
-      {"table_name", s(receivable.tableName)},
-      {"amount", receivable.amount},
-      {"outstanding", receivable.outstanding()},
-      {"status", s(receivable.status)},
-      {"created_at", s(time(receivable.createdAt))},
-      {"settled_at", receivable.settledAt.isValid() ? Json(s(time(receivable.settledAt))) : Json()},
-      {"collections", collections}};
+                           {"collected_at", stdString(time(collection.at))}});
+  return {{"id", stdString(receivable.id)},
+          {"branch_id", stdString(receivable.branchId)},
+          {"session_id", stdString(receivable.sessionId)},
+          {"customer_name", stdString(receivable.customer.name)},
+          {"customer_phone", stdString(receivable.customer.phone)},
+          {"note", stdString(receivable.customer.note)},
+          {"table_name", stdString(receivable.tableName)},
+          {"amount", receivable.amount},
+          {"outstanding", receivable.outstanding()},
+          {"status", stdString(receivable.status)},
+          {"created_at", stdString(time(receivable.createdAt))},
+          {"settled_at",
+           receivable.settledAt.isValid() ? Json(stdString(time(receivable.settledAt))) : Json()},
+          {"collections", collections}};
 }

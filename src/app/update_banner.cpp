@@ -17,7 +17,7 @@
 
 namespace {
 constexpr int kDetailLines = 2;
-constexpr double kBannerPadding = 12;
+constexpr double kUpdateBannerPadding = 12;
 }  // namespace
 
 UpdateBanner::UpdateBanner(StateScope &scope, UpdateInfo update, QWidget *parent)
@@ -33,7 +33,8 @@ UpdateBanner::UpdateBanner(StateScope &scope, UpdateInfo update, QWidget *parent
       m_button(new GlassButton({}, GlassButtonVariant::primary)) {
   const QColor info = QColor::fromRgba(gate_style::kInfoColour);
   GlassStyle style = gate_style::panelStyle(info);
-  style.padding = QMarginsF(kBannerPadding, kBannerPadding, kBannerPadding, kBannerPadding);
+  style.padding = QMarginsF(kUpdateBannerPadding, kUpdateBannerPadding, kUpdateBannerPadding,
+                            kUpdateBannerPadding);
   auto *surface = new GlassSurface(style);
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);

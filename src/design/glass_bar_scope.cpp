@@ -3,13 +3,13 @@
 #include <QWidget>
 
 namespace {
-const char kProperty[] = "_zelpo_glass_bar";
+const char kGlassBarProperty[] = "_zelpo_glass_bar";
 }
 
 void GlassBarScope::set(QWidget *host, bool onGlassBar) {
-  const QVariant old = host->property(kProperty);
+  const QVariant old = host->property(kGlassBarProperty);
   if (old.isValid() && old.toBool() == onGlassBar) return;
-  host->setProperty(kProperty, onGlassBar);
+  host->setProperty(kGlassBarProperty, onGlassBar);
   // Everything below may draw differently now.
   host->update();
   for (QWidget *w : host->findChildren<QWidget *>()) w->update();
@@ -17,7 +17,7 @@ void GlassBarScope::set(QWidget *host, bool onGlassBar) {
 
 bool insideGlassBar(const QWidget *widget) {
   for (const QWidget *w = widget; w; w = w->parentWidget()) {
-    const QVariant v = w->property(kProperty);
+    const QVariant v = w->property(kGlassBarProperty);
     if (v.isValid()) return v.toBool();
   }
   return false;

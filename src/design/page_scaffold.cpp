@@ -13,7 +13,7 @@
 
 namespace {
 
-void styleLabel(QLabel *label, const KitContext &kit, TextRole role, const QColor &colour) {
+void styleScaffoldLabel(QLabel *label, const KitContext &kit, TextRole role, const QColor &colour) {
   label->setFont(kit.theme().style(role).font);
   QPalette pal = label->palette();
   pal.setColor(QPalette::WindowText, colour);
@@ -173,7 +173,9 @@ void PageScaffold::setSubtitle(std::optional<QString> subtitle) {
   m_subtitle->setVisible(subtitle.has_value());
 }
 
-QString PageScaffold::subtitle() const { return m_fields.subtitle.value_or(QString()); }
+QString PageScaffold::subtitle() const {
+  return m_fields.subtitle.value_or(QString());
+}
 
 QLabel *PageScaffold::largeTitle() const {
   return m_columnTitle ? m_columnTitle : m_header->largeTitle();
@@ -228,9 +230,10 @@ void PageScaffold::resizeEvent(QResizeEvent *) {
 }
 
 void PageScaffold::kitChanged() {
-  if (m_columnTitle) styleLabel(m_columnTitle, kit(), TextRole::headlineLarge, glass().text);
+  if (m_columnTitle)
+    styleScaffoldLabel(m_columnTitle, kit(), TextRole::headlineLarge, glass().text);
   if (m_subtitle) {
-    styleLabel(m_subtitle, kit(), TextRole::bodySmall, glass().textSecondary);
+    styleScaffoldLabel(m_subtitle, kit(), TextRole::bodySmall, glass().textSecondary);
     // At most two lines.
     m_subtitle->setMaximumHeight(2 * m_subtitle->fontMetrics().lineSpacing());
   }

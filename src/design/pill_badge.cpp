@@ -8,7 +8,7 @@
 
 namespace {
 
-ShadowSpec glowOf(const QColor &colour) {
+ShadowSpec badgeGlowOf(const QColor &colour) {
   return {withAlpha(colour, tokens::opacity::dotGlow), QPointF(), tokens::size::dotGlow, 0};
 }
 
@@ -97,7 +97,7 @@ void StatusDot::setColour(const QColor &colour) {
 }
 
 QSize StatusDot::sizeHint() const {
-  const QMarginsF room = shadowRoom(glowOf(Qt::black));
+  const QMarginsF room = shadowRoom(badgeGlowOf(Qt::black));
   return QSize(tokens::size::dot + qCeil(room.left() + room.right()),
                tokens::size::dot + qCeil(room.top() + room.bottom()));
 }
@@ -107,7 +107,7 @@ void StatusDot::paint(QPainter &p, const QPointF &centre, const QColor &colour,
   const double d = tokens::size::dot;
   const QRectF dot(centre - QPointF(d / 2, d / 2), QSizeF(d, d));
   // Glow, then the dot.
-  shadows.paint(p, dot, d / 2, glowOf(colour));
+  shadows.paint(p, dot, d / 2, badgeGlowOf(colour));
   p.setPen(Qt::NoPen);
   p.setBrush(colour);
   p.drawEllipse(dot);

@@ -4,16 +4,16 @@
 #include <QWidget>
 
 namespace {
-const char kProperty[] = "_zelpo_snack_offset";
+const char kSnackOffsetProperty[] = "_zelpo_snack_offset";
 }
 
 void SnackOffsetScope::set(QWidget *host, double offset) {
-  host->setProperty(kProperty, offset);
+  host->setProperty(kSnackOffsetProperty, offset);
 }
 
 double snackOffsetOf(const QWidget *widget) {
   for (const QWidget *w = widget; w; w = w->parentWidget()) {
-    const QVariant v = w->property(kProperty);
+    const QVariant v = w->property(kSnackOffsetProperty);
     if (v.isValid()) return v.toDouble();
   }
   return 0;

@@ -54,19 +54,19 @@ using Sample = std::variant<SampleIdle, SampleWaiting>;
 
 namespace {
 
-const Json kItem = parseJson(R"({"id": "i1", "product_id": "p1", "product_name": "Tea",
+const Json kSemanticsItem = parseJson(R"({"id": "i1", "product_id": "p1", "product_name": "Tea",
   "unit_price": 1500, "quantity": 2, "waiter_id": "w1", "created_at": "2024-05-01T10:05:00Z"})");
-const Json kBill = parseJson(R"({"id": "s1", "branch_id": "b1", "table_id": "t1",
+const Json kSemanticsBill = parseJson(R"({"id": "s1", "branch_id": "b1", "table_id": "t1",
   "table_name": "A1", "status": "void", "total": 3000, "opened_at": "2024-05-01T10:00:00Z"})");
-const Json kUser = parseJson(R"({"id": "u1", "email": "ada@example.com", "name": "Ada",
+const Json kSemanticsUser = parseJson(R"({"id": "u1", "email": "ada@example.com", "name": "Ada",
   "role": "owner", "tenant": {"id": "t1", "slug": "cafe", "name": "Café"},
   "branch_ids": ["b1", "b2"], "password_expires_at": "2025-01-01T00:00:00Z",
   "permissions": ["reports", "floor"]})");
 
 Json billWithItems(std::initializer_list<const char *> ids) {
   Json items = Json::array();
-  for (const char *id : ids) items.push_back(with(kItem, "id", id));
-  return with(kBill, "items", items);
+  for (const char *id : ids) items.push_back(with(kSemanticsItem, "id", id));
+  return with(kSemanticsBill, "items", items);
 }
 
 TEST(RecordEquality, TwoReadingsAreEqualAndHashEqual) {
@@ -85,7 +85,7 @@ TEST(RecordEquality, ListsCompareInOrderSetsAndMapsInAnyOrder) {
   EXPECT_NE(Bill::fromJson(billWithItems({"i1", "i2"})),
             Bill::fromJson(billWithItems({"i2", "i1"})));
 
-  AppUser::Fields fields = AppUser::fromJson(kUser).data();
+  AppUser::Fields fields = AppUser::fromJson(kSemanticsUser).data();
   fields.permissions = {Permission::floor, Permission::reports};
   const AppUser forward(fields);
   fields.permissions = {Permission::reports, Permission::floor};
@@ -108,12 +108,12 @@ TEST(RecordEquality, ListsCompareInOrderSetsAndMapsInAnyOrder) {
 }
 
 TEST(RecordEquality, DatesCompareByInstantAndMark) {
-  const Json utc = with(kBill, "opened_at", "2024-05-01T10:00:00Z");
+  const Json utc = with(kSemanticsBill, "opened_at", "2024-05-01T10:00:00Z");
   Bill::Fields local = Bill::fromJson(utc).data();
   local.openedAt = local.openedAt.toLocal();
   EXPECT_NE(Bill::fromJson(utc), Bill(local));
   EXPECT_EQ(Bill::fromJson(utc),
-            Bill::fromJson(with(kBill, "opened_at", "2024-05-01T12:00:00+02:00")));
+            Bill::fromJson(with(kSemanticsBill, "opened_at", "2024-05-01T12:00:00+02:00")));
 }
 
 TEST(RecordCollections, AreHandedOutReadOnly) {
@@ -139,8 +139,8 @@ const std::vector<std::pair<std::string, std::function<void(const Json &)>>> kRe
     {R"({"id": "p", "category_id": "c", "name": "n", "price": 1})",
      [](const Json &j) { Product::fromJson(j); }},
     {R"({"id": "c", "name": "n"})", [](const Json &j) { Category::fromJson(j); }},
-    {kBill.dump(), [](const Json &j) { Bill::fromJson(j); }},
-    {kItem.dump(), [](const Json &j) { BillItem::fromJson(j); }},
+    {kSemanticsBill.dump(), [](const Json &j) { Bill::fromJson(j); }},
+    {kSemanticsItem.dump(), [](const Json &j) { BillItem::fromJson(j); }},
     {R"({"method": "cash", "amount": 1})", [](const Json &j) { Payment::fromJson(j); }},
     {R"({"id": "a", "kind": "comp"})", [](const Json &j) { Adjustment::fromJson(j); }},
     {R"({})", [](const Json &j) { DailyReport::fromJson(j); }},
@@ -167,7 +167,7 @@ TEST(RecordPrinting, MatchesTheTextForms) {
   EXPECT_EQ(toString(Role::owner), u"Role.owner");
   EXPECT_EQ(toString(BillStatus::voided), u"BillStatus.voided");
   EXPECT_EQ(toString(Permission::settingsPayments), u"Permission.settingsPayments");
-  EXPECT_EQ(toString(AppUser::fromJson(kUser)),
+  EXPECT_EQ(toString(AppUser::fromJson(kSemanticsUser)),
             u"AppUser(id: u1, email: ada@example.com, name: Ada, role: Role.owner, "
             u"tenant: TenantInfo(id: t1, slug: cafe, name: Café, deletionDueAt: null), "
             u"branchIds: [b1, b2], passwordExpiresAt: 2025-01-01 00:00:00.000Z, "

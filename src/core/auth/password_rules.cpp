@@ -1,5 +1,7 @@
 #include "core/auth/password_rules.h"
 
+#include <QList>
+
 PasswordRules::PasswordRules(const QString &password, const QString &email) {
   const qsizetype codePoints = password.toUcs4().size();
   length = codePoints >= 10;

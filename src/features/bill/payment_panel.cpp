@@ -29,7 +29,7 @@
 
 namespace {
 
-const QString kSplit = QStringLiteral("split");
+const QString kSplitMethod = QStringLiteral("split");
 const QString kChange = QStringLiteral("change");
 const QString kTip = QStringLiteral("tip");
 const QChar kMinus(0x2212);
@@ -280,14 +280,14 @@ void PaymentPanel::refresh() {
     m_methods->addWidget(methods);
   }
 
-  const bool split = paying && m_selectedMethod == kSplit;
+  const bool split = paying && m_selectedMethod == kSplitMethod;
   bill_blocks::clear(m_splitEditor);
   if (split) buildSplitEditor(m_splitEditor, remaining);
   m_splitEntry->setVisible(split && remaining > 0 && m_splitLines.size() < kMaxSplitLines);
   m_splitErrorLabel->setVisible(m_splitError.has_value());
   m_splitErrorLabel->setText(m_splitError.value_or(QString()));
 
-  m_receivedBlock->setVisible(paying && m_selectedMethod != kSplit);
+  m_receivedBlock->setVisible(paying && m_selectedMethod != kSplitMethod);
   bill_blocks::clear(m_difference);
   if (paying && difference != 0) buildDifference(m_difference, difference, need);
   m_customerBlock->setVisible(paying && needsCustomer(now));

@@ -23,7 +23,7 @@ constexpr int kArrowIcon = 20;
 constexpr double kIconGap = 8;
 constexpr double kArrowGap = 4;
 constexpr double kMaxWindowShare = 0.6;
-constexpr double kBlur = 12;
+constexpr double kPickerBlur = 12;
 constexpr double kTintOpacity = 0.14;
 }  // namespace
 
@@ -88,7 +88,7 @@ void BranchPickerButton::paintContent(QPainter &p, const QRectF &area) {
     // Glass pill.
     GlassStyle style;
     style.radius = tokens::radius::pill;
-    style.blur = kBlur;
+    style.blur = kPickerBlur;
     style.frosted = true;
     style.tintOpacity = kTintOpacity;
     style.shadow = false;

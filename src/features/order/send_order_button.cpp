@@ -6,12 +6,12 @@
 
 namespace {
 constexpr int kHeight = 52;
-constexpr double kInsetX = 24;
-constexpr int kFontSize = 16;
-constexpr int kIcon = 20;
+constexpr double kSendInsetX = 24;
+constexpr int kSendFontSize = 16;
+constexpr int kSendIcon = 20;
 constexpr double kGap = 8;
 constexpr double kHighlight = 0.06;
-constexpr double kShadowOpacity = 0.35;
+constexpr double kSendShadowOpacity = 0.35;
 }  // namespace
 
 SendOrderButton::SendOrderButton(const QString &label, const QString &semanticLabel,
@@ -24,8 +24,9 @@ SendOrderButton::SendOrderButton(const QString &label, const QString &semanticLa
 }
 
 QSize SendOrderButton::sizeHint() const {
-  const QFontMetricsF fm(theme().font(TextRole::labelLarge, kFontSize));
-  return {int(std::ceil(2 * kInsetX + fm.horizontalAdvance(m_label) + kGap + kIcon)), kHeight};
+  const QFontMetricsF fm(theme().font(TextRole::labelLarge, kSendFontSize));
+  return {int(std::ceil(2 * kSendInsetX + fm.horizontalAdvance(m_label) + kGap + kSendIcon)),
+          kHeight};
 }
 
 void SendOrderButton::paintContent(QPainter &p, const QRectF &area) {
@@ -33,7 +34,7 @@ void SendOrderButton::paintContent(QPainter &p, const QRectF &area) {
   const double radius = area.height() / 2;
   // Accent glow.
   QColor glow = pal.accent;
-  glow.setAlphaF(float(kShadowOpacity / 2));
+  glow.setAlphaF(float(kSendShadowOpacity / 2));
   p.setPen(Qt::NoPen);
   p.setBrush(glow);
   p.drawRoundedRect(area.adjusted(0, 2, 0, 2), radius, radius);
@@ -48,14 +49,14 @@ void SendOrderButton::paintContent(QPainter &p, const QRectF &area) {
   p.setBrush(fill);
   p.drawRoundedRect(area, radius, radius);
   // Label and arrow.
-  const QFont font = theme().font(TextRole::labelLarge, kFontSize);
+  const QFont font = theme().font(TextRole::labelLarge, kSendFontSize);
   const double textWidth = QFontMetricsF(font).horizontalAdvance(m_label);
-  const double contentWidth = textWidth + kGap + kIcon;
+  const double contentWidth = textWidth + kGap + kSendIcon;
   const double x = area.center().x() - contentWidth / 2;
   p.setFont(font);
   p.setPen(pal.onAccent);
   p.drawText(QRectF(x, area.top(), textWidth + 1, area.height()), Qt::AlignLeft | Qt::AlignVCenter,
              m_label);
-  kit().icons().paint(p, QRectF(x + textWidth + kGap, area.top(), kIcon, area.height()),
-                      QStringLiteral("arrow_upward_rounded"), kIcon, pal.onAccent);
+  kit().icons().paint(p, QRectF(x + textWidth + kGap, area.top(), kSendIcon, area.height()),
+                      QStringLiteral("arrow_upward_rounded"), kSendIcon, pal.onAccent);
 }

@@ -68,7 +68,10 @@ TEST(TranslationFiles, EveryKeyTheCodeUsesHasAText) {
   const QMap<QString, QString> texts = flatTexts(fallbackLanguage());
   static const QRegularExpression keyLiteral(QStringLiteral("TextKey\\(u\"([^\"]+)\"\\)"));
   QStringList used = composedKeys;
-  QDirIterator files(QStringLiteral(ZELPO_SOURCE_DIR "/src"), {"*.cpp", "*.h"}, QDir::Files,
+  // CTest names the checkout; it stays out of the binary so two clones compile it alike.
+  const QString checkout = qEnvironmentVariable("ZELPO_SOURCE_DIR");
+  ASSERT_FALSE(checkout.isEmpty()) << "set ZELPO_SOURCE_DIR to the checkout (CTest does)";
+  QDirIterator files(checkout + QStringLiteral("/src"), {"*.cpp", "*.h"}, QDir::Files,
                      QDirIterator::Subdirectories);
   int scanned = 0;
   while (files.hasNext()) {
@@ -78,7 +81,7 @@ TEST(TranslationFiles, EveryKeyTheCodeUsesHasAText) {
     const QString source = QString::fromUtf8(file.readAll());
     for (auto it = keyLiteral.globalMatch(source); it.hasNext();) used << it.next().captured(1);
   }
-  ASSERT_GT(scanned, 0) << "no sources under " ZELPO_SOURCE_DIR;
+  ASSERT_GT(scanned, 0) << "no sources under " << checkout.toStdString();
   for (const QString &key : used)
     EXPECT_TRUE(texts.contains(key)) << "no text for " << key.toStdString();
 }

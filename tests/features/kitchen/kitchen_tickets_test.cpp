@@ -168,11 +168,11 @@ TEST_F(KitchenTicketsTest, StationDecidesTheRequestAndABoardOfThatStation) {
 
   scope.read<KitchenStationNotifier>().setStation(std::nullopt);
   ASSERT_TRUE(waitUntil([&] { return !tickets().isEmpty() && tickets()[0].items().size() == 2; }));
+  // A reload for the bar may still have been on the wire when the station changed (the
+  // order's own live event); the board shown is the one asked for without a station.
   const auto sent = log().matching("GET", QStringLiteral("/branches/b-hall/kitchen"));
-  // The order's own live event may bring one more reload; none asks for a station.
   ASSERT_GE(sent.size(), 1u);
-  for (const auto &request : sent)
-    EXPECT_FALSE(request.query.hasQueryItem(QStringLiteral("station")));
+  EXPECT_FALSE(sent.back().query.hasQueryItem(QStringLiteral("station")));
 }
 
 TEST_F(KitchenTicketsTest, NewOrderInABurstChimesOnceWhenTheReloadShowsIt) {
