@@ -39,14 +39,6 @@ BodyShape texts(std::initializer_list<const char *> keys) {
   return shape;
 }
 
-// Hashed against when the account is unknown, so that the answer takes as long as for a
-// known one and the time taken tells nobody which e-mails have accounts.
-const PasswordHash &standInHash() {
-  static const PasswordHash hash =
-      PasswordHash::of(QString::fromLatin1(SessionRegistry::randomToken()));
-  return hash;
-}
-
 bool isBlank(const QString &password) {
   return std::all_of(password.begin(), password.end(), [](QChar c) {
     return c.isSpace() || c.category() == QChar::Other_Control ||
@@ -58,7 +50,8 @@ bool isBlank(const QString &password) {
 AuthModule::AuthModule(TenantStore &store, SessionRegistry &sessions)
     : m_store(store),
       m_sessions(sessions),
-      m_unixClock([] { return QDateTime::currentSecsSinceEpoch(); }) {}
+      m_unixClock([] { return QDateTime::currentSecsSinceEpoch(); }),
+      m_standIn(PasswordHash::of(QString::fromLatin1(SessionRegistry::randomToken()))) {}
 
 void AuthModule::addRoutes(RouteTable &routes) {
   using Access = RouteTable::Access;
@@ -139,7 +132,7 @@ HttpReply AuthModule::login(const RouteContext &context) {
   }
   Tenant *tenant = m_store.tenantBySlug(tenantSlug);
   User *user = tenant ? m_store.userByEmail(*tenant, email) : nullptr;
-  const PasswordHash &hash = user ? user->password : standInHash();
+  const PasswordHash &hash = user ? user->password : m_standIn;
   const bool matches = hash.matches(jsonText(body, "password"));
   if (!user || !matches || user->disabled) {
     m_throttle.failed(throttleKey);

@@ -51,6 +51,9 @@ class AuthModule : public ServerModule {
   TenantStore &m_store;
   SessionRegistry &m_sessions;
   UnixClock m_unixClock;
+  // Hashed against when the account is unknown, so that the answer takes as long as for a
+  // known one and its time tells nobody which e-mails have accounts.
+  PasswordHash m_standIn;
   SignInThrottle m_throttle;
   SessionsEnded m_sessionsEnded;
 };

@@ -115,6 +115,10 @@ QUrl DevServer::apiUrl() const {
   return url;
 }
 
+int DevServer::connectionCount() const {
+  return m_front->connectionCount();
+}
+
 void DevServer::setAccessTokenLifetime(std::chrono::milliseconds lifetime) {
   m_sessions.setAccessTokenLifetime(lifetime);
 }

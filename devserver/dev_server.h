@@ -83,6 +83,9 @@ class DevServer : public QObject {
   // The table service's state: tables, catalogue, settings, bills and receivables per tenant.
   TableServiceStore &tables() { return m_tables; }
 
+  // Open HTTP connections, websockets aside.
+  int connectionCount() const;
+
   void setAccessTokenLifetime(std::chrono::milliseconds lifetime);
   // Back to the seed: tokens, sockets, faults, the log and the documents start afresh.
   bool reset();

@@ -291,7 +291,8 @@ bool HttpConnection::readChunked() {
           return m_socket->bytesAvailable() > kMaxChunkLine ? malformed() : false;
         const QByteArray line = m_socket->readLine(kMaxChunkLine + 1);
         if (!line.endsWith("\r\n")) return malformed();
-        const QByteArray size = line.left(line.indexOf(';')).trimmed();
+        const qsizetype extension = line.indexOf(';');
+        const QByteArray size = (extension < 0 ? line : line.left(extension)).trimmed();
         bool ok = false;
         const qint64 length = size.size() <= 15 ? size.toLongLong(&ok, 16) : -1;
         if (!ok || length < 0 || size.startsWith('-') || size.startsWith('+')) return malformed();
