@@ -96,15 +96,18 @@ RequestLog::RequestLog(Limits limits) : m_limits(limits), m_key(randomBytes(32))
 
 void RequestLog::setLimits(Limits limits) {
   m_limits = limits;
+  m_openedStale = true;
   trim();
 }
 
 void RequestLog::clear() {
   m_ring.clear();
   m_bytes = 0;
+  m_opened.reset();
 }
 
 void RequestLog::record(const HttpRequest &request) {
+  m_openedStale = true;
   Stored stored;
   Entry &entry = stored.entry;
   entry.method = request.method;
@@ -118,14 +121,17 @@ void RequestLog::record(const HttpRequest &request) {
       entry.headers.append({name, value});
     }
   }
+  entry.query = request.query;
   // Pretty-decoded items round-trip through setQueryItems unchanged.
   auto items = request.query.queryItems(QUrl::PrettyDecoded);
+  bool sealedAny = false;
   for (auto &[key, value] : items) {
     if (!isSecretKey(key.toStdString())) continue;
     stored.secrets.push_back({Secret::Place::Query, key, seal(m_key, value.toUtf8())});
     value = QString::fromLatin1(kRedacted);
+    sealedAny = true;
   }
-  entry.query.setQueryItems(items);
+  if (sealedAny) entry.query.setQueryItems(items);
   if (auto parsed = request.json()) {
     entry.body = std::move(*parsed);
     std::vector<std::pair<std::string, QByteArray>> found;
@@ -181,11 +187,15 @@ RequestLog::Entry RequestLog::opened(const Stored &stored) const {
   return entry;
 }
 
-std::vector<RequestLog::Entry> RequestLog::entries() const {
-  std::vector<Entry> all;
-  all.reserve(m_ring.size());
-  for (const Stored &stored : m_ring) all.push_back(opened(stored));
-  return all;
+const std::vector<RequestLog::Entry> &RequestLog::entries() const {
+  if (m_openedStale || !m_opened) {
+    std::vector<Entry> view;
+    view.reserve(m_ring.size());
+    for (const Stored &stored : m_ring) view.push_back(opened(stored));
+    m_opened = std::move(view);
+    m_openedStale = false;
+  }
+  return *m_opened;
 }
 
 std::vector<RequestLog::Entry> RequestLog::matching(const QByteArray &method,

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <deque>
+#include <optional>
 #include <vector>
 
 // How much of the latest traffic the request log keeps.
@@ -16,7 +17,7 @@ struct RequestLogLimits {
 // The latest API requests in arrival order, for tests that check what the client sent. Kept
 // only with test control, as a ring bounded in entries and bytes. Passwords, tokens, tickets
 // and "Authorization" values are held sealed with a key of this log alone, and opened only in
-// the copies that entries() and matching() hand out; toJson() shows them as "[redacted]".
+// what entries() and matching() hand out; toJson() shows them as "[redacted]".
 class RequestLog {
  public:
   using Limits = RequestLogLimits;
@@ -38,8 +39,9 @@ class RequestLog {
   void record(const HttpRequest &request);
   void clear();
 
-  // What the ring still holds, oldest first.
-  std::vector<Entry> entries() const;
+  // What the ring still holds, oldest first: a view that stays valid until the next call or
+  // clear(), as a test that reads it while more requests arrive expects.
+  const std::vector<Entry> &entries() const;
   qsizetype size() const { return qsizetype(m_ring.size()); }
   // The entries whose method and path (below "/v1", as for faults) match.
   std::vector<Entry> matching(const QByteArray &method, const QString &pathPattern) const;
@@ -65,4 +67,7 @@ class RequestLog {
   QByteArray m_key;
   std::deque<Stored> m_ring;
   qsizetype m_bytes = 0;
+  // The opened view of entries(), built anew on the first call after a change.
+  mutable std::optional<std::vector<Entry>> m_opened;
+  mutable bool m_openedStale = true;
 };
