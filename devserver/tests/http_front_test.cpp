@@ -250,6 +250,8 @@ TEST_F(HttpFrontTest, DebugLoggingShowsNoPasswordTokenNorTicket) {
   const QtMessageHandler previous = qInstallMessageHandler(
       [](QtMsgType, const QMessageLogContext &, const QString &text) { messages << text; });
 
+  static const QLoggingCategory probe("zelpo.devserver.test");
+  qCDebug(probe) << "marker";
   const Tokens tokens = signIn(kWaiterEmail, kWaiterPassword);
   ASSERT_EQ(api.get("/me", tokens.access).status, 200);
   const std::string ticket =
@@ -267,7 +269,7 @@ TEST_F(HttpFrontTest, DebugLoggingShowsNoPasswordTokenNorTicket) {
   qInstallMessageHandler(previous);
   QLoggingCategory::setFilterRules(QString());
   ASSERT_TRUE(opened);
-  EXPECT_FALSE(messages.isEmpty()) << "debug logging was on";
+  EXPECT_TRUE(messages.contains(QStringLiteral("marker"))) << "debug logging was on";
   for (const QString &message : messages) {
     EXPECT_FALSE(message.contains(QString::fromStdString(kWaiterPassword)))
         << message.toStdString();
