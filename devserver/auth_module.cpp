@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace {
 constexpr int kPasswordMinimum = 10;
 constexpr int kPasswordMaximum = 128;
@@ -22,7 +24,7 @@ HttpReply missingFields(const QStringList &fields) {
                           QStringLiteral("Required fields are missing."), {{"fields", list}});
 }
 
-// The text fields of the body that are absent, not texts or empty.
+// The text fields of the body that are absent or empty (their type is checked before).
 QStringList absentFields(const Json &body, std::initializer_list<const char *> keys) {
   QStringList absent;
   for (const char *key : keys) {
@@ -30,25 +32,45 @@ QStringList absentFields(const Json &body, std::initializer_list<const char *> k
   }
   return absent;
 }
+
+BodyShape texts(std::initializer_list<const char *> keys) {
+  BodyShape shape;
+  for (const char *key : keys) shape.push_back({key, JsonKind::Text});
+  return shape;
+}
+
+bool isBlank(const QString &password) {
+  return std::all_of(password.begin(), password.end(), [](QChar c) {
+    return c.isSpace() || c.category() == QChar::Other_Control ||
+           c.category() == QChar::Other_Format;
+  });
+}
 }  // namespace
 
 AuthModule::AuthModule(TenantStore &store, SessionRegistry &sessions)
     : m_store(store),
       m_sessions(sessions),
-      m_unixClock([] { return QDateTime::currentSecsSinceEpoch(); }) {}
+      m_unixClock([] { return QDateTime::currentSecsSinceEpoch(); }),
+      m_standIn(PasswordHash::of(QString::fromLatin1(SessionRegistry::randomToken()))) {}
 
 void AuthModule::addRoutes(RouteTable &routes) {
   using Access = RouteTable::Access;
-  routes.add("POST", QStringLiteral("/auth/login"), Access::Public,
-             [this](const RouteContext &c) { return login(c); });
-  routes.add("POST", QStringLiteral("/auth/totp"), Access::Public,
-             [this](const RouteContext &c) { return verifyTotp(c); });
-  routes.add("POST", QStringLiteral("/auth/change-password"), Access::Public,
-             [this](const RouteContext &c) { return changePassword(c); });
-  routes.add("POST", QStringLiteral("/auth/refresh"), Access::Public,
-             [this](const RouteContext &c) { return refresh(c); });
-  routes.add("POST", QStringLiteral("/auth/logout"), Access::Public,
-             [this](const RouteContext &c) { return logout(c); });
+  routes.add(
+      "POST", QStringLiteral("/auth/login"), Access::Public,
+      [this](const RouteContext &c) { return login(c); }, texts({"tenant", "email", "password"}));
+  routes.add(
+      "POST", QStringLiteral("/auth/totp"), Access::Public,
+      [this](const RouteContext &c) { return verifyTotp(c); }, texts({"code"}));
+  routes.add(
+      "POST", QStringLiteral("/auth/change-password"), Access::Public,
+      [this](const RouteContext &c) { return changePassword(c); },
+      texts({"current_password", "new_password"}));
+  routes.add(
+      "POST", QStringLiteral("/auth/refresh"), Access::Public,
+      [this](const RouteContext &c) { return refresh(c); }, texts({"refresh_token"}));
+  routes.add(
+      "POST", QStringLiteral("/auth/logout"), Access::Public,
+      [this](const RouteContext &c) { return logout(c); }, texts({"refresh_token"}));
   routes.add("GET", QStringLiteral("/me"), Access::SignedIn,
              [this](const RouteContext &c) { return me(c); });
 }
@@ -58,6 +80,7 @@ QStringList AuthModule::passwordPolicyFailures(const QString &password, const QS
   const qsizetype codePoints = password.toUcs4().size();
   if (codePoints < kPasswordMinimum) failures << QStringLiteral("length");
   if (codePoints > kPasswordMaximum) failures << QStringLiteral("maximum");
+  if (isBlank(password)) failures << QStringLiteral("blank");
   const QString name = email.section(u'@', 0, 0).toLower();
   if (name.size() >= 4 && password.toLower().contains(name))
     failures << QStringLiteral("email_name");
@@ -95,11 +118,28 @@ HttpReply AuthModule::login(const RouteContext &context) {
   const Json body = context.request.jsonObject();
   const QStringList absent = absentFields(body, {"tenant", "email", "password"});
   if (!absent.isEmpty()) return missingFields(absent);
-  Tenant *tenant = m_store.tenantBySlug(jsonText(body, "tenant"));
-  User *user = tenant ? m_store.userByEmail(*tenant, jsonText(body, "email")) : nullptr;
-  if (!user || !user->password.matches(jsonText(body, "password")))
+  const QString tenantSlug = jsonText(body, "tenant");
+  const QString email = jsonText(body, "email");
+  const QString throttleKey =
+      tenantSlug.toLower() + u'\n' + email.toLower() + u'\n' + context.request.peer;
+  if (const auto wait = m_throttle.retryAfter(throttleKey)) {
+    HttpReply refusal =
+        HttpReply::error(429, QStringLiteral("rate_limited"),
+                         QStringLiteral("Too many failed sign-ins. Try again later."),
+                         {{"retry_after_seconds", *wait}});
+    refusal.headers.append({"Retry-After", QByteArray::number(*wait)});
+    return refusal;
+  }
+  Tenant *tenant = m_store.tenantBySlug(tenantSlug);
+  User *user = tenant ? m_store.userByEmail(*tenant, email) : nullptr;
+  const PasswordHash &hash = user ? user->password : m_standIn;
+  const bool matches = hash.matches(jsonText(body, "password"));
+  if (!user || !matches || user->disabled) {
+    m_throttle.failed(throttleKey);
     return HttpReply::error(401, QStringLiteral("invalid_credentials"),
                             QStringLiteral("The company, e-mail or password is wrong."));
+  }
+  m_throttle.succeeded(throttleKey);
   return nextStep(*user, false);
 }
 
@@ -112,9 +152,15 @@ HttpReply AuthModule::verifyTotp(const RouteContext &context) {
                             QStringLiteral("The two-factor step has expired."));
   const Json body = context.request.jsonObject();
   if (jsonText(body, "code").trimmed().isEmpty()) return missingFields({QStringLiteral("code")});
-  if (!totp::verify(user->totpSecret, jsonText(body, "code"), m_unixClock()))
+  const auto step = totp::matchingStep(user->totpSecret, jsonText(body, "code"), m_unixClock());
+  // A code is taken once: one seen in a sign-in is no good for the next, even within its step.
+  if (!step || *step <= user->lastTotpStep) {
+    // Guessing is bounded: a million codes cannot be tried on one step token.
+    if (m_sessions.failStep(token) >= kMaxTotpFailures) m_sessions.consumeStepToken(token);
     return HttpReply::error(422, QStringLiteral("invalid_totp_code"),
                             QStringLiteral("The code is wrong or has expired."));
+  }
+  user->lastTotpStep = *step;
   m_sessions.consumeStepToken(token);
   return nextStep(*user, true);
 }
@@ -139,7 +185,8 @@ HttpReply AuthModule::changePassword(const RouteContext &context) {
     return HttpReply::error(422, QStringLiteral("invalid_current_password"),
                             QStringLiteral("The current password is wrong."));
   const QString next = jsonText(body, "new_password");
-  const QStringList failures = passwordPolicyFailures(next, user->email);
+  QStringList failures = passwordPolicyFailures(next, user->email);
+  if (next == jsonText(body, "current_password")) failures << QStringLiteral("reused");
   if (!failures.isEmpty()) {
     Json rules = Json::array();
     for (const QString &rule : failures) rules.push_back(rule.toStdString());
@@ -150,8 +197,9 @@ HttpReply AuthModule::changePassword(const RouteContext &context) {
   user->password = PasswordHash::of(next);
   user->passwordChange.clear();
   user->passwordExpiresAt = QDateTime::currentDateTimeUtc().addDays(kPasswordValidityDays);
+  // Whoever signed in with the old password is out; the sign-in that changed it stays.
+  ended(m_sessions.endSessionsOf(user->id, principal.sessionId));
   if (!withChangeToken) return HttpReply::json({{"user", m_store.userJson(*user)}});
-  m_sessions.consumeStepToken(token);
   return signedIn(*user);
 }
 
@@ -176,8 +224,31 @@ HttpReply AuthModule::refresh(const RouteContext &context) {
 }
 
 HttpReply AuthModule::logout(const RouteContext &context) {
-  m_sessions.endSession(jsonText(context.request.jsonObject(), "refresh_token").toUtf8());
+  const QByteArray refreshToken = jsonText(context.request.jsonObject(), "refresh_token").toUtf8();
+  if (auto sessionId = m_sessions.endSession(refreshToken)) ended({*sessionId});
   return HttpReply::noContent();
+}
+
+void AuthModule::ended(const QStringList &sessionIds) {
+  if (!sessionIds.isEmpty() && m_sessionsEnded) m_sessionsEnded(sessionIds);
+}
+
+bool AuthModule::disableAccount(const QString &idOrEmail) {
+  User *user = m_store.findUser(idOrEmail);
+  if (!user) return false;
+  user->disabled = true;
+  ended(m_sessions.endSessionsOf(user->id));
+  return true;
+}
+
+bool AuthModule::deleteAccount(const QString &idOrEmail) {
+  User *user = m_store.findUser(idOrEmail);
+  if (!user) return false;
+  const QString userId = user->id;
+  Tenant *tenant = m_store.tenantById(user->tenantId);
+  ended(m_sessions.endSessionsOf(userId));
+  std::erase_if(tenant->users, [&](const User &u) { return u.id == userId; });
+  return true;
 }
 
 HttpReply AuthModule::me(const RouteContext &context) {

@@ -3,6 +3,7 @@
 #include "route_table.h"
 #include "server_module.h"
 #include "session_registry.h"
+#include "sign_in_throttle.h"
 #include "tenant_store.h"
 
 #include <functional>
@@ -11,14 +12,27 @@
 class AuthModule : public ServerModule {
  public:
   using UnixClock = std::function<qint64()>;
+  // Told of the sessions that ended, so their realtime sockets can be closed.
+  using SessionsEnded = std::function<void(const QStringList &sessionIds)>;
+
+  static constexpr int kMaxTotpFailures = 5;
 
   AuthModule(TenantStore &store, SessionRegistry &sessions);
   void addRoutes(RouteTable &routes) override;
+  void reset() override { m_throttle.clear(); }
 
   // Tests may pin the clock that two-factor codes are checked against.
   void setUnixClock(UnixClock clock) { m_unixClock = std::move(clock); }
+  void setThrottleLimits(SignInThrottle::Limits limits) { m_throttle.setLimits(limits); }
+  void onSessionsEnded(SessionsEnded handler) { m_sessionsEnded = std::move(handler); }
 
-  // The password rules of the server: 10 to 128 code points, not containing the e-mail's name.
+  // Ends every sign-in of the account (id or e-mail) and keeps it from signing in again, or
+  // removes it; false when there is no such account.
+  bool disableAccount(const QString &user);
+  bool deleteAccount(const QString &user);
+
+  // The password rules of the server: 10 to 128 code points, not only white space or control
+  // characters, not containing the e-mail's name.
   static QStringList passwordPolicyFailures(const QString &password, const QString &email);
 
  private:
@@ -32,8 +46,14 @@ class AuthModule : public ServerModule {
   // The answer once the password is known: the next step, or a session.
   HttpReply nextStep(User &user, bool totpDone);
   HttpReply signedIn(User &user);
+  void ended(const QStringList &sessionIds);
 
   TenantStore &m_store;
   SessionRegistry &m_sessions;
   UnixClock m_unixClock;
+  // Hashed against when the account is unknown, so that the answer takes as long as for a
+  // known one and its time tells nobody which e-mails have accounts.
+  PasswordHash m_standIn;
+  SignInThrottle m_throttle;
+  SessionsEnded m_sessionsEnded;
 };

@@ -8,10 +8,15 @@
 #include <algorithm>
 
 void ClosingModule::addRoutes(RouteTable &routes) {
-  routes.add("POST", QStringLiteral("/sessions/{id}/close"), RouteTable::Access::SignedIn,
-             [this](const RouteContext &c) { return close(c); });
-  routes.add("POST", QStringLiteral("/sessions/{id}/reopen"), RouteTable::Access::SignedIn,
-             [this](const RouteContext &c) { return reopen(c); });
+  routes.add(
+      "POST", QStringLiteral("/sessions/{id}/close"), RouteTable::Access::SignedIn,
+      [this](const RouteContext &c) { return close(c); },
+      BodyShape{{"payments", JsonKind::List},
+                {"overpay", JsonKind::Text},
+                {"accept_short", JsonKind::Object}});
+  routes.add(
+      "POST", QStringLiteral("/sessions/{id}/reopen"), RouteTable::Access::SignedIn,
+      [this](const RouteContext &c) { return reopen(c); }, BodyShape{{"reason", JsonKind::Text}});
 }
 
 HttpReply ClosingModule::close(const RouteContext &context) {

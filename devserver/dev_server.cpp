@@ -1,25 +1,29 @@
 #include "dev_server.h"
 
 #include "bearer_check.h"
+#include "body_checks.h"
 #include "http_front.h"
 #include "path_pattern.h"
 
 #include <QFile>
 #include <QPointer>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTimer>
 
 namespace {
 const QString kRealtimePath = QStringLiteral("/v1/realtime/ws");
 const QString kControlPrefix = QStringLiteral("/__test/");
+const QString kApiPrefix = QStringLiteral("/v1/");
+// Pending connections the kernel keeps for the server beyond those it has accepted.
+constexpr int kListenBacklog = 1024;
 }  // namespace
 
 DevServer::DevServer(DevServerOptions options, QObject *parent)
     : QObject(parent),
       m_options(std::move(options)),
+      m_log(m_options.requestLog),
       m_auth(m_store, m_sessions),
-      m_realtime(new RealtimeHub(m_store, this)),
+      m_realtime(new RealtimeHub(m_store, m_sessions, this)),
       m_tables(m_store),
       m_tableAccess(m_tables, *m_realtime),
       m_venue(m_tableAccess),
@@ -31,7 +35,7 @@ DevServer::DevServer(DevServerOptions options, QObject *parent)
       m_kitchen(m_tableAccess),
       m_receivables(m_tableAccess),
       m_dailyReport(m_tableAccess),
-      m_front(new HttpFront([this](HttpRequest r, QTcpSocket *s) { dispatch(std::move(r), s); },
+      m_front(new HttpFront([this](HttpRequest r, HttpConnection *c) { dispatch(std::move(r), c); },
                             [this](const HttpRequest &r) { return admitUpgrade(r); },
                             [](const HttpRequest &r) {
                               if (r.path == kRealtimePath)
@@ -39,13 +43,18 @@ DevServer::DevServer(DevServerOptions options, QObject *parent)
                                                         QStringLiteral("Unknown or used ticket."));
                               return HttpReply::error(404, QStringLiteral("not_found"));
                             },
-                            this)) {
+                            m_options.http, this)) {
   m_sessions.setAccessTokenLifetime(m_options.accessTokenLifetime);
+  m_auth.setThrottleLimits(m_options.signInThrottle);
+  // An ended sign-in keeps no live socket: it would go on hearing the company's events.
+  m_auth.onSessionsEnded([this](const QStringList &sessionIds) {
+    m_realtime->closeSessionSockets(sessionIds, 4401, QStringLiteral("The sign-in has ended."));
+  });
   m_modules = {&m_auth,    m_realtime,          &m_documents,    &m_venue,
                &m_catalog, &m_businessSettings, &m_billSessions, &m_orders,
                &m_closing, &m_kitchen,          &m_receivables,  &m_dailyReport};
   for (ServerModule *module : m_modules) module->addRoutes(m_routes);
-  m_realtime->attach(*m_front);
+  m_realtime->attach(m_front->websockets());
   if (m_options.testControl) addControlRoutes();
 }
 
@@ -81,6 +90,7 @@ bool DevServer::loadSeed() {
 quint16 DevServer::start(quint16 port) {
   if (!loadSeed()) return 0;
   auto *listener = new QTcpServer(m_front);
+  listener->setListenBacklogSize(kListenBacklog);
   if (!listener->listen(m_options.address, port)) {
     m_error = listener->errorString();
     delete listener;
@@ -105,6 +115,10 @@ QUrl DevServer::apiUrl() const {
   return url;
 }
 
+int DevServer::connectionCount() const {
+  return m_front->connectionCount();
+}
+
 void DevServer::setAccessTokenLifetime(std::chrono::milliseconds lifetime) {
   m_sessions.setAccessTokenLifetime(lifetime);
 }
@@ -121,29 +135,55 @@ bool DevServer::reset() {
 
 bool DevServer::admitUpgrade(const HttpRequest &request) {
   if (request.path != kRealtimePath) return false;
-  m_log.record(request);
+  if (m_options.testControl) m_log.record(request);
   return m_realtime->admit(
       request.query.queryItemValue(QStringLiteral("ticket"), QUrl::FullyDecoded));
 }
 
-void DevServer::dispatch(HttpRequest request, QTcpSocket *socket) {
-  if (m_options.testControl && request.path.startsWith(kControlPrefix)) {
-    socket->write(control(std::move(request)).serialise());
+std::optional<HttpReply> DevServer::admitBody(HttpRequest &request) const {
+  if (request.body.trimmed().isEmpty()) return std::nullopt;
+  const bool api = request.path.startsWith(kApiPrefix);
+  const bool json = body_checks::declaresJson(request);
+  if (api && !json)
+    return HttpReply::error(415, QStringLiteral("unsupported_media_type"),
+                            QStringLiteral("The body must be \"application/json\"."));
+  // Any body, since a test-control route may parse one that does not say what it is.
+  if (body_checks::nestsDeeperThan(request.body, m_options.maxJsonDepth))
+    return HttpReply::error(400, QStringLiteral("json_too_deep"),
+                            QStringLiteral("The body nests too deep."),
+                            {{"max_depth", m_options.maxJsonDepth}});
+  if (!json) return std::nullopt;
+  auto parsed = std::make_shared<const Json>(
+      Json::parse(request.body.constBegin(), request.body.constEnd(), nullptr, false));
+  if (api && parsed->is_discarded())
+    return HttpReply::error(400, QStringLiteral("invalid_json"),
+                            QStringLiteral("The body is not well-formed JSON."));
+  request.parsedBody = std::move(parsed);
+  return std::nullopt;
+}
+
+void DevServer::dispatch(HttpRequest request, HttpConnection *connection) {
+  if (auto refusal = admitBody(request)) {
+    connection->answer(*refusal);
     return;
   }
-  m_log.record(request);
+  if (m_options.testControl && request.path.startsWith(kControlPrefix)) {
+    connection->answer(control(std::move(request)));
+    return;
+  }
+  if (m_options.testControl) m_log.record(request);
   const FaultInjector::Plan plan = m_faults.planFor(request.method, apiPathOf(request.path));
   for (ServerModule *module : m_modules) module->requestArrived(request);
   // The request runs even when its caller has gone meanwhile, as on a real server.
-  auto answer = [this, plan, request = std::move(request), socket = QPointer(socket)]() {
+  auto answer = [this, plan, request = std::move(request), connection = QPointer(connection)]() {
     const HttpReply reply = plan.failure ? *plan.failure : route(request);
     for (ServerModule *module : m_modules) module->requestFinished(request);
-    if (!socket) return;
+    if (!connection) return;
     if (plan.dropAfterCommit) {
-      socket->disconnectFromHost();
+      connection->drop();
       return;
     }
-    socket->write(reply.serialise());
+    connection->answer(reply);
   };
   if (plan.delay.count() > 0) {
     QTimer::singleShot(plan.delay, this, std::move(answer));
@@ -167,6 +207,10 @@ HttpReply DevServer::route(HttpRequest request) {
                      : HttpReply::error(404, QStringLiteral("not_found"));
   }
   request.params = match->params;
+  if (match->shape && !request.body.trimmed().isEmpty()) {
+    const std::optional<Json> body = request.json();
+    if (auto refusal = checkBodyShape(body.value_or(Json()), *match->shape)) return *refusal;
+  }
   const bool signedIn = match->access == RouteTable::Access::SignedIn;
   try {
     return (*match->handler)(RouteContext{request, signedIn ? &principal : nullptr});

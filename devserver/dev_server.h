@@ -7,6 +7,7 @@
 #include "config_documents.h"
 #include "daily_report_module.h"
 #include "fault_injector.h"
+#include "http_connection.h"
 #include "kitchen_module.h"
 #include "orders_module.h"
 #include "realtime_hub.h"
@@ -29,7 +30,6 @@
 #include <vector>
 
 class HttpFront;
-class QTcpSocket;
 
 struct DevServerOptions {
   // Opens the "/__test/" control paths. Never for the demo.
@@ -38,8 +38,17 @@ struct DevServerOptions {
   QString seedPath;
   std::chrono::milliseconds accessTokenLifetime = std::chrono::minutes(15);
   QHostAddress address = QHostAddress::LocalHost;
+  // Body size, header size and the timeouts of a connection.
+  HttpLimits http;
+  // JSON bodies nested deeper than this are refused unread.
+  int maxJsonDepth = 32;
+  // Failed sign-ins per account and address before 429 "rate_limited".
+  SignInThrottle::Limits signInThrottle;
+  // The request log's ring (kept only with test control).
+  RequestLog::Limits requestLog;
 
-  // What in-process tests take: test control on, the demo seed, 127.0.0.1.
+  // What in-process tests take: test control on, the demo seed, 127.0.0.1. Only failed
+  // sign-ins are throttled, so the many sign-ins of a test suite pass untouched.
   static DevServerOptions forTests() {
     DevServerOptions options;
     options.testControl = true;
@@ -74,12 +83,17 @@ class DevServer : public QObject {
   // The table service's state: tables, catalogue, settings, bills and receivables per tenant.
   TableServiceStore &tables() { return m_tables; }
 
+  // Open HTTP connections, websockets aside.
+  int connectionCount() const;
+
   void setAccessTokenLifetime(std::chrono::milliseconds lifetime);
   // Back to the seed: tokens, sockets, faults, the log and the documents start afresh.
   bool reset();
 
  private:
-  void dispatch(HttpRequest request, QTcpSocket *socket);
+  void dispatch(HttpRequest request, HttpConnection *connection);
+  // The refusal of a body before anything reads it: too deep, not JSON on the API, malformed.
+  std::optional<HttpReply> admitBody(HttpRequest &request) const;
   HttpReply route(HttpRequest request);
   HttpReply control(HttpRequest request);
   bool admitUpgrade(const HttpRequest &request);

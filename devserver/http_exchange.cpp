@@ -11,6 +11,10 @@ QByteArray HttpRequest::header(const QByteArray &lowerName) const {
 }
 
 std::optional<Json> HttpRequest::json() const {
+  if (parsedBody) {
+    if (parsedBody->is_discarded()) return std::nullopt;
+    return *parsedBody;
+  }
   if (body.trimmed().isEmpty()) return std::nullopt;
   Json parsed = Json::parse(body.constBegin(), body.constEnd(), nullptr, false);
   if (parsed.is_discarded()) return std::nullopt;
@@ -61,14 +65,16 @@ HttpReply HttpReply::raw(int status, const QByteArray &contentType, const QByteA
   return reply;
 }
 
-QByteArray HttpReply::serialise() const {
+QByteArray HttpReply::serialise(const QByteArray &connection, bool withBody) const {
   const QMetaEnum codes = QMetaEnum::fromType<QHttpServerResponder::StatusCode>();
   QByteArray phrase = codes.valueToKey(status);
   if (phrase.isEmpty()) phrase = "Status";
   QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + ' ' + phrase + "\r\n";
   if (!contentType.isEmpty()) out += "Content-Type: " + contentType + "\r\n";
+  for (const auto &[name, value] : headers) out += name + ": " + value + "\r\n";
+  if (!connection.isEmpty()) out += "Connection: " + connection + "\r\n";
   out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
-  out += body;
+  if (withBody) out += body;
   return out;
 }
 

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <optional>
 
 using Json = nlohmann::ordered_json;
@@ -20,7 +21,10 @@ struct HttpRequest {
   QUrlQuery query;
   QList<QPair<QByteArray, QByteArray>> headers;  // names lower-cased, in arrival order
   QByteArray body;
+  QString peer;                    // the caller's address, "127.0.0.1"
   QHash<QString, QString> params;  // path parameters of the matched route
+  // The body parsed once by the server; json() parses afresh while it is not set.
+  std::shared_ptr<const Json> parsedBody;
 
   QByteArray header(const QByteArray &lowerName) const;
   // The JSON body when it parses; none for an empty or malformed body.
@@ -35,6 +39,7 @@ struct HttpReply {
   int status = 200;
   QByteArray contentType = "application/json";
   QByteArray body;
+  QList<QPair<QByteArray, QByteArray>> headers;  // further headers, "Retry-After" for one
 
   static HttpReply json(const Json &body, int status = 200);
   static HttpReply error(int status, const QString &code, const QString &message = {},
@@ -42,8 +47,9 @@ struct HttpReply {
   static HttpReply noContent();
   static HttpReply raw(int status, const QByteArray &contentType, const QByteArray &body);
 
-  // The whole HTTP/1.1 answer, ready for the socket.
-  QByteArray serialise() const;
+  // The whole HTTP/1.1 answer, ready for the socket; `connection` fills "Connection" when set.
+  // `withBody` false leaves the body out (an answer to HEAD) but keeps its length.
+  QByteArray serialise(const QByteArray &connection = {}, bool withBody = true) const;
 };
 
 // Reads a JSON text member; none when absent or not a text.

@@ -1,43 +1,39 @@
 #include "http_front.h"
 
-#include <QHttpServerRequest>
-#include <QMetaEnum>
+#include <QTcpServer>
 #include <QTcpSocket>
 
-namespace {
-HttpRequest copyOf(const QHttpServerRequest &request) {
-  HttpRequest copy;
-  copy.method = QByteArray(QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(
-                               int(request.method())))
-                    .toUpper();
-  copy.path = request.url().path(QUrl::FullyEncoded);
-  copy.query = request.query();
-  for (const auto &[name, value] : request.headers()) copy.headers.append({name.toLower(), value});
-  copy.body = request.body();
-  return copy;
-}
-
-bool isWebSocketUpgrade(const HttpRequest &request) {
-  return request.header("upgrade").toLower() == "websocket";
-}
-}  // namespace
-
 HttpFront::HttpFront(RequestHandler handler, UpgradeCheck upgradeCheck, UpgradeRefusal refusal,
-                     QObject *parent)
-    : QAbstractHttpServer(parent),
+                     HttpLimits limits, QObject *parent)
+    : QObject(parent),
       m_handler(std::move(handler)),
       m_upgradeCheck(std::move(upgradeCheck)),
-      m_refusal(std::move(refusal)) {}
+      m_refusal(std::move(refusal)),
+      m_limits(limits),
+      m_websockets(QStringLiteral("zelpo-devserver"), QWebSocketServer::NonSecureMode) {}
 
-bool HttpFront::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) {
-  HttpRequest copy = copyOf(request);
-  // Returning true for an upgrade hands the socket to the websocket handshake.
-  if (isWebSocketUpgrade(copy)) return m_upgradeCheck(copy);
-  m_handler(std::move(copy), socket);
-  return true;
+void HttpFront::bind(QTcpServer *listener) {
+  listener->setParent(this);
+  connect(listener, &QTcpServer::newConnection, this, [this, listener] { accept(listener); });
 }
 
-void HttpFront::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) {
-  // Only refused upgrades get here; the server closes the connection after this answer.
-  socket->write(m_refusal(copyOf(request)).serialise());
+void HttpFront::accept(QTcpServer *listener) {
+  while (QTcpSocket *socket = listener->nextPendingConnection()) {
+    HttpConnection::Handlers handlers;
+    handlers.request = m_handler;
+    handlers.admitUpgrade = [this](const HttpRequest &request) -> std::optional<HttpReply> {
+      if (m_upgradeCheck(request)) return std::nullopt;
+      return m_refusal(request);
+    };
+    handlers.takeOver = [this](QTcpSocket *upgraded) {
+      m_websockets.handleConnection(upgraded);
+      // The handshake is already in the socket's buffer, so no further signal would come.
+      emit upgraded->readyRead();
+    };
+    new HttpConnection(socket, m_limits, std::move(handlers), this);
+  }
+}
+
+int HttpFront::connectionCount() const {
+  return int(findChildren<HttpConnection *>(Qt::FindDirectChildrenOnly).size());
 }

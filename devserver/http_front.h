@@ -1,33 +1,40 @@
 #pragma once
 
-#include "http_exchange.h"
+#include "http_connection.h"
 
-#include <QAbstractHttpServer>
+#include <QObject>
+#include <QWebSocketServer>
 
 #include <functional>
 
-class QTcpSocket;
+class QTcpServer;
 
-// The socket side: turns each parsed request into an HttpRequest and hands it on. Answers are
-// written by the receiver, possibly later (delays), so they never go through a responder.
-class HttpFront : public QAbstractHttpServer {
+// The socket side: accepts connections, reads their requests through HttpConnection and hands
+// each on. Answers are written by the receiver, possibly later (delays). Admitted websocket
+// upgrades go to websockets(), whose newConnection() tells of each new socket.
+class HttpFront : public QObject {
   Q_OBJECT
 
  public:
-  using RequestHandler = std::function<void(HttpRequest, QTcpSocket *)>;
+  using RequestHandler = std::function<void(HttpRequest, HttpConnection *)>;
   // Decides whether a websocket upgrade is taken; a refused one is answered by `refusal`.
   using UpgradeCheck = std::function<bool(const HttpRequest &)>;
   using UpgradeRefusal = std::function<HttpReply(const HttpRequest &)>;
 
   HttpFront(RequestHandler handler, UpgradeCheck upgradeCheck, UpgradeRefusal refusal,
-            QObject *parent = nullptr);
+            HttpLimits limits, QObject *parent = nullptr);
 
- protected:
-  bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
-  void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
+  // Serves the connections of the listener, which the front takes over.
+  void bind(QTcpServer *listener);
+  QWebSocketServer &websockets() { return m_websockets; }
+  int connectionCount() const;
 
  private:
+  void accept(QTcpServer *listener);
+
   RequestHandler m_handler;
   UpgradeCheck m_upgradeCheck;
   UpgradeRefusal m_refusal;
+  HttpLimits m_limits;
+  QWebSocketServer m_websockets;
 };

@@ -20,11 +20,28 @@ const QStringList &KitchenModule::prepStates() {
   return states;
 }
 
+bool KitchenModule::mayMove(const TableSession &session, const OrderLine &line, const QString &to) {
+  if (line.prepStatus == to) return true;  // a repeated move changes nothing
+  const bool served = to == QLatin1String("served");
+  // A paid or voided bill's lines are only handed out: what was ready, or an acknowledged
+  // cancellation.
+  if (session.status != QLatin1String("open"))
+    return served && (line.cancelled || line.prepStatus == QLatin1String("ready"));
+  if (line.cancelled) return served;
+  const qsizetype from = prepStates().indexOf(line.prepStatus);
+  const qsizetype next = prepStates().indexOf(to);
+  if (line.prepStatus == QLatin1String("served")) return false;
+  // Forward by any number of steps (all ready, served from the board), back by one (undo).
+  return next > from || next == from - 1;
+}
+
 void KitchenModule::addRoutes(RouteTable &routes) {
   routes.add("GET", QStringLiteral("/branches/{id}/kitchen"), RouteTable::Access::SignedIn,
              [this](const RouteContext &c) { return board(c); });
-  routes.add("POST", QStringLiteral("/order-items/prep"), RouteTable::Access::SignedIn,
-             [this](const RouteContext &c) { return markPrep(c); });
+  routes.add(
+      "POST", QStringLiteral("/order-items/prep"), RouteTable::Access::SignedIn,
+      [this](const RouteContext &c) { return markPrep(c); },
+      BodyShape{{"item_ids", JsonKind::List}, {"status", JsonKind::Text}});
 }
 
 HttpReply KitchenModule::board(const RouteContext &context) {
@@ -119,6 +136,17 @@ HttpReply KitchenModule::markPrep(const RouteContext &context) {
       return TableServiceAccess::conflict(QStringLiteral("item_cancelled"),
                                           QStringLiteral("A cancelled line cannot move."),
                                           {{"item_id", stdString(line->id)}});
+    if (!mayMove(*session, *line, status)) {
+      if (session->status != QLatin1String("open"))
+        return TableServiceAccess::conflict(
+            QStringLiteral("session_not_open"),
+            QStringLiteral("The bill is closed: its lines can only be handed out."),
+            {{"item_id", stdString(line->id)}, {"status", stdString(session->status)}});
+      return TableServiceAccess::conflict(
+          QStringLiteral("invalid_transition"),
+          QStringLiteral("A line moves forward, or back one step, and a served line stays."),
+          {{"item_id", stdString(line->id)}, {"from", stdString(line->prepStatus)}, {"to", stdString(status)}});
+    }
     lines.emplace_back(session, line);
   }
   const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -128,8 +156,10 @@ HttpReply KitchenModule::markPrep(const RouteContext &context) {
   // The lines themselves, so a waiter's notice can name what is ready.
   QHash<QString, Json> linesByBranch;
   for (auto [session, line] : lines) {
-    line->prepStatus = status;
-    line->servedAt = status == QLatin1String("served") ? now : QDateTime();
+    if (line->prepStatus != status) {
+      line->prepStatus = status;
+      line->servedAt = status == QLatin1String("served") ? now : QDateTime();
+    }
     tablesByBranch[session->branchId].insert(session->tableId);
     tableNamesByBranch[session->branchId].insert(session->tableName);
     if (!itemsByBranch.contains(session->branchId)) {

@@ -11,6 +11,8 @@ class KitchenModule : public ServerModule {
   void addRoutes(RouteTable &routes) override;
 
   static const QStringList &prepStates();
+  // Whether the line may go to the state `to`.
+  static bool mayMove(const TableSession &session, const OrderLine &line, const QString &to);
 
  private:
   HttpReply board(const RouteContext &context);

@@ -3,9 +3,16 @@
 #include "path_pattern.h"
 #include "table_service_json.h"
 
+namespace {
+const BodyShape kLineShape = {
+    {"product_id", JsonKind::Text}, {"quantity", JsonKind::Number}, {"note", JsonKind::Text}};
+}  // namespace
+
 void OrdersModule::addRoutes(RouteTable &routes) {
-  routes.add("POST", QStringLiteral("/tables/{id}/orders"), RouteTable::Access::SignedIn,
-             [this](const RouteContext &c) { return placeOrder(c); });
+  routes.add(
+      "POST", QStringLiteral("/tables/{id}/orders"), RouteTable::Access::SignedIn,
+      [this](const RouteContext &c) { return placeOrder(c); },
+      BodyShape{{"idempotency_key", JsonKind::Text}, {"items", JsonKind::List}});
 }
 
 QString OrdersModule::flightKeyOf(const HttpRequest &request) const {
@@ -49,6 +56,15 @@ HttpReply OrdersModule::placeOrder(const RouteContext &context) {
     return TableServiceAccess::invalid(QStringLiteral("idempotency_key_required"),
                                        QStringLiteral("An order needs an \"idempotency_key\"."));
   if (auto seen = data.placedOrders.find(key); seen != data.placedOrders.end()) {
+    // Only who may see the first order's table hears anything about the key.
+    const TableRecord *first = data.table(seen->tableId);
+    if (auto refusal =
+            TableServiceAccess::requireBranch(caller, first ? first->branchId : QString()))
+      return *refusal;
+    if (seen->userId != caller.user->id || seen->tableId != table->id)
+      return TableServiceAccess::invalid(
+          QStringLiteral("idempotency_key_reused"),
+          QStringLiteral("This key was used for another order; send a new one."));
     // The same order again: nothing is placed; the bill is sent as it stands now.
     const TableSession *session = data.session(seen->sessionId);
     return HttpReply::json({{"order_id", seen->orderId.toStdString()},
@@ -67,6 +83,14 @@ HttpReply OrdersModule::placeOrder(const RouteContext &context) {
   if (!items.is_array() || items.empty())
     return TableServiceAccess::invalid(QStringLiteral("empty_order"),
                                        QStringLiteral("An order needs at least one item."));
+  if (items.size() > std::size_t(kMaxLines))
+    return TableServiceAccess::invalid(QStringLiteral("too_many_items"),
+                                       QStringLiteral("An order has at most 100 lines."),
+                                       {{"max", kMaxLines}});
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (auto refusal = checkBodyShape(items[i], kLineShape, "items[" + std::to_string(i) + "]."))
+      return *refusal;
+  }
   const QDateTime now = QDateTime::currentDateTimeUtc();
   std::vector<OrderLine> lines;
   Json unavailable = Json::array();
@@ -128,7 +152,7 @@ HttpReply OrdersModule::placeOrder(const RouteContext &context) {
     line.orderId = orderId;
     session->lines.push_back(line);
   }
-  data.placedOrders.insert(key, {orderId, session->id, 201});
+  data.placedOrders.insert(key, {orderId, session->id, 201, caller.user->id, table->id});
   m_access.emitEvent(caller, QStringLiteral("order.created"), table->branchId,
                      {{"table_id", table->id.toStdString()},
                       {"session_id", session->id.toStdString()},

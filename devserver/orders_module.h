@@ -7,7 +7,8 @@
 
 // Orders placed on a table, opening its bill when it has none. An order carries an
 // idempotency key: a key seen before replays the order it placed ("replayed": true) and a key
-// whose first request is still in flight answers 409 "request_in_progress".
+// whose first request is still in flight answers 409 "request_in_progress". A key belongs to
+// the user and the table it was first used with; anyone else using it learns nothing.
 class OrdersModule : public ServerModule {
  public:
   OrdersModule(TableServiceAccess &access, SessionRegistry &sessions)
@@ -18,6 +19,7 @@ class OrdersModule : public ServerModule {
   void requestFinished(const HttpRequest &request) override;
 
   static constexpr int kMaxQuantity = 99;
+  static constexpr int kMaxLines = 100;
 
  private:
   HttpReply placeOrder(const RouteContext &context);

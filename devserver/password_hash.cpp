@@ -4,12 +4,17 @@
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 
+#include <atomic>
+
 namespace {
 // Low for a development server that re-seeds before every test; still salted and stretched.
 constexpr int kIterations = 2000;
 constexpr int kDigestLength = 32;
 
+std::atomic<qint64> derivations{0};
+
 QByteArray derive(const QString &password, const QByteArray &salt) {
+  ++derivations;
   return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt,
                                             kIterations, kDigestLength);
 }
@@ -22,6 +27,10 @@ PasswordHash PasswordHash::of(const QString &password) {
                                         hash.m_salt.size() / int(sizeof(quint32)));
   hash.m_digest = derive(password, hash.m_salt);
   return hash;
+}
+
+qint64 PasswordHash::derivationCount() {
+  return derivations;
 }
 
 bool PasswordHash::matches(const QString &password) const {

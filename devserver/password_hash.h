@@ -10,6 +10,8 @@ class PasswordHash {
   static PasswordHash of(const QString &password);
   bool matches(const QString &password) const;
   bool isSet() const { return !m_digest.isEmpty(); }
+  // How many digests were derived in this process: what a sign-in cost, for tests.
+  static qint64 derivationCount();
 
  private:
   QByteArray m_salt;

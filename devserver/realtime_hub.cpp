@@ -1,11 +1,12 @@
 #include "realtime_hub.h"
 
-#include <QAbstractHttpServer>
 #include <QUrlQuery>
+#include <QWebSocketServer>
 
 #include <algorithm>
 
-RealtimeHub::RealtimeHub(TenantStore &store, QObject *parent) : QObject(parent), m_store(store) {}
+RealtimeHub::RealtimeHub(TenantStore &store, const SessionRegistry &sessions, QObject *parent)
+    : QObject(parent), m_store(store), m_sessions(sessions) {}
 
 QString RealtimeHub::userIdOf(const QString &idOrEmail) const {
   const User *user = m_store.findUser(idOrEmail);
@@ -30,8 +31,8 @@ void RealtimeHub::reset() {
   dropAll();
 }
 
-void RealtimeHub::attach(QAbstractHttpServer &server) {
-  connect(&server, &QAbstractHttpServer::newWebSocketConnection, this,
+void RealtimeHub::attach(QWebSocketServer &server) {
+  connect(&server, &QWebSocketServer::newConnection, this,
           [this, server = &server] { takePendingSockets(server); });
 }
 
@@ -47,13 +48,15 @@ bool RealtimeHub::admit(const QString &ticket) {
   const Ticket found = *it;
   m_tickets.erase(it);  // single use, also when it has expired
   if (SessionRegistry::Clock::now() >= found.expiresAt) return false;
+  // A ticket dies with the sign-in it was issued to.
+  if (!m_sessions.isLive(found.principal.sessionId)) return false;
   m_admitted.emplace_back(ticket, found.principal);
   return true;
 }
 
-void RealtimeHub::takePendingSockets(QAbstractHttpServer *server) {
-  while (server->hasPendingWebSocketConnections()) {
-    QWebSocket *socket = server->nextPendingWebSocketConnection().release();
+void RealtimeHub::takePendingSockets(QWebSocketServer *server) {
+  while (server->hasPendingConnections()) {
+    QWebSocket *socket = server->nextPendingConnection();
     const QString ticket = QUrlQuery(socket->requestUrl()).queryItemValue(QStringLiteral("ticket"));
     auto admitted = std::find_if(m_admitted.begin(), m_admitted.end(),
                                  [&](const auto &entry) { return entry.first == ticket; });
@@ -97,17 +100,28 @@ int RealtimeHub::emitEvent(const QString &tenant, const QString &type,
   return sent;
 }
 
-int RealtimeHub::closeUserSockets(const QString &user, int closeCode, const QString &reason) {
-  const QString userId = userIdOf(user);
+template <class Which>
+int RealtimeHub::closeWhere(Which which, int closeCode, const QString &reason) {
   int closed = 0;
   // Copies: closing can run the disconnected handler, which edits the list.
   const std::vector<Connection> connections = m_connections;
   for (const Connection &connection : connections) {
-    if (connection.principal.userId != userId) continue;
+    if (!which(connection.principal)) continue;
     connection.socket->close(QWebSocketProtocol::CloseCode(closeCode), reason);
     ++closed;
   }
   return closed;
+}
+
+int RealtimeHub::closeUserSockets(const QString &user, int closeCode, const QString &reason) {
+  const QString userId = userIdOf(user);
+  return closeWhere([&](const Principal &p) { return p.userId == userId; }, closeCode, reason);
+}
+
+int RealtimeHub::closeSessionSockets(const QStringList &sessionIds, int closeCode,
+                                     const QString &reason) {
+  return closeWhere([&](const Principal &p) { return sessionIds.contains(p.sessionId); }, closeCode,
+                    reason);
 }
 
 int RealtimeHub::dropAll() {

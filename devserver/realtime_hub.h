@@ -13,21 +13,21 @@
 #include <optional>
 #include <vector>
 
-class QAbstractHttpServer;
+class QWebSocketServer;
 
 // Realtime tickets and the sockets opened with them; pushes events to a tenant's sockets.
 class RealtimeHub : public QObject, public ServerModule {
   Q_OBJECT
 
  public:
-  explicit RealtimeHub(TenantStore &store, QObject *parent = nullptr);
+  RealtimeHub(TenantStore &store, const SessionRegistry &sessions, QObject *parent = nullptr);
   ~RealtimeHub() override;
 
   void addRoutes(RouteTable &routes) override;
   void reset() override;
 
   // Takes over the upgraded sockets of the server.
-  void attach(QAbstractHttpServer &server);
+  void attach(QWebSocketServer &server);
   // The handshake check: consumes a valid ticket, so the socket can be accepted.
   bool admit(const QString &ticket);
 
@@ -38,6 +38,8 @@ class RealtimeHub : public QObject, public ServerModule {
                 const Json &data = Json::object());
   // Closes the sockets of one user (id or e-mail) with the close code; returns how many closed.
   int closeUserSockets(const QString &user, int closeCode, const QString &reason = {});
+  // Closes the sockets opened in these sign-ins with the close code.
+  int closeSessionSockets(const QStringList &sessionIds, int closeCode, const QString &reason = {});
   // Drops every socket without a close frame; returns how many were dropped.
   int dropAll();
 
@@ -61,9 +63,12 @@ class RealtimeHub : public QObject, public ServerModule {
 
   HttpReply issueTicket(const RouteContext &context);
   QString userIdOf(const QString &idOrEmail) const;
-  void takePendingSockets(QAbstractHttpServer *server);
+  template <class Which>
+  int closeWhere(Which which, int closeCode, const QString &reason);
+  void takePendingSockets(QWebSocketServer *server);
 
   TenantStore &m_store;
+  const SessionRegistry &m_sessions;
   std::chrono::milliseconds m_ticketLifetime = std::chrono::seconds(30);
   QHash<QString, Ticket> m_tickets;
   std::vector<std::pair<QString, Principal>> m_admitted;  // handshakes under way

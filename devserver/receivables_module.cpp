@@ -5,8 +5,10 @@
 void ReceivablesModule::addRoutes(RouteTable &routes) {
   routes.add("GET", QStringLiteral("/branches/{id}/receivables"), RouteTable::Access::SignedIn,
              [this](const RouteContext &c) { return list(c); });
-  routes.add("POST", QStringLiteral("/receivables/{id}/collect"), RouteTable::Access::SignedIn,
-             [this](const RouteContext &c) { return collect(c); });
+  routes.add(
+      "POST", QStringLiteral("/receivables/{id}/collect"), RouteTable::Access::SignedIn,
+      [this](const RouteContext &c) { return collect(c); },
+      BodyShape{{"method", JsonKind::Text}, {"amount", JsonKind::Number}});
 }
 
 HttpReply ReceivablesModule::list(const RouteContext &context) {

@@ -9,8 +9,8 @@ QStringList segmentsOf(const QString &path) {
 }  // namespace
 
 void RouteTable::add(const QByteArray &method, const QString &pattern, Access access,
-                     RouteHandler handler) {
-  m_routes.push_back({method, segmentsOf(pattern), access, std::move(handler)});
+                     RouteHandler handler, std::optional<BodyShape> shape) {
+  m_routes.push_back({method, segmentsOf(pattern), access, std::move(handler), std::move(shape)});
 }
 
 std::optional<RouteTable::Match> RouteTable::find(const QByteArray &method, const QString &apiPath,
@@ -33,7 +33,8 @@ std::optional<RouteTable::Match> RouteTable::find(const QByteArray &method, cons
     if (!matches) continue;
     if (pathKnown) *pathKnown = true;
     if (route.method != method) continue;
-    return Match{&route.handler, route.access, std::move(params)};
+    return Match{&route.handler, route.access, std::move(params),
+                 route.shape ? &*route.shape : nullptr};
   }
   return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "body_shape.h"
 #include "http_exchange.h"
 
 #include <QStringList>
@@ -30,9 +31,11 @@ class RouteTable {
     const RouteHandler *handler = nullptr;
     Access access = Access::SignedIn;
     QHash<QString, QString> params;
+    const BodyShape *shape = nullptr;  // the body the route reads; none when it reads none
   };
 
-  void add(const QByteArray &method, const QString &pattern, Access access, RouteHandler handler);
+  void add(const QByteArray &method, const QString &pattern, Access access, RouteHandler handler,
+           std::optional<BodyShape> shape = std::nullopt);
 
   // The route for the method and the path below "/v1"; `pathKnown` tells a 405 from a 404.
   std::optional<Match> find(const QByteArray &method, const QString &apiPath,
@@ -44,6 +47,7 @@ class RouteTable {
     QStringList segments;
     Access access;
     RouteHandler handler;
+    std::optional<BodyShape> shape;
   };
   std::vector<Route> m_routes;
 };

@@ -6,7 +6,9 @@
 
 namespace {
 constexpr auto kStepLifetime = std::chrono::minutes(10);
-}
+// Unfinished sign-in steps beyond this many are swept of the expired ones.
+constexpr qsizetype kStepSweep = 1000;
+}  // namespace
 
 QByteArray SessionRegistry::randomToken() {
   std::array<quint32, 8> words{};
@@ -46,7 +48,12 @@ SessionRegistry::RefreshCheck SessionRegistry::rotate(const QByteArray &refreshT
   auto it = m_refresh.find(refreshToken);
   if (refreshToken.isEmpty() || it == m_refresh.end()) return RefreshCheck::Unknown;
   const Session session = m_sessions.value(it->sessionId);
-  if (it->revoked || session.ended) return RefreshCheck::Revoked;
+  if (session.ended) return RefreshCheck::Revoked;
+  if (it->revoked) {
+    // A rotated token again: whoever holds the newer one may be the thief, so all of it ends.
+    m_sessions[it->sessionId].ended = true;
+    return RefreshCheck::Revoked;
+  }
   it->revoked = true;
   const QString sessionId = it->sessionId;
   const QByteArray next = randomToken();
@@ -56,18 +63,30 @@ SessionRegistry::RefreshCheck SessionRegistry::rotate(const QByteArray &refreshT
   return RefreshCheck::Rotated;
 }
 
-void SessionRegistry::endSession(const QByteArray &refreshToken) {
+std::optional<QString> SessionRegistry::endSession(const QByteArray &refreshToken) {
   auto it = m_refresh.find(refreshToken);
-  if (refreshToken.isEmpty() || it == m_refresh.end()) return;
+  if (refreshToken.isEmpty() || it == m_refresh.end()) return std::nullopt;
   it->revoked = true;
   auto session = m_sessions.find(it->sessionId);
-  if (session != m_sessions.end()) session->ended = true;
+  if (session == m_sessions.end() || session->ended) return std::nullopt;
+  session->ended = true;
+  return session.key();
 }
 
-void SessionRegistry::endSessionsOf(const QString &userId) {
-  for (Session &session : m_sessions) {
-    if (session.userId == userId) session.ended = true;
+QStringList SessionRegistry::endSessionsOf(const QString &userId, const QString &keep) {
+  QStringList ended;
+  for (auto it = m_sessions.begin(); it != m_sessions.end(); ++it) {
+    if (it->userId != userId || it->ended || it.key() == keep) continue;
+    it->ended = true;
+    ended << it.key();
   }
+  m_steps.removeIf([&](const auto &step) { return step.value().principal.userId == userId; });
+  return ended;
+}
+
+bool SessionRegistry::isLive(const QString &sessionId) const {
+  auto it = m_sessions.constFind(sessionId);
+  return it != m_sessions.constEnd() && !it->ended;
 }
 
 void SessionRegistry::revokeAccessTokens() {
@@ -76,6 +95,10 @@ void SessionRegistry::revokeAccessTokens() {
 
 QByteArray SessionRegistry::issueStepToken(StepKind kind, const QString &tenantId,
                                            const QString &userId) {
+  if (m_steps.size() >= kStepSweep) {
+    const auto now = Clock::now();
+    m_steps.removeIf([&](const auto &step) { return now >= step.value().expiresAt; });
+  }
   const QByteArray token = randomToken();
   m_steps.insert(token, {kind, {tenantId, userId, {}}, Clock::now() + kStepLifetime});
   return token;
@@ -87,6 +110,12 @@ std::optional<Principal> SessionRegistry::stepPrincipal(StepKind kind,
   if (token.isEmpty() || it == m_steps.constEnd() || it->kind != kind) return std::nullopt;
   if (Clock::now() >= it->expiresAt) return std::nullopt;
   return it->principal;
+}
+
+int SessionRegistry::failStep(const QByteArray &token) {
+  auto it = m_steps.find(token);
+  if (token.isEmpty() || it == m_steps.end()) return 0;
+  return ++it->failures;
 }
 
 void SessionRegistry::clear() {

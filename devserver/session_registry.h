@@ -34,17 +34,24 @@ class SessionRegistry {
 
   TokenPair openSession(const QString &tenantId, const QString &userId);
   AccessCheck checkAccess(const QByteArray &token, Principal *principal = nullptr) const;
-  // Revokes the presented refresh token and gives a new pair of the same session.
+  // Revokes the presented refresh token and gives a new pair of the same session. A refresh
+  // token presented again after its rotation ends the whole session: someone holds a copy.
   RefreshCheck rotate(const QByteArray &refreshToken, TokenPair *pair, Principal *principal);
-  // Ends the session of the refresh token: its refresh and access tokens are revoked.
-  void endSession(const QByteArray &refreshToken);
-  void endSessionsOf(const QString &userId);
+  // Ends the session of the refresh token: its refresh and access tokens are revoked. Gives
+  // the session's id, none when the token names no live session.
+  std::optional<QString> endSession(const QByteArray &refreshToken);
+  // Ends the user's sessions but `keep`, and drops the user's unfinished sign-in steps; gives
+  // the ids of the sessions ended.
+  QStringList endSessionsOf(const QString &userId, const QString &keep = {});
+  bool isLive(const QString &sessionId) const;
   // Revokes every access token but keeps the sessions, so a renewal still succeeds.
   void revokeAccessTokens();
 
   QByteArray issueStepToken(StepKind kind, const QString &tenantId, const QString &userId);
   std::optional<Principal> stepPrincipal(StepKind kind, const QByteArray &token) const;
   void consumeStepToken(const QByteArray &token) { m_steps.remove(token); }
+  // Counts a wrong answer to the step; gives how many there were so far.
+  int failStep(const QByteArray &token);
 
   void clear();
 
@@ -69,6 +76,7 @@ class SessionRegistry {
     StepKind kind = StepKind::Totp;
     Principal principal;
     Clock::time_point expiresAt;
+    int failures = 0;
   };
   QByteArray issueAccess(const QString &sessionId);
 

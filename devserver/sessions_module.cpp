@@ -30,17 +30,29 @@ std::optional<HttpReply> requireOpenBill(const Caller &caller, const TableSessio
 void SessionsModule::addRoutes(RouteTable &routes) {
   const auto signedIn = RouteTable::Access::SignedIn;
   auto add = [&](const char *method, const char *path,
-                 HttpReply (SessionsModule::*handler)(const RouteContext &)) {
-    routes.add(method, QString::fromLatin1(path), signedIn,
-               [this, handler](const RouteContext &c) { return (this->*handler)(c); });
+                 HttpReply (SessionsModule::*handler)(const RouteContext &),
+                 std::optional<BodyShape> shape = std::nullopt) {
+    routes.add(
+        method, QString::fromLatin1(path), signedIn,
+        [this, handler](const RouteContext &c) { return (this->*handler)(c); }, std::move(shape));
   };
+  const FieldShape reason{"reason", JsonKind::Text};
+  const FieldShape note{"note", JsonKind::Text};
   add("GET", "/tables/{id}/session", &SessionsModule::sessionOfTable);
   add("GET", "/sessions/{id}", &SessionsModule::sessionById);
-  add("POST", "/sessions/{id}/discounts", &SessionsModule::addDiscount);
-  add("POST", "/order-items/{id}/comp", &SessionsModule::compItem);
+  // "item_id" names a line; a whole-bill discount leaves it out, it is never null.
+  add("POST", "/sessions/{id}/discounts", &SessionsModule::addDiscount,
+      BodyShape{{"item_id", JsonKind::Text, false},
+                {"type", JsonKind::Text},
+                {"value", JsonKind::Number},
+                reason,
+                note});
+  add("POST", "/order-items/{id}/comp", &SessionsModule::compItem, BodyShape{reason, note});
   add("DELETE", "/adjustments/{id}", &SessionsModule::removeAdjustment);
-  add("PUT", "/sessions/{id}/service-charge", &SessionsModule::setServiceWaived);
-  add("POST", "/order-items/{id}/cancel", &SessionsModule::cancelItem);
+  add("PUT", "/sessions/{id}/service-charge", &SessionsModule::setServiceWaived,
+      BodyShape{{"waived", JsonKind::Flag}});
+  add("POST", "/order-items/{id}/cancel", &SessionsModule::cancelItem,
+      BodyShape{reason, {"quantity", JsonKind::Number}});
 }
 
 HttpReply SessionsModule::changed(const Caller &caller, const TableSession &session,
@@ -110,7 +122,7 @@ HttpReply SessionsModule::addDiscount(const RouteContext &context) {
   if (discount.reason.isEmpty())
     return TableServiceAccess::invalid(QStringLiteral("reason_required"),
                                        QStringLiteral("A discount needs a reason."));
-  if (!discount.itemId.isEmpty()) {
+  if (body.contains("item_id")) {
     auto line = std::find_if(session->lines.begin(), session->lines.end(),
                              [&](const OrderLine &l) { return l.id == discount.itemId; });
     if (line == session->lines.end() || line->cancelled)

@@ -165,11 +165,13 @@ struct ReceivableRecord {
   qint64 outstanding() const;
 };
 
-// The answer remembered for an order key.
+// The answer remembered for an order key, with whom and where the key was first used.
 struct PlacedOrderRecord {
   QString orderId;
   QString sessionId;
   int status = 201;
+  QString userId;
+  QString tableId;
 };
 
 // Everything the table service holds for one tenant.

@@ -25,8 +25,10 @@ struct User {
   QDateTime passwordExpiresAt;
   std::optional<QStringList> permissions;  // none: the answer leaves the key out
   PasswordHash password;
-  QByteArray totpSecret;   // empty: two-factor is off
-  QString passwordChange;  // a pending reason such as "first_login"; empty when none
+  QByteArray totpSecret;     // empty: two-factor is off
+  qint64 lastTotpStep = -1;  // the step of the last code taken: no code is taken twice
+  QString passwordChange;    // a pending reason such as "first_login"; empty when none
+  bool disabled = false;     // a disabled account signs in no more
 };
 
 struct Tenant {

@@ -40,13 +40,19 @@ QString code(const QByteArray &secret, qint64 unixSeconds, int digits, int stepS
   return QStringLiteral("%1").arg(binary % modulus, digits, 10, QChar(u'0'));
 }
 
-bool verify(const QByteArray &secret, const QString &candidate, qint64 unixSeconds) {
+std::optional<qint64> matchingStep(const QByteArray &secret, const QString &candidate,
+                                   qint64 unixSeconds) {
   const QString typed = candidate.trimmed();
-  if (typed.size() != 6) return false;
+  if (typed.size() != 6) return std::nullopt;
   for (int drift = -1; drift <= 1; ++drift) {
-    if (code(secret, unixSeconds + drift * 30) == typed) return true;
+    const qint64 at = unixSeconds + drift * 30;
+    if (code(secret, at) == typed) return at / 30;
   }
-  return false;
+  return std::nullopt;
+}
+
+bool verify(const QByteArray &secret, const QString &candidate, qint64 unixSeconds) {
+  return matchingStep(secret, candidate, unixSeconds).has_value();
 }
 
 }  // namespace totp

@@ -13,6 +13,11 @@ std::optional<QByteArray> decodeBase32(const QString &text);
 
 QString code(const QByteArray &secret, qint64 unixSeconds, int digits = 6, int stepSeconds = 30);
 
+// The 30-second step whose code the candidate is: the current one or one either side, for
+// clock drift; none when it is none of them.
+std::optional<qint64> matchingStep(const QByteArray &secret, const QString &candidate,
+                                   qint64 unixSeconds);
+
 // Accepts the code of the current step or of one step either side, for clock drift.
 bool verify(const QByteArray &secret, const QString &candidate, qint64 unixSeconds);
 

@@ -9,8 +9,13 @@ void VenueModule::addRoutes(RouteTable &routes) {
              [this](const RouteContext &c) { return listBranches(c); });
   routes.add("GET", QStringLiteral("/branches/{id}/tables"), signedIn,
              [this](const RouteContext &c) { return listTables(c); });
-  routes.add("POST", QStringLiteral("/branches/{id}/tables"), signedIn,
-             [this](const RouteContext &c) { return createTable(c); });
+  routes.add(
+      "POST", QStringLiteral("/branches/{id}/tables"), signedIn,
+      [this](const RouteContext &c) { return createTable(c); },
+      BodyShape{{"name", JsonKind::Text},
+                {"area", JsonKind::Text},
+                {"capacity", JsonKind::Number},
+                {"is_active", JsonKind::Flag}});
 }
 
 HttpReply VenueModule::listBranches(const RouteContext &context) {

@@ -1,5 +1,6 @@
 #include "auth_module.h"
 #include "dev_server_fixture.h"
+#include "raw_connection.h"
 #include "totp.h"
 
 #include <QDateTime>
@@ -76,7 +77,12 @@ TEST_F(AuthModuleTest, RefusedLoginsUseTheErrorBody) {
        401,
        "invalid_credentials"},
       {{{"tenant", "demo"}, {"email", kWaiterEmail}}, 400, "missing_fields"},
-      {Json::array(), 400, "missing_fields"},
+      {{{"tenant", "demo"}, {"email", kWaiterEmail}, {"password", nullptr}}, 400, "missing_fields"},
+      // A value of another type is not a missing one.
+      {{{"tenant", "demo"}, {"email", kWaiterEmail}, {"password", 1234567890}},
+       400,
+       "invalid_type"},
+      {Json::array(), 400, "invalid_body"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.body.dump());
@@ -136,6 +142,10 @@ TEST(PasswordPolicy, CountsCodePointsAndRefusesTheEmailName) {
       {QStringLiteral("my-WAITER-secret"), QStringLiteral("Waiter@x.example"), {"email_name"}},
       // A name of three characters is not tested.
       {QStringLiteral("bob-the-builder"), QStringLiteral("bob@x.example"), {}},
+      // Long enough, but nothing anyone could type on purpose.
+      {QString(12, u' '), QStringLiteral("a@x.example"), {"blank"}},
+      {QString(12, QChar(0)), QStringLiteral("a@x.example"), {"blank"}},
+      {QStringLiteral(" \t \u200B \n  \r  \u00A0 "), QStringLiteral("a@x.example"), {"blank"}},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(AuthModule::passwordPolicyFailures(c.password, c.email), c.failures)
@@ -148,16 +158,20 @@ TEST_F(AuthModuleTest, ForcedPasswordChangeEnforcesThePolicyThenSignsIn) {
       api.post("/auth/login", loginBody("newbie@demo.example", "newbie-demo-pass"));
   const QByteArray changeToken = QByteArray::fromStdString(login.body["change_token"]);
 
-  const std::vector<std::pair<std::string, std::string>> refused = {
-      {"short-one", "password_policy"},
-      {"i-am-newbie-here", "password_policy"},
+  const std::vector<std::pair<std::string, Json>> refused = {
+      {"short-one", {"length"}},
+      {"i-am-newbie-here", {"email_name"}},
+      {std::string(12, ' '), {"blank"}},
+      {std::string(12, '\0'), {"blank"}},
+      {"newbie-demo-pass", {"email_name", "reused"}},
   };
-  for (const auto &[password, code] : refused) {
+  for (const auto &[password, rules] : refused) {
     const WireAnswer answer = api.post(
         "/auth/change-password",
         Json{{"current_password", "newbie-demo-pass"}, {"new_password", password}}, changeToken);
     EXPECT_EQ(answer.status, 422) << password;
-    EXPECT_EQ(answer.errorCode(), code) << password;
+    EXPECT_EQ(answer.errorCode(), "password_policy") << password;
+    EXPECT_EQ(answer.body["error"]["details"]["rules"], rules) << password;
   }
   const WireAnswer wrongCurrent =
       api.post("/auth/change-password",
@@ -181,14 +195,23 @@ TEST_F(AuthModuleTest, ForcedPasswordChangeEnforcesThePolicyThenSignsIn) {
   EXPECT_FALSE(relogin.body.contains("status")) << "the forced change is done";
 }
 
-TEST_F(AuthModuleTest, SignedInPasswordChangeUsesTheAccessToken) {
+TEST_F(AuthModuleTest, SignedInPasswordChangeUsesTheAccessTokenAndEndsTheOtherSignIns) {
   const Tokens tokens = signIn(kWaiterEmail, kWaiterPassword);
+  const Tokens elsewhere = signIn(kWaiterEmail, kWaiterPassword);
+  const Tokens colleague = signIn("manager@demo.example", "manager-demo-pass");
   const Json body = {{"current_password", kWaiterPassword}, {"new_password", "another-password"}};
   EXPECT_EQ(api.post("/auth/change-password", body).status, 401);
   const WireAnswer changed = api.post("/auth/change-password", body, tokens.access);
   ASSERT_EQ(changed.status, 200) << changed.raw.toStdString();
   EXPECT_EQ(changed.body["user"]["id"], "u-waiter");
   EXPECT_EQ(api.post("/auth/login", loginBody(kWaiterEmail, "another-password")).status, 200);
+
+  EXPECT_EQ(api.get("/me", tokens.access).status, 200) << "the sign-in that changed it stays";
+  EXPECT_EQ(api.get("/me", elsewhere.access).errorCode(), "invalid_session");
+  EXPECT_EQ(api.post("/auth/refresh", Json{{"refresh_token", elsewhere.refresh.toStdString()}})
+                .errorCode(),
+            "invalid_session");
+  EXPECT_EQ(api.get("/me", colleague.access).status, 200);
 }
 
 TEST_F(AuthModuleTest, RefreshRotatesAndRefusesTheOldToken) {
@@ -203,12 +226,19 @@ TEST_F(AuthModuleTest, RefreshRotatesAndRefusesTheOldToken) {
   EXPECT_NE(nextRefresh, tokens.refresh.toStdString());
   EXPECT_EQ(api.get("/me", nextAccess).status, 200);
 
+  EXPECT_EQ(api.post("/auth/refresh", Json{{"refresh_token", "made-up"}}).status, 401);
+
+  // The old token again: someone holds a copy, so the whole chain ends, the newer tokens too.
   const WireAnswer reused =
       api.post("/auth/refresh", Json{{"refresh_token", tokens.refresh.toStdString()}});
   EXPECT_EQ(reused.status, 401);
   EXPECT_EQ(reused.errorCode(), "invalid_session");
-  EXPECT_EQ(api.post("/auth/refresh", Json{{"refresh_token", "made-up"}}).status, 401);
-  EXPECT_EQ(api.post("/auth/refresh", Json{{"refresh_token", nextRefresh}}).status, 200);
+  EXPECT_EQ(api.post("/auth/refresh", Json{{"refresh_token", nextRefresh}}).errorCode(),
+            "invalid_session");
+  EXPECT_EQ(api.get("/me", nextAccess).errorCode(), "invalid_session");
+  EXPECT_EQ(api.get("/me", tokens.access).errorCode(), "invalid_session");
+  // Another sign-in of the same user is not touched.
+  EXPECT_EQ(api.get("/me", signIn(kWaiterEmail, kWaiterPassword).access).status, 200);
 }
 
 TEST_F(AuthModuleTest, LogoutEndsTheSessionOfItsRefreshToken) {
@@ -251,6 +281,109 @@ TEST_F(AuthModuleTest, AccessTokensExpireAfterTheSetLifetime) {
   const WireAnswer expired = api.get("/me", tokens.access);
   EXPECT_EQ(expired.status, 401);
   EXPECT_EQ(expired.errorCode(), "unauthorized");
+}
+
+TEST_F(AuthModuleTest, TwoFactorCodesAreTakenOnceAndGuessingKillsTheStep) {
+  qint64 now = 1'700'000'000;
+  server.auth().setUnixClock([&] { return now; });
+  const QByteArray secret = *totp::decodeBase32(QStringLiteral("JBSWY3DPEHPK3PXP"));
+  const std::string code = totp::code(secret, now).toStdString();
+  const auto stepToken = [&] {
+    const WireAnswer login =
+        api.post("/auth/login", loginBody("secure@demo.example", "secure-demo-pass"));
+    return QByteArray::fromStdString(login.body.value("totp_token", std::string()));
+  };
+  const auto tryCode = [&](const QByteArray &token, const std::string &candidate) {
+    return api.post("/auth/totp", Json{{"code", candidate}}, token);
+  };
+
+  ASSERT_EQ(tryCode(stepToken(), code).status, 200);
+  // The same code a second time, even within its 30 seconds, is refused.
+  const QByteArray second = stepToken();
+  EXPECT_EQ(tryCode(second, code).errorCode(), "invalid_totp_code");
+  // So is the code of the step before; the next step's code still works.
+  EXPECT_EQ(tryCode(second, totp::code(secret, now - 30).toStdString()).errorCode(),
+            "invalid_totp_code");
+  EXPECT_EQ(tryCode(second, totp::code(secret, now + 30).toStdString()).status, 200);
+
+  // Five wrong codes and the step token is dead, the right code too late.
+  now += 60;
+  const std::string fresh = totp::code(secret, now).toStdString();
+  const QByteArray guessed = stepToken();
+  for (int i = 0; i < AuthModule::kMaxTotpFailures; ++i)
+    EXPECT_EQ(tryCode(guessed, fresh == "000000" ? "111111" : "000000").status, 422) << i;
+  const WireAnswer late = tryCode(guessed, fresh);
+  EXPECT_EQ(late.status, 401);
+  EXPECT_EQ(late.errorCode(), "unauthorized");
+  EXPECT_EQ(tryCode(stepToken(), fresh).status, 200);
+}
+
+TEST(AuthThrottle, FailedSignInsAreThrottledPerAccountAndAddress) {
+  DevServerOptions options = DevServerOptions::forTests();
+  options.signInThrottle = {3, std::chrono::seconds(600)};
+  DevServer server(options);
+  ASSERT_NE(server.start(), 0);
+  const auto login = [&](const std::string &email, const std::string &password,
+                         const QHostAddress &from = QHostAddress::LocalHost) {
+    RawConnection connection(server.port(), from);
+    const Json body = {{"tenant", "demo"}, {"email", email}, {"password", password}};
+    connection.send(
+        RawConnection::request("POST", "/v1/auth/login", QByteArray::fromStdString(body.dump())));
+    return connection.next().value_or(RawAnswer());
+  };
+
+  // Right passwords never count, however many.
+  for (int i = 0; i < 6; ++i) ASSERT_EQ(login(kWaiterEmail, kWaiterPassword).status, 200) << i;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(login(kWaiterEmail, "wrong-password").status, 401) << i;
+  const RawAnswer refused = login(kWaiterEmail, kWaiterPassword);
+  EXPECT_EQ(refused.status, 429);
+  EXPECT_EQ(refused.errorCode(), "rate_limited");
+  const Json wait = refused.json["error"]["details"]["retry_after_seconds"];
+  ASSERT_TRUE(wait.is_number_integer()) << refused.body.toStdString();
+  EXPECT_GT(wait.get<int>(), 0);
+  EXPECT_LE(wait.get<int>(), 600);
+  EXPECT_EQ(refused.header("retry-after"), QByteArray::number(wait.get<int>()));
+  // The e-mail as typed in other capitals is the same account.
+  EXPECT_EQ(login("Waiter@Demo.example", kWaiterPassword).status, 429);
+
+  // Another account, or the same one from another address, is not held back.
+  EXPECT_EQ(login("manager@demo.example", "manager-demo-pass").status, 200);
+  EXPECT_EQ(login(kWaiterEmail, kWaiterPassword, QHostAddress(QStringLiteral("127.0.0.2"))).status,
+            200);
+  // Unknown accounts are counted like known ones, so probing for them is slowed too.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(login("nobody@demo.example", "guess").status, 401);
+  EXPECT_EQ(login("nobody@demo.example", "guess").status, 429);
+}
+
+TEST_F(AuthModuleTest, UnknownAccountsCostTheSameHashingAsKnownOnes) {
+  const auto derivationsFor = [&](const Json &body) {
+    const qint64 before = PasswordHash::derivationCount();
+    EXPECT_EQ(api.post("/auth/login", body).status, 401) << body.dump();
+    return PasswordHash::derivationCount() - before;
+  };
+  const qint64 known = derivationsFor(loginBody(kWaiterEmail, "wrong-password"));
+  EXPECT_GE(known, 1);
+  EXPECT_EQ(derivationsFor(loginBody("nobody@demo.example", "wrong-password")), known);
+  EXPECT_EQ(derivationsFor({{"tenant", "nowhere"}, {"email", kWaiterEmail}, {"password", "x"}}),
+            known);
+}
+
+TEST_F(AuthModuleTest, DisabledAndDeletedAccountsSignInNoMore) {
+  const Tokens waiter = signIn(kWaiterEmail, kWaiterPassword);
+  ASSERT_TRUE(server.auth().disableAccount(QString::fromStdString(kWaiterEmail)));
+  EXPECT_EQ(api.get("/me", waiter.access).errorCode(), "invalid_session");
+  EXPECT_EQ(
+      api.post("/auth/refresh", Json{{"refresh_token", waiter.refresh.toStdString()}}).errorCode(),
+      "invalid_session");
+  EXPECT_EQ(api.post("/auth/login", loginBody(kWaiterEmail, kWaiterPassword)).errorCode(),
+            "invalid_credentials");
+
+  const Tokens manager = signIn("manager@demo.example", "manager-demo-pass");
+  ASSERT_TRUE(server.auth().deleteAccount(QStringLiteral("u-manager")));
+  EXPECT_EQ(api.get("/me", manager.access).errorCode(), "invalid_session");
+  EXPECT_EQ(api.post("/auth/login", loginBody("manager@demo.example", "manager-demo-pass")).status,
+            401);
+  EXPECT_FALSE(server.auth().deleteAccount(QStringLiteral("u-manager")));
 }
 
 }  // namespace

@@ -87,6 +87,62 @@ TEST_F(KitchenModuleTest, BadMovesMoveNothing) {
   EXPECT_TRUE(boardOf().body["items"].empty());
 }
 
+TEST_F(KitchenModuleTest, MovesFollowThePreparationStates) {
+  const std::string sessionId = openBill(QStringLiteral("t-h1"), {line("p-latte", 1)});
+  const std::string latte = lineOf(bill(sessionId).body, "p-latte");
+  struct Step {
+    const char *to;
+    std::string code;  // empty: taken
+  };
+  // Forward by any number of steps, back by one; a served line has been handed out.
+  const std::vector<Step> steps = {
+      {"preparing", ""},
+      {"queued", ""},
+      {"ready", ""},
+      {"queued", "invalid_transition"},
+      {"preparing", ""},
+      {"preparing", ""},
+      {"served", ""},
+      {"ready", "invalid_transition"},
+      {"queued", "invalid_transition"},
+      {"served", ""},
+  };
+  std::string at = "queued";
+  for (const Step &step : steps) {
+    SCOPED_TRACE(at + " -> " + step.to);
+    const WireAnswer answer = move({latte}, step.to);
+    EXPECT_EQ(answer.errorCode(), step.code) << answer.raw.toStdString();
+    if (step.code.empty()) at = step.to;
+    EXPECT_EQ(bill(sessionId).body["items"][0]["prep_status"], at);
+  }
+}
+
+TEST_F(KitchenModuleTest, LinesOfAClosedOrVoidedBillAreOnlyHandedOut) {
+  const std::string paid =
+      openBill(QStringLiteral("t-h1"), {line("p-latte", 1), line("p-burger", 1)});
+  const Json opened = bill(paid).body;
+  const std::string latte = lineOf(opened, "p-latte"), burger = lineOf(opened, "p-burger");
+  ASSERT_EQ(move({latte}, "ready").status, 200);
+  ASSERT_EQ(close(waiter, paid, {{"payments", {{{"method", "card"}, {"amount", opened["total"]}}}}})
+                .status,
+            200);
+  for (const char *to : {"preparing", "ready", "served"}) {
+    SCOPED_TRACE(to);
+    const WireAnswer refused = move({burger}, to);
+    EXPECT_EQ(refused.status, 409);
+    EXPECT_EQ(refused.errorCode(), "session_not_open");
+  }
+  EXPECT_EQ(move({latte}, "preparing").errorCode(), "session_not_open");
+  EXPECT_EQ(move({latte}, "served").status, 200) << "what was ready is still handed out";
+
+  const std::string voided = openBill(QStringLiteral("t-h2"), {line("p-baklava", 1)});
+  const std::string baklava = lineOf(bill(voided).body, "p-baklava");
+  api.post(QStringLiteral("/order-items/%1/cancel").arg(QString::fromStdString(baklava)),
+           Json{{"reason", "x"}}, waiter);
+  ASSERT_EQ(close(waiter, voided, {{"payments", Json::array()}}).body["status"], "void");
+  EXPECT_EQ(move({baklava}, "served").status, 200) << "the kitchen acknowledges the cancellation";
+}
+
 TEST_F(KitchenModuleTest, BoardNeedsTheKitchenOrFloorRight) {
   EXPECT_EQ(api.get(QStringLiteral("/branches/b-hall/kitchen"), waiter).status, 200);
   server.store().findUser(QStringLiteral("u-waiter"))->permissions = QStringList{"reports"};

@@ -159,8 +159,64 @@ INSTANTIATE_TEST_SUITE_P(
             "FractionalQuantity",
             {{"idempotency_key", "x"}, {"items", {{{"product_id", "p-latte"}, {"quantity", 1.5}}}}},
             422,
-            "invalid_quantity"}),
+            "invalid_quantity"},
+        BadOrder{
+            "TooManyLines",
+            {{"idempotency_key", "x"},
+             {"items", Json(std::vector<Json>(101, {{"product_id", "p-latte"}, {"quantity", 1}}))}},
+            422,
+            "too_many_items"},
+        BadOrder{
+            "KeyNotAText",
+            {{"idempotency_key", 7}, {"items", {{{"product_id", "p-latte"}, {"quantity", 1}}}}},
+            400,
+            "invalid_type"},
+        BadOrder{"ItemsNotAList",
+                 {{"idempotency_key", "x"}, {"items", {{"product_id", "p-latte"}}}},
+                 400,
+                 "invalid_type"},
+        BadOrder{"LineNotAnObject",
+                 {{"idempotency_key", "x"}, {"items", {"p-latte"}}},
+                 400,
+                 "invalid_type"},
+        BadOrder{
+            "QuantityAsText",
+            {{"idempotency_key", "x"}, {"items", {{{"product_id", "p-latte"}, {"quantity", "2"}}}}},
+            400,
+            "invalid_type"},
+        BadOrder{"ProductIdNotAText",
+                 {{"idempotency_key", "x"}, {"items", {{{"product_id", 12}, {"quantity", 1}}}}},
+                 400,
+                 "invalid_type"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(OrdersModuleTest, AKeyBelongsToItsUserAndTable) {
+  const Lines lines = {{{"product_id", "p-latte"}, {"quantity", 1}, {"note", "for the owner"}}};
+  ASSERT_EQ(order(owner, QStringLiteral("t-g1"), lines, "k-terrace").status, 201);
+
+  // A waiter of the hall learns nothing of the terrace's bill through its key.
+  const WireAnswer foreign = order(waiter, QStringLiteral("t-h1"), lines, "k-terrace");
+  EXPECT_EQ(foreign.status, 403);
+  EXPECT_EQ(foreign.errorCode(), "branch_forbidden");
+  EXPECT_FALSE(foreign.body.contains("session"));
+  EXPECT_EQ(foreign.raw.indexOf("for the owner"), -1);
+
+  // Someone else on the same table, or the same user on another table: a new key is needed.
+  for (const auto &[bearer, table] :
+       {std::pair{manager, QStringLiteral("t-g1")}, std::pair{owner, QStringLiteral("t-g2")}}) {
+    SCOPED_TRACE(table.toStdString());
+    const WireAnswer reused = order(bearer, table, lines, "k-terrace");
+    EXPECT_EQ(reused.status, 422);
+    EXPECT_EQ(reused.errorCode(), "idempotency_key_reused");
+    EXPECT_FALSE(reused.body.contains("session"));
+  }
+  EXPECT_EQ(demo().sessions.size(), 1u) << "nothing was placed";
+
+  const WireAnswer replayed = order(owner, QStringLiteral("t-g1"), lines, "k-terrace");
+  EXPECT_EQ(replayed.status, 201);
+  EXPECT_TRUE(replayed.body["replayed"].get<bool>());
+  EXPECT_EQ(replayed.body["session"]["items"].size(), 1u);
+}
 
 TEST_F(OrdersModuleTest, OrdersNeedTheFloorRightAndTheBranch) {
   EXPECT_EQ(order(kitchen, QStringLiteral("t-h1"), {line("p-latte", 1)}, "a").errorCode(),

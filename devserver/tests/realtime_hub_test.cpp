@@ -129,4 +129,41 @@ TEST_F(RealtimeHubTest, DropAllCutsEverySocketWithoutACloseFrame) {
   EXPECT_NE(int(first->socket.closeCode()), 4401);
 }
 
+TEST_F(RealtimeHubTest, EndingASignInClosesItsSocketsWith4401) {
+  struct SignIn {
+    Tokens tokens;
+    std::unique_ptr<Listener> listener;
+  };
+  const auto open = [&](const std::string &email, const std::string &password) {
+    SignIn signIn{DevServerFixture::signIn(email, password), nullptr};
+    signIn.listener = std::make_unique<Listener>(socketUrl(ticketFor(signIn.tokens.access)));
+    EXPECT_TRUE(waitUntil([&] { return !signIn.listener->messages.isEmpty(); }));
+    return signIn;
+  };
+  const auto closedWith4401 = [](const SignIn &signIn) {
+    return waitUntil([&] { return signIn.listener->disconnected; }) &&
+           int(signIn.listener->socket.closeCode()) == 4401;
+  };
+  SignIn first = open(kWaiterEmail, kWaiterPassword);
+  SignIn second = open(kWaiterEmail, kWaiterPassword);
+  SignIn kitchen = open("kitchen@demo.example", "kitchen-demo-pass");
+  // A ticket fetched before the sign-out opens nothing after it.
+  const QString spare = ticketFor(first.tokens.access);
+
+  EXPECT_EQ(
+      api.post("/auth/logout", Json{{"refresh_token", first.tokens.refresh.toStdString()}}).status,
+      204);
+  EXPECT_TRUE(closedWith4401(first));
+  EXPECT_FALSE(second.listener->disconnected) << "only that sign-in's sockets close";
+  Listener late(socketUrl(spare));
+  ASSERT_TRUE(waitUntil([&] { return late.settled(); }));
+  EXPECT_FALSE(late.connected);
+
+  ASSERT_TRUE(server.auth().disableAccount(QString::fromStdString(kWaiterEmail)));
+  EXPECT_TRUE(closedWith4401(second));
+  EXPECT_FALSE(kitchen.listener->disconnected);
+  ASSERT_TRUE(server.auth().deleteAccount(QStringLiteral("kitchen@demo.example")));
+  EXPECT_TRUE(closedWith4401(kitchen));
+}
+
 }  // namespace

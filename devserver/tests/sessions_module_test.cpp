@@ -141,7 +141,29 @@ INSTANTIATE_TEST_SUITE_P(
                 "manager",
                 {{"item_id", "oi-none"}, {"type", "amount"}, {"value", 100}, {"reason", "Diğer"}},
                 404,
-                "item_not_found"}),
+                "item_not_found"},
+        // A line id that is not a text is no whole-bill discount.
+        Refusal{
+            "LineIdAList",
+            "manager",
+            {{"item_id", Json::array()}, {"type", "amount"}, {"value", 100}, {"reason", "Diğer"}},
+            400,
+            "invalid_type"},
+        Refusal{"LineIdNull",
+                "manager",
+                {{"item_id", nullptr}, {"type", "amount"}, {"value", 100}, {"reason", "Diğer"}},
+                400,
+                "invalid_type"},
+        Refusal{"LineIdEmpty",
+                "manager",
+                {{"item_id", ""}, {"type", "amount"}, {"value", 100}, {"reason", "Diğer"}},
+                404,
+                "item_not_found"},
+        Refusal{"ValueAsText",
+                "manager",
+                {{"type", "amount"}, {"value", "100"}, {"reason", "Diğer"}},
+                400,
+                "invalid_type"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SessionsModuleTest, OwnerIsNotBoundByTheManagersDiscountLimit) {

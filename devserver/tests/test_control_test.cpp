@@ -144,12 +144,55 @@ TEST_F(TestControlTest, ResetReseedsAndForgetsSessions) {
   EXPECT_EQ(api.post("/auth/login", loginBody(kWaiterEmail, kWaiterPassword)).status, 200);
 }
 
-TEST(TestControlOff, ControlPathsDoNotExistWithoutTheOption) {
+TEST(TestControlOff, ControlPathsDoNotExistWithoutTheOptionNorDoesTheLog) {
   DevServer demo;
   ASSERT_NE(demo.start(), 0);
   WireClient client(demo.baseUrl());
   EXPECT_EQ(client.get("/__test/requests").status, 404);
   EXPECT_EQ(client.post("/__test/reset").status, 404);
+  client.post("/v1/auth/login",
+              Json{{"tenant", "demo"}, {"email", kWaiterEmail}, {"password", kWaiterPassword}});
+  EXPECT_EQ(demo.requestLog().size(), 0);
+}
+
+TEST(RequestLogBounds, TheLogIsARingOfTheLatestRequests) {
+  DevServerOptions options = DevServerOptions::forTests();
+  options.requestLog = {3, 64 * 1024};
+  DevServer server(options);
+  ASSERT_NE(server.start(), 0);
+  WireClient api(server.apiUrl());
+  for (const char *path : {"/app/config", "/one", "/two", "/three"}) api.get(path);
+  std::vector<QString> paths;
+  for (const auto &entry : server.requestLog().entries()) paths.push_back(entry.path);
+  EXPECT_EQ(paths, (std::vector<QString>{"/v1/one", "/v1/two", "/v1/three"}));
+
+  // Large bodies count by their size, so a few of them push the rest out.
+  const Json bulky = {{"tenant", std::string(30 * 1024, 'x')}};
+  for (int i = 0; i < 3; ++i) api.post("/auth/login", bulky);
+  EXPECT_LE(server.requestLog().size(), 2);
+  EXPECT_EQ(server.requestLog().entries().back().path, "/v1/auth/login");
+}
+
+TEST_F(TestControlTest, RequestLogKeepsNoSecretInTheClear) {
+  const Tokens tokens = signIn(kWaiterEmail, kWaiterPassword);
+  api.post("/auth/refresh", Json{{"refresh_token", tokens.refresh.toStdString()}});
+  api.get("/me", tokens.access);
+
+  const WireAnswer overWire = control.get("/__test/requests");
+  const std::string shown = overWire.raw.toStdString();
+  for (const std::string &secret :
+       {kWaiterPassword, tokens.refresh.toStdString(), tokens.access.toStdString()})
+    EXPECT_EQ(shown.find(secret), std::string::npos) << secret;
+  const Json &requests = overWire.body["requests"];
+  EXPECT_EQ(requests[0]["body"]["password"], "[redacted]");
+  EXPECT_EQ(requests[0]["body"]["email"], kWaiterEmail);
+  EXPECT_EQ(requests[2]["headers"]["authorization"], "[redacted]");
+
+  // In-process tests still read what the client sent.
+  const auto entries = server.requestLog().entries();
+  EXPECT_EQ(entries[0].body["password"], kWaiterPassword);
+  EXPECT_EQ(entries[1].body["refresh_token"], tokens.refresh.toStdString());
+  EXPECT_EQ(entries[2].header("authorization"), "Bearer " + tokens.access);
 }
 
 }  // namespace
