@@ -7,6 +7,8 @@ if(CCACHE_PROGRAM)
   set(CMAKE_CXX_COMPILER_LAUNCHER
       ${CMAKE_COMMAND} -E env "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}"
       "CCACHE_SLOPPINESS=include_file_ctime,include_file_mtime,time_macros"
+      # Qt Test names the test's folders by absolute path; nothing here reads them.
+      "CCACHE_IGNOREOPTIONS=-DQT_TESTCASE_BUILDDIR=* -DQT_TESTCASE_SOURCEDIR=*"
       ${CCACHE_PROGRAM})
 endif()
 
