@@ -26,8 +26,11 @@ if(ZELPO_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
-# -O2 rather than CMake's -O3: the same speed for this code at a much lower compile cost.
-set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Release flags" FORCE)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC collects its garbage less often with a larger heap: about a sixth less compile time
+  # for these template-heavy units, at a fifth more memory.
+  add_compile_options(--param=ggc-min-expand=100 --param=ggc-min-heapsize=262144)
+endif()
 
 # Unity builds: Qt's and the standard library's headers and their templates are most of every
 # translation unit, so compiling a few sources of one folder as one unit parses and
