@@ -7,6 +7,8 @@ if(CCACHE_PROGRAM)
   set(CMAKE_CXX_COMPILER_LAUNCHER
       ${CMAKE_COMMAND} -E env "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}"
       "CCACHE_SLOPPINESS=include_file_ctime,include_file_mtime,time_macros"
+      # Qt Test names the test's folders by absolute path; nothing here reads them.
+      "CCACHE_IGNOREOPTIONS=-DQT_TESTCASE_BUILDDIR=* -DQT_TESTCASE_SOURCEDIR=*"
       ${CCACHE_PROGRAM})
 endif()
 
@@ -24,8 +26,11 @@ if(ZELPO_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
-# -O2 rather than CMake's -O3: the same speed for this code at a much lower compile cost.
-set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Release flags" FORCE)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC collects its garbage less often with a larger heap: about a sixth less compile time
+  # for these template-heavy units, at a fifth more memory.
+  add_compile_options(--param=ggc-min-expand=100 --param=ggc-min-heapsize=262144)
+endif()
 
 # Unity builds: Qt's and the standard library's headers and their templates are most of every
 # translation unit, so compiling a few sources of one folder as one unit parses and

@@ -1,5 +1,6 @@
 #include "core/i18n/translations.h"
 
+#include "core/i18n/plural_text.h"
 #include "core/i18n/supported_languages.h"
 #include "core/i18n/translations_revision.h"
 #include "core/state/state_scope.h"
@@ -41,8 +42,9 @@ bool Translations::has(const TextKey &key) const {
 QString Translations::text(const TextKey &key, const TextArgs &args) const {
   const Json *found = find(key.toString());
   if (!found) return key.toString();
-  const QString text = QString::fromStdString(found->get<std::string>());
+  QString text = QString::fromStdString(found->get<std::string>());
   if (args.isEmpty()) return text;
+  text = selectPlurals(text, args, m_locale);
 
   // One pass, so an argument's value is never read as a placeholder itself.
   static const QRegularExpression placeholder(QStringLiteral("\\{([A-Za-z0-9_]+)\\}"));

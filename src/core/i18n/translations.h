@@ -11,7 +11,8 @@
 class SharedPreferences;
 class StateScope;
 
-// Named arguments of a text: "{name}" in the text becomes the value under "name".
+// Named arguments of a text: "{name}" in the text becomes the value under "name"; a count
+// picks the branch of a plural message ("{count, plural, one {# order} other {# orders}}").
 using TextArgs = QHash<QString, QString>;
 
 // The client's texts in the current language, with the server's overrides. Every visible

@@ -1,3 +1,4 @@
+#include "core/i18n/plural_text.h"
 #include "core/i18n/supported_languages.h"
 #include "models/json.h"
 
@@ -38,7 +39,9 @@ QMap<QString, QString> flatTexts(const QString &code) {
 }
 
 QSet<QString> placeholdersOf(const QString &text) {
-  static const QRegularExpression placeholder(QStringLiteral("\\{([A-Za-z0-9_]+)\\}"));
+  // "{name}" and the argument of a plural message, "{name, plural, ...}".
+  static const QRegularExpression placeholder(
+      QStringLiteral("\\{([A-Za-z0-9_]+)(?:\\}|\\s*,\\s*plural\\s*,)"));
   QSet<QString> names;
   for (auto it = placeholder.globalMatch(text); it.hasNext();) names.insert(it.next().captured(1));
   return names;
@@ -61,6 +64,24 @@ TEST(TranslationFiles, EveryLanguageHasTheSameKeysWithRealTexts) {
             << "left in English: " << language.code.toStdString() << " " << it.key().toStdString();
       }
     }
+  }
+}
+
+TEST(TranslationFiles, CountTextsHaveEveryPluralFormOfTheirLanguage) {
+  for (const SupportedLanguage &language : supportedLanguages()) {
+    const QStringList needed = pluralCategories(language.code);
+    const QMap<QString, QString> texts = flatTexts(language.code);
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+      for (const QStringList &written : writtenPluralCategories(it.value())) {
+        const std::string where = language.code.toStdString() + " " + it.key().toStdString();
+        EXPECT_TRUE(written.contains("other")) << where << " has no \"other\"";
+        for (const QString &category : needed)
+          EXPECT_TRUE(written.contains(category))
+              << where << " lacks the form \"" << category.toStdString() << '"';
+        for (const QString &category : written)
+          EXPECT_TRUE(needed.contains(category))
+              << where << " has the form \"" << category.toStdString() << "\" it never uses";
+      }
   }
 }
 

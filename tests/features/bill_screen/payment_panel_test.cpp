@@ -319,14 +319,18 @@ TEST_F(PaymentPanelTest, ChipRowsWrapInANarrowWindowAndNothingIsCut) {
       << "a narrow window stacks the list over the panel";
 
   const Bill adjusted = heldBill();
-  QList<QWidget *> chips;
-  for (const Adjustment &adjustment : adjusted.adjustments())
-    chips.append(find(QStringLiteral("adjustment-") + adjustment.id()));
-  ASSERT_EQ(chips.size(), 3);
-  for (QWidget *chip : chips) ASSERT_TRUE(chip);
+  // Found afresh on every look: a late live event may still rebuild the panel meanwhile.
+  const auto chipsWrap = [&] {
+    QList<QWidget *> chips;
+    for (const Adjustment &adjustment : adjusted.adjustments())
+      if (QWidget *chip = find(QStringLiteral("adjustment-") + adjustment.id()))
+        chips.append(chip);
+    return chips.size() == 3 && chips.last()->y() > chips.first()->y();
+  };
   // The rows settle on the layout pass after the panel was filled.
-  EXPECT_TRUE(testing_support::waitUntil([&] { return chips.last()->y() > chips.first()->y(); }))
-      << "three adjustments do not fit one row";
+  EXPECT_TRUE(testing_support::waitUntil(chipsWrap)) << "three adjustments do not fit one row";
+  panel = screen->paymentPanel();
+  ASSERT_TRUE(panel);
   expectChipsWhole(panel, "adjustments");
   for (const Adjustment &adjustment : adjusted.adjustments()) {
     QWidget *remove = find(QStringLiteral("remove-") + adjustment.id());

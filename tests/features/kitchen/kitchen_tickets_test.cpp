@@ -178,12 +178,19 @@ TEST_F(KitchenTicketsTest, StationDecidesTheRequestAndABoardOfThatStation) {
 TEST_F(KitchenTicketsTest, NewOrderInABurstChimesOnceWhenTheReloadShowsIt) {
   loadedBoard();
   EXPECT_TRUE(tickets().isEmpty());
+  // The order's own live event, then at once a preparation change within the quiet time: the
+  // later event must not take the chime with it. Pushed from the event's own delivery, so a
+  // slow machine cannot let the quiet time run out between the two.
+  bool seen = false;
+  const QMetaObject::Connection follow =
+      QObject::connect(&realtime(), &RealtimeClient::eventReceived, [&](const RealtimeEvent &e) {
+        if (seen || e.type != QLatin1String("order.created")) return;
+        seen = true;
+        pushEvent(QStringLiteral("order_item.prep_changed"), kHall);
+      });
   placeOrder(QStringLiteral("t-h1"), {{"p-burger", 1}});
-  // The order's own event, then a preparation change within the quiet time: the later event
-  // must not take the chime with it.
-  pushEvent(QStringLiteral("order.created"), kHall);
-  pushEvent(QStringLiteral("order_item.prep_changed"), kHall);
-  EXPECT_EQ(boardRequests(), 0);
+  ASSERT_TRUE(waitUntil([&] { return seen; }));
+  QObject::disconnect(follow);
   ASSERT_TRUE(waitUntil([&] { return tickets().size() == 1; }));
   settle();
   EXPECT_EQ(boardRequests(), 1);
