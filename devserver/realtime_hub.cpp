@@ -96,6 +96,7 @@ int RealtimeHub::emitEvent(const QString &tenant, const QString &type,
     if (connection.principal.tenantId != tenantId) continue;
     connection.socket->sendTextMessage(text);
     ++sent;
+    ++m_eventsSent;
   }
   return sent;
 }

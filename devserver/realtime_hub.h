@@ -44,6 +44,9 @@ class RealtimeHub : public QObject, public ServerModule {
   int dropAll();
 
   int socketCount() const;
+  // Frames emitEvent has sent to any socket so far, so a test can wait until a client has
+  // read them all.
+  int eventsSent() const { return m_eventsSent; }
   int socketCountOf(const QString &user) const;
   void setTicketLifetime(std::chrono::milliseconds lifetime) { m_ticketLifetime = lifetime; }
 
@@ -70,6 +73,7 @@ class RealtimeHub : public QObject, public ServerModule {
   TenantStore &m_store;
   const SessionRegistry &m_sessions;
   std::chrono::milliseconds m_ticketLifetime = std::chrono::seconds(30);
+  int m_eventsSent = 0;
   QHash<QString, Ticket> m_tickets;
   std::vector<std::pair<QString, Principal>> m_admitted;  // handshakes under way
   std::vector<Connection> m_connections;

@@ -35,6 +35,8 @@ void TableSessionFixture::SetUp() {
   realtime = &scope.override<RealtimeClient>(std::make_unique<RealtimeClient>(*api, timing));
   realtime->start();
   ASSERT_TRUE(testing_support::waitUntil([&] { return server.realtime().socketCount() == 1; }));
+  QObject::connect(realtime, &RealtimeClient::eventReceived, realtime,
+                   [this](const RealtimeEvent &) { ++eventsReceived; });
 
   TableDataLinks &links = scope.read<TableDataLinks>();
   links.refreshTables = [this](const QString &branchId) { tablesRefreshed.append(branchId); };
@@ -79,4 +81,11 @@ QString TableSessionFixture::openBillOn(const QString &tableId, const QString &p
 
 qsizetype TableSessionFixture::orderPosts(const QString &tableId) {
   return server.requestLog().count("POST", QStringLiteral("/tables/%1/orders").arg(tableId));
+}
+
+void TableSessionFixture::drainEvents() {
+  EXPECT_TRUE(testing_support::waitUntil([&] {
+    return eventsReceived >= server.realtime().eventsSent();
+  })) << eventsReceived
+      << " of " << server.realtime().eventsSent() << " live events read";
 }

@@ -38,6 +38,10 @@ class TableSessionFixture : public ::testing::Test {
   StateScope scope;
   ApiClient *api = nullptr;
   RealtimeClient *realtime = nullptr;
+  // Waits until the scope's client has read every live event the server sent, so what the
+  // setting-up of a case caused cannot reload anything once the case looks.
+  void drainEvents();
+  int eventsReceived = 0;
   QStringList tablesRefreshed;
   QStringList productsInvalidated;
 

@@ -59,6 +59,7 @@ void BillScreenFixture::reloadSettings() {
 }
 
 void BillScreenFixture::showScreen(int width, int height) {
+  drainEvents();
   window->resize(width, height);
   auto *layout = new QVBoxLayout(window.get());
   layout->setContentsMargins(0, 0, 0, 0);
@@ -90,11 +91,17 @@ bool BillScreenFixture::sheetOpen() const {
 void BillScreenFixture::tap(QWidget *widget) {
   ASSERT_TRUE(widget);
   // A view built moments ago has no size until its layout runs; a click at the centre of
-  // an empty rectangle lands outside it.
+  // an empty rectangle lands outside it. A late live event may rebuild the view meanwhile:
+  // then its successor of the same name takes the tap, as it would take the user's.
   if (widget->rect().isEmpty()) {
-    const QPointer<QWidget> target(widget);
-    testing_support::waitUntil([&] { return !target || !target->rect().isEmpty(); });
+    const QString name = widget->objectName();
+    QPointer<QWidget> target(widget);
+    testing_support::waitUntil([&] {
+      if (!target && !name.isEmpty()) target = find(name);
+      return target && !target->rect().isEmpty();
+    });
     ASSERT_TRUE(target) << "replaced before it was laid out";
+    widget = target;
   }
   ASSERT_FALSE(widget->rect().isEmpty()) << widget->objectName().toStdString();
   QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());

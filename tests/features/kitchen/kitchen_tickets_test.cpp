@@ -220,9 +220,9 @@ TEST_F(KitchenTicketsTest, NoChimeForKnownTicketsPrepChangesOrWhileMuted) {
 
 TEST_F(KitchenTicketsTest, AFailedReloadKeepsTheNewOrderMarkForTheNextOne) {
   loadedBoard();
-  placeOrder(QStringLiteral("t-h1"), {{"p-burger", 1}});
+  // The order's own live event asks for the board; that answer fails.
   faults().failNext("GET", QStringLiteral("/branches/b-hall/kitchen"), 500, QStringLiteral("boom"));
-  pushEvent(QStringLiteral("order.created"), kHall);
+  placeOrder(QStringLiteral("t-h1"), {{"p-burger", 1}});
   ASSERT_TRUE(waitUntil([&] { return boardRequests() == 1; }));
   settle();
   EXPECT_TRUE(tickets().isEmpty());  // the failure changed nothing

@@ -1,5 +1,6 @@
 #include "table_service_fixture.h"
 
+#include "core/auth/auth_notifier.h"
 #include "dev_server.h"
 #include "run_task.h"
 
@@ -22,6 +23,10 @@ void TableServiceFixture::SetUp() {
   api = &scope.override<ApiClient>(std::make_unique<ApiClient>(*tokens, options));
   scope.override<LiveReloadDelays>(
       std::make_unique<LiveReloadDelays>(LiveReloadDelays{25ms, 30ms, 50ms}));
+  // The scope restores the stored sign-in once, from the event loop. It finishes (with nothing
+  // stored) before anyone signs in: a restore that ended later would renew the session it read
+  // and sign that user in over the one a case chose.
+  testing_support::runTask(scope.read<AuthNotifier>().restored());
   signIn("waiter@demo.example", "waiter-demo-pass");
 }
 
@@ -38,6 +43,13 @@ void TableServiceFixture::signIn(const char *email, const char *password) {
                 Json{{"tenant", "demo"}, {"email", email}, {"password", password}}, false));
   testing_support::runTask(api->storeSession(answer));
   ASSERT_TRUE(api->holdsAccessToken());
+  // Signed in as the client does it: the current user changes and the live connection opens.
+  // A case starts once that connection is up, so its own status change reloads nothing later.
+  scope.read<AuthNotifier>().signIn(AppUser::fromJson(answer["user"]));
+  // What follows the user (the branch list) asks again on the next turn of the event loop;
+  // that request starts now, so a reload a case starts itself is the newest.
+  QCoreApplication::processEvents();
+  testing_support::waitUntil([&] { return realtime().status() == RealtimeStatus::connected; });
   server->requestLog().clear();
 }
 
