@@ -65,3 +65,20 @@ function(zelpo_layer target)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${target} PRIVATE zelpo_warnings)
 endfunction()
+
+# AUTOMOC through moc_without_includes.sh (see there why): set on every target at the end of
+# the top-level list file, once all targets exist.
+function(zelpo_fast_moc_all directory)
+  get_target_property(ZELPO_REAL_MOC Qt6::moc IMPORTED_LOCATION)
+  set(wrapper ${CMAKE_BINARY_DIR}/moc_without_includes.sh)
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/moc_without_includes.sh.in ${wrapper} @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+                 GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  zelpo_targets_below(${directory} targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type MATCHES "^(STATIC_LIBRARY|EXECUTABLE|SHARED_LIBRARY|OBJECT_LIBRARY)$")
+      set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${wrapper})
+    endif()
+  endforeach()
+endfunction()
