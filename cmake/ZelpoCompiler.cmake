@@ -7,6 +7,8 @@ if(CCACHE_PROGRAM)
   set(CMAKE_CXX_COMPILER_LAUNCHER
       ${CMAKE_COMMAND} -E env "CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}"
       "CCACHE_SLOPPINESS=include_file_ctime,include_file_mtime,time_macros"
+      # Debug information names no absolute folder (see -ffile-prefix-map below).
+      CCACHE_NOHASHDIR=1
       # Qt Test names the test's folders by absolute path; nothing here reads them.
       "CCACHE_IGNOREOPTIONS=-DQT_TESTCASE_BUILDDIR=* -DQT_TESTCASE_SOURCEDIR=*"
       ${CCACHE_PROGRAM})
@@ -16,9 +18,9 @@ endif()
 # fixed stamp every resource unit would compile again.
 set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM "${CMAKE_COMMAND} -E env QT_RCC_SOURCE_DATE_OVERRIDE=1")
 
-# __FILE__ (test assertions, Qt's messages) names files relative to the checkout, so two
-# clones preprocess to the same text and share cache entries.
-add_compile_options(-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
+# __FILE__ (test assertions, Qt's messages) and debug information name files relative to
+# the checkout, so two clones compile to the same objects and share cache entries.
+add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=)
 
 # lld links the test binaries several times faster than GNU ld.
 find_program(ZELPO_LLD ld.lld)
