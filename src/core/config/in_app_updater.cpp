@@ -3,13 +3,16 @@
 #include "core/api/http_transport.h"
 #include "core/config/appcast.h"
 
-InAppUpdater::InAppUpdater(HttpTransport &transport, std::function<bool(const QUrl &)> openUrl)
-    : m_transport(transport), m_openUrl(std::move(openUrl)) {}
+InAppUpdater::InAppUpdater(HttpTransport &transport, std::function<bool(const QUrl &)> openUrl,
+                           std::chrono::milliseconds feedReceiveTimeout)
+    : m_transport(transport),
+      m_openUrl(std::move(openUrl)),
+      m_feedReceiveTimeout(feedReceiveTimeout) {}
 
 QCoro::Task<bool> InAppUpdater::checkForUpdatesInForeground() {
   if (!m_feed.isValid()) co_return false;
   const TransportOutcome outcome =
-      co_await m_transport.send(QNetworkRequest(m_feed), "GET", std::nullopt);
+      co_await m_transport.send(QNetworkRequest(m_feed), "GET", std::nullopt, m_feedReceiveTimeout);
   const auto *answer = std::get_if<TransportAnswer>(&outcome);
   if (!answer) co_return false;
   const std::optional<AppcastItem> item = newestAppcastItem(answer->body);

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QUrl>
+#include "core/api/transport_timeouts.h"
 
 #include <QCoro/QCoroTask>
+#include <QUrl>
 
 #include <functional>
 
@@ -12,7 +13,10 @@ class HttpTransport;
 // user to the newest release in the browser. It never downloads or runs an installer.
 class InAppUpdater {
  public:
-  InAppUpdater(HttpTransport &transport, std::function<bool(const QUrl &)> openUrl);
+  // The transfer transport has no receive limit (uploads); the feed is a small document and
+  // gets the API's limit, so a stalled feed cannot keep the update page busy for good.
+  InAppUpdater(HttpTransport &transport, std::function<bool(const QUrl &)> openUrl,
+               std::chrono::milliseconds feedReceiveTimeout = TransportTimeouts{}.receive);
 
   void setFeedUrl(const QUrl &feed) { m_feed = feed; }
   // True once the release's download (or else its notes) opened.
@@ -21,5 +25,6 @@ class InAppUpdater {
  private:
   HttpTransport &m_transport;
   std::function<bool(const QUrl &)> m_openUrl;
+  std::chrono::milliseconds m_feedReceiveTimeout;
   QUrl m_feed;
 };

@@ -1,5 +1,7 @@
 #include "features/order/product_image_cache.h"
 
+#include "core/api/reply_deadline.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QNetworkReply>
@@ -18,6 +20,7 @@ QImage ProductImageCache::image(const QString &url, int decodeWidth) {
   }
   m_pending.insert(url);
   QNetworkReply *reply = m_network.get(QNetworkRequest(address));
+  new ReplyDeadline(reply, m_timeouts);
   connect(reply, &QNetworkReply::finished, this, [this, reply, url, decodeWidth] {
     reply->deleteLater();
     m_pending.remove(url);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/api/transport_timeouts.h"
+
 #include <QHash>
 #include <QImage>
 #include <QNetworkAccessManager>
@@ -7,11 +9,12 @@
 #include <QSet>
 
 // Product pictures fetched once per address and decoded at the width asked for first; a
-// failed fetch is remembered so the tile shows its placeholder without asking again.
+// failed fetch is remembered so the tile shows its placeholder without asking again. A
+// picture server that stops answering fails its fetch after the limits, as the API does.
 class ProductImageCache : public QObject {
   Q_OBJECT
  public:
-  ProductImageCache() = default;
+  explicit ProductImageCache(TransportTimeouts timeouts = {}) : m_timeouts(timeouts) {}
 
   // The picture when it has arrived; starts fetching it otherwise.
   QImage image(const QString &url, int decodeWidth);
@@ -20,6 +23,7 @@ class ProductImageCache : public QObject {
   void loaded(const QString &url);
 
  private:
+  TransportTimeouts m_timeouts;
   QNetworkAccessManager m_network;
   QHash<QString, QImage> m_images;
   QSet<QString> m_pending;

@@ -6,9 +6,12 @@
 #include "printers.h"
 #include "run_task.h"
 
+#include <QElapsedTimer>
+
 #include <gmock/gmock.h>
 
 using testing_support::runTask;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -93,6 +96,17 @@ TEST_F(InAppUpdateTest, DownloadThatIsNoWebAddressFallsBackToTheNotes) {
   UpdaterConfig config = configFor();
   EXPECT_TRUE(runTask(runUpdate(config, UpdateInfo{})));
   EXPECT_EQ(opened, QStringList{item.notesUrl});
+}
+
+TEST_F(InAppUpdateTest, StalledFeedFailsAfterItsReceiveLimit) {
+  server.faults().delay("GET", QStringLiteral("/public/appcast/windows.xml"), 5s, 1);
+  UpdaterConfig config = configFor();
+  config.updater = std::make_shared<InAppUpdater>(api->transferTransport(), config.openUrl, 300ms);
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_FALSE(runTask(runUpdate(config, UpdateInfo{})));
+  EXPECT_LT(clock.elapsed(), 3000);
+  EXPECT_TRUE(opened.isEmpty());
 }
 
 TEST_F(InAppUpdateTest, BrokenFeedStartsNothing) {
