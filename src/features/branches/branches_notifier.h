@@ -5,15 +5,17 @@
 
 #include <QList>
 
+class CurrentUserNotifier;
 class StateScope;
 class VenueRepository;
 
 // branchesProvider: the branches of the signed-in user's company; loads again when the user
-// changes.
+// changes. Signed out it holds no branches and asks the server nothing.
 class BranchesNotifier : public AsyncNotifier<QList<Branch>> {
  public:
   explicit BranchesNotifier(StateScope &scope);
-  BranchesNotifier(VenueRepository &repository, NotifierBase *currentUser);
+  // Without `currentUser` it loads whoever is signed in.
+  BranchesNotifier(VenueRepository &repository, const CurrentUserNotifier *currentUser);
 
   // The loaded list, or an empty one while none is loaded.
   QList<Branch> branches() const { return value().valueOr({}); }
@@ -23,4 +25,5 @@ class BranchesNotifier : public AsyncNotifier<QList<Branch>> {
 
  private:
   VenueRepository &m_repository;
+  const CurrentUserNotifier *m_currentUser;
 };

@@ -1,3 +1,4 @@
+#include "core/auth/auth_notifier.h"
 #include "features/branches/branches_notifier.h"
 #include "features/branches/selected_branch_notifier.h"
 #include "features/branches/venue_repository.h"
@@ -27,6 +28,15 @@ TEST_F(SelectedBranchTest, SelectionFallsBackToTheFirstBranchWhenTheListLoadsAga
   EXPECT_EQ(selected.value(), QStringLiteral("b-terrace"));
   runTask(branches.reload());
   EXPECT_EQ(selected.value(), first);
+}
+
+TEST_F(SelectedBranchTest, SignOutEmptiesTheListWithoutAskingTheServer) {
+  BranchesNotifier &branches = scope.read<BranchesNotifier>();
+  ASSERT_TRUE(waitUntil([&] { return !branches.branches().isEmpty(); }));
+  log().clear();
+  runTask(scope.read<AuthNotifier>().logout());
+  ASSERT_TRUE(waitUntil([&] { return branches.branches().isEmpty(); }));
+  EXPECT_EQ(requests("GET", QStringLiteral("/branches")), 0);
 }
 
 }  // namespace
