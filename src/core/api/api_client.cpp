@@ -35,9 +35,9 @@ ApiClient::ApiClient(TokenStore &tokenStore, ApiClientOptions options)
     : m_tokenStore(tokenStore),
       m_options(std::move(options)),
       m_pinning(m_options.pinnedKeys, m_options.baseUrl.host()),
-      m_main(m_network, m_options.timeouts, m_pinning),
-      m_plain(m_network, m_options.timeouts, m_pinning),
-      m_transfer(m_network, m_options.transferTimeouts, m_pinning) {
+      m_main(m_network, m_options.timeouts, m_pinning, m_options.extraRoots),
+      m_plain(m_network, m_options.timeouts, m_pinning, m_options.extraRoots),
+      m_transfer(m_network, m_options.transferTimeouts, m_pinning, m_options.extraRoots) {
   m_network.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 

@@ -6,9 +6,11 @@
 #include "core/api/url_encoding.h"
 #include "models/json.h"
 
+#include <QList>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QSet>
+#include <QSslCertificate>
 #include <QString>
 #include <QUrl>
 
@@ -23,6 +25,8 @@ class TokenStore;
 struct ApiClientOptions {
   QUrl baseUrl;
   QSet<QString> pinnedKeys;
+  // Roots trusted besides the system's: a test's own authority; empty in the app.
+  QList<QSslCertificate> extraRoots;
   // The main and the plain transport.
   TransportTimeouts timeouts;
   // Uploads: long sends, no receive limit.
@@ -66,6 +70,7 @@ class ApiClient : public QObject {
 
   const QUrl &baseUrl() const { return m_options.baseUrl; }
   const KeyPinning &pinning() const { return m_pinning; }
+  const QList<QSslCertificate> &extraRoots() const { return m_options.extraRoots; }
   QNetworkAccessManager &network() { return m_network; }
   HttpTransport &transferTransport() { return m_transfer; }
 

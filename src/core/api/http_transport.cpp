@@ -44,8 +44,11 @@ struct ReplyDeleter {
 }  // namespace
 
 HttpTransport::HttpTransport(QNetworkAccessManager &network, TransportTimeouts timeouts,
-                             const KeyPinning &pinning)
-    : m_network(network), m_timeouts(timeouts), m_pinning(pinning) {}
+                             const KeyPinning &pinning, QList<QSslCertificate> extraRoots)
+    : m_network(network),
+      m_timeouts(timeouts),
+      m_pinning(pinning),
+      m_extraRoots(std::move(extraRoots)) {}
 
 QCoro::Task<TransportOutcome> HttpTransport::send(
     QNetworkRequest request, QByteArray verb, std::optional<QByteArray> body,
@@ -61,9 +64,10 @@ QCoro::Task<TransportOutcome> HttpTransport::send(
       refused.kind = QStringLiteral("badCertificate");
       co_return refused;
     }
-    // Trust is decided by the pins alone, before any byte of the request is sent.
+  }
+  if (!m_extraRoots.isEmpty()) {
     QSslConfiguration ssl = request.sslConfiguration();
-    ssl.setPeerVerifyMode(QSslSocket::VerifyNone);
+    ssl.setCaCertificates(ssl.caCertificates() + m_extraRoots);
     request.setSslConfiguration(ssl);
   }
 
@@ -77,11 +81,12 @@ QCoro::Task<TransportOutcome> HttpTransport::send(
 
   bool pinRejected = false;
   if (m_pinning.enabled()) {
-    // encrypted() comes only for a new connection; the chain is checked again on every
-    // reply, so a reused connection is judged too.
+    // encrypted() comes for a new connection after the platform verified its chain, before
+    // any byte of the request is sent; the leaf is checked again on every reply, so a reused
+    // connection is judged too.
     const auto check = [&pinRejected, raw = reply.get(), host, this] {
       if (pinRejected || raw->isFinished()) return;
-      if (!m_pinning.chainPasses(host, raw->sslConfiguration().peerCertificateChain())) {
+      if (!m_pinning.peerPasses(host, raw->sslConfiguration().peerCertificate())) {
         pinRejected = true;
         raw->abort();
       }
@@ -98,7 +103,7 @@ QCoro::Task<TransportOutcome> HttpTransport::send(
   }
 
   if (m_pinning.enabled() && !pinRejected &&
-      !m_pinning.chainPasses(host, reply->sslConfiguration().peerCertificateChain()))
+      !m_pinning.peerPasses(host, reply->sslConfiguration().peerCertificate()))
     pinRejected = true;
 
   const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

@@ -5,7 +5,9 @@
 #include "core/api/transport_timeouts.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QNetworkRequest>
+#include <QSslCertificate>
 
 #include <QCoro/QCoroTask>
 
@@ -22,12 +24,14 @@ struct TransportAnswer {
 
 using TransportOutcome = std::variant<TransportAnswer, TransportFailure>;
 
-// One way of sending requests: fixed limits, no redirects, and the key pin check on every
-// reply. It never throws for a failed request; the caller decides what a failure means.
+// One way of sending requests: fixed limits, no redirects, the platform's verification of the
+// server's chain and the key pin check on every reply. It never throws for a failed request;
+// the caller decides what a failure means.
 class HttpTransport {
  public:
+  // `extraRoots` are trusted besides the system's roots (a test's own authority).
   HttpTransport(QNetworkAccessManager &network, TransportTimeouts timeouts,
-                const KeyPinning &pinning);
+                const KeyPinning &pinning, QList<QSslCertificate> extraRoots = {});
 
   const TransportTimeouts &timeouts() const { return m_timeouts; }
 
@@ -40,4 +44,5 @@ class HttpTransport {
   QNetworkAccessManager &m_network;
   TransportTimeouts m_timeouts;
   const KeyPinning &m_pinning;
+  QList<QSslCertificate> m_extraRoots;
 };

@@ -96,10 +96,3 @@ bool KeyPinning::certificatePasses(const QString &host, const QSslCertificate &c
       QString::fromLatin1(QCryptographicHash::hash(*spki, QCryptographicHash::Sha256).toBase64());
   return m_pins.contains(digest);
 }
-
-bool KeyPinning::chainPasses(const QString &host, const QList<QSslCertificate> &chain) const {
-  const QDateTime now = QDateTime::currentDateTimeUtc();
-  for (const QSslCertificate &certificate : chain)
-    if (certificatePasses(host, certificate, now)) return true;
-  return false;
-}

@@ -9,8 +9,9 @@
 
 #include <optional>
 
-// Public-key pinning: a certificate is trusted when it is for the API host (or a sibling
-// under its parent domain), currently valid, and its SubjectPublicKeyInfo hashes to a pin.
+// Public-key pinning, on top of the platform's verification of the chain and the host name:
+// the server's own certificate must be for the API host (or a sibling under its parent
+// domain), currently valid, and its SubjectPublicKeyInfo must hash to a pin.
 class KeyPinning {
  public:
   KeyPinning() = default;
@@ -27,8 +28,11 @@ class KeyPinning {
   bool enabled() const { return !m_pins.isEmpty(); }
   bool certificatePasses(const QString &host, const QSslCertificate &certificate,
                          const QDateTime &now = QDateTime::currentDateTimeUtc()) const;
-  // A chain passes when one of its certificates does.
-  bool chainPasses(const QString &host, const QList<QSslCertificate> &chain) const;
+  // Only the leaf counts: the rest of a presented chain is the server's word, and any server
+  // can send a copy of the pinned certificate after its own.
+  bool peerPasses(const QString &host, const QSslCertificate &leaf) const {
+    return certificatePasses(host, leaf);
+  }
 
  private:
   QSet<QString> m_pins;

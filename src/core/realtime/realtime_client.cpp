@@ -1,5 +1,6 @@
 #include "core/realtime/realtime_client.h"
 
+#include "core/api/api_base_url.h"
 #include "core/api/api_client.h"
 #include "core/state/state_scope.h"
 
@@ -86,21 +87,25 @@ QCoro::Task<> RealtimeClient::connectStep(quint64 generation) {
   openSocket(ticket, generation);
 }
 
+bool RealtimeClient::refusesSocketUrl(const QUrl &url, bool pinned) {
+  // The ticket travels in the address: readable only on this machine, never in a pinned build.
+  if (pinned && url.scheme() != QLatin1String("wss")) return true;
+  return endpointRefusal(url).has_value();
+}
+
 void RealtimeClient::openSocket(const QString &ticket, quint64 generation) {
-  auto *socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
-  m_socket = socket;
   const KeyPinning &pinning = m_api.pinning();
   const QUrl url = realtimeUrl(m_api.baseUrl(), ticket);
-  if (pinning.enabled()) {
-    // No built-in roots: every certificate fails verification, and the pins alone decide
-    // whether the handshake (and with it the ticket) may go on.
+  if (refusesSocketUrl(url, pinning.enabled())) {
+    scheduleReconnect(std::nullopt, generation);
+    return;
+  }
+  auto *socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+  m_socket = socket;
+  if (!m_api.extraRoots().isEmpty()) {
     QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-    ssl.setCaCertificates({});
+    ssl.setCaCertificates(ssl.caCertificates() + m_api.extraRoots());
     socket->setSslConfiguration(ssl);
-    connect(socket, &QWebSocket::sslErrors, socket, [socket, &pinning, host = url.host()] {
-      const auto *tls = socket->findChild<QSslSocket *>();
-      if (tls && pinning.chainPasses(host, tls->peerCertificateChain())) socket->ignoreSslErrors();
-    });
   }
 
   auto *handshake = new QTimer(socket);
@@ -131,6 +136,17 @@ void RealtimeClient::openSocket(const QString &ticket, quint64 generation) {
             });
           });
   socket->open(url);
+  if (pinning.enabled()) {
+    // The platform has verified the chain when encrypted() comes; the upgrade request with
+    // the ticket is only queued then, so a leaf outside the pins aborts before it leaves.
+    if (auto *tls = socket->findChild<QSslSocket *>()) {
+      connect(tls, &QSslSocket::encrypted, socket, [socket, tls, &pinning, host = url.host()] {
+        if (!pinning.peerPasses(host, tls->peerCertificate())) socket->abort();
+      });
+    } else {
+      socket->abort();
+    }
+  }
 }
 
 void RealtimeClient::onSocketLost(QWebSocket *socket, quint64 generation) {

@@ -51,6 +51,9 @@ class RealtimeClient : public QObject {
   static std::chrono::milliseconds backoff(int failures, int jitterMs);
   // The API base with "ws"/"wss", "/realtime/ws" appended and the ticket as its query.
   static QUrl realtimeUrl(const QUrl &apiBase, const QString &ticket);
+  // Whether a socket to `url` must not be opened: plain ws to another machine, or any plain
+  // ws in a build with pinned keys.
+  static bool refusesSocketUrl(const QUrl &url, bool pinned);
 
  signals:
   void eventReceived(const RealtimeEvent &event);

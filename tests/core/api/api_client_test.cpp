@@ -1,4 +1,5 @@
 #include "api_test_support.h"
+#include "core/api/api_base_url.h"
 #include "core/api/app_error.h"
 #include "core/api/url_encoding.h"
 #include "printers.h"
@@ -9,11 +10,10 @@
 #include <gmock/gmock.h>
 
 using api_testing::ApiFixture;
-using testing_support::runTask;
 using api_testing::errorOf;
+using testing_support::runTask;
 
 namespace {
-
 
 using ApiClientTest = ApiFixture;
 
@@ -128,6 +128,29 @@ TEST_F(ApiClientTest, ErrorAnswersBecomeApiErrors) {
   EXPECT_EQ(error.as<ApiError>()->status, 429);
   EXPECT_EQ(error.as<ApiError>()->code, "rate_limited");
   EXPECT_EQ(error.as<ApiError>()->details, (Json{{"retry_after_seconds", 90}}));
+}
+
+TEST(ApiEndpoint, PlainHttpReachesOnlyThisMachine) {
+  const std::pair<const char *, bool> cases[] = {
+      {"https://api.zelpo.example/v1", true},
+      {"wss://api.zelpo.example/v1", true},
+      {"http://127.0.0.1:8787/v1", true},
+      {"http://127.9.8.7/v1", true},
+      {"http://[::1]:8787/v1", true},
+      {"http://LocalHost:8787/v1", true},
+      {"ws://127.0.0.1:8787/v1", true},
+      {"http://api.zelpo.example/v1", false},
+      {"http://192.168.1.20:8787/v1", false},
+      {"ws://10.0.0.1/v1", false},
+      {"http://localhost.evil.example/v1", false},
+      {"http://127.0.0.1.evil.example/v1", false},
+      {"ftp://127.0.0.1/v1", false},
+      {"https:///v1", false},
+  };
+  for (const auto &[address, allowed] : cases)
+    EXPECT_EQ(!endpointRefusal(QUrl(QString::fromLatin1(address))).has_value(), allowed) << address;
+  // The build's own endpoint is one the client starts with.
+  EXPECT_EQ(endpointRefusal(apiBaseUrl()), std::nullopt) << apiBaseUrl().toString().toStdString();
 }
 
 }  // namespace
