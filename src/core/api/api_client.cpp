@@ -8,6 +8,7 @@
 #include "core/storage/token_store.h"
 
 #include <QLocale>
+#include <QNetworkReply>
 
 namespace {
 Json objectBody(const QByteArray &bytes) {
@@ -41,7 +42,17 @@ ApiClient::ApiClient(TokenStore &tokenStore, ApiClientOptions options)
   m_network.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
-ApiClient::~ApiClient() = default;
+ApiClient::~ApiClient() {
+  m_alive.reset();
+  // Requests still waiting end now, with an error, rather than stay suspended for good.
+  const QList<QNetworkReply *> pending = m_network.findChildren<QNetworkReply *>();
+  for (QNetworkReply *reply : pending)
+    if (!reply->isFinished()) reply->abort();
+}
+
+void ApiClient::stopIfGone(const std::weak_ptr<const bool> &alive) {
+  if (alive.expired()) throw AppError(NetworkError{QStringLiteral("cancel")});
+}
 
 QCoro::Task<Json> ApiClient::get(QString path, QueryParams query) {
   return sendMain({"GET", std::move(path), std::move(query), std::nullopt, std::nullopt});
@@ -69,14 +80,18 @@ QCoro::Task<Json> ApiClient::del(QString path, std::optional<Json> data) {
 QCoro::Task<QString> ApiClient::deviceId() {
   // Copies: QCoro's co_return would move out of the member.
   if (m_deviceId) co_return QString(*m_deviceId);
+  const std::weak_ptr<const bool> alive = m_alive;
   // Requests that start while the first load runs share it, so one id is made and sent.
   const QString id = co_await m_deviceIdLoad.join([this] { return m_tokenStore.loadDeviceId(); });
+  stopIfGone(alive);
   if (!m_deviceId) m_deviceId = id;
   co_return QString(*m_deviceId);
 }
 
 QCoro::Task<> ApiClient::addClientHeaders(QNetworkRequest &request) {
+  const std::weak_ptr<const bool> alive = m_alive;
   const QString id = co_await deviceId();
+  stopIfGone(alive);
   request.setRawHeader("X-Platform", "windows");
   request.setRawHeader("X-Device-Id", id.toUtf8());
   // The system's locale name up to its first "_", read anew for every request.
@@ -92,10 +107,13 @@ QCoro::Task<QNetworkRequest> ApiClient::prepare(const Request &request) {
 }
 
 QCoro::Task<Json> ApiClient::sendMain(Request request) {
+  const std::weak_ptr<const bool> alive = m_alive;
   for (;;) {
     // Wait for a running renewal, so the request goes out with the token it buys.
     co_await m_renewal.settle();
+    stopIfGone(alive);
     QNetworkRequest prepared = co_await prepare(request);
+    stopIfGone(alive);
     if (m_accessToken)
       prepared.setRawHeader("Authorization", bearerHeader(*m_accessToken));
     else if (request.bearer)
@@ -103,6 +121,7 @@ QCoro::Task<Json> ApiClient::sendMain(Request request) {
     std::optional<QByteArray> body;
     if (request.body) body = QByteArray::fromStdString(request.body->dump());
     TransportOutcome outcome = co_await m_main.send(prepared, request.verb, body);
+    stopIfGone(alive);
     if (auto *answer = std::get_if<TransportAnswer>(&outcome)) co_return objectBody(answer->body);
 
     const TransportFailure &failure = std::get<TransportFailure>(outcome);
@@ -116,6 +135,7 @@ QCoro::Task<Json> ApiClient::sendMain(Request request) {
     if (status == 401 && !request.retried &&
         (code == QLatin1String("unauthorized") || code == QLatin1String("invalid_session"))) {
       const Renewal renewal = co_await m_renewal.join([this] { return renew(); });
+      stopIfGone(alive);
       if (renewal.renewed) {
         request.retried = true;
         continue;
@@ -133,11 +153,15 @@ QCoro::Task<Json> ApiClient::sendMain(Request request) {
 }
 
 QCoro::Task<TransportOutcome> ApiClient::sendPlainRaw(Request request) {
+  const std::weak_ptr<const bool> alive = m_alive;
   QNetworkRequest prepared = co_await prepare(request);
+  stopIfGone(alive);
   if (request.bearer) prepared.setRawHeader("Authorization", bearerHeader(*request.bearer));
   std::optional<QByteArray> body;
   if (request.body) body = QByteArray::fromStdString(request.body->dump());
-  co_return co_await m_plain.send(prepared, request.verb, body);
+  TransportOutcome outcome = co_await m_plain.send(prepared, request.verb, body);
+  stopIfGone(alive);
+  co_return outcome;
 }
 
 QCoro::Task<Json> ApiClient::sendPlain(Request request) {
@@ -152,6 +176,7 @@ QCoro::Task<bool> ApiClient::refreshSession() {
 }
 
 QCoro::Task<ApiClient::Renewal> ApiClient::renew() {
+  const std::weak_ptr<const bool> alive = m_alive;
   Renewal outcome;
   std::optional<QString> token;
   try {
@@ -160,6 +185,7 @@ QCoro::Task<ApiClient::Renewal> ApiClient::renew() {
     outcome.error = GenericError{QString::fromUtf8(error.what())};
     co_return outcome;
   }
+  stopIfGone(alive);
   if (!token || token->isEmpty()) {
     outcome.sessionEnded = true;
     co_return outcome;
@@ -171,6 +197,7 @@ QCoro::Task<ApiClient::Renewal> ApiClient::renew() {
                   Json{{"refresh_token", token->toStdString()}},
                   std::nullopt};
   const TransportOutcome answer = co_await sendPlainRaw(std::move(request));
+  stopIfGone(alive);
   if (const auto *failure = std::get_if<TransportFailure>(&answer)) {
     if (failure->response && failure->response->status == 401) {
       m_accessToken.reset();
@@ -179,6 +206,7 @@ QCoro::Task<ApiClient::Renewal> ApiClient::renew() {
       } catch (const std::exception &) {
         // The sign-in ends all the same; the server no longer honours the token.
       }
+      stopIfGone(alive);
       outcome.sessionEnded = true;
       co_return outcome;
     }
@@ -211,7 +239,9 @@ QCoro::Task<> ApiClient::storeSession(Json body) {
     if (!access.is_string()) throw std::invalid_argument("the access token is not a text");
     m_accessToken = QString::fromStdString(access.get<std::string>());
     if (!refresh.is_string()) throw std::invalid_argument("the refresh token is not a text");
+    const std::weak_ptr<const bool> alive = m_alive;
     co_await m_tokenStore.writeRefreshToken(QString::fromStdString(refresh.get<std::string>()));
+    stopIfGone(alive);
   }
   if (m_onSession) m_onSession(body);
 }

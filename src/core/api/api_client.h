@@ -17,6 +17,7 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class StateScope;
@@ -99,6 +100,11 @@ class ApiClient : public QObject {
   QCoro::Task<> addClientHeaders(QNetworkRequest &request);
   QCoro::Task<QString> deviceId();
 
+  // Stops the client's own coroutines once it is gone: a request resumed after the client
+  // died ends with a "cancel" NetworkError instead of touching freed members.
+  static void stopIfGone(const std::weak_ptr<const bool> &alive);
+
+  std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
   TokenStore &m_tokenStore;
   ApiClientOptions m_options;
   KeyPinning m_pinning;

@@ -7,8 +7,7 @@
 #include <QPointer>
 #include <QSslConfiguration>
 
-#include <QCoro/QCoroNetworkReply>
-
+#include <coroutine>
 #include <memory>
 
 namespace {
@@ -35,6 +34,32 @@ QString failureKind(QNetworkReply::NetworkError error) {
       return QStringLiteral("unknown");
   }
 }
+
+// Resumes the request inside finished() (or the reply's destruction), not on a later turn of
+// the event loop: a client that is torn down aborts its replies, and its requests must end
+// then, before the replies are deleted, rather than stay suspended for good.
+class ReplyFinishedAwaiter {
+ public:
+  explicit ReplyFinishedAwaiter(QNetworkReply *reply) : m_reply(reply) {}
+  bool await_ready() const { return m_reply->isFinished(); }
+  void await_suspend(std::coroutine_handle<> awaiting) {
+    const auto resume = [this, awaiting] {
+      QObject::disconnect(m_finished);
+      QObject::disconnect(m_destroyed);
+      awaiting.resume();
+    };
+    m_finished =
+        QObject::connect(m_reply, &QNetworkReply::finished, m_reply, resume, Qt::DirectConnection);
+    m_destroyed =
+        QObject::connect(m_reply, &QObject::destroyed, m_reply, resume, Qt::DirectConnection);
+  }
+  void await_resume() const {}
+
+ private:
+  QNetworkReply *m_reply;
+  QMetaObject::Connection m_finished;
+  QMetaObject::Connection m_destroyed;
+};
 
 struct ReplyDeleter {
   void operator()(QNetworkReply *reply) const {
@@ -95,8 +120,10 @@ QCoro::Task<TransportOutcome> HttpTransport::send(
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, reply.get(), check);
   }
 
-  if (!reply->isFinished()) co_await qCoro(reply.get()).waitForFinished();
+  co_await ReplyFinishedAwaiter(reply.get());
   if (!guard) {
+    // Deleted with its manager: nothing is left to delete.
+    (void)reply.release();
     TransportFailure lost;
     lost.kind = QStringLiteral("cancel");
     co_return lost;

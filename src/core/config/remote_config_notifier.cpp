@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QPointer>
 
 RemoteConfigNotifier::RemoteConfigNotifier(StateScope &scope)
     : RemoteConfigNotifier(scope, RemoteConfigTiming{}) {}
@@ -100,9 +101,11 @@ QCoro::Task<> RemoteConfigNotifier::refresh() {
     co_return;
   }
   m_running = true;
+  const QPointer<RemoteConfigNotifier> self(this);
   do {
     m_again = false;
     co_await fetchConfig();
+    if (!self) co_return;
   } while (m_again);
   m_running = false;
 }
@@ -115,7 +118,9 @@ QCoro::Task<> RemoteConfigNotifier::fetchConfig() {
         {QStringLiteral("platform"), QStringLiteral("windows")},
         {QStringLiteral("version"), version},
         {QStringLiteral("locale"), QLocale::system().name().section(QLatin1Char('_'), 0, 0)}};
+    const QPointer<RemoteConfigNotifier> self(this);
     const Json answer = co_await m_api.get(QStringLiteral("/app/config"), query);
+    if (!self) co_return;
     RemoteConfig config = RemoteConfig::fromJson(answer);
     const qint64 overridesVersion = config.translationsVersion;
     setValue(std::move(config));
@@ -129,8 +134,10 @@ QCoro::Task<> RemoteConfigNotifier::fetchConfig() {
 
 QCoro::Task<> RemoteConfigNotifier::syncTextOverrides(qint64 version) {
   QList<std::pair<QString, QMap<QString, QString>>> all;
+  const QPointer<RemoteConfigNotifier> self(this);
   for (const SupportedLanguage &language : supportedLanguages()) {
     const Json answer = co_await m_api.get(QStringLiteral("/app/translations/") + language.code);
+    if (!self) co_return;
     QMap<QString, QString> items;
     if (const auto found = answer.find("items"); found != answer.end() && found->is_object()) {
       for (const auto &[key, text] : found->items())

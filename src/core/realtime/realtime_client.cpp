@@ -70,16 +70,18 @@ QCoro::Task<> RealtimeClient::connectStep(quint64 generation) {
   publish(RealtimeStatus::connecting);
   QString ticket;
   bool failed = false;
+  // The client may be gone when the answer comes (its scope torn down meanwhile).
+  const QPointer<RealtimeClient> self(this);
   try {
     const Json answer = co_await m_api.post(QStringLiteral("/realtime/ticket"));
-    if (m_generation != generation) co_return;
+    if (!self || m_generation != generation) co_return;
     const auto field = answer.find("ticket");
     if (field == answer.end() || !field->is_string()) throw std::invalid_argument("no ticket");
     ticket = QString::fromStdString(field->get<std::string>());
   } catch (const std::exception &) {
     failed = true;
   }
-  if (m_generation != generation) co_return;
+  if (!self || m_generation != generation) co_return;
   if (failed) {
     scheduleReconnect(std::nullopt, generation);
     co_return;

@@ -2,6 +2,8 @@
 #include "core/api/api_base_url.h"
 #include "core/api/app_error.h"
 #include "core/api/url_encoding.h"
+#include "core/realtime/realtime_client.h"
+#include "core/state/state_scope.h"
 #include "printers.h"
 #include "run_task.h"
 
@@ -12,6 +14,8 @@
 using api_testing::ApiFixture;
 using api_testing::errorOf;
 using testing_support::runTask;
+using testing_support::waitUntil;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -151,6 +155,38 @@ TEST(ApiEndpoint, PlainHttpReachesOnlyThisMachine) {
     EXPECT_EQ(!endpointRefusal(QUrl(QString::fromLatin1(address))).has_value(), allowed) << address;
   // The build's own endpoint is one the client starts with.
   EXPECT_EQ(endpointRefusal(apiBaseUrl()), std::nullopt) << apiBaseUrl().toString().toStdString();
+}
+
+TEST(ApiClientLifetime, TearingTheScopeDownEndsRequestsInFlightWithAnError) {
+  DevServer server{DevServerOptions::forTests()};
+  ASSERT_NE(server.start(), 0);
+  auto scope = std::make_unique<StateScope>();
+  TokenStore &tokens = scope->override<TokenStore>(api_testing::isolatedTokenStore());
+  ApiClient &api = scope->override<ApiClient>(
+      std::make_unique<ApiClient>(tokens, api_testing::optionsFor(server)));
+  runTask(api.get(QStringLiteral("/app/config")));  // the device id is loaded
+  for (const auto &[method, path] :
+       {std::pair{"GET", "/app/config"}, {"POST", "/auth/login"}, {"POST", "/realtime/ticket"}})
+    server.faults().delay(method, QString::fromLatin1(path), 3s);
+  std::vector<QCoro::Task<Json>> pending;
+  for (int i = 0; i < 3; ++i) pending.push_back(api.get(QStringLiteral("/app/config")));
+  pending.push_back(api.post(QStringLiteral("/auth/login"), Json{{"tenant", "demo"}}, false));
+  // A service of the scope waits on the client as well.
+  scope->read<RealtimeClient>().start();
+  RequestLog &log = server.requestLog();
+  ASSERT_TRUE(waitUntil([&] {
+    return log.count("GET", QStringLiteral("/app/config")) == 4 &&
+           log.count("POST", QStringLiteral("/auth/login")) == 1 &&
+           log.count("POST", QStringLiteral("/realtime/ticket")) == 1;
+  }));
+
+  scope.reset();
+  for (QCoro::Task<Json> &task : pending) {
+    ASSERT_TRUE(task.isReady()) << "a request outlived its client";
+    EXPECT_EQ(errorOf(std::move(task)), AppError(NetworkError{QStringLiteral("cancel")}));
+  }
+  // Nothing of the gone client wakes up later.
+  QCoreApplication::processEvents();
 }
 
 }  // namespace
