@@ -25,6 +25,8 @@ class Pressable : public KitWidget {
   bool isFocusShown() const { return m_focusShown; }
   double scale() const { return m_scale.value(); }
   double contentOpacity() const { return m_opacity.value(); }
+  // The part of the widget that is the control (the rest is room for its shadow).
+  QRectF tapArea() const { return pressArea(); }
 
  signals:
   void tapped();

@@ -8,6 +8,7 @@
 #include "features/auth_screens/login_screen.h"
 #include "features/auth_screens/totp_screen.h"
 #include "printers.h"
+#include "screen_check.h"
 #include "totp.h"
 
 #include <QClipboard>
@@ -167,6 +168,27 @@ TEST_F(SignInScreensTest, ChangeFromTheProfileHasNoBackAndAsksForTheCurrentPassw
   QTest::keyClicks(screen.newField()->input(), QStringLiteral("my-waiter-pass"));
   EXPECT_TRUE(screen.ruleHolds(0));
   EXPECT_FALSE(screen.ruleHolds(1));
+}
+
+// Each sign-in screen reads in every theme, glass level, direction and width.
+TEST_F(SignInScreensTest, SignInScreensPassTheScreenCheck) {
+  auth();
+  screen_check::CheckOptions options{.translations = &scope.read<Translations>(), .prepare = {}};
+  using screen_check::checkScreen;
+  using screen_check::ScreenLook;
+  QStringList failures =
+      checkScreen([&](const ScreenLook &) { return new LoginScreen(scope, picker); }, options);
+  ASSERT_EQ(runTask(auth().login(QStringLiteral("demo"), QStringLiteral("newbie@demo.example"),
+                                 QStringLiteral("newbie-demo-pass"))),
+            std::nullopt);
+  failures << checkScreen([&](const ScreenLook &) { return new ChangePasswordScreen(scope); },
+                          options);
+  runTask(auth().logout());
+  ASSERT_EQ(runTask(auth().login(QStringLiteral("demo"), QStringLiteral("secure@demo.example"),
+                                 QStringLiteral("secure-demo-pass"))),
+            std::nullopt);
+  failures << checkScreen([&](const ScreenLook &) { return new TotpScreen(scope); }, options);
+  EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 
 }  // namespace

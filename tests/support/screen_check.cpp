@@ -16,7 +16,6 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QPaintDevice>
@@ -29,8 +28,6 @@
 #include <QTextItem>
 #include <QWidget>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <climits>
 #include <memory>
@@ -41,6 +38,7 @@ namespace {
 constexpr double kMinContrast = 4.5;
 // Rounding of fractional text metrics; a text this far past its edge is still whole.
 constexpr double kCutTolerance = 1.0;
+constexpr double kVerticalOverhang = 0.3;
 
 struct DrawnText {
   QRectF rect;  // In the widget's own coordinates.
@@ -195,10 +193,19 @@ bool isInactive(const QWidget *widget, const QWidget *window) {
   return false;
 }
 
+// What of a widget is the control itself, in its parent's coordinates: a pressable keeps room
+// for its shadow around it, which may spill over its neighbours' and its parent's edges.
+QRect controlGeometry(const QWidget *widget) {
+  if (const auto *pressable = qobject_cast<const Pressable *>(widget))
+    return pressable->tapArea().toAlignedRect().translated(widget->pos()) & widget->geometry();
+  return widget->geometry();
+}
+
 // The part of `widget` the window can show, in window coordinates: its rectangle cut by every
 // ancestor's.
 QRect visibleRect(const QWidget *widget, const QWidget *window) {
-  QRect visible(widget->mapTo(window, QPoint(0, 0)), widget->size());
+  QRect visible =
+      controlGeometry(widget).translated(widget->parentWidget()->mapTo(window, QPoint(0, 0)));
   for (const QWidget *w = widget->parentWidget(); w && w != window; w = w->parentWidget())
     visible &= QRect(w->mapTo(window, QPoint(0, 0)), w->size());
   return visible & window->rect();
@@ -218,7 +225,7 @@ void checkClipping(const std::vector<QWidget *> &shown, QStringList &failures) {
     QWidget *parent = widget->parentWidget();
     if (isViewport(parent)) continue;
     const QRect inside = parent->rect();
-    const QRect r = widget->geometry();
+    const QRect r = controlGeometry(widget);
     if (inside.contains(r)) continue;
     failures << QStringLiteral("clipped: %1 %2 reaches outside %3 %4")
                     .arg(describe(widget), describe(r), describe(parent), describe(inside));
@@ -281,6 +288,16 @@ QColor backgroundBehind(const QImage &image, const QRect &box, const QColor &tex
   return QColor(pixels[std::min(index, pixels.size() - 1)].second);
 }
 
+// Past a side edge by more than rounding, or a good part of the line's height past the top or
+// bottom (the line box holds room above and below the glyphs, which may overhang).
+bool isCut(const QRectF &text, const QRectF &own) {
+  if (text.left() < own.left() - kCutTolerance || text.right() > own.right() + kCutTolerance)
+    return true;
+  const double outside =
+      std::max(0.0, own.top() - text.top()) + std::max(0.0, text.bottom() - own.bottom());
+  return outside > text.height() * kVerticalOverhang;
+}
+
 void checkTexts(const std::vector<QWidget *> &shown, QWidget *window, QStringList &failures) {
   const QImage image = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
   const double scale = image.width() / double(std::max(1, window->width()));
@@ -294,8 +311,7 @@ void checkTexts(const std::vector<QWidget *> &shown, QWidget *window, QStringLis
     const bool checkCut = !scrollsItsText(widget);
     const bool checkContrast = !isInactive(widget, window);
     for (const DrawnText &text : texts) {
-      if (checkCut && !own.adjusted(-kCutTolerance, -kCutTolerance, kCutTolerance, kCutTolerance)
-                           .contains(text.rect)) {
+      if (checkCut && isCut(text.rect, own)) {
         failures << QStringLiteral("cut text: %1 in %2 needs %3, has %4")
                         .arg(quoted(text.text), describe(widget), describe(text.rect.toRect()),
                              describe(widget->rect()));
@@ -410,20 +426,6 @@ QStringList checkScreen(const ScreenFactory &factory, const CheckOptions &option
   if (options.translations && !languageBefore.isEmpty())
     options.translations->setAppLocale(languageBefore);
   return failures;
-}
-
-QString longNamesSeedPath() {
-  return QStringLiteral(":/devserver/seed/long-names.json");
-}
-
-QString longNote() {
-  QFile file(longNamesSeedPath());
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const QByteArray text = file.readAll();
-  const auto seed =
-      nlohmann::ordered_json::parse(text.constBegin(), text.constEnd(), nullptr, false);
-  if (seed.is_discarded() || !seed.contains("long_texts")) return {};
-  return QString::fromStdString(seed["long_texts"].value("note", std::string()));
 }
 
 }  // namespace screen_check

@@ -2,6 +2,7 @@
 
 #include "design/glass_palette.h"
 #include "design/glass_quality.h"
+#include "long_names_seed.h"
 
 #include <QSize>
 #include <QString>
@@ -62,11 +63,5 @@ QStringList checkWidget(QWidget *window);
 // EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').
 QStringList checkScreen(const ScreenFactory &factory, const CheckOptions &options = {},
                         const std::vector<ScreenLook> &looks = allLooks());
-
-// The development server's seed with long texts: a 90-character product, a 40-character
-// table and category name. Pass it as DevServerOptions::seedPath.
-QString longNamesSeedPath();
-// The 200-character note of that seed (type it where a screen takes a note).
-QString longNote();
 
 }  // namespace screen_check

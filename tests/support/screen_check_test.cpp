@@ -3,6 +3,7 @@
 #include "design/glass_button.h"
 #include "design/kit_context.h"
 #include "dev_server.h"
+#include "table_service_store.h"
 
 #include <QFile>
 #include <QLabel>
@@ -69,6 +70,24 @@ std::vector<BadScreen> badScreens() {
          auto *label = labelled(screen, {}, QRect(10, 10, 50, 24));
          static_cast<QLabel *>(label)->setText(label->fontMetrics().elidedText(
              QStringLiteral("Meal vouchers accepted"), Qt::ElideRight, 50));
+         return screen;
+       }},
+      {"wrapped label one line high",
+       [] {
+         auto *screen = new QWidget;
+         auto *label = static_cast<QLabel *>(labelled(
+             screen, QStringLiteral("No onions, dressing on the side"), QRect(10, 10, 90, 20)));
+         label->setWordWrap(true);
+         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+         return screen;
+       },
+       QStringLiteral("cut text:"),
+       [] {
+         auto *screen = new QWidget;
+         auto *label = static_cast<QLabel *>(labelled(
+             screen, QStringLiteral("No onions, dressing on the side"), QRect(10, 10, 90, 20)));
+         label->setWordWrap(true);
+         label->resize(90, label->heightForWidth(90));
          return screen;
        }},
       {"two buttons on one spot",
@@ -198,6 +217,17 @@ TEST(ScreenCheck, TheLongNamesSeedHoldsTheLongTexts) {
   options.seedPath = screen_check::longNamesSeedPath();
   DevServer server(options);
   EXPECT_NE(server.start(), 0) << server.errorString().toStdString();
+
+  // A fixture's server started on the demo seed takes the same names by id.
+  DevServer demo(DevServerOptions::forTests());
+  ASSERT_NE(demo.start(), 0);
+  screen_check::applyLongNames(demo);
+  const auto &products = demo.tables().of(QStringLiteral("t-demo")).products;
+  const auto espresso = std::find_if(products.begin(), products.end(), [](const auto &p) {
+    return p.id == QStringLiteral("p-espresso");
+  });
+  ASSERT_NE(espresso, products.end());
+  EXPECT_EQ(espresso->name.size(), 90);
 }
 
 }  // namespace

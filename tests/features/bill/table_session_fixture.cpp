@@ -1,5 +1,6 @@
 #include "table_session_fixture.h"
 
+#include "long_names_seed.h"
 #include "run_task.h"
 
 #include <QUrlQuery>
@@ -16,6 +17,7 @@ std::unique_ptr<TokenStore> isolatedTokenStore() {
 
 void TableSessionFixture::SetUp() {
   ASSERT_NE(server.start(), 0) << server.errorString().toStdString();
+  if (longNames()) screen_check::applyLongNames(server);
   proxy = std::make_unique<HoldingProxy>(server.baseUrl().port());
   ApiClientOptions options;
   options.baseUrl = server.apiUrl();

@@ -22,6 +22,9 @@ class TableSessionFixture : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  // True: the server's tables, categories and products take the long names of the screen
+  // check's seed before anyone reads them.
+  virtual bool longNames() const { return false; }
   // Signs in through a client of its own, for requests the test makes beside the scope's.
   void signIn(ApiClient &client, const char *email, const char *password);
   // A product of the seeded catalogue at the hall branch.

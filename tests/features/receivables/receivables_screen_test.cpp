@@ -18,6 +18,7 @@
 #include "printers.h"
 #include "receivables_fixture.h"
 #include "run_task.h"
+#include "screen_check.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -244,6 +245,25 @@ TEST_F(ReceivablesScreenTest, FailedLoadOffersARetryAndNoBranchShowsOnlyProgress
   EXPECT_EQ(screen->entry(), nullptr);
   EXPECT_NE(screen->body()->findChild<ProgressSpinner *>(), nullptr);
   EXPECT_EQ(emptyState(screen), nullptr);
+}
+
+class ReceivablesLongNamesTest : public ReceivablesScreenTest {
+ protected:
+  bool longNames() const override { return true; }
+};
+
+TEST_F(ReceivablesLongNamesTest, ReceivablesPassTheScreenCheck) {
+  closeOnAccount(QStringLiteral("t-h1"), QStringLiteral("Anastasia Konstantinopoulou-Vasilakis"),
+                 QStringLiteral("+90 532 000 00 00"), screen_check::longNote());
+  closeOnAccount(QStringLiteral("t-h2"), QStringLiteral("Ali"));
+  const QStringList failures = screen_check::checkScreen(
+      [&](const screen_check::ScreenLook &) { return new ReceivablesScreen(scope); },
+      {.translations = &scope.read<Translations>(),
+       .prepare = [&](QWidget *built, const screen_check::ScreenLook &) {
+         auto *screen = static_cast<ReceivablesScreen *>(built);
+         ASSERT_TRUE(waitUntil([&] { return screen->cards().size() == 2; }));
+       }});
+  EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "core/auth/auth_notifier.h"
 #include "dev_server.h"
+#include "long_names_seed.h"
 #include "run_task.h"
 
 #include <QUuid>
@@ -16,6 +17,7 @@ TableServiceFixture::~TableServiceFixture() = default;
 void TableServiceFixture::SetUp() {
   server = std::make_unique<DevServer>(DevServerOptions::forTests());
   ASSERT_NE(server->start(), 0) << server->errorString().toStdString();
+  if (longNames()) screen_check::applyLongNames(*server);
   tokens = std::make_unique<TokenStore>(QStringLiteral("ZelpoTest-") +
                                         QUuid::createUuid().toString(QUuid::WithoutBraces));
   ApiClientOptions options;

@@ -24,6 +24,9 @@ class TableServiceFixture : public ::testing::Test {
   ~TableServiceFixture() override;
   void SetUp() override;
 
+  // True: the server's tables, categories and products take the long names of the screen
+  // check's seed before anyone signs in.
+  virtual bool longNames() const { return false; }
   void signIn(const char *email, const char *password);
   RealtimeClient &realtime() { return scope.read<RealtimeClient>(); }
   void pushEvent(const QString &type, std::optional<QString> branchId, Json data = Json::object());
