@@ -1,6 +1,7 @@
 #include "design/ambient_background.h"
 
 #include "design/blur.h"
+#include "design/image_bands.h"
 
 #include <QPaintEngine>
 #include <QPaintEvent>
@@ -87,7 +88,8 @@ void AmbientBackground::paintEvent(QPaintEvent *event) {
     m_stretched.setDevicePixelRatio(dpr);
   }
   for (const QRect &r : event->region())
-    p.drawPixmap(r, m_stretched, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+    drawPixmapInBands(p, r, m_stretched,
+                      QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr).toRect());
 }
 
 Backdrop AmbientBackground::backdropFor(const QWidget *panel, const QRectF &rect, double sigma) {
