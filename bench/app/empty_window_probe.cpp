@@ -45,6 +45,9 @@ class FirstEmptyFrame : public QWidget {
 int main(int argc, char **argv) {
   QElapsedTimer sinceMain;
   sinceMain.start();
+  // Like the client, it launches no session bus of its own.
+  if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zelpo-no-session-bus");
   QApplication app(argc, argv);
   FirstEmptyFrame window(sinceMain);
   window.resize(1280, 820);

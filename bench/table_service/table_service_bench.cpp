@@ -1,7 +1,11 @@
 #include "core/api/api_client.h"
 #include "core/state/state_scope.h"
 #include "core/storage/token_store.h"
+#include "design/ambient_background.h"
 #include "design/app_fonts.h"
+#include "design/frame_watchdog.h"
+#include "design/glass_quality_notifier.h"
+#include "design/glass_quality_storage.h"
 #include "design/page_scaffold.h"
 #include "features/branches/branches_notifier.h"
 #include "features/floor/floor_screen.h"
@@ -344,6 +348,72 @@ void BM_FloorScroll300Tables(benchmark::State &state) {
   scrollFrames(state, window, *floor->page()->scrollArea(), plainWindow, *plain);
 }
 
+// The floor as a tab of the signed-in shell shows it: on the shell's ambient background, its
+// tiles frosted from it.
+void BM_FloorScrollInShell300Tables(benchmark::State &state) {
+  const QList<TableInfo> list = tables(300);
+  auto client = offlineScope();
+  StateScope *scope = &client->scope;
+  QWidget window;
+  window.resize(1280, 820);
+  auto *shell = new AmbientBackground(&window);
+  shell->setGeometry(window.rect());
+  auto *floor = new FloorScreen(*scope);
+  shell->setChild(floor);
+  window.show();
+  scope->read<TablesFamily>().tables(kBranch)->setData(list);
+  settle(*floor->page()->scrollArea());
+  QWidget plainWindow;
+  plainWindow.resize(1280, 820);
+  auto *plain = static_cast<QScrollArea *>(plainFloor(list, &plainWindow));
+  plainWindow.show();
+  settle(*plain);
+  scrollFrames(state, window, *floor->page()->scrollArea(), plainWindow, *plain);
+}
+
+// Sixty seconds of scrolling the floor in the shell at full glass, each frame painted and
+// flushed by the backing store under the frame watchdog: the level must stay full.
+void BM_FloorWatchdog60s(benchmark::State &state) {
+  struct NoStorage : GlassQualityStorage {
+    void load(std::function<void(std::optional<QString>)> done) override { done(std::nullopt); }
+    void save(const QString &) override {}
+  } storage;
+  GlassQualityNotifier quality(storage, QString());
+  FrameWatchdog watchdog(quality);
+  const QList<TableInfo> list = tables(300);
+  auto client = offlineScope();
+  StateScope *scope = &client->scope;
+  QWidget window;
+  window.resize(1280, 820);
+  auto *shell = new AmbientBackground(&window);
+  shell->setGeometry(window.rect());
+  auto *floor = new FloorScreen(*scope);
+  shell->setChild(floor);
+  window.show();
+  scope->read<TablesFamily>().tables(kBranch)->setData(list);
+  QScrollArea &area = *floor->page()->scrollArea();
+  settle(area);
+  watchdog.watch(&window);
+  QScrollBar &bar = *area.verticalScrollBar();
+  int frames = 0;
+  int direction = 1;
+  for (auto _ : state) {
+    QElapsedTimer run;
+    run.start();
+    while (run.elapsed() < 60'000) {
+      int next = bar.value() + direction * 48;
+      if (next >= bar.maximum() || next <= 0) direction = -direction;
+      bar.setValue(std::clamp(next, 0, bar.maximum()));
+      QApplication::processEvents();
+      ++frames;
+    }
+  }
+  state.counters["frames"] = frames;
+  state.counters["quality_index"] = int(quality.value());  // 0 full, 1 reduced, 2 solid
+  state.counters["auto_lowered"] = quality.autoLowered();
+  if (quality.value() != GlassQuality::full) state.SkipWithError("the watchdog lowered the glass");
+}
+
 void BM_OrderFirstPaint2000Products(benchmark::State &state) {
   const QList<Category> cats = categories(20);
   const QList<Product> list = products(2000, 20);
@@ -403,6 +473,11 @@ BENCHMARK(BM_FloorFirstPaint300Tables)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 BENCHMARK(BM_FloorScroll300Tables)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_FloorScrollInShell300Tables)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(120);
+BENCHMARK(BM_FloorWatchdog60s)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_OrderFirstPaint2000Products)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

@@ -1,6 +1,7 @@
 #include "app/client_start.h"
 
 #include "app/app_root.h"
+#include "app/session_bus_guard.h"
 #include "app/window_setup.h"
 #include "core/i18n/translations.h"
 #include "core/storage/preferences_store.h"
@@ -11,6 +12,7 @@
 #include <QTimer>
 
 void prepareApplication() {
+  keepSessionBusFromAutolaunching();
   QApplication::setOrganizationName(QStringLiteral("Zelpo"));
   QApplication::setApplicationName(QStringLiteral("Zelpo"));
   QApplication::setApplicationVersion(QStringLiteral(ZELPO_VERSION));

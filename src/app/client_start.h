@@ -7,7 +7,8 @@
 
 class AppRoot;
 
-// The names and version the application carries; set before the QApplication is made.
+// The names and version the application carries, and no session bus launched on the side;
+// set before the QApplication is made.
 void prepareApplication();
 
 // The running client as `main` starts it: fonts, the one state container, the translation

@@ -1,6 +1,7 @@
 #include "design/ambient_background.h"
 
 #include "design/blur.h"
+#include "design/image_bands.h"
 
 #include <QPaintEngine>
 #include <QPaintEvent>
@@ -13,6 +14,8 @@ namespace {
 
 // The blurred copy is a further half of the half-size backdrop: a quarter of the page.
 constexpr double kBlurredScale = 0.5;
+// Rows of the page backdrop stretched at a time: few enough for the UI thread alone.
+constexpr int kFrostBand = 32;
 
 }  // namespace
 
@@ -87,7 +90,8 @@ void AmbientBackground::paintEvent(QPaintEvent *event) {
     m_stretched.setDevicePixelRatio(dpr);
   }
   for (const QRect &r : event->region())
-    p.drawPixmap(r, m_stretched, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+    drawPixmapInBands(p, r, m_stretched,
+                      QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr).toRect());
 }
 
 Backdrop AmbientBackground::backdropFor(const QWidget *panel, const QRectF &rect, double sigma) {
@@ -98,20 +102,31 @@ Backdrop AmbientBackground::backdropFor(const QWidget *panel, const QRectF &rect
   if (it == m_blurred.end()) {
     // Blurred once per sigma and stretched to the page's pixels: the backdrop does not move
     // when content scrolls over it, so every panel, wherever it is, copies its part as it is.
-    const QImage small = downscaledBlur(m_image, sigma * tokens::ambient::scale, kBlurredScale);
-    const QSize size = (QSizeF(this->size()) * dpr).toSize().expandedTo(QSize(1, 1));
-    QImage full(size, QImage::Format_ARGB32_Premultiplied);
-    QPainter p(&full);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(
-        QRectF(QPointF(0, 0), QSizeF(size)), small,
-        QRectF(QPointF(0, 0), QSizeF(this->size()) * tokens::ambient::scale * kBlurredScale));
-    p.end();
-    it = m_blurred.insert(key, full);
+    Frosted frosted;
+    frosted.small = downscaledBlur(m_image, sigma * tokens::ambient::scale, kBlurredScale);
+    frosted.full = QImage((QSizeF(size()) * dpr).toSize().expandedTo(QSize(1, 1)),
+                          QImage::Format_ARGB32_Premultiplied);
+    frosted.filled = QList<bool>((frosted.full.height() + kFrostBand - 1) / kFrostBand, false);
+    it = m_blurred.insert(key, frosted);
   }
   const QRectF here = rect.translated(panel->mapTo(this, QPoint(0, 0)));
-  return {*it, QRectF(here.topLeft() * dpr, here.size() * dpr)};
+  // Only the bands under a panel are stretched; each with the whole image's mapping, so
+  // bands meet without a seam.
+  Frosted &frosted = *it;
+  const QRect rows = QRectF(here.topLeft() * dpr, here.size() * dpr).toAlignedRect();
+  const int first = std::max(0, rows.top() / kFrostBand);
+  const int last = std::min(int(frosted.filled.size()) - 1, rows.bottom() / kFrostBand);
+  for (int band = first; band <= last; ++band) {
+    if (frosted.filled[band]) continue;
+    QPainter p(&frosted.full);
+    p.setClipRect(0, band * kFrostBand, frosted.full.width(), kFrostBand);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(QPointF(0, 0), QSizeF(frosted.full.size())), frosted.small,
+                QRectF(QPointF(0, 0), QSizeF(size()) * tokens::ambient::scale * kBlurredScale));
+    frosted.filled[band] = true;
+  }
+  return {frosted.full, QRectF(here.topLeft() * dpr, here.size() * dpr)};
 }
 
 AmbientBackground *AmbientBackground::behind(const QWidget *widget) {

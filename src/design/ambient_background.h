@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QList>
 #include <QPixmap>
 
 // The warm backdrop behind a page: the palette background with three soft colour blobs,
@@ -41,7 +42,14 @@ class AmbientBackground : public KitWidget {
   AmbientKey m_key;
   QImage m_image;
   QPixmap m_stretched;
-  QHash<int, QImage> m_blurred;  // At the page's size, keyed by sigma in tenths of a pixel.
+  // The blurred backdrop for one sigma at the page's pixels, stretched band by band as panels
+  // ask for them.
+  struct Frosted {
+    QImage small;
+    QImage full;
+    QList<bool> filled;
+  };
+  QHash<int, Frosted> m_blurred;  // Keyed by sigma in tenths of a pixel.
 };
 
 // The backdrop behind `panel` from anything below it: the ambient background it sits on, or,

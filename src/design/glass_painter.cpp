@@ -2,6 +2,7 @@
 
 #include "design/colour_math.h"
 #include "design/glass_palette.h"
+#include "design/image_bands.h"
 #include "design/shadow_cache.h"
 
 #include <QLinearGradient>
@@ -52,14 +53,11 @@ QString glassFaceKey(const QSize &size, double radius, const QColor &top, const 
 // work to its threads.
 bool glassLandsOnPixels(const QPainter &painter, const QRectF &rect) {
   // A faded panel fades each layer on its own, as the shape-by-shape path does.
-  if (painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1.0)
+  if (painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+      painter.opacity() != 1.0 || !landsOnWholePixels(painter))
     return false;
-  if (painter.device() && painter.device()->devicePixelRatioF() != 1.0) return false;
-  const QTransform t = painter.deviceTransform();
-  if (t.type() > QTransform::TxTranslate) return false;
-  const QRectF device = t.mapRect(rect);
   auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
-  return whole(device.x()) && whole(device.y()) && whole(device.width()) && whole(device.height());
+  return whole(rect.x()) && whole(rect.y()) && whole(rect.width()) && whole(rect.height());
 }
 
 }  // namespace
@@ -155,7 +153,7 @@ void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
             on.drawImage(part.origin - bounds.topLeft(), part.image);
           return image;
         });
-        painter.drawImage(at + bounds.topLeft(), all);
+        drawImageInBands(painter, at + bounds.topLeft(), all);
       }
     }
     const QString faceKey = glassFaceKey(size, radius, sheenTop, fill, p, solid);
@@ -168,7 +166,7 @@ void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
       return image;
     });
     if (!hasBackdrop) {
-      painter.drawImage(at, face);
+      drawImageInBands(painter, at, face);
       return;
     }
     QImage panel;
@@ -208,9 +206,9 @@ void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
     }
     {
       QPainter on(&panel);
-      on.drawImage(0, 0, face);
+      drawImageInBands(on, QPointF(0, 0), face);
     }
-    painter.drawImage(at, panel);
+    drawImageInBands(painter, at, panel);
     return;
   }
 

@@ -5,6 +5,7 @@
 #include "design/page_side_insets.h"
 #include "design/window_class.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -223,6 +224,14 @@ void PageScaffold::relayout() {
   // The page is built before it is in its window: the insets follow the window's class.
   const QMarginsF pad = pagePadding(this);
   m_header->setSideInsets(QMarginsF(pad.left(), 0, pad.right(), 0));
+}
+
+bool PageScaffold::event(QEvent *event) {
+  // Inside a shell that paints the ambient background already (the tabs), a second one
+  // would only be painted over it.
+  if (m_background && (event->type() == QEvent::ParentChange || event->type() == QEvent::Show))
+    m_background->setVisible(!AmbientBackground::behind(this));
+  return KitWidget::event(event);
 }
 
 void PageScaffold::resizeEvent(QResizeEvent *) {

@@ -57,6 +57,7 @@ class PageScaffold : public KitWidget {
   static PageScaffold *around(const QWidget *widget);
 
  protected:
+  bool event(QEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
   void kitChanged() override;
 

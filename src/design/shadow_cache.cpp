@@ -1,6 +1,7 @@
 #include "design/shadow_cache.h"
 
 #include "design/blur.h"
+#include "design/image_bands.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -50,7 +51,7 @@ void ShadowCache::paint(QPainter &painter, const QRectF &rect, double radius,
   const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
   const ShadowImage shadow = shadowFor(rect.size(), radius, spec, dpr);
   if (shadow.image.isNull()) return;
-  painter.drawImage(rect.topLeft() + shadow.origin, shadow.image);
+  drawImageInBands(painter, rect.topLeft() + shadow.origin, shadow.image);
 }
 
 QMarginsF shadowRoom(const ShadowSpec &spec) {

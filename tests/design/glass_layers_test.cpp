@@ -1,5 +1,6 @@
 #include "design/ambient_background.h"
 #include "design/app_theme.h"
+#include "design/blur.h"
 #include "design/glass_painter.h"
 #include "design/kit_context.h"
 #include "design/shadow_cache.h"
@@ -84,6 +85,32 @@ TEST(GlassLayers, LookTheSameAsPanelsPaintedShapeByShape) {
     // The frost really is there: the panel differs from the plain background under it.
     EXPECT_NE(layered.pixel(c.rect.center().toPoint()), QColor(palette.background).rgba());
   }
+}
+
+// The page backdrop is stretched band by band as panels ask for it; the bands meet as the
+// whole image stretched at once would.
+TEST(GlassLayers, PageBackdropBandsMeetWithoutASeam) {
+  QWidget window;
+  new KitContext(&window);
+  window.resize(640, 480);
+  auto *ambient = new AmbientBackground(&window);
+  ambient->setGeometry(window.rect());
+  auto *panel = new QWidget(ambient);
+  panel->setGeometry(window.rect());
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  // Two panels, one above the other, across band edges.
+  ambient->backdropFor(panel, QRectF(20, 10, 200, 50), 24);
+  const Backdrop lower = ambient->backdropFor(panel, QRectF(20, 60, 200, 90), 24);
+  const QImage small = downscaledBlur(ambient->image(), 24 * 0.5, 0.5);
+  QImage whole(window.size(), QImage::Format_ARGB32_Premultiplied);
+  QPainter p(&whole);
+  p.setCompositionMode(QPainter::CompositionMode_Source);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.drawImage(QRectF(whole.rect()), small, QRectF(0, 0, 640 * 0.25, 480 * 0.25));
+  p.end();
+  const QRect rows(20, 10, 200, 140);
+  EXPECT_EQ(largestChannelGap(lower.image.copy(rows), whole.copy(rows)), 0);
 }
 
 }  // namespace

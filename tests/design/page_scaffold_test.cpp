@@ -1,4 +1,5 @@
 #include "design/page_scaffold.h"
+#include "design/ambient_background.h"
 #include "design/app_theme.h"
 #include "design/glass_back_button.h"
 #include "design/glass_chip.h"
@@ -219,7 +220,8 @@ TEST(SectionBar, PinsBelowTheHeaderWithItsBackdropOnceContentRunsUnderIt) {
 
 TEST(PageScaffold, BesideAToolbarTheActionsRestInItsRowAndMoveToTheBar) {
   PageScaffoldFields f = longPage();
-  auto *toolbar = new GlassIconButton(QStringLiteral("storefront_rounded"), QStringLiteral("Branch"));
+  auto *toolbar =
+      new GlassIconButton(QStringLiteral("storefront_rounded"), QStringLiteral("Branch"));
   f.toolbar = toolbar;
   QWidget *action = f.actions[0];
   Page p(std::move(f), {1280, 700});
@@ -379,6 +381,36 @@ TEST(PageScaffold, BodyModeHasNoPullToRefresh) {
   fields.onRefresh = [] { return QCoro::Task<>(); };
   Page p(std::move(fields));
   EXPECT_EQ(p.page->pullToRefresh(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A page brings its own ambient background only where nothing behind it paints one already.
+TEST(PageScaffold, PaintsItsOwnBackdropOnlyOutsideAnAmbientBackground) {
+  QWidget window;
+  new KitContext(&window);
+  window.resize(800, 600);
+  auto *shell = new AmbientBackground(&window);
+  shell->setGeometry(0, 0, 400, 600);
+  PageScaffoldFields inShellFields;
+  inShellFields.title = QStringLiteral("Tab");
+  auto *inShell = new PageScaffold(std::move(inShellFields));
+  shell->setChild(inShell);
+  PageScaffoldFields aloneFields;
+  aloneFields.title = QStringLiteral("Alone");
+  auto *alone = new PageScaffold(std::move(aloneFields), &window);
+  alone->setGeometry(400, 0, 400, 600);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  auto ownBackdrop = [](PageScaffold *page) {
+    return page->findChild<AmbientBackground *>(QString(), Qt::FindDirectChildrenOnly);
+  };
+  ASSERT_NE(ownBackdrop(inShell), nullptr);
+  EXPECT_FALSE(ownBackdrop(inShell)->isVisible());
+  ASSERT_NE(ownBackdrop(alone), nullptr);
+  EXPECT_TRUE(ownBackdrop(alone)->isVisible());
 }
 
 }  // namespace

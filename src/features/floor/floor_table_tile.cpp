@@ -3,6 +3,7 @@
 #include "core/i18n/translations.h"
 #include "design/ambient_background.h"
 #include "design/glass_surface.h"
+#include "design/image_bands.h"
 #include "design/kit_context.h"
 #include "design/money_text.h"
 #include "features/floor/table_status_colours.h"
@@ -10,6 +11,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadialGradient>
+
+#include <cmath>
 
 namespace {
 constexpr double kRadius = 24;
@@ -21,6 +24,8 @@ constexpr int kClockIcon = 18;
 constexpr double kDot = 10;
 constexpr double kDotGlow = 8;
 constexpr double kGlowOpacity = 0.55;
+// Half the side of the kept image of the dot and its glow, with a pixel to spare.
+constexpr int kDotReach = int(kDot / 2 + kDotGlow) + 1;
 
 GlassStyle tileStyle(const GlassPalette &palette, TableState status, const QColor &colour) {
   GlassStyle style;
@@ -155,19 +160,41 @@ void FloorTableTile::paintContent(QPainter &p, const QRectF &area) {
   if (m_fields.status == TableState::attention) {
     kit().icons().paint(p, markBox, QStringLiteral("schedule_rounded"), kClockIcon, colour);
   } else {
-    // Glow, then the dot.
+    // Glow, then the dot; kept as an image, with where it falls inside a pixel.
     const QPointF centre = markBox.center();
-    QRadialGradient glow(centre, kDot / 2 + kDotGlow);
-    QColor halo = colour;
-    halo.setAlphaF(kGlowOpacity);
-    glow.setColorAt(0, halo);
-    halo.setAlphaF(0);
-    glow.setColorAt(1, halo);
-    p.setPen(Qt::NoPen);
-    p.setBrush(glow);
-    p.drawEllipse(centre, kDot / 2 + kDotGlow, kDot / 2 + kDotGlow);
-    p.setBrush(colour);
-    p.drawEllipse(markBox);
+    auto paintDot = [&](QPainter &on, const QPointF &at) {
+      QRadialGradient glow(at, kDot / 2 + kDotGlow);
+      QColor halo = colour;
+      halo.setAlphaF(kGlowOpacity);
+      glow.setColorAt(0, halo);
+      halo.setAlphaF(0);
+      glow.setColorAt(1, halo);
+      on.setPen(Qt::NoPen);
+      on.setBrush(glow);
+      on.drawEllipse(at, kDot / 2 + kDotGlow, kDot / 2 + kDotGlow);
+      on.setBrush(colour);
+      on.drawEllipse(QRectF(at - QPointF(kDot / 2, kDot / 2), QSizeF(kDot, kDot)));
+    };
+    if (landsOnWholePixels(p) && p.opacity() == 1.0) {
+      const QPointF corner(std::floor(centre.x()) - kDotReach, std::floor(centre.y()) - kDotReach);
+      const QPointF inside = centre - corner;
+      const QImage dot = kit().shadows().layer(QStringLiteral("tileDot|%1|%2,%3")
+                                                   .arg(colour.rgba(), 8, 16)
+                                                   .arg(inside.x())
+                                                   .arg(inside.y()),
+                                               [&] {
+                                                 QImage image(2 * kDotReach + 1, 2 * kDotReach + 1,
+                                                              QImage::Format_ARGB32_Premultiplied);
+                                                 image.fill(Qt::transparent);
+                                                 QPainter on(&image);
+                                                 on.setRenderHint(QPainter::Antialiasing);
+                                                 paintDot(on, inside);
+                                                 return image;
+                                               });
+      p.drawImage(corner, dot);
+    } else {
+      paintDot(p, centre);
+    }
   }
 
   // The two lines at the bottom.

@@ -314,6 +314,7 @@ void OrderScreen::clearBody() {
     }
   m_bodyWidgets.clear();
   m_tiles.clear();
+  m_tileSlots.clear();
   m_tileOrder.clear();
   m_sectionIds.clear();
   m_bodyState = nullptr;
@@ -328,13 +329,13 @@ void OrderScreen::showBodyState(QWidget *state) {
 }
 
 QWidget *OrderScreen::buildProductGrid(const QList<Product> &products) {
-  const CartState &state = m_cart.value();
-  QList<ProductTile *> tiles;
-  for (const Product &product : products) {
+  // Tiles are made as they come near the view; the cart in force when each is made.
+  auto *grid = new ProductGrid(int(products.size()), [this, products](int index) {
+    const Product &product = products[index];
     ProductTile::Fields fields;
     fields.name = product.name();
     fields.price = product.priceInForce();
-    fields.quantity = state.quantityOf(product.id());
+    fields.quantity = m_cart.value().quantityOf(product.id());
     fields.soldOut = !product.canBeOrdered();
     fields.imageUrl = product.imageUrl();
     fields.removeLabel = m_translations.text(TextKey(u"order.remove_one"),
@@ -347,10 +348,13 @@ QWidget *OrderScreen::buildProductGrid(const QList<Product> &products) {
     connect(tile, &ProductTile::removeOne, this,
             [this, id] { m_cart.setQuantity(id, m_cart.value().quantityOf(id) - 1); });
     m_tiles.insert(id, tile);
-    m_tileOrder << id;
-    tiles << tile;
+    return tile;
+  });
+  for (int i = 0; i < products.size(); ++i) {
+    m_tileOrder << products[i].id();
+    m_tileSlots.insert(products[i].id(), {grid, i});
   }
-  return new ProductGrid(tiles);
+  return grid;
 }
 
 void OrderScreen::rebuildBody() {
@@ -436,13 +440,15 @@ StickySectionBar *OrderScreen::sectionBar() const {
 }
 
 ProductTile *OrderScreen::tileFor(const QString &productId) const {
-  return m_tiles.value(productId).data();
+  if (ProductTile *tile = m_tiles.value(productId)) return tile;
+  const TileSlot slot = m_tileSlots.value(productId);
+  return slot.grid ? slot.grid->tileAt(slot.index) : nullptr;
 }
 
 QList<ProductTile *> OrderScreen::tiles() const {
   QList<ProductTile *> out;
   for (const QString &id : m_tileOrder)
-    if (ProductTile *tile = m_tiles.value(id)) out << tile;
+    if (ProductTile *tile = tileFor(id)) out << tile;
   return out;
 }
 

@@ -21,6 +21,7 @@ class CartNotifier;
 class CartPanel;
 class GlassButton;
 class PageScaffold;
+class ProductGrid;
 class ProductImageCache;
 class ProductTile;
 class SearchField;
@@ -62,6 +63,7 @@ class OrderScreen : public KitWidget, public LeaveGuard {
   CartPanel *cartPanel() const { return m_panel; }
   CartBar *cartBar() const { return m_bar; }
   GlassButton *viewBillButton() const { return m_viewBill; }
+  // A tile not made yet (far from the view) is made when asked for.
   ProductTile *tileFor(const QString &productId) const;
   QList<ProductTile *> tiles() const;
   QWidget *bodyState() const { return m_bodyState; }
@@ -111,7 +113,12 @@ class OrderScreen : public KitWidget, public LeaveGuard {
   QPointer<QWidget> m_bodyState;
   QPointer<StickySectionBar> m_sectionBar;
   QList<QPointer<QWidget>> m_bodyWidgets;
-  QHash<QString, QPointer<ProductTile>> m_tiles;
+  QHash<QString, QPointer<ProductTile>> m_tiles;  // The tiles made so far.
+  struct TileSlot {
+    QPointer<ProductGrid> grid;
+    int index = 0;
+  };
+  QHash<QString, TileSlot> m_tileSlots;
   QHash<QString, QPointer<QWidget>> m_sectionKeys;
   QStringList m_sectionIds;
   QStringList m_tileOrder;

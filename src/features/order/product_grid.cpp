@@ -3,6 +3,9 @@
 #include "design/window_class.h"
 #include "features/order/product_tile.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,9 +14,8 @@ constexpr double kCompactTile = 104;
 constexpr double kWideStep = 198;
 }  // namespace
 
-ProductGrid::ProductGrid(QList<ProductTile *> tiles, QWidget *parent)
-    : QWidget(parent), m_tiles(std::move(tiles)) {
-  for (ProductTile *tile : m_tiles) tile->setParent(this);
+ProductGrid::ProductGrid(int count, TileMaker make, QWidget *parent)
+    : QWidget(parent), m_make(std::move(make)), m_tiles(count, nullptr) {
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
@@ -63,18 +65,78 @@ void ProductGrid::resizeEvent(QResizeEvent *) {
   place();
 }
 
-void ProductGrid::place() {
+void ProductGrid::showEvent(QShowEvent *) {
+  follow();
+  makeNearView();
+}
+
+void ProductGrid::moveEvent(QMoveEvent *) {
+  makeNearView();
+}
+
+ProductTile *ProductGrid::tileAt(int index) {
+  if (index < 0 || index >= m_tiles.size()) return nullptr;
+  if (!m_tiles[index]) {
+    ProductTile *tile = m_make(index);
+    tile->setParent(this);
+    tile->setGeometry(cellFor(index));
+    m_tiles[index] = tile;
+    if (isVisible()) tile->show();
+  }
+  return m_tiles[index];
+}
+
+QRect ProductGrid::cellFor(int index) const {
   const QMarginsF pad = pagePadding(this);
   const double inner = innerWidth(width());
   const int columns = columnsFor(inner, compact());
   const double tileWidth = (inner - (columns - 1) * gap) / columns;
   const double tileHeight = productTileHeight(this, tileWidth);
   const QMarginsF overflow = ProductTile::overflow();
-  const bool rtl = layoutDirection() == Qt::RightToLeft;
-  for (qsizetype i = 0; i < m_tiles.size(); ++i) {
-    double x = pad.left() + int(i % columns) * (tileWidth + gap);
-    if (rtl) x = width() - x - tileWidth;
-    const double y = overflow.top() + int(i / columns) * (tileHeight + gap);
-    m_tiles[i]->setGeometry(QRectF(x, y, tileWidth, tileHeight).marginsAdded(overflow).toRect());
+  double x = pad.left() + (index % columns) * (tileWidth + gap);
+  if (layoutDirection() == Qt::RightToLeft) x = width() - x - tileWidth;
+  const double y = overflow.top() + (index / columns) * (tileHeight + gap);
+  return QRectF(x, y, tileWidth, tileHeight).marginsAdded(overflow).toRect();
+}
+
+void ProductGrid::place() {
+  for (qsizetype i = 0; i < m_tiles.size(); ++i)
+    if (m_tiles[i]) m_tiles[i]->setGeometry(cellFor(int(i)));
+  makeNearView();
+}
+
+void ProductGrid::follow() {
+  QScrollArea *view = nullptr;
+  for (QWidget *w = parentWidget(); w && !view; w = w->parentWidget())
+    view = qobject_cast<QScrollArea *>(w);
+  if (view == m_view) return;
+  if (m_view) disconnect(m_view->verticalScrollBar(), nullptr, this, nullptr);
+  m_view = view;
+  if (m_view)
+    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &ProductGrid::makeNearView);
+}
+
+void ProductGrid::makeNearView() {
+  if (m_tiles.isEmpty() || width() <= 0 || !isVisible()) return;
+  if (!m_view) {
+    for (int i = 0; i < m_tiles.size(); ++i) tileAt(i);
+    return;
   }
+  QWidget *viewport = m_view->viewport();
+  const QRect shown(mapFrom(viewport, QPoint(0, 0)), viewport->size());
+  const QRect near = shown.adjusted(0, -shown.height(), 0, shown.height()) & rect();
+  if (near.isEmpty()) return;
+  const int columns = columnsFor(innerWidth(width()), compact());
+  const QRect first = cellFor(0);
+  const int step = cellFor(columns).top() - first.top();
+  if (step <= 0) {
+    for (int i = 0; i < m_tiles.size(); ++i) tileAt(i);
+    return;
+  }
+  const int firstRow = std::max(0, (near.top() - first.bottom()) / step);
+  const int lastRow = std::max(0, (near.bottom() - first.top()) / step);
+  const int from = firstRow * columns;
+  const int to = std::min(int(m_tiles.size()), (lastRow + 1) * columns);
+  for (int i = from; i < to; ++i) tileAt(i);
 }

@@ -1,22 +1,30 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class ProductTile;
+class QScrollArea;
 
 // The tiles of a list of products in rows of equal cells, 12 px apart; the column count
 // follows the width (2 to 3 in a compact window, 2 to 8 otherwise) and every cell is one
-// tile height high.
+// tile height high. A tile is made when its row first comes near the view, so a long menu
+// costs only what is on screen.
 class ProductGrid : public QWidget {
   Q_OBJECT
  public:
   static constexpr int gap = 12;
+  // Makes the tile of product `index`; the grid owns it.
+  using TileMaker = std::function<ProductTile *(int index)>;
 
-  // Takes ownership of the tiles.
-  explicit ProductGrid(QList<ProductTile *> tiles, QWidget *parent = nullptr);
+  ProductGrid(int count, TileMaker make, QWidget *parent = nullptr);
 
-  const QList<ProductTile *> &tiles() const { return m_tiles; }
+  int count() const { return int(m_tiles.size()); }
+  // The tile of product `index`, made now if it was not yet.
+  ProductTile *tileAt(int index);
   // Columns for an available width and window class.
   static int columnsFor(double width, bool compact, double textScale = 1.0);
   int columns() const;
@@ -27,11 +35,19 @@ class ProductGrid : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent *event) override;
+  void showEvent(QShowEvent *event) override;
+  void moveEvent(QMoveEvent *event) override;
 
  private:
   bool compact() const;
   double innerWidth(int width) const;
+  QRect cellFor(int index) const;
   void place();
+  // Makes the tiles of the rows within a view's height of what the view shows.
+  void makeNearView();
+  void follow();
 
-  QList<ProductTile *> m_tiles;
+  TileMaker m_make;
+  QList<ProductTile *> m_tiles;  // Null until made.
+  QPointer<QScrollArea> m_view;
 };

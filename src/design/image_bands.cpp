@@ -1,0 +1,43 @@
+#include "design/image_bands.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Under the height at which the raster engine splits a blend across its threads.
+constexpr int kBandRows = 64;
+
+}  // namespace
+
+void drawImageInBands(QPainter &painter, const QPointF &at, const QImage &image) {
+  const qreal dpr = image.devicePixelRatio();
+  for (int top = 0; top < image.height(); top += kBandRows) {
+    const int rows = std::min(kBandRows, image.height() - top);
+    const QRectF source(0, top, image.width(), rows);
+    painter.drawImage(QRectF(at + QPointF(0, top / dpr), source.size() / dpr), image, source);
+  }
+}
+
+bool landsOnWholePixels(const QPainter &painter) {
+  if (painter.device() && painter.device()->devicePixelRatioF() != 1.0) return false;
+  const QTransform t = painter.deviceTransform();
+  return t.type() <= QTransform::TxTranslate && t.dx() == std::round(t.dx()) &&
+         t.dy() == std::round(t.dy());
+}
+
+void drawPixmapInBands(QPainter &painter, const QRect &target, const QPixmap &pixmap,
+                       const QRect &source) {
+  if (target.isEmpty() || source.isEmpty()) return;
+  const double scale = double(target.height()) / source.height();
+  for (int top = 0; top < source.height(); top += kBandRows) {
+    const int rows = std::min(kBandRows, source.height() - top);
+    const QRectF from(source.x(), source.y() + top, source.width(), rows);
+    const QRectF to(target.x(), target.y() + top * scale, target.width(), rows * scale);
+    painter.drawPixmap(to, pixmap, from);
+  }
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QPointF>
+
+class QImage;
+class QPainter;
+class QPixmap;
+class QRect;
+
+// Draws `image` with its top-left at `at`, a band of rows at a time. Qt's raster engine hands
+// any blend taller than about 96 rows to its thread pool and waits for it; for the small
+// images of panels that hand-off costs more than the blend, so bands stay below it.
+void drawImageInBands(QPainter &painter, const QPointF &at, const QImage &image);
+// Whether what `painter` paints lands on the device shifted by whole pixels only, one device
+// pixel per pixel: then kept images are copied as they are.
+bool landsOnWholePixels(const QPainter &painter);
+// The part `source` of `pixmap` (device pixels) copied to `target`, band by band.
+void drawPixmapInBands(QPainter &painter, const QRect &target, const QPixmap &pixmap,
+                       const QRect &source);

@@ -1,0 +1,78 @@
+#include "app/session_bus_guard.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+// Puts the bus variables back as they were when the test ends.
+class BusEnvironment {
+ public:
+  BusEnvironment()
+      : m_address(read("DBUS_SESSION_BUS_ADDRESS")), m_runtime(read("XDG_RUNTIME_DIR")) {}
+  ~BusEnvironment() {
+    restore("DBUS_SESSION_BUS_ADDRESS", m_address);
+    restore("XDG_RUNTIME_DIR", m_runtime);
+  }
+
+ private:
+  static std::optional<QByteArray> read(const char *name) {
+    if (!qEnvironmentVariableIsSet(name)) return std::nullopt;
+    return qgetenv(name);
+  }
+  static void restore(const char *name, const std::optional<QByteArray> &value) {
+    if (value)
+      qputenv(name, *value);
+    else
+      qunsetenv(name);
+  }
+  std::optional<QByteArray> m_address;
+  std::optional<QByteArray> m_runtime;
+};
+
+// A bus the user has (an address, or the per-user socket) is kept; with none, the client is
+// pointed at no bus, never at the library's autolaunch.
+TEST(SessionBusGuard, LeavesAKnownBusAloneAndOtherwiseNeverAutolaunches) {
+  BusEnvironment saved;
+  QTemporaryDir withBus, withoutBus;
+  ASSERT_TRUE(withBus.isValid() && withoutBus.isValid());
+  QFile socket(withBus.filePath(QStringLiteral("bus")));
+  ASSERT_TRUE(socket.open(QIODevice::WriteOnly));
+  struct Case {
+    const char *name;
+    std::optional<QByteArray> address;
+    QString runtime;
+    bool keepsAddress;
+  };
+  const Case cases[] = {
+      {"address given", QByteArray("unix:path=/run/user/1000/bus"), withoutBus.path(), true},
+      {"per-user socket", std::nullopt, withBus.path(), true},
+      {"empty address, no socket", QByteArray(), withoutBus.path(), false},
+      {"nothing", std::nullopt, QString(), false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.address)
+      qputenv("DBUS_SESSION_BUS_ADDRESS", *c.address);
+    else
+      qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (c.runtime.isEmpty())
+      qunsetenv("XDG_RUNTIME_DIR");
+    else
+      qputenv("XDG_RUNTIME_DIR", c.runtime.toLocal8Bit());
+    keepSessionBusFromAutolaunching();
+    const QByteArray now = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (c.keepsAddress) {
+      EXPECT_EQ(now, c.address.value_or(QByteArray()));
+    } else {
+      EXPECT_TRUE(now.startsWith("unix:path=")) << now.constData();
+      EXPECT_FALSE(QFile::exists(QString::fromLocal8Bit(now.mid(10))));
+    }
+  }
+}
+
+}  // namespace
