@@ -23,6 +23,7 @@ void KitLabel::setText(const QString &text) {
 }
 
 void KitLabel::setTone(Tone tone) {
+  if (m_tone == tone) return;
   m_tone = tone;
   kitChanged();
 }
@@ -45,7 +46,14 @@ void KitLabel::setMaxLines(int lines) {
 }
 
 void KitLabel::setAlignment(Qt::Alignment alignment) {
+  m_alignment = alignment;
   m_label->setAlignment(alignment);
+}
+
+void KitLabel::changeEvent(QEvent *event) {
+  // A Latin name under an Arabic page still starts at the page's leading edge.
+  if (event->type() == QEvent::LayoutDirectionChange && !m_alignment) fit();
+  KitWidget::changeEvent(event);
 }
 
 void KitLabel::setSelectable(bool selectable) {
@@ -84,6 +92,9 @@ void KitLabel::resizeEvent(QResizeEvent *event) {
 }
 
 void KitLabel::fit() {
+  if (!m_alignment)
+    m_label->setAlignment((layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) |
+                          Qt::AlignVCenter | Qt::AlignAbsolute);
   const QFontMetrics metrics(m_label->font());
   if (m_maxLines == 1) {
     m_label->setText(metrics.elidedText(m_text, Qt::ElideRight, std::max(0, width())));

@@ -4,6 +4,7 @@
 #include "design/kit_widget.h"
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 
@@ -34,6 +35,7 @@ class KitLabel : public KitWidget {
  protected:
   void kitChanged() override;
   void resizeEvent(QResizeEvent *event) override;
+  void changeEvent(QEvent *event) override;
 
  private:
   void fit();
@@ -43,6 +45,7 @@ class KitLabel : public KitWidget {
   Tone m_tone;
   std::function<QColor(const GlassPalette &)> m_colour;
   int m_weight = 0;
-  int m_maxLines = 0;  // 0: wrapped without bound
+  int m_maxLines = 0;                        // 0: wrapped without bound
+  std::optional<Qt::Alignment> m_alignment;  // none: the leading edge of the widget's direction
   QLabel *m_label;
 };

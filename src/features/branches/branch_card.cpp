@@ -26,7 +26,8 @@ BranchCard::BranchCard(BranchDetails branch, const Translations &translations, Q
       m_branch(std::move(branch)),
       m_translations(translations),
       m_name(new KitLabel(m_branch.name(), TextRole::bodyLarge)),
-      m_slug(new KitLabel(QStringLiteral("/") + m_branch.slug(), TextRole::bodySmall,
+      // The mark keeps "/slug" in reading order under right-to-left too.
+      m_slug(new KitLabel(QStringLiteral("\u200E/") + m_branch.slug(), TextRole::bodySmall,
                           KitLabel::Tone::secondary)),
       m_address(new KitLabel(addressText(), TextRole::bodySmall, KitLabel::Tone::secondary)),
       m_state(new PillBadge(stateText(), QColor())) {
@@ -41,9 +42,10 @@ BranchCard::BranchCard(BranchDetails branch, const Translations &translations, Q
   m_state->setAttribute(Qt::WA_TransparentForMouseEvents);
 
   auto *row = new QHBoxLayout(this);
-  row->setContentsMargins(kBranchCardInset + kBranchMark + kBranchCardGap, 10,
-                          kBranchCardInset + kBranchChevron + 8, 10);
+  // Spacings rather than margins: a box layout mirrors them under right-to-left.
+  row->setContentsMargins(0, 10, 0, 10);
   row->setSpacing(12);
+  row->addSpacing(kBranchCardInset + kBranchMark + kBranchCardGap);
   auto *column = new QVBoxLayout;
   column->setSpacing(2);
   column->addWidget(m_name);
@@ -51,6 +53,7 @@ BranchCard::BranchCard(BranchDetails branch, const Translations &translations, Q
   column->addWidget(m_address);
   row->addLayout(column, 1);
   row->addWidget(m_state, 0, Qt::AlignVCenter);
+  row->addSpacing(kBranchCardInset + kBranchChevron + 8);
 
   QStringList label{m_branch.name(), QStringLiteral("/") + m_branch.slug(), stateText()};
   const QString address = m_branch.address().value_or(QString()).trimmed();

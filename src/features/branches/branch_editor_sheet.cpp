@@ -119,7 +119,6 @@ BranchEditorSheet::BranchEditorSheet(StateScope &scope, ModalSurface &surface, Q
   column->addWidget(m_save);
   connect(m_save, &Pressable::tapped, this, [this] { save(this); });
   if (m_branch) {
-    column->addSpacing(kBranchFieldGap);
     m_delete = new GlassButton(m_translations.text(TextKey(u"branches.delete")),
                                GlassButtonVariant::danger);
     m_delete->setObjectName(QStringLiteral("delete-branch"));

@@ -12,6 +12,7 @@
 #include "design/loading_view.h"
 #include "design/max_width_box.h"
 #include "design/page_scaffold.h"
+#include "design/page_side_insets.h"
 #include "features/branches/branch_card.h"
 #include "features/branches/branch_editor_sheet.h"
 #include "features/branches/branches_admin_notifier.h"
@@ -23,7 +24,6 @@
 namespace {
 constexpr int kBranchListWidth = 720;
 constexpr int kBranchDividerIndent = 60;
-constexpr int kBranchListInset = 16;
 
 QCoro::Task<> refreshBranchesPage(StateScope &scope) {
   BranchesAdminNotifier &admin = scope.read<BranchesAdminNotifier>();
@@ -165,8 +165,9 @@ QWidget *BranchesScreen::buildList() {
   panel->setChild(column);
   auto *holder = new QWidget;
   auto *layout = new QVBoxLayout(holder);
-  layout->setContentsMargins(kBranchListInset, 0, kBranchListInset, 0);
+  layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(new MaxWidthBox(panel, kBranchListWidth));
+  keepPageSideInsets(holder, layout);
   layout->addStretch(1);
   return holder;
 }

@@ -112,8 +112,13 @@ TableAdminTile::TableAdminTile(TableInfo table, const Translations &translations
   m_part->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   connect(m_part, &Pressable::tapped, this, [onEdit] { onEdit(); });
 
-  auto *texts = new QVBoxLayout(m_part);
-  texts->setContentsMargins(kTileInset + kTileSquare + kTileGap, 10, 8, 10);
+  // A spacing rather than a margin for the square: a box layout mirrors it under right-to-left.
+  auto *partRow = new QHBoxLayout(m_part);
+  partRow->setContentsMargins(0, 10, 8, 10);
+  partRow->setSpacing(0);
+  partRow->addSpacing(kTileInset + kTileSquare + kTileGap);
+  auto *texts = new QVBoxLayout;
+  partRow->addLayout(texts, 1);
   texts->setSpacing(4);
   auto *name = new KitLabel(m_table.name(), TextRole::bodyLarge);
   name->setWeight(kTileNameWeight);

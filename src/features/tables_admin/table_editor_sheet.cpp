@@ -115,7 +115,6 @@ TableEditorSheet::TableEditorSheet(StateScope &scope, ModalSurface &surface, QWi
   column->addWidget(m_save);
   connect(m_save, &Pressable::tapped, this, [this] { save(this); });
   if (m_table) {
-    column->addSpacing(kTableFieldGap);
     m_delete = new GlassButton(m_translations.text(TextKey(u"tables_admin.delete")),
                                GlassButtonVariant::danger);
     m_delete->setObjectName(QStringLiteral("delete-table"));

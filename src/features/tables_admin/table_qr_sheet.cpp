@@ -67,10 +67,15 @@ TableQrSheet::TableQrSheet(StateScope &scope, ModalSurface &surface, QString tab
   m_open->setIcon(QStringLiteral("open_in_new_rounded"));
   m_rotate->setObjectName(QStringLiteral("rotate-qr"));
   m_rotate->setIcon(QStringLiteral("refresh_rounded"));
+  // The buttons' own shadow room already sets them apart.
+  column->addSpacing(4);
+  auto *buttons = new QVBoxLayout;
+  buttons->setSpacing(0);
   for (GlassButton *button : {m_copy, m_share, m_open, m_rotate}) {
     button->setExpand(true);
-    column->addWidget(button);
+    buttons->addWidget(button);
   }
+  column->addLayout(buttons);
   connect(m_copy, &Pressable::tapped, this, [this] { copyGuestLink(); });
   connect(m_open, &Pressable::tapped, this, [this] { openGuestLink(); });
   connect(m_share, &Pressable::tapped, this, [this] { saveTableQrPng(this); });

@@ -5,6 +5,7 @@
 #include "design/kit_context.h"
 #include "design/kit_label.h"
 #include "design/page_scaffold.h"
+#include "design/page_side_insets.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -46,7 +47,8 @@ TableReorderList::TableReorderList(QList<TableInfo> tables, const Translations &
     : KitWidget(parent), m_tables(std::move(tables)), m_onReorder(std::move(onReorder)) {
   setObjectName(QStringLiteral("tableReorderList"));
   auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(16, 0, 16, pageBottomSpace(this));
+  outer->setContentsMargins(0, 0, 0, pageBottomSpace(this));
+  keepPageSideInsets(this, outer);
   outer->setSpacing(12);
   auto *column = new QWidget;
   column->setMaximumWidth(kReorderMaxWidth);
@@ -58,7 +60,7 @@ TableReorderList::TableReorderList(QList<TableInfo> tables, const Translations &
   m_rows = new QVBoxLayout;
   m_rows->setSpacing(kReorderRowGap);
   columnLayout->addLayout(m_rows);
-  outer->addWidget(column, 0, Qt::AlignHCenter);
+  outer->addWidget(column);
   outer->addStretch(1);
   column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   column->setMinimumWidth(0);
@@ -66,12 +68,13 @@ TableReorderList::TableReorderList(QList<TableInfo> tables, const Translations &
   for (const TableInfo &table : m_tables) {
     GlassStyle style;
     style.radius = kReorderRowRadius;
-    style.padding = QMarginsF(16, 4, 0, 4);
+    style.padding = QMarginsF(4, 4, 4, 4);
     auto *row = new GlassSurface(style);
     row->setObjectName(table.id());
     auto *content = new QWidget;
     auto *line = new QHBoxLayout(content);
     line->setContentsMargins(0, 0, 0, 0);
+    line->addSpacing(12);  // mirrored under right-to-left, unlike a padding
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto *name = new KitLabel(table.name(), TextRole::bodyLarge);

@@ -14,6 +14,7 @@
 #include "design/loading_view.h"
 #include "design/max_width_box.h"
 #include "design/page_scaffold.h"
+#include "design/page_side_insets.h"
 #include "design/section_label.h"
 #include "design/toast.h"
 #include "features/branches/branches_notifier.h"
@@ -37,7 +38,6 @@
 namespace {
 constexpr int kTablesPanelWidth = 720;
 constexpr int kTablesDividerIndent = 60;
-constexpr int kTablesSideInset = 16;
 
 QWidget *centredTablesBlock(QWidget *child) {
   auto *box = new QWidget;
@@ -265,8 +265,9 @@ QWidget *TablesAdminScreen::buildGroups(const QList<TableInfo> &tables) {
     panel->setChild(rows);
     auto *holder = new QWidget;
     auto *holderLayout = new QVBoxLayout(holder);
-    holderLayout->setContentsMargins(kTablesSideInset, 0, kTablesSideInset, 0);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
     holderLayout->addWidget(new MaxWidthBox(panel, kTablesPanelWidth));
+    keepPageSideInsets(holder, holderLayout);
     column->addWidget(holder);
   }
   column->addStretch(1);
