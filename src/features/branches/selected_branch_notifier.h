@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/notifier.h"
+#include "models/branch.h"
 
 #include <QString>
 
@@ -17,4 +18,6 @@ class SelectedBranchNotifier : public ValueNotifier<std::optional<QString>> {
   explicit SelectedBranchNotifier(BranchesNotifier &branches);
 
   void select(QString branchId) { setValue(std::move(branchId)); }
+  // isSelectedBranch: whether the branch is the selected one.
+  bool isSelectedBranch(const Branch &branch) const { return value() == branch.id(); }
 };

@@ -52,9 +52,15 @@ QString BranchPickerButton::label() const {
 }
 
 void BranchPickerButton::sync() {
-  // With fewer than two branches the button is an empty box of no size.
+  // With fewer than two branches there is nothing to pick: the button hides itself (and
+  // measures nothing until it has been laid out).
   const bool shown = m_branches.branches().size() >= 2;
   setTapEnabled(shown);
+  if (!shown) {
+    hide();
+  } else if (isHidden() && parentWidget()) {
+    show();
+  }
   setSemanticLabel(m_translations.text(TextKey(u"floor.pick_branch")) + QStringLiteral(", ") +
                    label());
   updateGeometry();

@@ -1,0 +1,139 @@
+#include "features/branches/branches_screen.h"
+#include "core/auth/current_user_notifier.h"
+#include "design/empty_state.h"
+#include "design/glass_button.h"
+#include "design/glass_text_field.h"
+#include "design/kit_label.h"
+#include "design/toggle_switch.h"
+#include "features/branches/branch_card.h"
+#include "features/branches/branch_editor_sheet.h"
+#include "features/branches/branches_notifier.h"
+#include "features/branches/selected_branch_notifier.h"
+#include "printers.h"
+#include "run_task.h"
+#include "venue_screen_fixture.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+using testing_support::waitUntil;
+
+namespace {
+
+class BranchesScreenTest : public venue_testing::VenueScreenFixture {
+ protected:
+  BranchesScreen *open() {
+    auto *screen = new BranchesScreen(scope);
+    show(screen);
+    return screen;
+  }
+  BranchEditorSheet *sheet() {
+    return inSheet<BranchEditorSheet>(QStringLiteral("branchEditorSheet"));
+  }
+  static QStringList names(BranchesScreen *screen) {
+    QStringList found;
+    for (BranchCard *card : screen->cards()) found << card->branch().name();
+    return found;
+  }
+};
+
+TEST_F(BranchesScreenTest, SomeoneElseSeesTheRefusalAndNothingIsAsked) {
+  signIn("manager@demo.example", "manager-demo-pass");
+  BranchesScreen *screen = open();
+  QTest::qWait(50);
+  EXPECT_TRUE(screen->isForbidden());
+  ASSERT_NE(screen->emptyState(), nullptr);
+  EXPECT_EQ(screen->emptyState()->title(), text(u"errors.forbidden"));
+  EXPECT_EQ(screen->addAction(), nullptr);
+  EXPECT_EQ(requests("GET", QStringLiteral("/branches")), 0);
+}
+
+TEST_F(BranchesScreenTest, NewBranchFollowsTheRulesAndJoinsBothLists) {
+  BranchesNotifier &everywhere = scope.read<BranchesNotifier>();
+  BranchesScreen *screen = open();
+  ASSERT_TRUE(waitUntil([&] { return screen->cards().size() == 2; }));
+  EXPECT_EQ(names(screen), (QStringList{"Main Hall", "Terrace"}));
+  EXPECT_EQ(screen->cards()[0]->stateText(), text(u"branches.open"));
+
+  tap(screen->addAction());
+  ASSERT_NE(sheet(), nullptr);
+  BranchEditorSheet *editor = sheet();
+  type(editor->nameField(), QStringLiteral("Roof"));
+  QTest::keyClicks(editor->slugField()->input(), QStringLiteral("Roof--Top"));
+  EXPECT_EQ(editor->slugField()->text(), QStringLiteral("roof--top"));
+  EXPECT_EQ(editor->slugLine()->text(), text(u"branches.slug_rule"));
+  EXPECT_FALSE(editor->saveButton()->isTapEnabled());
+  type(editor->slugField(), QStringLiteral("main-hall"));
+  EXPECT_EQ(editor->slugLine()->text(), text(u"branches.slug_hint"));
+  ASSERT_TRUE(editor->saveButton()->isTapEnabled());
+
+  // The server's refusal keeps the sheet and every entry.
+  tap(editor->saveButton());
+  ASSERT_TRUE(waitUntil([&] { return editor->errorLine()->isVisible(); }));
+  EXPECT_EQ(editor->errorLine()->text(), text(u"branches.errors.slug_taken"));
+  EXPECT_EQ(editor->nameField()->text(), QStringLiteral("Roof"));
+
+  type(editor->slugField(), QStringLiteral("roof"));
+  type(editor->addressField(), QStringLiteral("   "));
+  tap(editor->saveButton());
+  ASSERT_TRUE(waitUntil([&] { return sheet() == nullptr; }));
+  EXPECT_EQ(log().matching("POST", QStringLiteral("/branches")).back().body.dump(),
+            R"({"slug":"roof","name":"Roof","address":""})");
+  EXPECT_EQ(toastShown(), text(u"branches.created"));
+  ASSERT_TRUE(waitUntil([&] { return screen->cards().size() == 3; }));
+  EXPECT_EQ(screen->cards()[2]->addressText(), text(u"branches.no_address"));
+  ASSERT_TRUE(waitUntil([&] { return everywhere.branches().size() == 3; }));
+}
+
+TEST_F(BranchesScreenTest, PausingABranchShowsItAndResetsTheSelection) {
+  SelectedBranchNotifier &selected = scope.read<SelectedBranchNotifier>();
+  BranchesScreen *screen = open();
+  ASSERT_TRUE(waitUntil([&] { return screen->cards().size() == 2; }));
+  ASSERT_TRUE(waitUntil([&] { return selected.value().has_value(); }));
+  selected.select(QStringLiteral("b-terrace"));
+
+  tap(screen->cards()[1]);
+  ASSERT_NE(sheet(), nullptr);
+  EXPECT_EQ(sheet()->slugField(), nullptr);
+  EXPECT_EQ(sheet()->slugLine()->text(),
+            text(u"branches.slug_fixed", {{QStringLiteral("slug"), QStringLiteral("terrace")}}));
+  type(sheet()->nameField(), QString(121, QLatin1Char('n')));
+  EXPECT_TRUE(sheet()->nameRule()->isVisible());
+  EXPECT_FALSE(sheet()->saveButton()->isTapEnabled());
+  type(sheet()->nameField(), QStringLiteral("Terrace"));
+  tap(sheet()->activeSwitch());
+  EXPECT_FALSE(sheet()->isActive());
+  tap(sheet()->saveButton());
+  ASSERT_TRUE(waitUntil([&] { return sheet() == nullptr; }));
+  ASSERT_TRUE(waitUntil([&] {
+    return screen->cards().size() == 2 &&
+           screen->cards()[1]->stateText() == text(u"branches.paused");
+  }));
+  EXPECT_TRUE(waitUntil([&] { return selected.value() == QStringLiteral("b-hall"); }));
+}
+
+TEST_F(BranchesScreenTest, DeletingAsksFirstAndAFailureStaysInTheSheet) {
+  BranchesScreen *screen = open();
+  ASSERT_TRUE(waitUntil([&] { return screen->cards().size() == 2; }));
+  tap(screen->cards()[1]);
+  ASSERT_NE(sheet(), nullptr);
+  answerNextConfirm(false);
+  tap(sheet()->deleteButton());
+  QTest::qWait(20);
+  EXPECT_EQ(requests("DELETE", QStringLiteral("/branches/*")), 0);
+
+  faults().failNext("DELETE", QStringLiteral("/branches/b-terrace"), 409,
+                    QStringLiteral("table_occupied"));
+  answerNextConfirm(true);
+  tap(sheet()->deleteButton());
+  ASSERT_TRUE(waitUntil([&] { return sheet()->errorLine()->isVisible(); }));
+  EXPECT_TRUE(sheet()->deleteButton()->isTapEnabled());
+
+  answerNextConfirm(true);
+  tap(sheet()->deleteButton());
+  ASSERT_TRUE(waitUntil([&] { return sheet() == nullptr; }));
+  EXPECT_EQ(toastShown(), text(u"branches.deleted"));
+  EXPECT_TRUE(waitUntil([&] { return names(screen) == QStringList{"Main Hall"}; }));
+}
+
+}  // namespace

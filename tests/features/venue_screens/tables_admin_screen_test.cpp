@@ -1,0 +1,219 @@
+#include "features/tables_admin/tables_admin_screen.h"
+#include "core/api/api_base_url.h"
+#include "core/storage/file_saver.h"
+#include "design/glass_button.h"
+#include "design/glass_chip.h"
+#include "design/glass_icon_button.h"
+#include "design/glass_text_field.h"
+#include "design/kit_label.h"
+#include "features/branches/selected_branch_notifier.h"
+#include "features/branches/venue_repository.h"
+#include "features/floor/tables_family.h"
+#include "features/tables_admin/guest_menu_link.h"
+#include "features/tables_admin/qr_file_name.h"
+#include "features/tables_admin/table_admin_tile.h"
+#include "features/tables_admin/table_editor_sheet.h"
+#include "features/tables_admin/table_qr_sheet.h"
+#include "features/tables_admin/table_reorder_list.h"
+#include "printers.h"
+#include "run_task.h"
+#include "venue_screen_fixture.h"
+
+#include <QDir>
+#include <QImage>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+
+using testing_support::runTask;
+using testing_support::waitUntil;
+using namespace std::chrono_literals;
+
+namespace {
+
+QStringList tableIds(const QList<TableInfo> &tables) {
+  QStringList ids;
+  for (const TableInfo &table : tables) ids << table.id();
+  return ids;
+}
+
+void sendMouse(QWidget *widget, QEvent::Type type, QPoint local) {
+  const QPointF global = widget->mapToGlobal(QPointF(local));
+  const Qt::MouseButtons buttons =
+      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent event(type, QPointF(local), global, Qt::LeftButton, buttons, Qt::NoModifier);
+  QCoreApplication::sendEvent(widget, &event);
+}
+
+class TablesAdminScreenTest : public venue_testing::VenueScreenFixture {
+ protected:
+  void SetUp() override {
+    VenueScreenFixture::SetUp();
+    if (HasFatalFailure()) return;
+    selected = &scope.read<SelectedBranchNotifier>();
+    ASSERT_TRUE(waitUntil([&] { return selected->value().has_value(); }));
+  }
+  // The terrace with three tables, shown.
+  TablesAdminScreen *openTerraceOfThree() {
+    VenueRepository &venue = scope.read<VenueRepository>();
+    EXPECT_TRUE(runTask(venue.deleteTable(QStringLiteral("t-g4"))).isSuccess());
+    selected->select(QStringLiteral("b-terrace"));
+    auto *screen = new TablesAdminScreen(scope);
+    show(screen);
+    EXPECT_TRUE(waitUntil([&] { return screen->tiles().size() == 3; }));
+    log().clear();
+    return screen;
+  }
+  TableEditorSheet *editor() {
+    return inSheet<TableEditorSheet>(QStringLiteral("tableEditorSheet"));
+  }
+  TableQrSheet *qrSheet() { return inSheet<TableQrSheet>(QStringLiteral("tableQrSheet")); }
+
+  SelectedBranchNotifier *selected = nullptr;
+};
+
+TEST_F(TablesAdminScreenTest, TablesShowByAreaWithTheirState) {
+  auto *screen = new TablesAdminScreen(scope);
+  show(screen);
+  ASSERT_TRUE(waitUntil([&] { return !screen->tiles().isEmpty(); }));
+  const QList<TableInfo> tables = screen->shownTables();
+  // Tiles follow the groups: every table once, the tables of an area together.
+  QStringList shownAreas;
+  for (TableAdminTile *tile : screen->tiles()) {
+    const QString area = tile->table().area().trimmed();
+    if (shownAreas.isEmpty() || shownAreas.back() != area) shownAreas << area;
+    EXPECT_NE(tile->qrButton(), nullptr);
+  }
+  EXPECT_EQ(shownAreas.size(), QSet<QString>(shownAreas.begin(), shownAreas.end()).size());
+  EXPECT_EQ(screen->tiles().size(), tables.size());
+  EXPECT_EQ(screen->tiles()[0]->stateText(), text(u"tables_admin.free"));
+
+  ASSERT_NE(screen->reorderAction(), nullptr);
+  tap(screen->reorderAction());
+  EXPECT_TRUE(screen->isReorderMode());
+  EXPECT_EQ(screen->addAction(), nullptr);
+  ASSERT_NE(screen->reorderList(), nullptr);
+  EXPECT_EQ(screen->reorderList()->shownIds(), tableIds(tables));
+}
+
+TEST_F(TablesAdminScreenTest, DraggingTheFirstToTheEndShowsTheNewOrderUntilTheRefresh) {
+  TablesAdminScreen *screen = openTerraceOfThree();
+  const QStringList before = tableIds(screen->shownTables());
+  const QStringList after{before[1], before[2], before[0]};
+  screen->setReorderMode(true);
+  // The deletion's live event reloads the list once; the drag starts on the list after it.
+  ASSERT_TRUE(waitUntil([&] { return !screen->tables()->refreshPending(); }));
+  QTest::qWait(50);
+  QPointer<TableReorderList> list = screen->reorderList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(
+      waitUntil([&] { return list->handles().size() == 3 && list->handles()[2]->height() > 0; }));
+
+  faults().delay("PUT", QStringLiteral("/branches/b-terrace/tables/order"), 300ms, 1);
+  QWidget *first = list->handles()[0];
+  QWidget *last = list->handles()[2];
+  sendMouse(first, QEvent::MouseButtonPress, first->rect().center());
+  const QPoint below =
+      first->mapFromGlobal(last->mapToGlobal(last->rect().bottomLeft()) + QPoint(0, 20));
+  sendMouse(first, QEvent::MouseMove, below);
+  sendMouse(first, QEvent::MouseButtonRelease, below);
+  EXPECT_EQ(list->shownIds(), after);
+
+  ASSERT_TRUE(screen->pendingTables().has_value());
+  EXPECT_EQ(tableIds(screen->shownTables()), after);
+  ASSERT_NE(screen->reorderList(), nullptr);
+  EXPECT_EQ(screen->reorderList()->shownIds(), after);
+  ASSERT_TRUE(waitUntil([&] { return !screen->pendingTables(); }));
+  const auto puts = log().matching("PUT", QStringLiteral("/branches/b-terrace/tables/order"));
+  ASSERT_EQ(puts.size(), 1u);
+  EXPECT_EQ(puts[0].body["ids"],
+            Json({after[0].toStdString(), after[1].toStdString(), after[2].toStdString()}));
+  EXPECT_EQ(tableIds(screen->shownTables()), after);
+}
+
+TEST_F(TablesAdminScreenTest, ARefusedOrderReturnsToTheServerOrderWithItsText) {
+  TablesAdminScreen *screen = openTerraceOfThree();
+  const QStringList before = tableIds(screen->shownTables());
+  faults().failNext("PUT", QStringLiteral("/branches/b-terrace/tables/order"), 422,
+                    QStringLiteral("invalid_order"));
+  runTask(TablesAdminScreen::reorderTablesFromDrag(screen, QStringLiteral("b-terrace"),
+                                                   screen->shownTables(), 0, 2));
+  EXPECT_FALSE(screen->pendingTables().has_value());
+  EXPECT_EQ(tableIds(screen->shownTables()), before);
+  EXPECT_TRUE(
+      waitUntil([&] { return toastShown() == text(u"tables_admin.errors.invalid_order"); }));
+}
+
+TEST_F(TablesAdminScreenTest, EditorRulesChipsAndTheBodyWithoutCapacity) {
+  TablesAdminScreen *screen = openTerraceOfThree();
+  tap(screen->addAction());
+  ASSERT_NE(editor(), nullptr);
+  TableEditorSheet *sheet = editor();
+  type(sheet->nameField(), QStringLiteral("Garden 9"));
+  for (const char *bad : {"0", "101", "-5", "12.5"}) {
+    type(sheet->capacityField(), QString::fromLatin1(bad));
+    EXPECT_TRUE(sheet->capacityRule()->isVisible()) << bad;
+    EXPECT_FALSE(sheet->saveButton()->isTapEnabled()) << bad;
+  }
+  for (const char *good : {"1", "100", ""}) {
+    type(sheet->capacityField(), QString::fromLatin1(good));
+    EXPECT_FALSE(sheet->capacityRule()->isVisible()) << good;
+    EXPECT_TRUE(sheet->saveButton()->isTapEnabled()) << good;
+  }
+  // The terrace's one area is offered until it is in the field; other letter case keeps it.
+  ASSERT_EQ(sheet->offeredAreas().size(), 1);
+  const QString area = sheet->offeredAreas()[0];
+  type(sheet->areaField(), area.toLower());
+  EXPECT_EQ(sheet->offeredAreas(), QStringList{area});
+  tap(sheet->chips().value(0));
+  EXPECT_EQ(sheet->areaField()->text(), area);
+  EXPECT_TRUE(waitUntil([&] { return sheet->chips().isEmpty(); }));
+
+  tap(sheet->activeSwitch());
+  tap(sheet->saveButton());
+  ASSERT_TRUE(waitUntil([&] { return editor() == nullptr; }));
+  EXPECT_EQ(log().matching("POST", QStringLiteral("/branches/b-terrace/tables")).back().body,
+            Json({{"name", "Garden 9"}, {"area", area.toStdString()}, {"is_active", false}}));
+  EXPECT_EQ(toastShown(), text(u"tables_admin.created"));
+  EXPECT_TRUE(waitUntil([&] { return screen->tiles().size() == 4; }));
+}
+
+TEST_F(TablesAdminScreenTest, QrSheetSavesTheCodeAndRotatesTheLink) {
+  QTemporaryDir downloads;
+  scope.override<FileSaver>(std::make_unique<FileSaver>(downloads.path(), downloads.path()));
+  TablesAdminScreen *screen = openTerraceOfThree();
+  TableAdminTile *tile = screen->tiles()[0];
+  const TableInfo table = tile->table();
+  tap(tile->qrButton());
+  ASSERT_NE(qrSheet(), nullptr);
+  TableQrSheet *sheet = qrSheet();
+  const std::optional<QString> link = guestMenuLink(
+      apiBaseUrl().toString(), QStringLiteral("terrace"), table.qrCode(), QStringLiteral("demo"));
+  ASSERT_TRUE(link.has_value());
+  EXPECT_EQ(sheet->link(), link);
+  EXPECT_EQ(sheet->linkText()->text(), *link);
+
+  tap(sheet->shareButton());
+  const QString file = downloads.filePath(qrFileName(table.name()));
+  ASSERT_TRUE(waitUntil([&] { return QFile::exists(file) && !sheet->isBusy(); }));
+  EXPECT_EQ(QImage(file).size(), QSize(1024, 1024));
+  EXPECT_EQ(toastShown(), text(u"tables_admin.qr_saved", {{QStringLiteral("path"), file}}));
+
+  answerNextConfirm(true);
+  tap(sheet->rotateButton());
+  EXPECT_TRUE(sheet->isBusy());
+  EXPECT_FALSE(sheet->rotateButton()->isTapEnabled());
+  ASSERT_TRUE(waitUntil([&] { return !sheet->isBusy(); }));
+  ASSERT_TRUE(sheet->link().has_value());
+  EXPECT_NE(*sheet->link(), *link);
+  EXPECT_EQ(toastShown(), text(u"tables_admin.rotated"));
+
+  faults().failNext("POST", QStringLiteral("/tables/*/qr"), 500, QStringLiteral("server_error"));
+  const std::optional<QString> kept = sheet->link();
+  answerNextConfirm(true);
+  tap(sheet->rotateButton());
+  ASSERT_TRUE(waitUntil([&] { return !sheet->isBusy(); }));
+  EXPECT_EQ(sheet->link(), kept);
+}
+
+}  // namespace
