@@ -12,9 +12,7 @@
 KitText::KitText(QString text, KitTextStyle style, QWidget *parent)
     : KitWidget(parent), m_text(std::move(text)), m_style(style) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
-  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  policy.setHeightForWidth(m_style.maxLines > 1);
-  setSizePolicy(policy);
+  applySizePolicy();
   setAccessibleName(m_text);
 }
 
@@ -28,11 +26,17 @@ void KitText::setText(QString text) {
 
 void KitText::setTextStyle(KitTextStyle style) {
   m_style = style;
-  QSizePolicy policy = sizePolicy();
-  policy.setHeightForWidth(m_style.maxLines > 1);
-  setSizePolicy(policy);
+  applySizePolicy();
   updateGeometry();
   update();
+}
+
+void KitText::applySizePolicy() {
+  // Wrapped text takes the height its width gives it; a fixed policy would cap that at one line.
+  const bool wraps = m_style.maxLines > 1;
+  QSizePolicy policy(QSizePolicy::Preferred, wraps ? QSizePolicy::Preferred : QSizePolicy::Fixed);
+  policy.setHeightForWidth(wraps);
+  setSizePolicy(policy);
 }
 
 QFont KitText::font() const {

@@ -78,6 +78,7 @@ class KitText : public KitWidget {
   void kitChanged() override;
 
  private:
+  void applySizePolicy();
   // The lines the text takes at `width`, at most maxLines, the last one elided.
   QStringList linesFor(double width) const;
 
