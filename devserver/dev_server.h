@@ -1,6 +1,7 @@
 #pragma once
 
 #include "auth_module.h"
+#include "branches_module.h"
 #include "business_settings_module.h"
 #include "catalog_module.h"
 #include "closing_module.h"
@@ -114,6 +115,7 @@ class DevServer : public QObject {
   RealtimeHub *m_realtime;
   TableServiceStore m_tables;
   TableServiceAccess m_tableAccess;
+  BranchesModule m_branches;
   VenueModule m_venue;
   CatalogModule m_catalog;
   BusinessSettingsModule m_businessSettings;
