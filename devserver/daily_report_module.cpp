@@ -9,9 +9,7 @@ void DailyReportModule::addRoutes(RouteTable &routes) {
 
 HttpReply DailyReportModule::daily(const RouteContext &context) {
   Caller caller;
-  if (auto refusal = m_access.resolve(context, &caller)) return *refusal;
-  if (auto refusal = TableServiceAccess::require(caller, {QStringLiteral("reports")}))
-    return *refusal;
+  if (auto refusal = reportCaller(m_access, context, &caller)) return *refusal;
   const QUrlQuery &query = context.request.query;
   QStringList branchIds;
   if (auto refusal = reportBranches(caller, query, ReportScope::ReachedBranches, &branchIds))

@@ -232,3 +232,9 @@ std::optional<HttpReply> reportBranches(const Caller &caller, const QUrlQuery &q
   }
   return std::nullopt;
 }
+
+std::optional<HttpReply> reportCaller(TableServiceAccess &access, const RouteContext &context,
+                                      Caller *caller) {
+  if (auto refusal = access.resolve(context, caller)) return refusal;
+  return TableServiceAccess::require(*caller, {QStringLiteral("reports")});
+}

@@ -27,6 +27,10 @@ struct ReportPeriod {
 // adjustments, cancellations and receivables. "days" holds one row per day of the period.
 Json reportFigures(const Caller &caller, const QStringList &branchIds, const ReportPeriod &period);
 
+// The caller of a report route; a refusal for a gone account or one without "reports".
+std::optional<HttpReply> reportCaller(TableServiceAccess &access, const RouteContext &context,
+                                      Caller *caller);
+
 // Who a report without "branch_id" covers: the branches the caller works at, or the whole
 // company, refused to those who do not reach every branch.
 enum class ReportScope { ReachedBranches, WholeCompany };

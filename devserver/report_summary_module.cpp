@@ -72,9 +72,7 @@ void ReportSummaryModule::addRoutes(RouteTable &routes) {
 
 HttpReply ReportSummaryModule::summary(const RouteContext &context) {
   Caller caller;
-  if (auto refusal = m_access.resolve(context, &caller)) return *refusal;
-  if (auto refusal = TableServiceAccess::require(caller, {QStringLiteral("reports")}))
-    return *refusal;
+  if (auto refusal = reportCaller(m_access, context, &caller)) return *refusal;
   const QUrlQuery &query = context.request.query;
   QStringList branchIds;
   if (auto refusal = reportBranches(caller, query, ReportScope::WholeCompany, &branchIds))

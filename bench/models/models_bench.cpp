@@ -1,6 +1,7 @@
 // Reading records from the server's bytes against a plain JSON parse of the same bytes.
 // Run by hand: build-*/bench/models/models_bench. The last lines give reading ÷ plain parse.
 
+#include "features/reports/report_summary.h"
 #include "models/bill.h"
 #include "models/daily_report.h"
 
@@ -67,6 +68,43 @@ std::string reportBytes() {
       .dump();
 }
 
+// A year of one company: a row per day, the hours of every weekday, 500 products.
+std::string summaryBytes() {
+  Json days = Json::array(), hours = Json::array(), products = Json::array();
+  const QDate first(2024, 1, 1);
+  for (int i = 0; i < 365; ++i) {
+    days.push_back({{"date", first.addDays(i).toString(Qt::ISODate).toStdString()},
+                    {"revenue", 250'000 + i * 37},
+                    {"closed_bills", 40 + i % 13}});
+  }
+  for (int weekday = 1; weekday <= 7; ++weekday)
+    for (int hour = 8; hour < 24; ++hour)
+      hours.push_back(
+          {{"weekday", weekday}, {"hour", hour}, {"revenue", hour * 991}, {"bills", 7}});
+  for (int i = 0; i < 500; ++i) {
+    products.push_back({{"name", "Ürün " + std::to_string(i)},
+                        {"quantity", 3 + i % 40},
+                        {"revenue", 12'500 * (1 + i % 9)},
+                        {"category", "Kategori " + std::to_string(i % 30)}});
+  }
+  return Json{{"from", "2024-01-01"},
+              {"to", "2024-12-30"},
+              {"currency", "TRY"},
+              {"revenue", 99'000'000},
+              {"by_method", {{"cash", 1}, {"card", 2}}},
+              {"top_products", products},
+              {"products", products},
+              {"by_hour", hours},
+              {"days", days},
+              {"compare", {{"from", "2023-01-01"}, {"to", "2023-12-31"}, {"revenue", 5}}}}
+      .dump();
+}
+
+const std::string &summary() {
+  static const std::string bytes = summaryBytes();
+  return bytes;
+}
+
 const std::string &bill() {
   static const std::string bytes = billBytes(1000);
   return bytes;
@@ -101,10 +139,22 @@ void BM_ReportReading(benchmark::State &state) {
   reading<DailyReport>(state, report());
 }
 
+void BM_SummaryPlainParse(benchmark::State &state) {
+  plainParse(state, summary());
+}
+void BM_SummaryReading(benchmark::State &state) {
+  const QDate from(2024, 1, 1), to(2024, 12, 30);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(parseReportSummary(Json::parse(summary()), from, to));
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(summary().size()));
+}
+
 BENCHMARK(BM_BillPlainParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BillReading)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportPlainParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportReading)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummaryPlainParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummaryReading)->Unit(benchmark::kMillisecond);
 
 // Shows every run as usual and keeps the times to print the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -136,6 +186,7 @@ int main(int argc, char **argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.printRatio("Bill (1000 lines)", "BM_BillReading", "BM_BillPlainParse");
   reporter.printRatio("DailyReport (~2 MB)", "BM_ReportReading", "BM_ReportPlainParse");
+  reporter.printRatio("ReportSummary (365 days)", "BM_SummaryReading", "BM_SummaryPlainParse");
   benchmark::Shutdown();
   return 0;
 }

@@ -22,9 +22,13 @@ std::optional<int> decimal(QStringView text) {
   return negative ? -value : value;
 }
 
-}  // namespace
+struct DayFields {
+  int year;
+  int month;
+  int day;
+};
 
-std::optional<DateTime> parseReportDate(const Json *value) {
+std::optional<DayFields> dayFields(const Json *value) {
   if (!value || !value->is_string()) return std::nullopt;
   const std::string &bytes = value->get_ref<const std::string &>();
   const QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
@@ -34,7 +38,24 @@ std::optional<DateTime> parseReportDate(const Json *value) {
   const std::optional<int> month = decimal(view.mid(5, 2));
   const std::optional<int> day = decimal(view.mid(8, 2));
   if (!year || !month || !day) return std::nullopt;
-  return DateTime::local(*year, *month, *day);
+  return DayFields{*year, *month, *day};
+}
+
+}  // namespace
+
+std::optional<DateTime> parseReportDate(const Json *value) {
+  const std::optional<DayFields> fields = dayFields(value);
+  if (!fields) return std::nullopt;
+  return DateTime::local(fields->year, fields->month, fields->day);
+}
+
+std::optional<QDate> parseReportDay(const Json *value) {
+  const std::optional<DayFields> fields = dayFields(value);
+  if (!fields) return std::nullopt;
+  // The same rolling over as parseReportDate, without a time zone.
+  const QDate day = QDate(fields->year, 1, 1).addMonths(fields->month - 1).addDays(fields->day - 1);
+  if (!day.isValid()) return std::nullopt;  // QDate has no year 0
+  return day;
 }
 
 std::optional<DateTime> parseReportDate(const Json &value) {

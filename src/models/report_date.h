@@ -3,6 +3,8 @@
 #include "date_time.h"
 #include "json.h"
 
+#include <QDate>
+
 #include <optional>
 
 // A report day from any JSON value, never failing: a text of at least ten characters whose
@@ -11,3 +13,5 @@
 // of range rolling over into the following ones; none for anything else.
 std::optional<DateTime> parseReportDate(const Json *value);
 std::optional<DateTime> parseReportDate(const Json &value);
+// The same day as a calendar date, read without the cost of a local time.
+std::optional<QDate> parseReportDay(const Json *value);

@@ -8,9 +8,7 @@
 namespace {
 
 std::optional<QDate> dayOf(const Json *value) {
-  const std::optional<DateTime> day = parseReportDate(value);
-  if (!day) return std::nullopt;
-  return day->toQDateTime().date();
+  return parseReportDay(value);
 }
 
 QList<DailyRevenuePoint> readDays(const JsonReader &read) {

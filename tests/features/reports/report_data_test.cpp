@@ -1,5 +1,6 @@
 #include "features/reports/report_filter.h"
 #include "features/reports/report_summary.h"
+#include "models/report_date.h"
 #include "printers.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,17 @@ TEST(ReportSummaryParseTest, DayRowsAreSortedAndIncompleteOnesDropped) {
   const QList<DailyRevenuePoint> expected = {
       {QDate(2024, 3, 1), 400}, {QDate(2024, 3, 2), 0}, {QDate(2024, 3, 3), 500}};
   EXPECT_EQ(summary.days(), expected);
+}
+
+TEST(ReportSummaryParseTest, DayRowsRollOverLikeEveryReportDate) {
+  for (const char *text : {"2024-02-30", "2024-13-01", "2024-03-00", "2024-03-07T23:59:59Z"}) {
+    const Json value = text;
+    const std::optional<QDate> day = parseReportDay(&value);
+    ASSERT_TRUE(day) << text;
+    EXPECT_EQ(*day, parseReportDate(value)->toQDateTime().date()) << text;
+  }
+  const Json tooShort = "2024-3-7";
+  EXPECT_EQ(parseReportDay(&tooShort), std::nullopt);
 }
 
 TEST(ReportSummaryParseTest, ValuesOfTheWrongTypeFail) {

@@ -1,0 +1,135 @@
+#include "design/kit_text.h"
+
+#include "design/tabular_text.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QStyle>
+#include <QTextLayout>
+
+#include <cmath>
+
+KitText::KitText(QString text, KitTextStyle style, QWidget *parent)
+    : KitWidget(parent), m_text(std::move(text)), m_style(style) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  applySizePolicy();
+  setAccessibleName(m_text);
+}
+
+void KitText::setText(QString text) {
+  if (text == m_text) return;
+  m_text = std::move(text);
+  setAccessibleName(m_text);
+  updateGeometry();
+  update();
+}
+
+void KitText::setTextStyle(KitTextStyle style) {
+  m_style = style;
+  applySizePolicy();
+  updateGeometry();
+  update();
+}
+
+void KitText::applySizePolicy() {
+  // Wrapped text takes the height its width gives it; a fixed policy would cap that at one line.
+  const bool wraps = m_style.maxLines > 1;
+  QSizePolicy policy(QSizePolicy::Preferred, wraps ? QSizePolicy::Preferred : QSizePolicy::Fixed);
+  policy.setHeightForWidth(wraps);
+  setSizePolicy(policy);
+}
+
+QFont KitText::font() const {
+  return theme().font(m_style.role, 0, m_style.weight);
+}
+
+QColor KitText::colour() const {
+  if (m_style.colour) return *m_style.colour;
+  switch (m_style.tone) {
+    case KitTextStyle::Tone::secondary:
+      return glass().textSecondary;
+    case KitTextStyle::Tone::muted:
+      return glass().textMuted;
+    case KitTextStyle::Tone::text:
+      break;
+  }
+  return glass().text;
+}
+
+QSize KitText::sizeHint() const {
+  const QFont f = font();
+  const QFontMetricsF fm(f);
+  const double width = m_style.tabular ? tabularTextWidth(f, m_text) : fm.horizontalAdvance(m_text);
+  return {int(std::ceil(width)) + 1, int(std::ceil(fm.height()))};
+}
+
+QSize KitText::minimumSizeHint() const {
+  // Cut or scaled text may be narrower than it likes.
+  return {0, sizeHint().height()};
+}
+
+int KitText::heightForWidth(int width) const {
+  const QFontMetricsF fm(font());
+  return int(std::ceil(std::max<qsizetype>(1, linesFor(width).size()) * fm.height()));
+}
+
+QStringList KitText::linesFor(double width) const {
+  const QFont f = font();
+  const QFontMetricsF fm(f);
+  if (m_style.maxLines <= 1 || width <= 0) return {m_text};
+  QStringList lines;
+  QTextLayout layout(m_text, f);
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    if (lines.size() + 1 == m_style.maxLines) {
+      lines << fm.elidedText(m_text.mid(line.textStart()).simplified(), Qt::ElideRight, width);
+      break;
+    }
+    lines << m_text.mid(line.textStart(), line.textLength()).trimmed();
+  }
+  layout.endLayout();
+  return lines;
+}
+
+void KitText::paintEvent(QPaintEvent *) {
+  if (m_text.isEmpty()) return;
+  QPainter p(this);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  QFont f = font();
+  const QFontMetricsF fm(f);
+  const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), m_style.alignment);
+  p.setPen(colour());
+  if (m_style.maxLines > 1) {
+    const QStringList lines = linesFor(width());
+    double y = (height() - lines.size() * fm.height()) / 2;
+    if (m_style.alignment & Qt::AlignTop) y = 0;
+    p.setFont(f);
+    for (const QString &line : lines) {
+      p.drawText(QRectF(0, y, width(), fm.height()),
+                 int(align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, line);
+      y += fm.height();
+    }
+    return;
+  }
+  const double natural =
+      m_style.tabular ? tabularTextWidth(f, m_text) : fm.horizontalAdvance(m_text);
+  QString shown = m_text;
+  if (natural > width() && natural > 0) {
+    if (m_style.scaleToFit)
+      f.setPixelSize(std::max(1, int(f.pixelSize() * width() / natural)));
+    else
+      shown = fm.elidedText(m_text, Qt::ElideRight, width());
+  }
+  p.setFont(f);
+  const QRectF box(rect());
+  if (m_style.tabular && shown == m_text)
+    drawTabularText(p, box, align, shown);
+  else
+    p.drawText(box, int(align), shown);
+}
+
+void KitText::kitChanged() {
+  updateGeometry();
+  update();
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "design/app_theme.h"
+#include "design/kit_widget.h"
+
+#include <optional>
+
+// The look of a KitText: a role of the type scale, a palette tone (or a fixed colour), and
+// how the text fits its box.
+struct KitTextStyle {
+  enum class Tone { text, secondary, muted };
+  TextRole role = TextRole::bodyMedium;
+  int weight = 0;  // 0: the role's own
+  Tone tone = Tone::text;
+  std::optional<QColor> colour;  // wins over the tone
+  int maxLines = 1;              // wrapped at words; the last line cut with an ellipsis
+  bool tabular = false;          // digits of equal width (single lines)
+  bool scaleToFit = false;       // a single line shrinks to the width instead of being cut
+  Qt::Alignment alignment = Qt::AlignLeading | Qt::AlignVCenter;
+
+  static KitTextStyle of(TextRole role) {
+    KitTextStyle style;
+    style.role = role;
+    return style;
+  }
+  KitTextStyle secondary() const {
+    return with([](KitTextStyle &s) { s.tone = Tone::secondary; });
+  }
+  KitTextStyle muted() const {
+    return with([](KitTextStyle &s) { s.tone = Tone::muted; });
+  }
+  KitTextStyle weighted(int w) const {
+    return with([w](KitTextStyle &s) { s.weight = w; });
+  }
+  KitTextStyle lines(int n) const {
+    return with([n](KitTextStyle &s) { s.maxLines = n; });
+  }
+  KitTextStyle tabularDigits() const {
+    return with([](KitTextStyle &s) { s.tabular = true; });
+  }
+  KitTextStyle scaled() const {
+    return with([](KitTextStyle &s) { s.scaleToFit = true; });
+  }
+  KitTextStyle aligned(Qt::Alignment a) const {
+    return with([a](KitTextStyle &s) { s.alignment = a; });
+  }
+
+ private:
+  template <class Fn>
+  KitTextStyle with(Fn change) const {
+    KitTextStyle copy = *this;
+    change(copy);
+    return copy;
+  }
+};
+
+// Themed text: re-reads font and colour from the kit when the theme changes, mirrors its
+// alignment right to left, and is read by assistive technology as its text.
+class KitText : public KitWidget {
+  Q_OBJECT
+ public:
+  explicit KitText(QString text = {}, KitTextStyle style = {}, QWidget *parent = nullptr);
+
+  const QString &text() const { return m_text; }
+  void setText(QString text);
+  const KitTextStyle &textStyle() const { return m_style; }
+  void setTextStyle(KitTextStyle style);
+  QFont font() const;
+  QColor colour() const;
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+  bool hasHeightForWidth() const override { return m_style.maxLines > 1; }
+  int heightForWidth(int width) const override;
+
+ protected:
+  void paintEvent(QPaintEvent *event) override;
+  void kitChanged() override;
+
+ private:
+  void applySizePolicy();
+  // The lines the text takes at `width`, at most maxLines, the last one elided.
+  QStringList linesFor(double width) const;
+
+  QString m_text;
+  KitTextStyle m_style;
+};

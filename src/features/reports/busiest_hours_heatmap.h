@@ -1,0 +1,91 @@
+#pragma once
+
+#include "design/kit_widget.h"
+#include "features/reports/heatmap_painter.h"
+
+#include <optional>
+
+class KitText;
+class Translations;
+
+// The grid of the heat map with its pointer handling: a press or a drag selects the slot
+// under the pointer; the label column and the space below the rows do nothing.
+class HeatmapGrid : public KitWidget {
+  Q_OBJECT
+ public:
+  HeatmapGrid(HeatmapPainter::Model model, QStringList rowLabels, QWidget *parent = nullptr);
+
+  const std::optional<HeatmapSlot> &selectedCell() const { return m_selected; }
+  void setSelectedCell(std::optional<HeatmapSlot> slot);
+  HeatmapPainter painter() const;
+
+ signals:
+  void selectionChanged();
+
+ protected:
+  void paintEvent(QPaintEvent *event) override;
+  void mousePressEvent(QMouseEvent *event) override;
+  void mouseMoveEvent(QMouseEvent *event) override;
+
+ private:
+  void selectAt(const QPointF &position);
+
+  HeatmapPainter::Model m_model;
+  QStringList m_rowLabels;
+  std::optional<HeatmapSlot> m_selected;
+};
+
+// The hour labels under the grid, one every step columns from the start side.
+class HeatmapHourLabels : public KitWidget {
+  Q_OBJECT
+ public:
+  HeatmapHourLabels(QList<int> columns, QStringList labels, QWidget *parent = nullptr);
+  // Where label l starts, from the start side.
+  double labelStart(qsizetype column) const;
+
+ protected:
+  void paintEvent(QPaintEvent *event) override;
+
+ private:
+  QList<int> m_columns;
+  QStringList m_labels;
+};
+
+// The busy-hours card's content: the busiest hour (or the pointed cell's figures), a hint,
+// the grid and its hour labels.
+class BusiestHoursHeatmap : public QWidget {
+  Q_OBJECT
+ public:
+  BusiestHoursHeatmap(const Translations &translations, const QList<HourStat> &rows,
+                      const QDate &from, const QDate &to, const QString &currency,
+                      QWidget *parent = nullptr);
+
+  // New figures; a new range clears the selection.
+  void setData(const QList<HourStat> &rows, const QDate &from, const QDate &to,
+               const QString &currency);
+
+  const HeatmapModel &model() const { return *m_model; }
+  HeatmapGrid *grid() const { return m_grid; }
+  QString shownText() const;
+  QString busiestText() const;
+
+ private:
+  void rebuild(std::optional<HeatmapSlot> keep);
+  QString timeOf(const HeatmapSlot &slot) const;
+  void updateText();
+
+  const Translations &m_translations;
+  QList<HourStat> m_rows;
+  QDate m_from;
+  QDate m_to;
+  QString m_currency;
+  HeatmapPainter::Model m_model;
+  KitText *m_text;
+  QWidget *m_gridArea = nullptr;
+  HeatmapGrid *m_grid = nullptr;
+  HeatmapHourLabels *m_hours = nullptr;
+};
+
+// The weekday label of w (1 = Monday) and the hour label of h in the language.
+QString heatmapWeekdayLabel(const QString &localeTag, int weekday);
+QString heatmapHourLabel(const QString &localeTag, int hour);

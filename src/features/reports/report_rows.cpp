@@ -1,0 +1,186 @@
+#include "features/reports/report_rows.h"
+
+#include "core/i18n/translations.h"
+#include "design/kit_text.h"
+#include "features/reports/report_metrics.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr int kShareLabelLines = 2;
+}  // namespace
+
+ReportValueRow::ReportValueRow(const QString &label, const QString &value, bool secondary,
+                               QWidget *parent)
+    : QWidget(parent) {
+  KitTextStyle style;
+  if (secondary) {
+    style.role = TextRole::bodySmall;
+    style.tone = KitTextStyle::Tone::secondary;
+  }
+  m_label = new KitText(label, style);
+  KitTextStyle valueStyle = style;
+  valueStyle.tabular = true;
+  valueStyle.alignment = Qt::AlignTrailing | Qt::AlignVCenter;
+  m_value = new KitText(value, valueStyle);
+  auto *layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, report_metrics::valueRowPad, 0, report_metrics::valueRowPad);
+  layout->setSpacing(report_metrics::rowGap);
+  layout->addWidget(m_label, 1);
+  layout->addWidget(m_value);
+}
+
+ReportShareBar::ReportShareBar(int percent, std::optional<QColor> colour, QWidget *parent)
+    : KitWidget(parent), m_percent(percent), m_colour(colour) {
+  setFixedHeight(report_metrics::shareBar);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+double ReportShareBar::fraction() const {
+  return std::clamp(m_percent / 100.0, 0.0, 1.0);
+}
+
+void ReportShareBar::paintEvent(QPaintEvent *) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF track(rect());
+  QPainterPath clip;
+  clip.addRoundedRect(track, report_metrics::shareBarRadius, report_metrics::shareBarRadius);
+  p.setClipPath(clip);
+  // Track.
+  p.fillRect(track, glass().divider);
+  // Share, from the start edge.
+  const double filled = track.width() * fraction();
+  if (filled <= 0) return;
+  QRectF fill(track.left(), track.top(), filled, track.height());
+  if (layoutDirection() == Qt::RightToLeft) fill.moveRight(track.right());
+  p.fillRect(fill, m_colour.value_or(glass().accent));
+}
+
+ReportShareLabel::ReportShareLabel(QString label, std::optional<QString> detail, QWidget *parent)
+    : KitWidget(parent), m_label(std::move(label)), m_detail(std::move(detail)) {
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setAccessibleName(m_detail ? m_label + QStringLiteral("  ") + *m_detail : m_label);
+}
+
+namespace {
+
+// The label and detail laid out at `width`; the caller ends the layout.
+struct ShareLabelLayout {
+  QString text;
+  QTextLayout layout;
+  double lineHeight = 0;
+  int lines = 0;
+  bool cut = false;
+};
+
+void layOutShareLabel(ShareLabelLayout &out, const AppTheme &theme, const GlassPalette &palette,
+                      const QString &label, const std::optional<QString> &detail, double width) {
+  const QFont body = theme.font(TextRole::bodyMedium);
+  out.text = detail ? label + QStringLiteral("  ") + *detail : label;
+  out.layout.setText(out.text);
+  out.layout.setFont(body);
+  if (detail) {
+    QTextCharFormat small;
+    small.setFont(theme.font(TextRole::bodySmall));
+    small.setForeground(palette.textSecondary);
+    out.layout.setFormats({{int(label.size() + 2), int(detail->size()), small}});
+  }
+  out.lineHeight = QFontMetricsF(body).height();
+  out.layout.beginLayout();
+  for (QTextLine line = out.layout.createLine(); line.isValid(); line = out.layout.createLine()) {
+    if (out.lines == kShareLabelLines) {
+      out.cut = true;
+      break;
+    }
+    line.setLineWidth(std::max(1.0, width));
+    line.setPosition(QPointF(0, out.lines * out.lineHeight));
+    ++out.lines;
+  }
+  out.layout.endLayout();
+}
+
+}  // namespace
+
+int ReportShareLabel::heightForWidth(int width) const {
+  ShareLabelLayout laid;
+  layOutShareLabel(laid, theme(), glass(), m_label, m_detail, width);
+  return int(std::ceil(std::max(1, laid.lines) * laid.lineHeight));
+}
+
+QSize ReportShareLabel::sizeHint() const {
+  const QFontMetricsF fm(theme().font(TextRole::bodyMedium));
+  const QString whole = m_detail ? m_label + QStringLiteral("  ") + *m_detail : m_label;
+  return {int(std::ceil(fm.horizontalAdvance(whole))) + 1, int(std::ceil(fm.height()))};
+}
+
+QSize ReportShareLabel::minimumSizeHint() const {
+  return {0, sizeHint().height()};
+}
+
+void ReportShareLabel::paintEvent(QPaintEvent *) {
+  QPainter p(this);
+  p.setPen(glass().text);
+  ShareLabelLayout laid;
+  layOutShareLabel(laid, theme(), glass(), m_label, m_detail, width());
+  laid.layout.setTextOption(QTextOption(
+      layoutDirection() == Qt::RightToLeft ? Qt::AlignRight | Qt::AlignAbsolute : Qt::AlignLeft));
+  for (int i = 0; i < laid.lines; ++i) {
+    const QTextLine line = laid.layout.lineAt(i);
+    const bool last = i + 1 == laid.lines;
+    if (last && laid.cut) {
+      // The rest of the text, cut to the width in the label's font.
+      const QFont body = theme().font(TextRole::bodyMedium);
+      p.setFont(body);
+      const QString rest =
+          QFontMetricsF(body).elidedText(laid.text.mid(line.textStart()), Qt::ElideRight, width());
+      p.drawText(
+          QRectF(0, line.y(), width(), laid.lineHeight),
+          int(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading)) | Qt::AlignVCenter,
+          rest);
+      continue;
+    }
+    const double x = layoutDirection() == Qt::RightToLeft ? width() - line.naturalTextWidth() : 0;
+    line.draw(&p, QPointF(x - line.x(), 0));
+  }
+}
+
+ReportShareRow::ReportShareRow(const Translations &translations, const QString &label,
+                               const std::optional<QString> &detail, const QString &amount,
+                               int percent, std::optional<QColor> colour, QWidget *parent)
+    : QWidget(parent), m_bar(new ReportShareBar(percent, colour)) {
+  auto *amountText = new KitText(amount, KitTextStyle::of(TextRole::bodyMedium)
+                                             .tabularDigits()
+                                             .aligned(Qt::AlignTrailing | Qt::AlignVCenter));
+  auto *percentText =
+      new KitText(translations.text(TextKey(u"reports.percent"), {{"n", QString::number(percent)}}),
+                  KitTextStyle::of(TextRole::bodySmall)
+                      .secondary()
+                      .tabularDigits()
+                      .aligned(Qt::AlignTrailing | Qt::AlignVCenter));
+  percentText->setFixedWidth(report_metrics::percentBox);
+  auto *line = new QHBoxLayout;
+  line->setContentsMargins(0, 0, 0, 0);
+  line->setSpacing(0);
+  line->addWidget(new ReportShareLabel(label, detail), 1);
+  line->addSpacing(report_metrics::rowGap);
+  line->addWidget(amountText);
+  line->addWidget(percentText);
+  auto *column = new QVBoxLayout(this);
+  column->setContentsMargins(0, report_metrics::shareRowPad, 0, report_metrics::shareRowPad);
+  column->setSpacing(report_metrics::shareRowPad);
+  column->addLayout(line);
+  column->addWidget(m_bar);
+}

@@ -1,0 +1,120 @@
+#include "design/kit_text.h"
+#include "features/reports/adjustments_section.h"
+#include "features/reports/change_indicator.h"
+#include "features/reports/payments_section.h"
+#include "features/reports/percent_change.h"
+#include "features/reports/report_colours.h"
+#include "features/reports/report_kpi.h"
+#include "features/reports/report_rows.h"
+#include "printers.h"
+#include "report_blocks_fixture.h"
+
+namespace {
+
+TEST(PercentChangeTest, RoundsHalvesAwayFromZeroAndNeedsAPreviousFigure) {
+  const struct {
+    qint64 current;
+    std::optional<qint64> previous;
+    std::optional<qint64> change;
+  } cases[] = {
+      {105, 100, 5},   {95, 100, -5},     {1005, 1000, 1},       {995, 1000, -1},
+      {1004, 1000, 0}, {996, 1000, 0},    {50, 0, std::nullopt}, {50, std::nullopt, std::nullopt},
+      {0, 200, -100},  {300, -100, -400},  // a negative base divides as it is
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(percentChange(c.current, c.previous), c.change)
+        << c.current << " / " << c.previous.value_or(-1);
+}
+
+class ReportCardsTest : public ReportBlocksFixture {};
+
+TEST_F(ReportCardsTest, ChangeIndicatorShowsDirectionInItsColour) {
+  const GlassPalette &palette = context->palette();
+  const struct {
+    qint64 current;
+    qint64 previous;
+    QString shown;
+    QString spoken;
+    QColor colour;
+  } cases[] = {
+      {1005, 1000, QStringLiteral("▲ 1%"), text(u"reports.change_up", {{"n", "1"}}),
+       palette.readable(QColor::fromRgba(report_colours::up))},
+      {995, 1000, QStringLiteral("▼ 1%"), text(u"reports.change_down", {{"n", "1"}}),
+       palette.readable(QColor::fromRgba(report_colours::down))},
+      {1004, 1000, QStringLiteral("= 0%"), text(u"reports.change_flat"), palette.textSecondary},
+  };
+  for (const auto &c : cases) {
+    auto *indicator = shown(new ChangeIndicator(*translations, c.current, c.previous));
+    EXPECT_EQ(indicator->text(), c.shown);
+    EXPECT_EQ(indicator->accessibleName(), c.spoken);
+    EXPECT_EQ(indicator->colour(), c.colour);
+  }
+  auto *none = new ChangeIndicator(*translations, 50, 0);
+  EXPECT_FALSE(none->shows());
+  EXPECT_EQ(none->sizeHint(), QSize(0, 0));
+  // A first day of trading: the tile has no indicator either.
+  auto *tile = shown(new ReportKpiTile(*translations, {QStringLiteral("Bills"), QStringLiteral("4"),
+                                                       std::nullopt, ReportChange{4, 0}}));
+  EXPECT_FALSE(tile->change()->isVisibleTo(tile));
+}
+
+TEST_F(ReportCardsTest, RevenueCardSplitsByMethod) {
+  // No revenue: no bar, cash and card still listed.
+  auto *empty = shown(new PaymentsSection(*translations, report(R"({"revenue": 0})")));
+  EXPECT_EQ(empty->methodBar(), nullptr);
+  EXPECT_EQ(empty->legend(), (QStringList{text(u"reports.cash") + "  " + money(0),
+                                          text(u"reports.card") + "  " + money(0)}));
+  EXPECT_TRUE(empty->comparison().isEmpty());
+
+  auto *card = shown(new PaymentsSection(
+      *translations, report(R"({"revenue": 40000, "by_method": {"cash": 30000, "other": 10000},
+                 "compare": {"from": "2024-03-03", "to": "2024-03-03", "revenue": 32000,
+                             "until": "14:05"}})")));
+  ASSERT_NE(card->methodBar(), nullptr);
+  EXPECT_EQ(card->methodBar()->partWidths(400), (QList<double>{300, 0, 0, 0, 100}));
+  EXPECT_EQ(card->legend(), (QStringList{text(u"reports.cash") + "  " + money(30000),
+                                         text(u"reports.card") + "  " + money(0),
+                                         text(u"reports.other") + "  " + money(10000)}));
+  EXPECT_EQ(card->comparison(),
+            text(u"reports.vs_previous_until",
+                 {{"range", "Mar 3, 2024 · " + money(32000)}, {"time", "14:05"}}));
+  EXPECT_EQ(card->findChild<QWidget *>(QStringLiteral("receivables-open")), nullptr);
+  auto *owed =
+      shown(new PaymentsSection(*translations, report(R"({"revenue": 1, "receivables_open": 5})")));
+  EXPECT_NE(owed->findChild<QWidget *>(QStringLiteral("receivables-open")), nullptr);
+}
+
+TEST_F(ReportCardsTest, AdjustmentsTakeOffWithMinusAndAddWithPlus) {
+  auto *section = shown(new AdjustmentsSection(*translations, report(R"({
+      "gross_sales": 10000, "discounts": 500, "comps": 0, "writeoffs": 100,
+      "service_charges": 950, "net_revenue": 10350, "tips": 0,
+      "adjustments_by_reason": [{"kind": "discount", "reason": "auto", "count": 3, "amount": 500},
+                                {"kind": "refund", "reason": "Late", "count": 1, "amount": 100}]})")));
+  const QString minus = QStringLiteral("\u2212");
+  EXPECT_EQ(section->rows(), (QStringList{
+                                 text(u"reports.gross_sales") + ": " + money(10000),
+                                 text(u"reports.discounts") + ": " + minus + money(500),
+                                 text(u"reports.writeoffs") + ": " + minus + money(100),
+                                 text(u"reports.service_charges") + ": +" + money(950),
+                                 text(u"reports.net_revenue") + ": " + money(10350),
+                                 text(u"reports.kind_discount") + " · " +
+                                     text(u"reports.auto_rounding") + " ×3: " + money(500),
+                                 QStringLiteral("refund · Late ×1: ") + money(100),
+                             }));
+}
+
+TEST_F(ReportCardsTest, ShareBarFillsItsShareClampedToTheTrack) {
+  for (const auto &[percent, filled] : {std::pair{130, 1.0}, {0, 0.0}, {25, 0.25}}) {
+    auto *row =
+        shown(new ReportShareRow(*translations, QStringLiteral("Hall"), QStringLiteral("12 bills"),
+                                 QStringLiteral("₺1.00"), percent, QColor(Qt::red)),
+              400);
+    EXPECT_DOUBLE_EQ(row->bar()->fraction(), filled);
+    const QImage bar = row->bar()->grab().toImage();
+    const QColor mid = bar.pixelColor(bar.width() / 2, bar.height() / 2);
+    // Past its share the track shows; within it, the row's colour.
+    EXPECT_EQ(mid.red() > 200 && mid.green() < 60, filled > 0.5) << percent;
+  }
+}
+
+}  // namespace
