@@ -88,6 +88,7 @@ QStringList AuthModule::passwordPolicyFailures(const QString &password, const QS
 }
 
 HttpReply AuthModule::signedIn(User &user) {
+  user.lastLoginAt = QDateTime::currentDateTimeUtc();
   const auto pair = m_sessions.openSession(user.tenantId, user.id);
   return HttpReply::json({{"user", m_store.userJson(user)}, {"session", sessionJson(pair)}});
 }
@@ -136,11 +137,25 @@ HttpReply AuthModule::login(const RouteContext &context) {
   const bool matches = hash.matches(jsonText(body, "password"));
   if (!user || !matches || user->disabled) {
     m_throttle.failed(throttleKey);
+    if (user) recordSignIn(*user, QStringLiteral("auth.login_failed"), context.request.peer);
     return HttpReply::error(401, QStringLiteral("invalid_credentials"),
                             QStringLiteral("The company, e-mail or password is wrong."));
   }
   m_throttle.succeeded(throttleKey);
+  recordSignIn(*user, QStringLiteral("auth.login"), context.request.peer);
   return nextStep(*user, false);
+}
+
+void AuthModule::recordSignIn(const User &user, const QString &action, const QString &ip) {
+  if (!m_audit) return;
+  AuditRecord record;
+  record.action = action;
+  record.entity = QStringLiteral("auth");
+  record.entityId = user.id;
+  record.actorId = user.id;
+  record.actorRole = user.role;
+  record.ip = ip;
+  m_audit->record(user.tenantId, std::move(record));
 }
 
 HttpReply AuthModule::verifyTotp(const RouteContext &context) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "audit_module.h"
+#include "audit_trail.h"
 #include "auth_module.h"
 #include "business_settings_module.h"
 #include "catalog_module.h"
@@ -16,6 +18,7 @@
 #include "route_table.h"
 #include "session_registry.h"
 #include "sessions_module.h"
+#include "staff_module.h"
 #include "table_service_access.h"
 #include "table_service_store.h"
 #include "tenant_store.h"
@@ -82,6 +85,8 @@ class DevServer : public QObject {
   AuthModule &auth() { return m_auth; }
   // The table service's state: tables, catalogue, settings, bills and receivables per tenant.
   TableServiceStore &tables() { return m_tables; }
+  // Every tenant's activity log, as GET /audit-logs pages it.
+  AuditTrail &audit() { return m_auditTrail; }
 
   // Open HTTP connections, websockets aside.
   int connectionCount() const;
@@ -111,6 +116,7 @@ class DevServer : public QObject {
   AuthModule m_auth;
   RealtimeHub *m_realtime;
   TableServiceStore m_tables;
+  AuditTrail m_auditTrail;
   TableServiceAccess m_tableAccess;
   VenueModule m_venue;
   CatalogModule m_catalog;
@@ -121,6 +127,8 @@ class DevServer : public QObject {
   KitchenModule m_kitchen;
   ReceivablesModule m_receivables;
   DailyReportModule m_dailyReport;
+  AuditModule m_auditLogs;
+  StaffModule m_staff;
   std::vector<ServerModule *> m_modules;
   RouteTable m_routes;
   RouteTable m_controlRoutes;

@@ -29,6 +29,7 @@ struct User {
   qint64 lastTotpStep = -1;  // the step of the last code taken: no code is taken twice
   QString passwordChange;    // a pending reason such as "first_login"; empty when none
   bool disabled = false;     // a disabled account signs in no more
+  QDateTime lastLoginAt;     // invalid: never signed in
 };
 
 struct Tenant {
