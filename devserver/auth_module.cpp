@@ -135,13 +135,17 @@ HttpReply AuthModule::login(const RouteContext &context) {
   User *user = tenant ? m_store.userByEmail(*tenant, email) : nullptr;
   const PasswordHash &hash = user ? user->password : m_standIn;
   const bool matches = hash.matches(jsonText(body, "password"));
-  if (!user || !matches || user->disabled) {
+  const bool temporaryDone =
+      user && user->temporaryPassword &&
+      (user->temporaryUsed || user->temporaryExpiresAt <= QDateTime::currentDateTimeUtc());
+  if (!user || !matches || user->disabled || temporaryDone) {
     m_throttle.failed(throttleKey);
     if (user) recordSignIn(*user, QStringLiteral("auth.login_failed"), context.request.peer);
     return HttpReply::error(401, QStringLiteral("invalid_credentials"),
                             QStringLiteral("The company, e-mail or password is wrong."));
   }
   m_throttle.succeeded(throttleKey);
+  if (user->temporaryPassword) user->temporaryUsed = true;
   recordSignIn(*user, QStringLiteral("auth.login"), context.request.peer);
   return nextStep(*user, false);
 }
@@ -211,6 +215,7 @@ HttpReply AuthModule::changePassword(const RouteContext &context) {
   }
   user->password = PasswordHash::of(next);
   user->passwordChange.clear();
+  user->temporaryPassword = false;
   user->passwordExpiresAt = QDateTime::currentDateTimeUtc().addDays(kPasswordValidityDays);
   // Whoever signed in with the old password is out; the sign-in that changed it stays.
   ended(m_sessions.endSessionsOf(user->id, principal.sessionId));

@@ -33,6 +33,8 @@ class AuthModule : public ServerModule {
   // removes it; false when there is no such account.
   bool disableAccount(const QString &user);
   bool deleteAccount(const QString &user);
+  // Ends every sign-in of the account (a password reset) and closes their sockets.
+  void endSessionsOf(const QString &userId) { ended(m_sessions.endSessionsOf(userId)); }
 
   // The password rules of the server: 10 to 128 code points, not only white space or control
   // characters, not containing the e-mail's name.

@@ -36,7 +36,7 @@ DevServer::DevServer(DevServerOptions options, QObject *parent)
       m_receivables(m_tableAccess),
       m_dailyReport(m_tableAccess),
       m_auditLogs(m_tableAccess, m_store),
-      m_staff(m_tableAccess),
+      m_staff(m_tableAccess, m_auth),
       m_front(new HttpFront([this](HttpRequest r, HttpConnection *c) { dispatch(std::move(r), c); },
                             [this](const HttpRequest &r) { return admitUpgrade(r); },
                             [](const HttpRequest &r) {
@@ -85,6 +85,7 @@ bool DevServer::loadSeed() {
   }
   try {
     m_tables.reset();
+    m_auditLogs.reset();
   } catch (const std::exception &error) {
     m_error = QStringLiteral("the seed %1: %2").arg(path, QString::fromUtf8(error.what()));
     return false;

@@ -24,6 +24,7 @@
 #include "features/branches/branches_notifier.h"
 #include "features/staff/staff_list_notifier.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -36,6 +37,7 @@ constexpr int kActivitySide = 16;
 constexpr int kActivityGroupGap = 16;
 constexpr int kActivityDividerIndent = 60;
 constexpr int kActivityGroupRadius = 24;
+constexpr int kActivityChipHeight = 48;
 
 // The body takes the height the scaffold would leave empty, so its blocks can centre in it.
 void claimActivityHeight(PageScaffold *scaffold, QWidget *body) {
@@ -109,7 +111,10 @@ void ActivityScreen::buildScaffold() {
   m_chipBox = new QWidget;
   auto *chipLayout = new QVBoxLayout(m_chipBox);
   chipLayout->setContentsMargins(0, 0, 0, 0);
+  // The header measures itself once: the chip's room is kept from the start.
+  m_chipBox->setMinimumHeight(kActivityChipHeight);
   m_chip = nullptr;
+  rebuildChip();
 
   m_body = new QWidget;
   m_body->setObjectName(QStringLiteral("activityBody"));
@@ -121,8 +126,12 @@ void ActivityScreen::buildScaffold() {
   fields.title = translations.text(TextKey(u"activity.title"));
   fields.subtitle = translations.text(TextKey(u"activity.subtitle"));
   fields.leading = back;
-  fields.headerBottom = new MaxWidthBox(m_chipBox, kActivityColumn);
-  fields.slivers = {m_body};
+  // The chip opens the content: the header column keeps the height it measured first.
+  auto *chipRow = new QWidget;
+  auto *chipRowLayout = new QVBoxLayout(chipRow);
+  chipRowLayout->setContentsMargins(kActivitySide, 16, kActivitySide, 0);
+  chipRowLayout->addWidget(new MaxWidthBox(m_chipBox, kActivityColumn));
+  fields.slivers = {chipRow, m_body};
   fields.limitWidth = true;
   QPointer<ActivityScreen> self(this);
   fields.onRefresh = [self]() -> QCoro::Task<> {
@@ -141,7 +150,6 @@ void ActivityScreen::buildScaffold() {
           [this] { onActivityScroll(); });
   connect(scaffold->scrollArea()->verticalScrollBar(), &QScrollBar::rangeChanged, this,
           [this] { onActivityScroll(); });
-  rebuildChip();
   rebuildBody();
 }
 
@@ -180,7 +188,13 @@ void ActivityScreen::rebuildBody() {
   m_bodyLayout->addWidget(m_shown, 1);
   // The list is built anew; the reader stays where they were.
   QTimer::singleShot(0, this, [this, scroll] {
-    if (m_scaffold) m_scaffold->scrollArea()->verticalScrollBar()->setValue(scroll);
+    if (!m_scaffold) return;
+    // The header column's measured height goes stale when the list below it changes (its
+    // title was lent to the pinned header meanwhile); ask for it again so it is not squeezed.
+    for (QWidget *w = m_scaffold->largeTitle(); w && w != m_scaffold->content();
+         w = w->parentWidget())
+      w->updateGeometry();
+    m_scaffold->scrollArea()->verticalScrollBar()->setValue(scroll);
   });
 }
 
