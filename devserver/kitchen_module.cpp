@@ -145,9 +145,7 @@ HttpReply KitchenModule::markPrep(const RouteContext &context) {
       return TableServiceAccess::conflict(
           QStringLiteral("invalid_transition"),
           QStringLiteral("A line moves forward, or back one step, and a served line stays."),
-          {{"item_id", stdString(line->id)},
-           {"from", stdString(line->prepStatus)},
-           {"to", stdString(status)}});
+          {{"item_id", stdString(line->id)}, {"from", stdString(line->prepStatus)}, {"to", stdString(status)}});
     }
     lines.emplace_back(session, line);
   }
