@@ -88,6 +88,7 @@ QStringList AuthModule::passwordPolicyFailures(const QString &password, const QS
 }
 
 HttpReply AuthModule::signedIn(User &user) {
+  user.lastLoginAt = QDateTime::currentDateTimeUtc();
   const auto pair = m_sessions.openSession(user.tenantId, user.id);
   return HttpReply::json({{"user", m_store.userJson(user)}, {"session", sessionJson(pair)}});
 }
@@ -134,13 +135,31 @@ HttpReply AuthModule::login(const RouteContext &context) {
   User *user = tenant ? m_store.userByEmail(*tenant, email) : nullptr;
   const PasswordHash &hash = user ? user->password : m_standIn;
   const bool matches = hash.matches(jsonText(body, "password"));
-  if (!user || !matches || user->disabled) {
+  const bool temporaryDone =
+      user && user->temporaryPassword &&
+      (user->temporaryUsed || user->temporaryExpiresAt <= QDateTime::currentDateTimeUtc());
+  if (!user || !matches || user->disabled || temporaryDone) {
     m_throttle.failed(throttleKey);
+    if (user) recordSignIn(*user, QStringLiteral("auth.login_failed"), context.request.peer);
     return HttpReply::error(401, QStringLiteral("invalid_credentials"),
                             QStringLiteral("The company, e-mail or password is wrong."));
   }
   m_throttle.succeeded(throttleKey);
+  if (user->temporaryPassword) user->temporaryUsed = true;
+  recordSignIn(*user, QStringLiteral("auth.login"), context.request.peer);
   return nextStep(*user, false);
+}
+
+void AuthModule::recordSignIn(const User &user, const QString &action, const QString &ip) {
+  if (!m_audit) return;
+  AuditRecord record;
+  record.action = action;
+  record.entity = QStringLiteral("auth");
+  record.entityId = user.id;
+  record.actorId = user.id;
+  record.actorRole = user.role;
+  record.ip = ip;
+  m_audit->record(user.tenantId, std::move(record));
 }
 
 HttpReply AuthModule::verifyTotp(const RouteContext &context) {
@@ -196,6 +215,7 @@ HttpReply AuthModule::changePassword(const RouteContext &context) {
   }
   user->password = PasswordHash::of(next);
   user->passwordChange.clear();
+  user->temporaryPassword = false;
   user->passwordExpiresAt = QDateTime::currentDateTimeUtc().addDays(kPasswordValidityDays);
   // Whoever signed in with the old password is out; the sign-in that changed it stays.
   ended(m_sessions.endSessionsOf(user->id, principal.sessionId));

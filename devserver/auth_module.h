@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audit_trail.h"
 #include "route_table.h"
 #include "server_module.h"
 #include "session_registry.h"
@@ -25,11 +26,15 @@ class AuthModule : public ServerModule {
   void setUnixClock(UnixClock clock) { m_unixClock = std::move(clock); }
   void setThrottleLimits(SignInThrottle::Limits limits) { m_throttle.setLimits(limits); }
   void onSessionsEnded(SessionsEnded handler) { m_sessionsEnded = std::move(handler); }
+  // Sign-ins, right or wrong, go into the company's activity log.
+  void setAuditTrail(AuditTrail *audit) { m_audit = audit; }
 
   // Ends every sign-in of the account (id or e-mail) and keeps it from signing in again, or
   // removes it; false when there is no such account.
   bool disableAccount(const QString &user);
   bool deleteAccount(const QString &user);
+  // Ends every sign-in of the account (a password reset) and closes their sockets.
+  void endSessionsOf(const QString &userId) { ended(m_sessions.endSessionsOf(userId)); }
 
   // The password rules of the server: 10 to 128 code points, not only white space or control
   // characters, not containing the e-mail's name.
@@ -47,6 +52,7 @@ class AuthModule : public ServerModule {
   HttpReply nextStep(User &user, bool totpDone);
   HttpReply signedIn(User &user);
   void ended(const QStringList &sessionIds);
+  void recordSignIn(const User &user, const QString &action, const QString &ip);
 
   TenantStore &m_store;
   SessionRegistry &m_sessions;
@@ -56,4 +62,5 @@ class AuthModule : public ServerModule {
   PasswordHash m_standIn;
   SignInThrottle m_throttle;
   SessionsEnded m_sessionsEnded;
+  AuditTrail *m_audit = nullptr;
 };

@@ -69,6 +69,17 @@ HttpReply ClosingModule::close(const RouteContext &context) {
   session->status = figures.subtotal == 0 ? QStringLiteral("void") : QStringLiteral("closed");
   session->closedAt = now;
   session->closedBy = caller.user->id;
+  Json payments = Json::array();
+  for (const PaymentRecord &payment : outcome.payments)
+    payments.push_back({{"method", payment.method.toStdString()}, {"amount", payment.amount}});
+  m_access.recordAudit(caller, context, QStringLiteral("session.closed"), session->branchId,
+                       session->id,
+                       Json{{"name", session->tableName.toStdString()}, {"status", "open"}},
+                       Json{{"name", session->tableName.toStdString()},
+                            {"status", session->status.toStdString()},
+                            {"total", figures.total},
+                            {"tip", outcome.tip},
+                            {"payments", payments}});
   m_access.emitEvent(
       caller, QStringLiteral("session.closed"), session->branchId,
       {{"table_id", session->tableId.toStdString()}, {"session_id", session->id.toStdString()}});
@@ -132,6 +143,12 @@ HttpReply ClosingModule::reopen(const RouteContext &context) {
   session->closedAt = {};
   session->closedBy.clear();
   ++session->reopenCount;
+  m_access.recordAudit(caller, context, QStringLiteral("session.reopened"), session->branchId,
+                       session->id,
+                       Json{{"name", session->tableName.toStdString()}, {"status", "closed"}},
+                       Json{{"name", session->tableName.toStdString()},
+                            {"status", "open"},
+                            {"reason", reason.toStdString()}});
   m_access.emitEvent(caller, QStringLiteral("session.reopened"), session->branchId,
                      {{"table_id", session->tableId.toStdString()},
                       {"session_id", session->id.toStdString()},

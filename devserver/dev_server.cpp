@@ -25,7 +25,7 @@ DevServer::DevServer(DevServerOptions options, QObject *parent)
       m_auth(m_store, m_sessions),
       m_realtime(new RealtimeHub(m_store, m_sessions, this)),
       m_tables(m_store),
-      m_tableAccess(m_tables, *m_realtime),
+      m_tableAccess(m_tables, *m_realtime, m_auditTrail),
       m_branches(m_tableAccess),
       m_venue(m_tableAccess),
       m_catalog(m_tableAccess),
@@ -37,6 +37,8 @@ DevServer::DevServer(DevServerOptions options, QObject *parent)
       m_receivables(m_tableAccess),
       m_dailyReport(m_tableAccess),
       m_reportSummary(m_tableAccess),
+      m_auditLogs(m_tableAccess, m_store),
+      m_staff(m_tableAccess, m_auth),
       m_front(new HttpFront([this](HttpRequest r, HttpConnection *c) { dispatch(std::move(r), c); },
                             [this](const HttpRequest &r) { return admitUpgrade(r); },
                             [](const HttpRequest &r) {
@@ -55,6 +57,9 @@ DevServer::DevServer(DevServerOptions options, QObject *parent)
   m_modules = {&m_auth,    m_realtime,          &m_documents,    &m_branches, &m_venue,
                &m_catalog, &m_businessSettings, &m_billSessions, &m_orders,   &m_closing,
                &m_kitchen, &m_receivables,      &m_dailyReport,  &m_reportSummary};
+  m_modules.push_back(&m_auditLogs);
+  m_modules.push_back(&m_staff);
+  m_auth.setAuditTrail(&m_auditTrail);
   for (ServerModule *module : m_modules) module->addRoutes(m_routes);
   m_realtime->attach(m_front->websockets());
   if (m_options.testControl) addControlRoutes();
@@ -82,6 +87,7 @@ bool DevServer::loadSeed() {
   }
   try {
     m_tables.reset();
+    m_auditLogs.reset();
   } catch (const std::exception &error) {
     m_error = QStringLiteral("the seed %1: %2").arg(path, QString::fromUtf8(error.what()));
     return false;

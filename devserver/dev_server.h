@@ -1,5 +1,7 @@
 #pragma once
 
+#include "audit_module.h"
+#include "audit_trail.h"
 #include "auth_module.h"
 #include "branches_module.h"
 #include "business_settings_module.h"
@@ -18,6 +20,7 @@
 #include "route_table.h"
 #include "session_registry.h"
 #include "sessions_module.h"
+#include "staff_module.h"
 #include "table_service_access.h"
 #include "table_service_store.h"
 #include "tenant_store.h"
@@ -85,6 +88,8 @@ class DevServer : public QObject {
   // The table service's state: tables, catalogue, settings, bills and receivables per tenant.
   TableServiceStore &tables() { return m_tables; }
   ReportSummaryModule &reportSummary() { return m_reportSummary; }
+  // Every tenant's activity log, as GET /audit-logs pages it.
+  AuditTrail &audit() { return m_auditTrail; }
 
   // Open HTTP connections, websockets aside.
   int connectionCount() const;
@@ -114,6 +119,7 @@ class DevServer : public QObject {
   AuthModule m_auth;
   RealtimeHub *m_realtime;
   TableServiceStore m_tables;
+  AuditTrail m_auditTrail;
   TableServiceAccess m_tableAccess;
   BranchesModule m_branches;
   VenueModule m_venue;
@@ -126,6 +132,8 @@ class DevServer : public QObject {
   ReceivablesModule m_receivables;
   DailyReportModule m_dailyReport;
   ReportSummaryModule m_reportSummary;
+  AuditModule m_auditLogs;
+  StaffModule m_staff;
   std::vector<ServerModule *> m_modules;
   RouteTable m_routes;
   RouteTable m_controlRoutes;

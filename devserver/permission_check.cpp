@@ -11,6 +11,10 @@ const QStringList kAll = {QStringLiteral("floor"),        QStringLiteral("bills.
                           QStringLiteral("kitchen"),      QStringLiteral("settings.payments")};
 }  // namespace
 
+const QStringList &permission_check::allPermissions() {
+  return kAll;
+}
+
 QStringList permission_check::rolePreset(const QString &role) {
   if (role == QLatin1String("owner")) return kAll;
   if (role == QLatin1String("manager")) {

@@ -6,5 +6,7 @@
 // any permission, else the preset of the role.
 namespace permission_check {
 QStringList rolePreset(const QString &role);
+// Every permission key, in its fixed order.
+const QStringList &allPermissions();
 bool allows(const User &user, const QString &permission);
 }  // namespace permission_check

@@ -254,6 +254,16 @@ HttpReply SessionsModule::cancelItem(const RouteContext &context) {
     quantity = *given;
   }
   const QString lineId = line->id;
+  m_access.recordAudit(caller, context, QStringLiteral("order_item.cancelled"), session->branchId,
+                       lineId,
+                       Json{{"name", line->productName.toStdString()},
+                            {"quantity", line->quantity},
+                            {"unit_price", line->unitPrice},
+                            {"status", "active"}},
+                       Json{{"name", line->productName.toStdString()},
+                            {"quantity", line->quantity - quantity},
+                            {"status", quantity == line->quantity ? "cancelled" : "active"},
+                            {"reason", reason.toStdString()}});
   if (quantity == line->quantity) {
     line->cancelled = true;
     line->cancelReason = reason;

@@ -34,6 +34,23 @@ void TableServiceAccess::emitEvent(const Caller &caller, const QString &type,
   m_realtime.emitEvent(caller.tenant->id, type, branchId, data);
 }
 
+void TableServiceAccess::recordAudit(const Caller &caller, const RouteContext &context,
+                                     const QString &action, const std::optional<QString> &branchId,
+                                     const QString &entityId, std::optional<Json> before,
+                                     std::optional<Json> after) {
+  AuditRecord record;
+  record.action = action;
+  record.entity = action.section(u'.', 0, 0);
+  record.entityId = entityId;
+  record.actorId = caller.user->id;
+  record.actorRole = caller.user->role;
+  record.branchId = branchId;
+  record.before = std::move(before);
+  record.after = std::move(after);
+  record.ip = context.request.peer;
+  m_audit.record(caller.tenant->id, std::move(record));
+}
+
 HttpReply TableServiceAccess::forbidden(const QString &permission) {
   return HttpReply::error(403, QStringLiteral("forbidden"),
                           QStringLiteral("Not allowed without %1.").arg(permission),

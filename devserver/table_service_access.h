@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audit_trail.h"
 #include "realtime_hub.h"
 #include "route_table.h"
 #include "table_service_store.h"
@@ -22,14 +23,20 @@ struct Caller {
 // What the table-service modules share: the state, the tenants and the realtime hub.
 class TableServiceAccess {
  public:
-  TableServiceAccess(TableServiceStore &store, RealtimeHub &realtime)
-      : m_store(store), m_realtime(realtime) {}
+  TableServiceAccess(TableServiceStore &store, RealtimeHub &realtime, AuditTrail &audit)
+      : m_store(store), m_realtime(realtime), m_audit(audit) {}
 
   // The caller of a signed-in route; a refusal when the account is gone.
   std::optional<HttpReply> resolve(const RouteContext &context, Caller *caller);
   void emitEvent(const Caller &caller, const QString &type, const QString &branchId,
                  const Json &data);
   TableServiceStore &store() { return m_store; }
+  AuditTrail &audit() { return m_audit; }
+  // Writes the caller's action into the company's audit trail; "entity" is the action's first
+  // word.
+  void recordAudit(const Caller &caller, const RouteContext &context, const QString &action,
+                   const std::optional<QString> &branchId, const QString &entityId,
+                   std::optional<Json> before, std::optional<Json> after);
 
   static HttpReply forbidden(const QString &permission);
   static HttpReply notFound(const QString &code, const QString &message);
@@ -45,6 +52,7 @@ class TableServiceAccess {
  private:
   TableServiceStore &m_store;
   RealtimeHub &m_realtime;
+  AuditTrail &m_audit;
 };
 
 // A whole number of the body: a JSON integer (or a float without fraction) within ±10^12; none

@@ -31,6 +31,11 @@ struct User {
   qint64 lastTotpStep = -1;  // the step of the last code taken: no code is taken twice
   QString passwordChange;    // a pending reason such as "first_login"; empty when none
   bool disabled = false;     // a disabled account signs in no more
+  QDateTime lastLoginAt;     // invalid: never signed in
+  // A temporary password admits one sign-in, which must change it, until it expires.
+  bool temporaryPassword = false;
+  bool temporaryUsed = false;
+  QDateTime temporaryExpiresAt;
 };
 
 struct Tenant {

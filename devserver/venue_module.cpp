@@ -115,6 +115,12 @@ HttpReply VenueModule::createTable(const RouteContext &context) {
   table.id = caller.data->newId("t");
   table.qrCode = newQrToken();
   caller.data->tables.push_back(table);
+  m_access.recordAudit(caller, context, QStringLiteral("table.created"), branchId, table.id,
+                       std::nullopt,
+                       Json{{"name", table.name.toStdString()},
+                            {"area", table.area.toStdString()},
+                            {"capacity", table.capacity ? Json(*table.capacity) : Json(nullptr)},
+                            {"is_active", table.active}});
   m_access.emitEvent(caller, QStringLiteral("table.updated"), branchId,
                      {{"table_id", table.id.toStdString()}});
   return HttpReply::json(table_service_json::table(table, nullptr), 201);

@@ -16,6 +16,7 @@
 #include "design/app_theme.h"
 #include "design/keyboard_dismiss_overlay.h"
 #include "design/kit_context.h"
+#include "features/activity/activity_screen.h"
 #include "features/auth_screens/change_password_screen.h"
 #include "features/auth_screens/login_screen.h"
 #include "features/auth_screens/totp_screen.h"
@@ -120,6 +121,8 @@ QWidget *AppRoot::buildPage(AppRouter &router, AppRoute route, const RouteArgs &
           m_scope, [this, &router](AppRoute tab) { return buildPage(router, tab, {}); });
     case AppRoute::ProfileRoute:
       return new ProfileScreen(m_scope);
+    case AppRoute::ActivityRoute:
+      return new ActivityScreen(m_scope);
     case AppRoute::ReceivablesRoute:
       return new ReceivablesScreen(m_scope);
     case AppRoute::BillRoute:

@@ -1,0 +1,295 @@
+#include "features/activity/activity_screen.h"
+
+#include "core/api/error_message.h"
+#include "core/auth/current_user_notifier.h"
+#include "core/i18n/translations.h"
+#include "core/navigation/navigator.h"
+#include "core/state/state_scope.h"
+#include "design/divider_line.h"
+#include "design/empty_state.h"
+#include "design/glass_back_button.h"
+#include "design/glass_button.h"
+#include "design/glass_surface.h"
+#include "design/loading_view.h"
+#include "design/max_width_box.h"
+#include "design/page_scaffold.h"
+#include "design/section_label.h"
+#include "design/toast.h"
+#include "features/activity/activity_actor_filter.h"
+#include "features/activity/activity_clock.h"
+#include "features/activity/activity_days.h"
+#include "features/activity/activity_entry_card.h"
+#include "features/activity/activity_notifier.h"
+#include "features/activity/actor_filter_chip.h"
+#include "features/branches/branches_notifier.h"
+#include "features/staff/staff_list_notifier.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kActivityColumn = 720;
+constexpr int kActivitySide = 16;
+constexpr int kActivityGroupGap = 16;
+constexpr int kActivityDividerIndent = 60;
+constexpr int kActivityGroupRadius = 24;
+constexpr int kActivityChipHeight = 48;
+
+// The body takes the height the scaffold would leave empty, so its blocks can centre in it.
+void claimActivityHeight(PageScaffold *scaffold, QWidget *body) {
+  auto *layout = qobject_cast<QBoxLayout *>(scaffold->content()->layout());
+  if (!layout) return;
+  const int at = layout->indexOf(body);
+  if (at < 0) return;
+  layout->setStretch(at, 1);
+  if (at + 1 < layout->count()) layout->setStretch(at + 1, 0);
+}
+
+QWidget *centredActivity(QWidget *child) {
+  auto *box = new QWidget;
+  auto *layout = new QVBoxLayout(box);
+  layout->addStretch(1);
+  layout->addWidget(child, 0, Qt::AlignHCenter);
+  layout->addStretch(1);
+  return box;
+}
+}  // namespace
+
+ActivityScreen::ActivityScreen(StateScope &scope, QWidget *parent)
+    : QWidget(parent), m_scope(scope), m_layout(new QVBoxLayout(this)) {
+  setObjectName(QStringLiteral("activityScreen"));
+  m_layout->setContentsMargins(0, 0, 0, 0);
+  buildScaffold();
+  // Everything the page shows follows these.
+  const auto later = [this] { scheduleRebuild(); };
+  connect(&scope.read<ActivityNotifier>(), &NotifierBase::changed, this, later);
+  connect(&scope.read<ActivityActorFilter>(), &NotifierBase::changed, this, later);
+  connect(&scope.read<StaffListNotifier>(), &NotifierBase::changed, this, later);
+  connect(&scope.read<BranchesNotifier>(), &NotifierBase::changed, this, later);
+  connect(&scope.read<CurrentUserNotifier>(), &NotifierBase::changed, this, later);
+  connect(&scope.read<Translations>(), &Translations::changed, this, [this] { buildScaffold(); });
+}
+
+ActivityScreen::~ActivityScreen() = default;
+
+QHash<QString, QString> ActivityScreen::actorNames() const {
+  QHash<QString, QString> names;
+  if (const QList<StaffMember> *staff = m_scope.read<StaffListNotifier>().value().valueOrNull())
+    for (const StaffMember &member : *staff) names.insert(member.id(), member.name());
+  if (const std::optional<AppUser> &user = m_scope.read<CurrentUserNotifier>().value())
+    names.insert(user->id(), user->name());
+  return names;
+}
+
+QList<ActivityEntryCard *> ActivityScreen::cards() const {
+  return m_body ? m_body->findChildren<ActivityEntryCard *>() : QList<ActivityEntryCard *>();
+}
+
+QStringList ActivityScreen::dayTitles() const {
+  QStringList titles;
+  if (m_body)
+    for (const SectionLabel *label : m_body->findChildren<SectionLabel *>())
+      titles << label->text();
+  return titles;
+}
+
+GlassButton *ActivityScreen::loadMoreButton() const {
+  return m_body ? m_body->findChild<GlassButton *>(QStringLiteral("activityLoadMore")) : nullptr;
+}
+
+void ActivityScreen::buildScaffold() {
+  const Translations &translations = m_scope.read<Translations>();
+  auto *back = new GlassBackButton(translations.text(TextKey(u"common.back")));
+  connect(back, &Pressable::tapped, this, [this] {
+    if (Navigator *navigator = Navigator::of(this)) navigator->pop();
+  });
+
+  m_chipBox = new QWidget;
+  auto *chipLayout = new QVBoxLayout(m_chipBox);
+  chipLayout->setContentsMargins(0, 0, 0, 0);
+  // The header measures itself once: the chip's room is kept from the start.
+  m_chipBox->setMinimumHeight(kActivityChipHeight);
+  m_chip = nullptr;
+  rebuildChip();
+
+  m_body = new QWidget;
+  m_body->setObjectName(QStringLiteral("activityBody"));
+  m_bodyLayout = new QVBoxLayout(m_body);
+  m_bodyLayout->setContentsMargins(0, 8, 0, 0);
+  m_shown = nullptr;
+
+  PageScaffoldFields fields;
+  fields.title = translations.text(TextKey(u"activity.title"));
+  fields.subtitle = translations.text(TextKey(u"activity.subtitle"));
+  fields.leading = back;
+  // The chip opens the content: the header column keeps the height it measured first.
+  auto *chipRow = new QWidget;
+  auto *chipRowLayout = new QVBoxLayout(chipRow);
+  chipRowLayout->setContentsMargins(kActivitySide, 16, kActivitySide, 0);
+  chipRowLayout->addWidget(new MaxWidthBox(m_chipBox, kActivityColumn));
+  fields.slivers = {chipRow, m_body};
+  fields.limitWidth = true;
+  QPointer<ActivityScreen> self(this);
+  fields.onRefresh = [self]() -> QCoro::Task<> {
+    if (self) co_await self->refreshActivity();
+  };
+  auto *scaffold = new PageScaffold(std::move(fields));
+  claimActivityHeight(scaffold, m_body);
+  if (m_scaffold) {
+    m_layout->replaceWidget(m_scaffold, scaffold);
+    delete m_scaffold;
+  } else {
+    m_layout->addWidget(scaffold);
+  }
+  m_scaffold = scaffold;
+  connect(scaffold->scrollArea()->verticalScrollBar(), &QScrollBar::valueChanged, this,
+          [this] { onActivityScroll(); });
+  connect(scaffold->scrollArea()->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+          [this] { onActivityScroll(); });
+  rebuildBody();
+}
+
+void ActivityScreen::rebuildChip() {
+  delete m_chip;
+  m_chip = new ActorFilterChip(m_scope.read<ActivityActorFilter>().value(), actorNames(),
+                               m_scope.read<Translations>());
+  ActivityActorFilter &filter = m_scope.read<ActivityActorFilter>();
+  connect(m_chip, &ActorFilterChip::filterPicked, this,
+          [&filter](const std::optional<QString> &actorId) { filter.setValue(actorId); });
+  m_chipBox->layout()->addWidget(m_chip);
+}
+
+void ActivityScreen::rebuildBody() {
+  if (!m_bodyLayout) return;
+  const int scroll = m_scaffold->scrollArea()->verticalScrollBar()->value();
+  delete m_shown;
+  const Translations &translations = m_scope.read<Translations>();
+  const ActivityNotifier &activity = m_scope.read<ActivityNotifier>();
+  const AsyncValue<ActivityState> &state = activity.value();
+  if (state.hasError()) {
+    m_shown = new EmptyState(
+        QStringLiteral("cloud_off_rounded"), errorMessage(*state.error(), translations),
+        std::nullopt, translations.text(TextKey(u"common.retry")), [this] { retryActivity(); });
+  } else if (!state.hasValue() || activity.isComputing()) {
+    m_shown = centredActivity(new ProgressSpinner);
+  } else if (state.valueOrNull()->items.isEmpty()) {
+    const bool filtered = m_scope.read<ActivityActorFilter>().value().has_value();
+    m_shown = new EmptyState(QStringLiteral("history_rounded"),
+                             translations.text(TextKey(u"activity.empty")),
+                             filtered ? translations.text(TextKey(u"activity.empty_person"))
+                                      : translations.text(TextKey(u"activity.empty_body")));
+  } else {
+    m_shown = buildList();
+  }
+  m_bodyLayout->addWidget(m_shown, 1);
+  // The list is built anew; the reader stays where they were.
+  QTimer::singleShot(0, this, [this, scroll] {
+    if (!m_scaffold) return;
+    // The header column's measured height goes stale when the list below it changes (its
+    // title was lent to the pinned header meanwhile); ask for it again so it is not squeezed.
+    for (QWidget *w = m_scaffold->largeTitle(); w && w != m_scaffold->content();
+         w = w->parentWidget())
+      w->updateGeometry();
+    m_scaffold->scrollArea()->verticalScrollBar()->setValue(scroll);
+  });
+}
+
+void ActivityScreen::scheduleRebuild() {
+  // One rebuild per turn of the event loop, never inside the tap of a card it replaces.
+  if (m_rebuildQueued) return;
+  m_rebuildQueued = true;
+  QTimer::singleShot(0, this, [this] {
+    m_rebuildQueued = false;
+    rebuildChip();
+    rebuildBody();
+  });
+}
+
+void ActivityScreen::toggle(QSet<QString> &ids, const QString &id) {
+  if (!ids.remove(id)) ids.insert(id);
+  scheduleRebuild();
+}
+
+QWidget *ActivityScreen::buildList() {
+  const Translations &translations = m_scope.read<Translations>();
+  const ActivityState &state = *m_scope.read<ActivityNotifier>().value().valueOrNull();
+  const QHash<QString, QString> names = actorNames();
+  const QList<Branch> branches = m_scope.read<BranchesNotifier>().branches();
+  const QDateTime now = m_scope.read<ActivityClock>().now();
+
+  auto *list = new QWidget;
+  auto *column = new QVBoxLayout(list);
+  column->setContentsMargins(kActivitySide, 0, kActivitySide, 0);
+  column->setSpacing(0);
+  const QList<ActivityDay> days = groupActivityByDay(state.items);
+  for (qsizetype d = 0; d < days.size(); ++d) {
+    if (d > 0) column->addSpacing(kActivityGroupGap);
+    column->addWidget(new MaxWidthBox(
+        new SectionLabel(auditDayTitle(days[d].day, now, translations)), kActivityColumn));
+    GlassStyle style;
+    style.radius = kActivityGroupRadius;
+    auto *group = new GlassSurface(style);
+    auto *entries = new QWidget;
+    auto *rows = new QVBoxLayout(entries);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    for (qsizetype i = 0; i < days[d].entries.size(); ++i) {
+      const AuditEntry &entry = days[d].entries[i];
+      if (i > 0) rows->addWidget(new DividerLine(kActivityDividerIndent));
+      ActivityEntryCard::Fields fields;
+      fields.entry = entry;
+      fields.actorNames = names;
+      fields.branches = branches;
+      fields.expanded = m_expandedIds.contains(entry.id());
+      const QString id = entry.id();
+      if (entry.hasDetails()) fields.onToggle = [this, id] { toggle(m_expandedIds, id); };
+      fields.rawShown = m_rawIds.contains(id);
+      fields.onToggleRaw = [this, id] { toggle(m_rawIds, id); };
+      rows->addWidget(new ActivityEntryCard(std::move(fields), translations));
+    }
+    group->setChild(entries);
+    column->addWidget(new MaxWidthBox(group, kActivityColumn));
+  }
+  if (state.hasMore) {
+    column->addSpacing(kActivityGroupGap);
+    auto *more = new GlassButton(translations.text(TextKey(u"activity.load_more")),
+                                 GlassButtonVariant::glass);
+    more->setObjectName(QStringLiteral("activityLoadMore"));
+    more->setIcon(QStringLiteral("expand_more_rounded"));
+    more->setTapEnabled(!state.loadingMore);
+    connect(more, &Pressable::tapped, this, [this] { loadMoreActivity(); });
+    column->addWidget(more, 0, Qt::AlignHCenter);
+  }
+  column->addStretch(1);
+  return list;
+}
+
+void ActivityScreen::onActivityScroll() {
+  if (!m_scaffold) return;
+  const QScrollBar *bar = m_scaffold->scrollArea()->verticalScrollBar();
+  if (bar->maximum() - bar->value() >= kLoadMoreDistance) return;
+  const ActivityState *state = m_scope.read<ActivityNotifier>().value().valueOrNull();
+  if (!state || !state->hasMore || state->loadingMore) return;
+  loadMoreActivity();
+}
+
+QCoro::Task<> ActivityScreen::loadMoreActivity() {
+  QPointer<ActivityScreen> self(this);
+  const bool added = co_await m_scope.read<ActivityNotifier>().loadMore();
+  if (!added && self)
+    showToast(self, m_scope.read<Translations>().text(TextKey(u"errors.generic")), true);
+}
+
+QCoro::Task<> ActivityScreen::refreshActivity() {
+  StateScope &scope = m_scope;
+  scope.read<StaffListNotifier>().invalidate();
+  co_await scope.read<ActivityNotifier>().refresh();
+}
+
+void ActivityScreen::retryActivity() {
+  m_scope.read<ActivityNotifier>().invalidate();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "design/kit_widget.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QHash>
+#include <QString>
+
+#include <optional>
+
+class GlassIconButton;
+class Pressable;
+class QLabel;
+class Translations;
+
+// The person filter of the activity log: a pill naming the chosen person (or everyone) that
+// opens a picker, and beside it, while someone is chosen, a button that clears the choice.
+class ActorFilterChip : public KitWidget {
+  Q_OBJECT
+ public:
+  struct Person {
+    QString id;
+    QString name;
+  };
+
+  ActorFilterChip(std::optional<QString> selectedId, QHash<QString, QString> actorNames,
+                  const Translations &translations, QWidget *parent = nullptr);
+
+  QString label() const;
+  // Everyone's people by their lower-cased names.
+  static QList<Person> sortedPeople(const QHash<QString, QString> &actorNames);
+  Pressable *pill() const { return m_pill; }
+  GlassIconButton *clearButton() const { return m_clear; }
+
+ signals:
+  // A new value for the filter: an id, or none for everyone.
+  void filterPicked(std::optional<QString> actorId);
+
+ protected:
+  void kitChanged() override;
+
+ private:
+  QCoro::Task<> pick();
+
+  std::optional<QString> m_selectedId;
+  QHash<QString, QString> m_actorNames;
+  const Translations &m_translations;
+  Pressable *m_pill = nullptr;
+  QLabel *m_caption = nullptr;
+  QLabel *m_value = nullptr;
+  QWidget *m_icon = nullptr;
+  QWidget *m_expand = nullptr;
+  GlassIconButton *m_clear = nullptr;
+};

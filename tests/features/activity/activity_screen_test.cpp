@@ -1,0 +1,231 @@
+#include "features/activity/activity_screen.h"
+#include "activity_fixture.h"
+#include "core/i18n/translations.h"
+#include "design/empty_state.h"
+#include "design/glass_button.h"
+#include "design/glass_icon_button.h"
+#include "design/kit_context.h"
+#include "design/modal_surface.h"
+#include "design/option_picker.h"
+#include "design/overlay_layer.h"
+#include "design/page_scaffold.h"
+#include "design/toast.h"
+#include "features/activity/activity_actor_filter.h"
+#include "features/activity/activity_clock.h"
+#include "features/activity/activity_entry_card.h"
+#include "features/activity/activity_notifier.h"
+#include "features/activity/actor_filter_chip.h"
+#include "run_task.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using activity_testing::ActivityFixture;
+using testing_support::waitUntil;
+using namespace std::chrono_literals;
+
+namespace {
+
+void tapWidget(QWidget *widget) {
+  ASSERT_NE(widget, nullptr);
+  QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+class ActivityScreenTest : public ActivityFixture {
+ protected:
+  // Noon, so that every entry written "hours ago" today stays today.
+  static inline const QDateTime kNow{QDate::currentDate(), QTime(12, 0)};
+
+  void SetUp() override {
+    scope.override<ActivityClock>(std::make_unique<ActivityClock>([] { return kNow; }));
+    ActivityFixture::SetUp();
+    window.resize(1000, 900);
+    new KitContext(&window);
+  }
+
+  ActivityScreen *open() {
+    auto *screen = new ActivityScreen(scope, &window);
+    screen->resize(window.size());
+    window.show();
+    return screen;
+  }
+  QString text(const char16_t *key) {
+    return scope.read<Translations>().text(TextKey::composed(QString::fromUtf16(key)));
+  }
+  ActivityEntryCard *card(ActivityScreen *screen, const QString &action) {
+    for (ActivityEntryCard *c : screen->cards())
+      if (c->entry().action() == action) return c;
+    return nullptr;
+  }
+  OptionList *picker() {
+    ModalSurface *top = OverlayLayer::of(&window).topSurface();
+    return top && !top->isFinished() ? top->findChild<OptionList *>() : nullptr;
+  }
+  bool settled(ActivityScreen *screen, int cards) {
+    return !scope.read<ActivityNotifier>().isComputing() && screen->cards().size() == cards;
+  }
+
+  QWidget window;
+};
+
+TEST_F(ActivityScreenTest, DaysOpenCardsAndTheRawView) {
+  clearLog();
+  writeEntryAt(kNow.addDays(-3), QStringLiteral("table.created"), QStringLiteral("u-manager"),
+               nullptr, Json{{"name", "Bahçe 5"}, {"capacity", 4}});
+  writeEntryAt(kNow.addDays(-1), QStringLiteral("auth.login"), QStringLiteral("u-waiter"));
+  writeEntryAt(kNow.addSecs(-3600), QStringLiteral("product.updated"), QStringLiteral("u-owner"),
+               Json{{"price", 6500}, {"name", "Espresso"}},
+               Json{{"price", 7000}, {"name", "Espresso"}});
+  AuditRecord bare;
+  bare.action = QStringLiteral("export.started");
+  server->audit().recordAt(QStringLiteral("t-demo"), bare, kNow.toMSecsSinceEpoch() * 1000);
+
+  ActivityScreen *screen = open();
+  ASSERT_TRUE(waitUntil([&] { return settled(screen, 4); }));
+  const QStringList days = screen->dayTitles();
+  ASSERT_EQ(days.size(), 3);
+  // Section labels are written in capitals.
+  EXPECT_EQ(days[0].compare(text(u"activity.today"), Qt::CaseInsensitive), 0);
+  EXPECT_EQ(days[1].compare(text(u"activity.yesterday"), Qt::CaseInsensitive), 0);
+  EXPECT_EQ(screen->loadMoreButton(), nullptr);  // a short page
+
+  ActivityEntryCard *product = card(screen, QStringLiteral("product.updated"));
+  ASSERT_NE(product, nullptr);
+  EXPECT_EQ(product->titleText(),
+            text(u"activity.actions.product_updated") + QStringLiteral(" · Espresso"));
+  EXPECT_TRUE(product->metaText().startsWith(QStringLiteral("Olivia Owner · ")));
+  EXPECT_TRUE(product->rowTexts().isEmpty());
+  tapWidget(product);
+  ASSERT_TRUE(waitUntil([&] {
+    ActivityEntryCard *c = card(screen, QStringLiteral("product.updated"));
+    return c && !c->rowTexts().isEmpty();
+  }));
+  product = card(screen, QStringLiteral("product.updated"));
+  EXPECT_EQ(product->rowTexts(),
+            (QStringList{text(u"activity.fields.price") + QStringLiteral(": 65.00 → 70.00"),
+                         text(u"activity.fields.name") + QStringLiteral(": Espresso → Espresso")}));
+  ASSERT_NE(product->rawButton(), nullptr);
+  EXPECT_EQ(product->rawButton()->label(), text(u"activity.show_raw"));
+  tapWidget(product->rawButton());
+  ASSERT_TRUE(waitUntil([&] {
+    ActivityEntryCard *c = card(screen, QStringLiteral("product.updated"));
+    return c && c->rawTexts().size() == 2;
+  }));
+  product = card(screen, QStringLiteral("product.updated"));
+  EXPECT_EQ(product->rawTexts().first(),
+            QStringLiteral("{\n  \"price\": 6500,\n  \"name\": \"Espresso\"\n}"));
+  EXPECT_EQ(product->rawButton()->label(), text(u"activity.hide_raw"));
+
+  // An entry with nothing to open does not react.
+  ActivityEntryCard *plain = card(screen, QStringLiteral("export.started"));
+  ASSERT_NE(plain, nullptr);
+  EXPECT_FALSE(plain->isTapEnabled());
+  EXPECT_EQ(plain->metaText().section(QStringLiteral(" · "), 0, 0), text(u"activity.system"));
+}
+
+TEST_F(ActivityScreenTest, ThePersonPickerNarrowsTheLogAndEveryoneClearsIt) {
+  clearLog();
+  writeEntryAt(kNow.addSecs(-60), QStringLiteral("auth.login"), QStringLiteral("u-waiter"));
+  writeEntryAt(kNow.addSecs(-30), QStringLiteral("auth.login"), QStringLiteral("u-manager"));
+  ActivityScreen *screen = open();
+  ASSERT_TRUE(waitUntil([&] { return settled(screen, 2); }));
+  ASSERT_TRUE(waitUntil([&] { return screen->actorNames().size() >= 6; }));
+  EXPECT_EQ(screen->filterChip()->label(), text(u"activity.everyone"));
+  EXPECT_EQ(screen->filterChip()->clearButton(), nullptr);
+
+  tapWidget(screen->filterChip()->pill());
+  ASSERT_NE(picker(), nullptr);
+  QStringList labels;
+  for (OptionRow *row : picker()->rows()) labels << row->label();
+  ASSERT_GE(labels.size(), 7);
+  EXPECT_EQ(labels[0], text(u"activity.everyone"));
+  EXPECT_TRUE(picker()->rows()[0]->isSelected());
+  const int wendy = int(labels.indexOf(QStringLiteral("Wendy Waiter")));
+  ASSERT_GT(wendy, 0);
+  EXPECT_EQ(labels.mid(1), [&] {
+    QStringList sorted = labels.mid(1);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString &a, const QString &b) { return a.toLower() < b.toLower(); });
+    return sorted;
+  }());
+  ASSERT_TRUE(waitUntil([&] { return picker()->rows().value(wendy)->isVisible(); }));
+  tapWidget(picker()->rows().value(wendy));
+  ASSERT_TRUE(waitUntil(
+      [&] { return scope.read<ActivityActorFilter>().value() == QStringLiteral("u-waiter"); }));
+  ASSERT_TRUE(waitUntil([&] { return settled(screen, 1); }));
+  EXPECT_EQ(screen->filterChip()->label(), QStringLiteral("Wendy Waiter"));
+  EXPECT_EQ(screen->cards().first()->entry().actorId(), "u-waiter");
+
+  // Dismissing the picker keeps the person; "everyone" clears it.
+  OverlayLayer::of(&window).answerNextPick(std::nullopt);
+  tapWidget(screen->filterChip()->pill());
+  EXPECT_EQ(scope.read<ActivityActorFilter>().value(), QStringLiteral("u-waiter"));
+  OverlayLayer::of(&window).answerNextPick(0);
+  tapWidget(screen->filterChip()->pill());
+  ASSERT_TRUE(waitUntil([&] { return settled(screen, 2); }));
+  EXPECT_EQ(scope.read<ActivityActorFilter>().value(), std::nullopt);
+
+  // A person without entries, known to nobody: the empty state for one person.
+  scope.read<ActivityActorFilter>().setValue(QStringLiteral("u-gone"));
+  ASSERT_TRUE(waitUntil([&] { return screen->body()->findChild<EmptyState *>() != nullptr; }));
+  EXPECT_EQ(screen->filterChip()->label(), text(u"activity.unknown_person"));
+  ASSERT_NE(screen->filterChip()->clearButton(), nullptr);
+  tapWidget(screen->filterChip()->clearButton());
+  ASSERT_TRUE(waitUntil([&] { return settled(screen, 2); }));
+}
+
+TEST_F(ActivityScreenTest, ScrollingNearTheEndLoadsTheNextPageOnce) {
+  writeEntries(120, {QStringLiteral("u-manager")}, false);
+  ActivityScreen *screen = open();
+  ASSERT_TRUE(waitUntil([&] { return settled(screen, 50); }));
+  GlassButton *more = screen->loadMoreButton();
+  ASSERT_NE(more, nullptr);
+  EXPECT_EQ(more->label(), text(u"activity.load_more"));
+  log().clear();
+
+  faults().delay("GET", QStringLiteral("/audit-logs"), 400ms, 1);
+  QScrollBar *bar = screen->scaffold()->scrollArea()->verticalScrollBar();
+  ASSERT_TRUE(waitUntil([&] { return bar->maximum() > ActivityScreen::kLoadMoreDistance; }));
+  bar->setValue(bar->maximum() - ActivityScreen::kLoadMoreDistance - 50);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(log().count("GET", QStringLiteral("/audit-logs")), 0);  // still far from the end
+  bar->setValue(bar->maximum() - 100);
+  ASSERT_TRUE(waitUntil(
+      [&] { return screen->loadMoreButton() && !screen->loadMoreButton()->isTapEnabled(); }));
+  bar->setValue(bar->maximum());
+  bar->setValue(bar->maximum() - 10);
+  ASSERT_TRUE(waitUntil([&] { return settled(screen, 100); }));
+  EXPECT_EQ(cursorsSent().size(), 1);
+  EXPECT_FALSE(cursorsSent().first().isEmpty());
+
+  // A failed next page keeps the list and says so in a toast.
+  faults().failNext("GET", QStringLiteral("/audit-logs"), 500, QStringLiteral("db_down"));
+  tapWidget(screen->loadMoreButton());
+  ASSERT_TRUE(waitUntil([&] {
+    Toast *toast = OverlayLayer::of(&window).toasts().current();
+    return toast && toast->message() == text(u"errors.generic");
+  }));
+  EXPECT_EQ(screen->cards().size(), 100);
+}
+
+TEST_F(ActivityScreenTest, AFailedFirstPageOffersARetryAndAnEmptyLogSaysSo) {
+  clearLog();
+  faults().failNext("GET", QStringLiteral("/audit-logs"), 500, QStringLiteral("db_down"));
+  ActivityScreen *screen = open();
+  EmptyState *error = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    error = screen->body()->findChild<EmptyState *>();
+    return error && error->actionButton();
+  }));
+  EXPECT_EQ(error->actionButton()->label(), text(u"common.retry"));
+  tapWidget(error->actionButton());
+  ASSERT_TRUE(waitUntil([&] {
+    EmptyState *empty = screen->body()->findChild<EmptyState *>();
+    return empty && !empty->actionButton() && empty->title() == text(u"activity.empty");
+  }));
+}
+
+}  // namespace
