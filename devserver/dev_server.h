@@ -7,6 +7,7 @@
 #include "config_documents.h"
 #include "daily_report_module.h"
 #include "fault_injector.h"
+#include "history_module.h"
 #include "http_connection.h"
 #include "kitchen_module.h"
 #include "orders_module.h"
@@ -121,6 +122,7 @@ class DevServer : public QObject {
   KitchenModule m_kitchen;
   ReceivablesModule m_receivables;
   DailyReportModule m_dailyReport;
+  HistoryModule m_history;
   std::vector<ServerModule *> m_modules;
   RouteTable m_routes;
   RouteTable m_controlRoutes;
