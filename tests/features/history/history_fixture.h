@@ -21,6 +21,10 @@ class HistoryFixture : public features_testing::TableServiceFixture {
   // `count` closed bills of the terrace, one every `step` seconds back from `newest`, each an
   // espresso paid in cash and open for twenty minutes.
   void addTerraceBills(int count, const QDateTime &newest, int stepSeconds = 60);
+  // Yesterday at Garden 1, 21 minutes: two lattes (one ready), a burger cancelled without a
+  // reason, a noted baklava being prepared; paid 500.00 cash (reversed and paid again) and
+  // 300.00 by card, with a tip of 2.50. Answers the bill's id.
+  QString addDetailedTerraceBill();
   // A closed bill of the terrace whose closing time was never kept.
   void addTerraceBillWithoutClosingTime(const QDateTime &openedAt);
 };
