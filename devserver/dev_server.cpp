@@ -39,6 +39,7 @@ DevServer::DevServer(DevServerOptions options, QObject *parent)
       m_reportSummary(m_tableAccess),
       m_auditLogs(m_tableAccess, m_store),
       m_staff(m_tableAccess, m_auth),
+      m_history(m_tableAccess),
       m_front(new HttpFront([this](HttpRequest r, HttpConnection *c) { dispatch(std::move(r), c); },
                             [this](const HttpRequest &r) { return admitUpgrade(r); },
                             [](const HttpRequest &r) {
@@ -60,6 +61,7 @@ DevServer::DevServer(DevServerOptions options, QObject *parent)
   m_modules.push_back(&m_auditLogs);
   m_modules.push_back(&m_staff);
   m_auth.setAuditTrail(&m_auditTrail);
+  m_modules.push_back(&m_history);
   for (ServerModule *module : m_modules) module->addRoutes(m_routes);
   m_realtime->attach(m_front->websockets());
   if (m_options.testControl) addControlRoutes();

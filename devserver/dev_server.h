@@ -10,6 +10,7 @@
 #include "config_documents.h"
 #include "daily_report_module.h"
 #include "fault_injector.h"
+#include "history_module.h"
 #include "http_connection.h"
 #include "kitchen_module.h"
 #include "orders_module.h"
@@ -134,6 +135,7 @@ class DevServer : public QObject {
   ReportSummaryModule m_reportSummary;
   AuditModule m_auditLogs;
   StaffModule m_staff;
+  HistoryModule m_history;
   std::vector<ServerModule *> m_modules;
   RouteTable m_routes;
   RouteTable m_controlRoutes;

@@ -141,6 +141,7 @@ HttpReply OrdersModule::placeOrder(const RouteContext &context) {
     opened.tableName = table->name;
     opened.area = table->area;
     opened.openedAt = now;
+    opened.openedBy = caller.user->id;
     opened.servicePct = data.rules.bills.servicePct;
     data.sessions.push_back(opened);
     session = &data.sessions.back();

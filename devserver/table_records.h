@@ -129,6 +129,7 @@ struct TableSession {
   QString area;
   QString status = QStringLiteral("open");  // "open", "closed" or "void"
   QDateTime openedAt;
+  QString openedBy;
   QDateTime closedAt;
   QString closedBy;
   std::vector<OrderRecord> orders;

@@ -1,5 +1,7 @@
 #include "table_service_store.h"
 
+#include "closed_history_seed.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -90,7 +92,12 @@ ReceivableRecord *TenantTables::receivable(const QString &id) {
 
 void TableServiceStore::reset() {
   m_data.clear();
-  for (const Tenant &tenant : m_tenants.tenants()) m_data.insert(tenant.id, fromSeed(tenant.seed));
+  const QDateTime now = QDateTime::currentDateTime();
+  for (const Tenant &tenant : m_tenants.tenants()) {
+    TenantTables data = fromSeed(tenant.seed);
+    closed_history_seed::add(tenant.seed.value("closed_history", Json()), data, now);
+    m_data.insert(tenant.id, std::move(data));
+  }
 }
 
 BusinessRules TableServiceStore::rulesFrom(const Json &settings) {

@@ -92,7 +92,7 @@ TEST_F(OrdersModuleTest, LostAnswerIsReplayedOnRetryNotDuplicated) {
   EXPECT_TRUE(retry.body["replayed"].get<bool>());
   ASSERT_EQ(retry.body["session"]["items"].size(), 1u);
   EXPECT_EQ(retry.body["session"]["items"][0]["quantity"], 1);
-  EXPECT_EQ(demo().sessions.size(), 1u);
+  EXPECT_EQ(newSessions(), 1u);
 }
 
 TEST_F(OrdersModuleTest, UnavailableProductIsRefusedAndNothingIsPlaced) {
@@ -102,7 +102,7 @@ TEST_F(OrdersModuleTest, UnavailableProductIsRefusedAndNothingIsPlaced) {
   EXPECT_EQ(refused.status, 409);
   EXPECT_EQ(refused.errorCode(), "product_unavailable");
   EXPECT_EQ(refused.body["error"]["details"]["product_ids"], Json({"p-orange-juice"}));
-  EXPECT_TRUE(demo().sessions.empty());
+  EXPECT_EQ(newSessions(), 0u);
   // A refused key is not remembered: the corrected order goes through under it.
   const WireAnswer corrected = order(owner, QStringLiteral("t-g1"), {line("p-latte", 1)}, "oj");
   EXPECT_EQ(corrected.status, 201);
@@ -133,7 +133,7 @@ TEST_P(OrdersRefusalTest, BadOrderIsRefused) {
       api.post(QStringLiteral("/tables/t-h5/orders"), GetParam().body, waiter);
   EXPECT_EQ(answer.status, GetParam().status) << answer.raw.toStdString();
   EXPECT_EQ(answer.errorCode(), GetParam().code);
-  EXPECT_TRUE(demo().sessions.empty());
+  EXPECT_EQ(newSessions(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -210,7 +210,7 @@ TEST_F(OrdersModuleTest, AKeyBelongsToItsUserAndTable) {
     EXPECT_EQ(reused.errorCode(), "idempotency_key_reused");
     EXPECT_FALSE(reused.body.contains("session"));
   }
-  EXPECT_EQ(demo().sessions.size(), 1u) << "nothing was placed";
+  EXPECT_EQ(newSessions(), 1u) << "nothing was placed";
 
   const WireAnswer replayed = order(owner, QStringLiteral("t-g1"), lines, "k-terrace");
   EXPECT_EQ(replayed.status, 201);

@@ -14,6 +14,7 @@ void TableServiceFixture::SetUp() {
   manager = signIn("manager@demo.example", "manager-demo-pass").access;
   waiter = signIn(kWaiterEmail, kWaiterPassword).access;
   kitchen = signIn("kitchen@demo.example", "kitchen-demo-pass").access;
+  seededSessions = demo().sessions.size();
 }
 
 WireAnswer TableServiceFixture::order(const QByteArray &bearer, const QString &tableId,

@@ -28,6 +28,10 @@ class TableServiceFixture : public DevServerFixture {
   // The id of the bill's line of a product.
   static std::string lineOf(const Json &bill, const std::string &productId);
   TenantTables &demo() { return server.tables().of(QStringLiteral("t-demo")); }
+  // Bills opened since the case began (the seed's archive of closed bills aside).
+  std::size_t newSessions() { return demo().sessions.size() - seededSessions; }
+
+  std::size_t seededSessions = 0;
 };
 
 // A realtime socket of a user, collecting the events it receives.

@@ -23,6 +23,7 @@
 #include "features/bill/bill_screen.h"
 #include "features/branches/branches_screen.h"
 #include "features/floor/floor_screen.h"
+#include "features/history/history_screen.h"
 #include "features/kitchen/kitchen_screen.h"
 #include "features/order/order_screen.h"
 #include "features/profile/profile_screen.h"
@@ -125,6 +126,8 @@ QWidget *AppRoot::buildPage(AppRouter &router, AppRoute route, const RouteArgs &
       return new ActivityScreen(m_scope);
     case AppRoute::ReceivablesRoute:
       return new ReceivablesScreen(m_scope);
+    case AppRoute::HistoryRoute:
+      return new HistoryScreen(m_scope);
     case AppRoute::BillRoute:
       if (const auto *bill = std::get_if<BillRouteArgs>(&args))
         return new BillScreen(m_scope, *bill);

@@ -59,7 +59,14 @@ EmptyState *EmptyState::forError(const QString &message, const Translations &tra
                         translations.text(TextKey(u"common.retry")), std::move(onRetry), parent);
 }
 
-QString EmptyState::title() const { return m_title->text(); }
+QString EmptyState::title() const {
+  return m_title->text();
+}
+
+std::optional<QString> EmptyState::message() const {
+  if (!m_message) return std::nullopt;
+  return m_message->text();
+}
 
 void EmptyState::kitChanged() {
   styleLabel(m_title, kit(), TextRole::headlineSmall, glass().text);

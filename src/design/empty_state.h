@@ -24,6 +24,7 @@ class EmptyState : public KitWidget {
 
   GlassButton *actionButton() const { return m_button; }
   QString title() const;
+  std::optional<QString> message() const;
 
  protected:
   void paintEvent(QPaintEvent *event) override;

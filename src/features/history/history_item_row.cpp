@@ -1,0 +1,80 @@
+#include "features/history/history_item_row.h"
+
+#include "core/i18n/translations.h"
+#include "design/money_text.h"
+#include "design/pill_badge.h"
+#include "features/bill/bill_blocks.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kItemQuantityWidth = 32;
+
+void strike(QLabel *label) {
+  QFont font = label->font();
+  font.setStrikeOut(true);
+  label->setFont(font);
+}
+}  // namespace
+
+HistoryItemRow::HistoryItemRow(BillItem item, const Translations &translations, QWidget *parent)
+    : KitWidget(parent), m_item(std::move(item)) {
+  const bool cancelled = m_item.cancelled();
+  const QColor nameColour = cancelled ? glass().textSecondary : glass().text;
+  auto *row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 10, 0, 10);
+  row->setSpacing(8);
+  QLabel *quantity = bill_blocks::text(*this, QString::number(m_item.quantity()) + u'×',
+                                       TextRole::bodyMedium, glass().textSecondary);
+  quantity->setFixedWidth(kItemQuantityWidth);
+  quantity->setWordWrap(false);
+  row->addWidget(quantity, 0, Qt::AlignTop);
+
+  auto *column = new QVBoxLayout;
+  column->setSpacing(0);
+  m_name = bill_blocks::text(*this, m_item.productName(), TextRole::bodyMedium, nameColour);
+  if (cancelled) strike(m_name);
+  column->addWidget(m_name);
+  QStringList sub;
+  if (!m_item.note().isEmpty()) sub << m_item.note();
+  if (cancelled)
+    sub << translations.text(TextKey(u"bill.cancelled_reason"),
+                             {{"reason", m_item.cancelReason().value_or(QString())}});
+  if (!sub.isEmpty()) {
+    m_sub =
+        bill_blocks::text(*this, sub.join(QStringLiteral(" · ")), TextRole::bodySmall,
+                          cancelled ? glass().readable(bill_blocks::kRed) : glass().textSecondary);
+    column->addWidget(m_sub);
+  }
+  const QString prep = m_item.prepStatus();
+  if (!cancelled && prep != QLatin1String("served")) {
+    column->addSpacing(4);
+    if (prep == QLatin1String("preparing"))
+      m_pill = new PillBadge(translations.text(TextKey(u"kitchen.status_preparing")),
+                             bill_blocks::kAmber);
+    else if (prep == QLatin1String("ready"))
+      m_pill =
+          new PillBadge(translations.text(TextKey(u"kitchen.status_ready")), bill_blocks::kGreen);
+    else
+      m_pill = new PillBadge(translations.text(TextKey(u"kitchen.status_queued")),
+                             glass().textSecondary);
+    column->addWidget(m_pill, 0, Qt::AlignLeading);
+  }
+  row->addLayout(column, 1);
+
+  const qint64 lineAmount = m_item.unitPrice() * m_item.quantity();
+  if (cancelled) {
+    // MoneyText paints in its role's font; a struck amount is a plain label.
+    QLabel *amount =
+        bill_blocks::text(*this, formatMoney(this, lineAmount), TextRole::bodyMedium, nameColour);
+    amount->setWordWrap(false);
+    strike(amount);
+    row->addWidget(amount, 0, Qt::AlignTop);
+  } else {
+    auto *amount = new MoneyText(lineAmount);
+    amount->setTextStyle(TextRole::bodyMedium, nameColour);
+    row->addWidget(amount, 0, Qt::AlignTop);
+  }
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "features/history/history_filter.h"
+
+#include <QScrollArea>
+
+#include <functional>
+
+class GlassChip;
+class Translations;
+
+// The six period chips, scrolling sideways when the window is narrow.
+class HistoryPeriodBar : public QScrollArea {
+  Q_OBJECT
+ public:
+  HistoryPeriodBar(const HistoryFilter &filter, const Translations &translations,
+                   QWidget *parent = nullptr);
+
+  QList<GlassChip *> chips() const { return m_chips; }
+
+ signals:
+  void periodChosen(HistoryPeriod period);
+  void customRequested();
+
+ private:
+  QList<GlassChip *> m_chips;
+};

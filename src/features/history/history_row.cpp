@@ -1,0 +1,156 @@
+#include "features/history/history_row.h"
+
+#include "core/i18n/skeleton_date_format.h"
+#include "core/i18n/translations.h"
+#include "design/glass_icons.h"
+#include "design/kit_context.h"
+#include "design/money_text.h"
+#include "design/pill_badge.h"
+#include "features/history/history_figures.h"
+#include "features/reports/payment_method_label.h"
+
+#include <QPainter>
+
+namespace {
+constexpr int kHistoryRowMinHeight = 64;
+constexpr int kHistoryRowStartPad = 16;
+constexpr int kHistoryRowPad = 12;
+constexpr int kHistoryRowChevron = 22;
+constexpr double kHistoryRowChevronOpacity = 0.6;
+constexpr int kHistoryRowNameWeight = 600;
+}  // namespace
+
+HistoryRow::HistoryRow(HistoryEntry entry, const StaffNames &names,
+                       const Translations &translations, QWidget *parent)
+    : Pressable(parent), m_entry(std::move(entry)), m_translations(translations) {
+  setPressedScale(0.99);
+  setFocusRadius(24);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  QStringList parts{formatSkeleton(m_entry.closedAt().value_or(m_entry.bill().openedAt()), u"Hm",
+                                      translations.locale())};
+  if (const auto duration = billDuration(m_entry)) parts << durationText(translations, *duration);
+  const QString staff = staffNamesText(waiterIdsOf(m_entry), names);
+  if (!staff.isEmpty()) parts << staff;
+  m_line = parts.join(QStringLiteral(" · "));
+  QStringList methods;
+  for (const auto &[method, amount] : paymentsByMethod(m_entry))
+    methods << paymentMethodLabel(translations, method);
+  m_methods = methods.join(QStringLiteral(" + "));
+  if (m_entry.bill().status() == BillStatus::voided)
+    m_voidLabel = translations.text(TextKey(u"history.status_void"));
+  kitChanged();
+}
+
+QString HistoryRow::accessibleText() const {
+  const bool voided = m_entry.bill().status() == BillStatus::voided;
+  QStringList parts{m_entry.bill().tableName(),
+                    m_translations.text(voided ? TextKey(u"history.status_void")
+                                               : TextKey(u"history.status_closed")),
+                    m_line};
+  if (!m_methods.isEmpty()) parts << m_methods;
+  parts << m_total;
+  return parts.join(QStringLiteral(", "));
+}
+
+void HistoryRow::kitChanged() {
+  m_total = formatMoney(this, m_entry.bill().total());
+  setSemanticLabel(accessibleText());
+  Pressable::kitChanged();
+  updateGeometry();
+}
+
+QSize HistoryRow::sizeHint() const {
+  const QFontMetrics name(theme().font(TextRole::bodyLarge, 0, kHistoryRowNameWeight));
+  const QFontMetrics small(theme().style(TextRole::bodySmall).font);
+  const int height = kHistoryRowPad * 2 + name.height() + 2 + small.height() * 2;
+  return {320, std::max(kHistoryRowMinHeight, height)};
+}
+
+QSize HistoryRow::minimumSizeHint() const {
+  return {160, sizeHint().height()};
+}
+
+void HistoryRow::paintContent(QPainter &painter, const QRectF &area) {
+  const bool rtl = layoutDirection() == Qt::RightToLeft;
+  const QFont nameFont = theme().font(TextRole::bodyLarge, 0, kHistoryRowNameWeight);
+  const QFont smallFont = theme().style(TextRole::bodySmall).font;
+  const QFontMetricsF nameMetrics(nameFont);
+  const QFontMetricsF smallMetrics(smallFont);
+  QRectF box = area.adjusted(rtl ? kHistoryRowPad : kHistoryRowStartPad, kHistoryRowPad,
+                             rtl ? -kHistoryRowStartPad : -kHistoryRowPad, -kHistoryRowPad);
+
+  // The chevron at the end side.
+  const QRectF chevron(rtl ? box.left() : box.right() - kHistoryRowChevron,
+                       box.center().y() - kHistoryRowChevron / 2.0, kHistoryRowChevron,
+                       kHistoryRowChevron);
+  QColor chevronColour = glass().textSecondary;
+  chevronColour.setAlphaF(chevronColour.alphaF() * kHistoryRowChevronOpacity);
+  painter.save();
+  if (rtl) {  // the chevron points to the end side
+    painter.translate(chevron.center());
+    painter.scale(-1, 1);
+    painter.translate(-chevron.center());
+  }
+  kit().icons().paint(painter, chevron, QStringLiteral("chevron_right_rounded"), kHistoryRowChevron,
+                      chevronColour);
+  painter.restore();
+  if (rtl)
+    box.setLeft(chevron.right() + 4);
+  else
+    box.setRight(chevron.left() - 4);
+
+  // The end column: total over the methods.
+  const double endWidth =
+      std::max(nameMetrics.horizontalAdvance(m_total),
+               std::min(smallMetrics.horizontalAdvance(m_methods), box.width() * 0.4));
+  const QRectF end(rtl ? box.left() : box.right() - endWidth, box.top(), endWidth, box.height());
+  const Qt::Alignment endAlign = (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop;
+  painter.setFont(nameFont);
+  painter.setPen(glass().text);
+  painter.drawText(QRectF(end.left(), end.top(), end.width(), nameMetrics.height()), endAlign,
+                   m_total);
+  if (!m_methods.isEmpty()) {
+    painter.setFont(smallFont);
+    painter.setPen(glass().textSecondary);
+    painter.drawText(QRectF(end.left(), end.top() + nameMetrics.height() + 2, end.width(),
+                            smallMetrics.height()),
+                     endAlign, smallMetrics.elidedText(m_methods, Qt::ElideRight, end.width()));
+  }
+
+  // The start column: table (and the void pill), then up to two lines of times and people.
+  QRectF start = box;
+  if (rtl)
+    start.setLeft(end.right() + 8);
+  else
+    start.setRight(end.left() - 8);
+  const Qt::Alignment startAlign = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
+  double pillWidth = 0;
+  PillBadge pill(m_voidLabel, glass().textSecondary);
+  if (!m_voidLabel.isEmpty()) pillWidth = pill.sizeHint().width() + 8;
+  const QString table = nameMetrics.elidedText(m_entry.bill().tableName(), Qt::ElideRight,
+                                               std::max(0.0, start.width() - pillWidth));
+  painter.setFont(nameFont);
+  painter.setPen(glass().text);
+  painter.drawText(QRectF(start.left(), start.top(), start.width(), nameMetrics.height()),
+                   startAlign, table);
+  if (!m_voidLabel.isEmpty()) {
+    const double tableWidth = nameMetrics.horizontalAdvance(table);
+    const QSize size = pill.sizeHint();
+    const double x =
+        rtl ? start.right() - tableWidth - 8 - size.width() : start.left() + tableWidth + 8;
+    pill.resize(size);
+    painter.save();
+    painter.translate(x, start.top() + (nameMetrics.height() - size.height()) / 2);
+    pill.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    painter.restore();
+  }
+  painter.setFont(smallFont);
+  painter.setPen(glass().textSecondary);
+  const QRectF lines(start.left(), start.top() + nameMetrics.height() + 2, start.width(),
+                     smallMetrics.height() * 2 + 1);
+  // Two lines at most; the second ends in an ellipsis when the text runs on.
+  QString shown = m_line;
+  if (smallMetrics.horizontalAdvance(m_line) > start.width() * 2)
+    shown = smallMetrics.elidedText(m_line, Qt::ElideRight, start.width() * 2 - 8);
+  painter.drawText(lines, startAlign | Qt::TextWordWrap, shown);
+}

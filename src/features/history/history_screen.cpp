@@ -1,0 +1,319 @@
+#include "features/history/history_screen.h"
+
+#include "core/api/error_message.h"
+#include "core/auth/current_user_notifier.h"
+#include "core/i18n/skeleton_date_format.h"
+#include "core/i18n/translations.h"
+#include "core/navigation/navigator.h"
+#include "core/state/state_scope.h"
+#include "design/adaptive_sheet.h"
+#include "design/divider_line.h"
+#include "design/empty_state.h"
+#include "design/glass_back_button.h"
+#include "design/glass_button.h"
+#include "design/glass_surface.h"
+#include "design/loading_view.h"
+#include "design/modal_surface.h"
+#include "design/page_scaffold.h"
+#include "design/section_label.h"
+#include "design/toast.h"
+#include "design/window_class.h"
+#include "features/bill/sessions_repository.h"
+#include "features/bill/table_data_links.h"
+#include "features/branches/branches_notifier.h"
+#include "features/branches/selected_branch_notifier.h"
+#include "features/floor/branch_picker_button.h"
+#include "features/history/history_detail_sheet.h"
+#include "features/history/history_figures.h"
+#include "features/history/history_notifier.h"
+#include "features/history/history_period_bar.h"
+#include "features/history/history_range_picker.h"
+#include "features/history/history_row.h"
+#include "features/history/history_summary_card.h"
+#include "features/history/staff_names_notifier.h"
+
+#include <QPointer>
+#include <QResizeEvent>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace {
+
+// The state of the page takes the height the scaffold would leave empty, so it can centre.
+void historyClaimsHeight(PageScaffold *scaffold, QWidget *body) {
+  auto *layout = qobject_cast<QBoxLayout *>(scaffold->content()->layout());
+  if (!layout) return;
+  const int at = layout->indexOf(body);
+  if (at < 0) return;
+  layout->setStretch(at, 1);
+  if (at + 1 < layout->count()) layout->setStretch(at + 1, 0);
+}
+
+QWidget *historyCentred(QWidget *child) {
+  auto *box = new QWidget;
+  auto *layout = new QVBoxLayout(box);
+  layout->addStretch(1);
+  layout->addWidget(child, 0, Qt::AlignHCenter);
+  layout->addStretch(1);
+  return box;
+}
+
+GlassStyle dayCardStyle() {
+  GlassStyle style;
+  style.radius = 24;
+  return style;
+}
+
+}  // namespace
+
+HistoryScreen::HistoryScreen(StateScope &scope, QWidget *parent)
+    : QWidget(parent), m_scope(scope), m_layout(new QVBoxLayout(this)) {
+  setObjectName(QStringLiteral("historyScreen"));
+  m_layout->setContentsMargins(0, 0, 0, 0);
+  buildScaffold();
+  const auto rebuild = [this] { rebuildBody(); };
+  connect(&scope.read<HistoryNotifier>(), &NotifierBase::changed, this, rebuild);
+  connect(&scope.read<StaffNamesNotifier>(), &NotifierBase::changed, this, rebuild);
+  connect(&scope.read<BranchesNotifier>(), &NotifierBase::changed, this,
+          [this] { buildScaffold(); });
+  connect(&scope.read<SelectedBranchNotifier>(), &NotifierBase::changed, this,
+          [this] { buildScaffold(); });
+  connect(&scope.read<HistoryFilterNotifier>(), &NotifierBase::changed, this,
+          [this] { buildScaffold(); });
+  connect(&scope.read<Translations>(), &Translations::changed, this, [this] { buildScaffold(); });
+  auto *reload = new QShortcut(QKeySequence::Refresh, this);
+  reload->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(reload, &QShortcut::activated, this, [this] { pullRefresh(); });
+}
+
+HistoryScreen::~HistoryScreen() = default;
+
+QList<HistoryRow *> HistoryScreen::rows() const {
+  return m_body ? m_body->findChildren<HistoryRow *>() : QList<HistoryRow *>();
+}
+
+HistorySummaryCard *HistoryScreen::summary() const {
+  return m_body ? m_body->findChild<HistorySummaryCard *>() : nullptr;
+}
+
+GlassButton *HistoryScreen::loadMoreButton() const {
+  return m_body ? m_body->findChild<GlassButton *>(QStringLiteral("historyLoadMore")) : nullptr;
+}
+
+void HistoryScreen::buildScaffold() {
+  const Translations &translations = m_scope.read<Translations>();
+  BranchesNotifier &branches = m_scope.read<BranchesNotifier>();
+  SelectedBranchNotifier &selected = m_scope.read<SelectedBranchNotifier>();
+  auto *back = new GlassBackButton(translations.text(TextKey(u"common.back")));
+  connect(back, &Pressable::tapped, this, [this] {
+    if (Navigator *navigator = Navigator::of(this)) navigator->pop();
+  });
+
+  auto *header = new QWidget;
+  auto *headerColumn = new QVBoxLayout(header);
+  headerColumn->setContentsMargins(0, 0, 0, 0);
+  headerColumn->setSpacing(0);
+  auto *picker = new BranchPickerButton(branches, selected, translations);
+  picker->setObjectName(QStringLiteral("branchPicker"));
+  headerColumn->addWidget(picker);
+  if (branches.branches().size() > 1) headerColumn->addSpacing(8);
+  m_periodBar = new HistoryPeriodBar(m_scope.read<HistoryFilterNotifier>().value(), translations);
+  connect(m_periodBar, &HistoryPeriodBar::periodChosen, this, [this](HistoryPeriod period) {
+    m_scope.read<HistoryFilterNotifier>().setPeriod(period);
+  });
+  connect(m_periodBar, &HistoryPeriodBar::customRequested, this, [this] { pickCustomRange(); });
+  headerColumn->addWidget(m_periodBar);
+
+  m_body = new QWidget;
+  m_body->setObjectName(QStringLiteral("historyBody"));
+  m_bodyLayout = new QVBoxLayout(m_body);
+  m_bodyLayout->setSpacing(0);
+  m_shown = nullptr;
+
+  PageScaffoldFields fields;
+  fields.title = translations.text(TextKey(u"history.title"));
+  if (const std::optional<QString> &id = selected.value()) {
+    for (const Branch &branch : branches.branches())
+      if (branch.id() == *id) fields.subtitle = branch.name();
+  }
+  fields.leading = back;
+  fields.headerBottom = header;
+  fields.slivers = {m_body};
+  fields.onRefresh = [this] { return pullRefresh(); };
+  auto *scaffold = new PageScaffold(std::move(fields));
+  historyClaimsHeight(scaffold, m_body);
+  if (m_scaffold) {
+    m_layout->replaceWidget(m_scaffold, scaffold);
+    delete m_scaffold;
+  } else {
+    m_layout->addWidget(scaffold);
+  }
+  m_scaffold = scaffold;
+  applyInsets();
+  rebuildBody();
+}
+
+void HistoryScreen::applyInsets() {
+  if (!m_bodyLayout) return;
+  if (windowClassOf(this) == WindowClass::compact)
+    m_bodyLayout->setContentsMargins(16, 0, 16, 0);
+  else
+    m_bodyLayout->setContentsMargins(8, 0, 24, 0);
+}
+
+void HistoryScreen::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  applyInsets();
+}
+
+void HistoryScreen::rebuildBody() {
+  if (!m_bodyLayout) return;
+  delete m_shown;
+  m_shown = nullptr;
+  const Translations &translations = m_scope.read<Translations>();
+  const BranchesNotifier &branches = m_scope.read<BranchesNotifier>();
+  const HistoryView &view = m_scope.read<HistoryNotifier>().value();
+  const bool branchesLoading = !branches.value().hasValue() && !branches.value().hasError();
+  if (!m_scope.read<SelectedBranchNotifier>().value() && !branchesLoading) {
+    m_shown = new EmptyState(QStringLiteral("storefront_rounded"),
+                             translations.text(TextKey(u"floor.no_branch")),
+                             translations.text(TextKey(u"floor.no_branch_body")));
+  } else if (view.error) {
+    QPointer<HistoryScreen> self(this);
+    m_shown =
+        new EmptyState(QStringLiteral("cloud_off_rounded"), errorMessage(*view.error, translations),
+                       std::nullopt, translations.text(TextKey(u"common.retry")), [self] {
+                         if (self) self->m_scope.read<HistoryNotifier>().invalidate();
+                       });
+  } else if (!view.value || view.loading) {
+    m_shown = historyCentred(new ProgressSpinner);
+  } else if (view.value->items.isEmpty()) {
+    std::optional<QString> message;
+    if (m_scope.read<HistoryFilterNotifier>().value().period != HistoryPeriod::all)
+      message = translations.text(TextKey(u"history.empty_period"));
+    m_shown = new EmptyState(QStringLiteral("receipt_long_rounded"),
+                             translations.text(TextKey(u"history.empty")), message);
+  } else {
+    m_shown = buildList();
+  }
+  m_bodyLayout->addWidget(m_shown, 1);
+}
+
+QWidget *HistoryScreen::buildList() {
+  const Translations &translations = m_scope.read<Translations>();
+  const HistoryState &state = *m_scope.read<HistoryNotifier>().value().value;
+  const StaffNames names = m_scope.read<StaffNamesNotifier>().value().valueOr({});
+  auto *list = new QWidget;
+  list->setObjectName(QStringLiteral("historyList"));
+  auto *column = new QVBoxLayout(list);
+  column->setContentsMargins(0, 16, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(
+      new HistorySummaryCard(historyTotals(state.items), state.hasMore, translations));
+  for (const auto &[day, entries] : groupHistoryByDay(state.items)) {
+    column->addWidget(
+        new SectionLabel(formatSkeleton(DateTime::local(day.year(), day.month(), day.day(), 12),
+                                           u"yMMMMEEEEd", translations.locale())));
+    auto *card = new GlassSurface(dayCardStyle());
+    auto *rows = new QWidget;
+    auto *rowsLayout = new QVBoxLayout(rows);
+    rowsLayout->setContentsMargins(0, 0, 0, 0);
+    rowsLayout->setSpacing(0);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+      if (i > 0) rowsLayout->addWidget(new DividerLine(16));
+      auto *row = new HistoryRow(entries[i], names, translations);
+      const HistoryEntry entry = entries[i];
+      connect(row, &Pressable::tapped, this, [this, entry] { openDetail(entry); });
+      rowsLayout->addWidget(row);
+    }
+    card->setChild(rows);
+    column->addWidget(card);
+  }
+  if (state.hasMore) {
+    column->addSpacing(16);
+    auto *more = new GlassButton(translations.text(TextKey(u"history.load_more")),
+                                 GlassButtonVariant::glass);
+    more->setObjectName(QStringLiteral("historyLoadMore"));
+    more->setIcon(QStringLiteral("expand_more_rounded"));
+    more->setTapEnabled(!state.loadingMore);
+    connect(more, &Pressable::tapped, this, [this] { loadMore(); });
+    column->addWidget(more, 0, Qt::AlignHCenter);
+  }
+  column->addSpacing(16);
+  column->addStretch(1);
+  return list;
+}
+
+QCoro::Task<> HistoryScreen::loadMore() {
+  QPointer<HistoryScreen> self(this);
+  const bool loaded = co_await m_scope.read<HistoryNotifier>().loadMore();
+  if (!self || loaded) co_return;
+  showToast(this, m_scope.read<Translations>().text(TextKey(u"errors.generic")), true);
+}
+
+QCoro::Task<> HistoryScreen::pullRefresh() {
+  m_scope.read<StaffNamesNotifier>().invalidate();
+  co_await m_scope.read<HistoryNotifier>().refresh();
+}
+
+void HistoryScreen::openDetail(const HistoryEntry &entry) {
+  const Translations &translations = m_scope.read<Translations>();
+  const std::optional<AppUser> &user = m_scope.read<CurrentUserNotifier>().value();
+  const bool canReopen = user && user->hasPermission(Permission::billsReopen);
+  const StaffNames names = m_scope.read<StaffNamesNotifier>().value().valueOr({});
+  QPointer<HistoryScreen> self(this);
+  openAdaptiveSheet(
+      this, translations.text(TextKey(u"bill.title"), {{"table", entry.bill().tableName()}}),
+      [self, entry, names, canReopen, &translations](ModalSurface &surface) -> QWidget * {
+        std::optional<ReopenBillForm::Reopen> onReopen;
+        if (canReopen)
+          onReopen = [self, entry](QString reason) -> QCoro::Task<bool> {
+            if (!self) return []() -> QCoro::Task<bool> { co_return false; }();
+            return self->reopenFromHistory(entry, std::move(reason));
+          };
+        QPointer<ModalSurface> sheet(&surface);
+        auto *detail =
+            new HistoryDetailSheet(entry, names, translations, std::move(onReopen), [sheet] {
+              if (sheet) sheet->close(QVariant(true));
+            });
+        return detail;
+      });
+}
+
+QCoro::Task<bool> HistoryScreen::reopenFromHistory(HistoryEntry entry, QString reason) {
+  QPointer<HistoryScreen> self(this);
+  StateScope &scope = m_scope;
+  const Result<Bill> reopened =
+      co_await scope.read<SessionsRepository>().reopenSession(entry.bill().id(), reason);
+  if (!self) co_return false;
+  if (const AppError *error = reopened.error()) {
+    showToast(this, errorMessage(*error, scope.read<Translations>()), true);
+    co_return false;
+  }
+  scope.read<HistoryNotifier>().invalidate();
+  scope.read<TableDataLinks>().tablesChanged(entry.bill().branchId());
+  showToast(this, scope.read<Translations>().text(TextKey(u"bill.reopened")));
+  co_return true;
+}
+
+QCoro::Task<> HistoryScreen::pickCustomRange() {
+  const Translations &translations = m_scope.read<Translations>();
+  const QDate today = m_scope.read<HistoryClock>().now().date();
+  const HistoryFilter filter = m_scope.read<HistoryFilterNotifier>().value();
+  std::optional<HistoryDays> initial;
+  if (filter.from) initial = HistoryDays(*filter.from, filter.to.value_or(*filter.from));
+  QPointer<HistoryScreen> self(this);
+  const std::optional<QVariant> chosen = co_await showAdaptiveSheet(
+      this, translations.text(TextKey(u"history.custom")),
+      [today, initial, &translations](ModalSurface &surface) -> QWidget * {
+        auto *picker = new HistoryRangePicker(today, initial, translations);
+        QPointer<ModalSurface> sheet(&surface);
+        QObject::connect(picker, &HistoryRangePicker::saved, picker, [sheet](HistoryDays days) {
+          if (sheet) sheet->close(QVariant::fromValue(QList<QDate>{days.first, days.second}));
+        });
+        return picker;
+      });
+  if (!self || !chosen) co_return;
+  const QList<QDate> days = chosen->value<QList<QDate>>();
+  if (days.size() == 2) m_scope.read<HistoryFilterNotifier>().setCustom(days[0], days[1]);
+}

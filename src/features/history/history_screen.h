@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QWidget>
+
+class HistoryEntry;
+class HistoryRow;
+class HistoryPeriodBar;
+class HistorySummaryCard;
+class GlassButton;
+class PageScaffold;
+class StateScope;
+class QVBoxLayout;
+
+// The closed and voided bills of the selected branch for a period, grouped by day under the
+// totals of what is loaded, with paging, pull to refresh and each bill's detail on a tap.
+class HistoryScreen : public QWidget {
+  Q_OBJECT
+ public:
+  explicit HistoryScreen(StateScope &scope, QWidget *parent = nullptr);
+  ~HistoryScreen() override;
+
+  PageScaffold *scaffold() const { return m_scaffold; }
+  HistoryPeriodBar *periodBar() const { return m_periodBar; }
+  QWidget *body() const { return m_body; }
+  QList<HistoryRow *> rows() const;
+  HistorySummaryCard *summary() const;
+  GlassButton *loadMoreButton() const;
+
+  void openDetail(const HistoryEntry &entry);
+  QCoro::Task<> pickCustomRange();
+  // Reopens a closed bill; true when it was reopened and the page is still shown.
+  QCoro::Task<bool> reopenFromHistory(HistoryEntry entry, QString reason);
+
+ protected:
+  void resizeEvent(QResizeEvent *event) override;
+
+ private:
+  void buildScaffold();
+  void rebuildBody();
+  QWidget *buildList();
+  void applyInsets();
+  QCoro::Task<> loadMore();
+  QCoro::Task<> pullRefresh();
+
+  StateScope &m_scope;
+  QVBoxLayout *m_layout;
+  PageScaffold *m_scaffold = nullptr;
+  HistoryPeriodBar *m_periodBar = nullptr;
+  QWidget *m_body = nullptr;
+  QVBoxLayout *m_bodyLayout = nullptr;
+  QWidget *m_shown = nullptr;
+};

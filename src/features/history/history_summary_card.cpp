@@ -1,0 +1,117 @@
+#include "features/history/history_summary_card.h"
+
+#include "core/i18n/translations.h"
+#include "design/flow_layout.h"
+#include "design/money_text.h"
+#include "design/pill_badge.h"
+#include "features/reports/payment_method_label.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+constexpr QRgb kHistoryInfoBlue = 0xFF3E7BFA;
+
+GlassStyle summaryStyle() {
+  GlassStyle style;
+  style.radius = 32;
+  style.strong = true;
+  style.padding = QMarginsF(24, 24, 24, 24);
+  return style;
+}
+
+void paintLabel(QLabel *label, const QFont &font, const QColor &colour) {
+  label->setFont(font);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  label->setPalette(palette);
+}
+}  // namespace
+
+HistorySummaryCard::HistorySummaryCard(HistoryTotals totals, bool partial,
+                                       const Translations &translations, QWidget *parent)
+    : GlassSurface(summaryStyle(), parent),
+      m_totals(std::move(totals)),
+      m_translations(translations),
+      m_revenue(new MoneyText(m_totals.revenue)) {
+  setObjectName(QStringLiteral("historySummary"));
+  auto *body = new QWidget;
+  auto *column = new QVBoxLayout(body);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto *revenueLabel = new QLabel(translations.text(TextKey(u"history.revenue")));
+  m_labels << revenueLabel;
+  column->addWidget(revenueLabel);
+  column->addSpacing(4);
+  m_revenue->setObjectName(QStringLiteral("historyRevenue"));
+  column->addWidget(m_revenue);
+  column->addSpacing(16);
+
+  auto *figures = new QGridLayout;
+  figures->setContentsMargins(0, 0, 0, 0);
+  figures->setHorizontalSpacing(12);
+  figures->setVerticalSpacing(2);
+  const QString average = averageText();
+  const std::pair<QString, QString> cells[] = {
+      {translations.text(TextKey(u"history.closed_count")), QString::number(m_totals.closedCount)},
+      {translations.text(TextKey(u"history.void_count")), QString::number(m_totals.voidCount)},
+      {translations.text(TextKey(u"history.avg_duration")), average}};
+  for (int i = 0; i < 3; ++i) {
+    auto *label = new QLabel(cells[i].first);
+    auto *value = new QLabel(cells[i].second);
+    label->setWordWrap(true);
+    m_labels << label;
+    m_values << value;
+    figures->addWidget(label, 0, i);
+    figures->addWidget(value, 1, i);
+    figures->setColumnStretch(i, 1);
+  }
+  column->addLayout(figures);
+
+  if (!m_totals.byMethod.isEmpty()) {
+    column->addSpacing(16);
+    m_pills = new QWidget;
+    auto *flow = new FlowLayout(8, 8);
+    m_pills->setLayout(flow);
+    for (const QString &text : methodTexts())
+      flow->addWidget(new PillBadge(text, kHistoryInfoBlue));
+    column->addWidget(m_pills);
+  }
+  if (partial) {
+    column->addSpacing(12);
+    m_hint = new QLabel(translations.text(TextKey(u"history.partial_hint")));
+    m_hint->setWordWrap(true);
+    column->addWidget(m_hint);
+  }
+  setChild(body);
+  kitChanged();
+}
+
+QString HistorySummaryCard::averageText() const {
+  if (!m_totals.averageMinutes) return QStringLiteral("—");
+  return durationText(m_translations, std::chrono::minutes(*m_totals.averageMinutes));
+}
+
+QStringList HistorySummaryCard::methodTexts() const {
+  QStringList texts;
+  for (const auto &[method, amount] : m_totals.byMethod)
+    texts << paymentMethodLabel(m_translations, method) + QStringLiteral(" · ") +
+                 formatMoney(this, amount);
+  return texts;
+}
+
+void HistorySummaryCard::kitChanged() {
+  for (QLabel *label : m_labels)
+    paintLabel(label, theme().style(TextRole::labelMedium).font, glass().textSecondary);
+  paintLabel(m_labels.first(), theme().style(TextRole::titleSmall).font, glass().text);
+  for (QLabel *value : m_values)
+    paintLabel(value, theme().style(TextRole::titleMedium).font, glass().text);
+  if (m_hint) paintLabel(m_hint, theme().style(TextRole::bodySmall).font, glass().textSecondary);
+  m_revenue->setTextStyle(TextRole::headlineMedium);
+  if (m_pills) {
+    const QColor blue = glass().readable(QColor::fromRgba(kHistoryInfoBlue));
+    for (PillBadge *pill : m_pills->findChildren<PillBadge *>()) pill->setColour(blue);
+  }
+  GlassSurface::kitChanged();
+}

@@ -1,0 +1,229 @@
+#include "features/history/history_screen.h"
+
+#include "core/i18n/translations.h"
+#include "design/empty_state.h"
+#include "design/glass_button.h"
+#include "design/glass_chip.h"
+#include "design/glass_text_field.h"
+#include "design/kit_context.h"
+#include "design/modal_surface.h"
+#include "design/overlay_layer.h"
+#include "design/pill_badge.h"
+#include "design/section_label.h"
+#include "design/toast.h"
+#include "features/branches/selected_branch_notifier.h"
+#include "features/history/history_detail_sheet.h"
+#include "features/history/history_item_row.h"
+#include "features/history/history_notifier.h"
+#include "features/history/history_period_bar.h"
+#include "features/history/history_range_picker.h"
+#include "features/history/history_row.h"
+#include "features/history/history_summary_card.h"
+#include "features/history/staff_names_notifier.h"
+#include "history_fixture.h"
+#include "printers.h"
+#include "run_task.h"
+
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using history_testing::HistoryFixture;
+using testing_support::waitUntil;
+
+namespace {
+
+void tapHistory(QWidget *widget) {
+  ASSERT_NE(widget, nullptr);
+  QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+class HistoryScreenTest : public HistoryFixture {
+ protected:
+  void SetUp() override {
+    HistoryFixture::SetUp();
+    scope.read<Translations>().setAppLocale(QStringLiteral("en"));
+    window.resize(1100, 820);
+    new KitContext(&window);
+  }
+  HistoryScreen *open() {
+    auto *screen = new HistoryScreen(scope, &window);
+    screen->resize(window.size());
+    window.show();
+    return screen;
+  }
+  void showTerrace() {
+    scope.read<SelectedBranchNotifier>().select(kTerrace);
+    ASSERT_TRUE(waitUntil([&] {
+      const HistoryView &view = scope.read<HistoryNotifier>().value();
+      return view.value && !view.loading;
+    }));
+  }
+  QString text(const char16_t *key) {
+    return scope.read<Translations>().text(TextKey::composed(QString::fromUtf16(key)));
+  }
+  HistoryDetailSheet *detail() {
+    ModalSurface *top = OverlayLayer::of(&window).topSurface();
+    return top && !top->isFinished() ? top->findChild<HistoryDetailSheet *>() : nullptr;
+  }
+  StaffNames names() { return scope.read<StaffNamesNotifier>().value().valueOr({}); }
+  HistoryRow *rowOf(HistoryScreen *screen, const QString &billId) {
+    for (HistoryRow *row : screen->rows())
+      if (row->entry().bill().id() == billId) return row;
+    return nullptr;
+  }
+
+  QWidget window;
+};
+
+TEST_F(HistoryScreenTest, DayGroupsUnderTheTotalsWithTimesPeopleAndMethods) {
+  const QString detailed = addDetailedTerraceBill();
+  addTerraceBills(3, QDateTime(QDate::currentDate().addDays(-3), QTime(20, 0)));
+  HistoryScreen *screen = open();
+  showTerrace();
+  ASSERT_TRUE(waitUntil([&] { return screen->rows().size() == 4; }));
+
+  const QList<SectionLabel *> days = screen->body()->findChildren<SectionLabel *>();
+  ASSERT_EQ(days.size(), 2);  // yesterday, then three days ago
+  HistoryRow *row = rowOf(screen, detailed);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->methodsText(), text(u"bill.cash") + " + " + text(u"bill.card"));
+  EXPECT_TRUE(row->lineText().startsWith("13:21 · 21 min")) << row->lineText().toStdString();
+  // Waiters are named once the staff list answers; the signed-in manager always is.
+  const bool staffKnown = waitUntil([&] { return names().contains(QStringLiteral("u-waiter")); },
+                                    std::chrono::milliseconds(300));
+  EXPECT_EQ(row->lineText().endsWith("Wendy Waiter"), staffKnown) << row->lineText().toStdString();
+
+  HistorySummaryCard *summary = screen->summary();
+  ASSERT_NE(summary, nullptr);
+  EXPECT_EQ(summary->totals().closedCount, 4);
+  ASSERT_EQ(summary->methodTexts().size(), 2);
+  EXPECT_TRUE(summary->methodTexts()[0].startsWith(text(u"bill.cash")));
+  EXPECT_EQ(summary->totals().byMethod.value("cash"), 50000 + 3 * 6000);
+  EXPECT_EQ(summary->averageText(), "20 min");  // 21, 20, 20, 20
+  EXPECT_EQ(screen->loadMoreButton(), nullptr);
+}
+
+TEST_F(HistoryScreenTest, TheDetailShowsReversalsTheCancelledLineAndKitchenStates) {
+  const QString detailed = addDetailedTerraceBill();
+  HistoryScreen *screen = open();
+  showTerrace();
+  ASSERT_TRUE(waitUntil([&] { return rowOf(screen, detailed) != nullptr; }));
+  tapHistory(rowOf(screen, detailed));
+  ASSERT_TRUE(waitUntil([&] { return detail() != nullptr; }));
+  HistoryDetailSheet *sheet = detail();
+  EXPECT_EQ(sheet->statusText(), text(u"history.status_closed"));
+  QStringList labels;
+  for (const auto &[label, value] : sheet->facts()) labels << label;
+  QStringList expected{text(u"history.opened_at"), text(u"history.closed_at"),
+                       text(u"history.duration"), text(u"history.closed_by")};
+  if (names().contains(QStringLiteral("u-waiter"))) expected.insert(3, text(u"history.waiter"));
+  EXPECT_EQ(labels, expected);
+  EXPECT_EQ(sheet->facts().last().second, "Mehmet Manager");
+  const QStringList lines = sheet->totalLines();
+  ASSERT_EQ(lines.size(), 5);
+  EXPECT_TRUE(lines[0].startsWith(text(u"bill.tip") + "|+")) << lines[0].toStdString();
+  EXPECT_TRUE(lines[0].contains(QRegularExpression("2[.,]50"))) << lines[0].toStdString();
+  EXPECT_EQ(lines[2].section('|', 0, 0), text(u"bill.cash") + " · " + text(u"bill.reversal"));
+
+  const QList<HistoryItemRow *> items = sheet->findChildren<HistoryItemRow *>();
+  ASSERT_EQ(items.size(), 3);
+  EXPECT_NE(items[0]->prepPill(), nullptr);  // the ready latte
+  EXPECT_TRUE(items[1]->nameLabel()->font().strikeOut());
+  EXPECT_EQ(items[1]->prepPill(), nullptr);
+  ASSERT_NE(items[1]->subLine(), nullptr);
+  EXPECT_EQ(items[1]->subLine()->text(), text(u"bill.cancelled_reason").replace("{reason}", ""));
+  EXPECT_EQ(items[2]->prepPill()->labelColour().isValid(), true);
+  EXPECT_TRUE(items[2]->subLine()->text().startsWith("Extra pistachio"));
+  // A manager may not reopen bills.
+  EXPECT_EQ(sheet->reopenForm(), nullptr);
+}
+
+TEST_F(HistoryScreenTest, AnEmptyPeriodSaysSoAndTheWholeHistoryOnlyThatItIsEmpty) {
+  HistoryScreen *screen = open();
+  showTerrace();
+  ASSERT_TRUE(waitUntil([&] { return screen->body()->findChild<EmptyState *>() != nullptr; }));
+  EXPECT_EQ(screen->body()->findChild<EmptyState *>()->title(), text(u"history.empty"));
+  EXPECT_FALSE(screen->body()->findChild<EmptyState *>()->message());
+
+  tapHistory(screen->periodBar()->chips()[2]);  // yesterday
+  ASSERT_TRUE(waitUntil([&] {
+    EmptyState *empty = screen->body()->findChild<EmptyState *>();
+    return empty && empty->message() == text(u"history.empty_period");
+  }));
+  EXPECT_EQ(scope.read<HistoryFilterNotifier>().value().period, HistoryPeriod::yesterday);
+  EXPECT_TRUE(screen->periodBar()->chips()[2]->isSelected());
+}
+
+TEST_F(HistoryScreenTest, TheCustomPickerSpansThreeYearsAndSetsTheRange) {
+  EXPECT_EQ(HistoryRangePicker::firstSelectable(QDate(2028, 2, 29)), QDate(2025, 3, 1));
+  EXPECT_EQ(HistoryRangePicker::firstSelectable(QDate(2026, 12, 16)), QDate(2023, 12, 16));
+  HistoryScreen *screen = open();
+  tapHistory(screen->periodBar()->chips().last());
+  HistoryRangePicker *picker = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    ModalSurface *top = OverlayLayer::of(&window).topSurface();
+    picker = top ? top->findChild<HistoryRangePicker *>() : nullptr;
+    return picker != nullptr;
+  }));
+  const QDate today = QDate::currentDate();
+  EXPECT_EQ(picker->calendar()->maximumDate(), today);
+  picker->pick(today.addDays(-2));
+  picker->pick(today.addDays(-5));
+  tapHistory(picker->saveButton());
+  const HistoryFilter expected{HistoryPeriod::custom, today.addDays(-5), today.addDays(-2)};
+  ASSERT_TRUE(waitUntil([&] { return scope.read<HistoryFilterNotifier>().value() == expected; }));
+  ASSERT_TRUE(waitUntil([&] { return screen->periodBar()->chips().last()->isSelected(); }));
+}
+
+class HistoryReopenTest : public HistoryScreenTest {
+ protected:
+  void SetUp() override {
+    HistoryScreenTest::SetUp();
+    // The owner's sign-in loads the branches again, which resets the selection.
+    SelectedBranchNotifier &selected = scope.read<SelectedBranchNotifier>();
+    bool reset = false;
+    const auto connection =
+        QObject::connect(&selected, &NotifierBase::changed, [&reset] { reset = true; });
+    signIn("owner@demo.example", "owner-demo-pass");
+    waitUntil([&] { return reset; }, std::chrono::milliseconds(500));
+    QObject::disconnect(connection);
+  }
+};
+
+TEST_F(HistoryReopenTest, AReopenedBillLeavesTheSheetToastsAndReloadsTheList) {
+  const QString detailed = addDetailedTerraceBill();
+  HistoryScreen *screen = open();
+  showTerrace();
+  ASSERT_TRUE(waitUntil([&] { return rowOf(screen, detailed) != nullptr; }))
+      << screen->rows().size() << " rows, branch "
+      << scope.read<SelectedBranchNotifier>().value().value_or("none").toStdString();
+  tapHistory(rowOf(screen, detailed));
+  ASSERT_TRUE(waitUntil([&] { return detail() && detail()->reopenForm(); }));
+  ReopenBillForm *form = detail()->reopenForm();
+  tapHistory(form->button());
+  ASSERT_TRUE(form->isReasonShown());
+  QTest::keyClicks(form->reasonField()->input(), "Wrong table");
+  log().clear();
+  tapHistory(form->button());
+  ASSERT_TRUE(waitUntil([&] { return detail() == nullptr; })) << [&] {
+    Toast *toast = OverlayLayer::of(&window).toasts().current();
+    return toast ? toast->message().toStdString() : std::string("no toast");
+  }();
+  ASSERT_TRUE(waitUntil([&] { return rowOf(screen, detailed) == nullptr; }));
+  EXPECT_EQ(log().count("POST", QStringLiteral("/sessions/") + detailed + "/reopen"), 1);
+  const Json body = log().matching("POST", QStringLiteral("/sessions/*/reopen"))[0].body;
+  EXPECT_EQ(body["reason"], "Wrong table");
+  ASSERT_TRUE(waitUntil([&] {
+    Toast *toast = OverlayLayer::of(&window).toasts().current();
+    return toast && toast->message() == text(u"bill.reopened");
+  }));
+  // The floor of the branch asks for its tables again.
+  ASSERT_TRUE(waitUntil([&] { return log().count("GET", "/branches/b-terrace/tables") >= 1; }));
+}
+
+}  // namespace
