@@ -2,31 +2,6 @@
 
 #include <cmath>
 
-QChar foldTurkishLetter(QChar letter) {
-  switch (letter.unicode()) {
-    case u'ç':
-      return u'c';
-    case u'ğ':
-      return u'g';
-    case u'ı':
-      return u'i';
-    case u'ö':
-      return u'o';
-    case u'ş':
-      return u's';
-    case u'ü':
-      return u'u';
-    case u'â':
-      return u'a';
-    case u'î':
-      return u'i';
-    case u'û':
-      return u'u';
-    default:
-      return letter;
-  }
-}
-
 QString foldSearchText(const QString &text) {
   QString folded = text;
   folded.replace(u'I', u'ı').replace(QChar(0x0130), u'i');
