@@ -1,5 +1,6 @@
 #include "features/kitchen/dbus_screen_wake.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -23,9 +24,17 @@ TEST(DBusScreenWake, WithoutAScreenSaverNothingIsHeldAndNothingBreaks) {
 
 TEST(DBusScreenWake, WithoutABusAskingDoesNothing) {
   DBusScreenWake wake(QDBusConnection(QStringLiteral("zelpo-no-such-bus")));
+  QSignalSpy settled(&wake, &DBusScreenWake::settled);
   wake.setEnabled(true);
-  wake.setEnabled(false);
+  // No call goes out: a call on a closed bus would come back as an error and settle.
+  QCoreApplication::processEvents();
+  EXPECT_EQ(settled.count(), 0);
+  EXPECT_TRUE(wake.isWanted());
   EXPECT_FALSE(wake.isHeld());
+  wake.setEnabled(false);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(settled.count(), 0);
+  EXPECT_FALSE(wake.isWanted());
 }
 
 }  // namespace
