@@ -37,6 +37,10 @@ OverlayLayer::~OverlayLayer() {
   const auto open = m_surfaces;
   for (const auto &surface : open)
     if (surface) surface->dismiss();
+  // Surfaces go now, while the layer they detach from is whole: as child widgets they would
+  // go only after its members.
+  const auto closing = m_surfaces;
+  for (const auto &surface : closing) delete surface.data();
   m_toasts.reset();
 }
 

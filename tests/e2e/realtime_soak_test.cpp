@@ -134,6 +134,11 @@ TEST_F(RealtimeSoakTest, BurstsOfEventsReloadWithinTheDelaysAndLeakNothing) {
 
   std::vector<qint64> tableTimes, summaryTimes;
   qsizetype billEvents = 0, sent = 0;
+  // What reached the client, counted where it arrives.
+  qsizetype received = 0;
+  QObject arrivals;
+  QObject::connect(&client.realtime(), &RealtimeClient::eventReceived, &arrivals,
+                   [&](const RealtimeEvent &) { ++received; });
   QElapsedTimer clock;
   clock.start();
 
@@ -194,7 +199,7 @@ TEST_F(RealtimeSoakTest, BurstsOfEventsReloadWithinTheDelaysAndLeakNothing) {
       static_cast<long long>(p99Late), static_cast<long long>(worstLate),
       static_cast<long long>(memoryStart), static_cast<long long>(memoryEnd));
 
-  EXPECT_EQ(sent, 2000);
+  EXPECT_EQ(received, kBursts * kPerBurst) << "every event of the stream reached the client";
   EXPECT_GE(tableReloads, 1);
   EXPECT_LE(tableReloads, reloadsAllowed(tableTimes, delays.tables, kSlack));
   EXPECT_GE(summaryReloads, 1);

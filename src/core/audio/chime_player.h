@@ -19,7 +19,8 @@ class ChimePlayer {
   // audio device or with an unreadable sound nothing is heard and the caller carries on.
   virtual void playChime();
 
-  bool hasPlayer() const { return m_player != nullptr; }
+  // The one player, made by the first chime; none before it.
+  const QSoundEffect *player() const { return m_player.get(); }
 
  private:
   QUrl m_source;

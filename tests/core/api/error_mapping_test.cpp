@@ -1,7 +1,11 @@
 #include "core/api/error_mapping.h"
+#include "api_test_support.h"
 #include "models/json_parse.h"
 
 #include "printers.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
@@ -66,12 +70,56 @@ INSTANTIATE_TEST_SUITE_P(
             ApiError{"m", 400, "bad", Json{{"x", Json::parse(nestedLists(252).toStdString())}}}}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A server on 127.0.0.1 that fails the way a network does.
+enum class Misbehaviour { refuses, closesAtOnce, saysNothing, speaksNoTls };
+
+class FailingServer : public QObject {
+ public:
+  explicit FailingServer(Misbehaviour how) {
+    m_server.listen(QHostAddress::LocalHost);
+    port = m_server.serverPort();
+    // Nothing listens on the port any more: the connection is refused.
+    if (how == Misbehaviour::refuses) m_server.close();
+    connect(&m_server, &QTcpServer::newConnection, this, [this, how] {
+      while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        socket->setParent(this);
+        if (how == Misbehaviour::closesAtOnce) socket->close();
+        if (how == Misbehaviour::speaksNoTls)
+          connect(socket, &QIODevice::readyRead, socket,
+                  [socket] { socket->write("HTTP/1.1 400 Bad Request\r\n\r\n"); });
+      }
+    });
+  }
+  quint16 port = 0;
+
+ private:
+  QTcpServer m_server;
+};
+
 TEST(ErrorMapping, NoResponseIsANetworkErrorNamedByKind) {
-  for (const char *kind : {"connectionTimeout", "sendTimeout", "receiveTimeout", "connectionError",
-                           "cancel", "unknown"}) {
-    TransportFailure failure;
-    failure.kind = QString::fromLatin1(kind);
-    EXPECT_EQ(appErrorFromTransport(failure), AppError(NetworkError{QString::fromLatin1(kind)}));
+  struct Case {
+    Misbehaviour how;
+    const char *scheme;
+    const char *kind;
+  };
+  const Case cases[] = {
+      {Misbehaviour::refuses, "http", "connectionError"},
+      {Misbehaviour::closesAtOnce, "http", "connectionError"},
+      {Misbehaviour::saysNothing, "http", "receiveTimeout"},
+      {Misbehaviour::speaksNoTls, "https", "badCertificate"},
+  };
+  std::unique_ptr<TokenStore> tokens = api_testing::isolatedTokenStore();
+  for (const Case &c : cases) {
+    FailingServer server(c.how);
+    ApiClientOptions options;
+    options.baseUrl = QUrl(
+        QStringLiteral("%1://127.0.0.1:%2/v1").arg(QString::fromLatin1(c.scheme)).arg(server.port));
+    options.timeouts = {std::chrono::milliseconds(2000), std::chrono::milliseconds(2000),
+                        std::chrono::milliseconds(300)};
+    ApiClient api(*tokens, options);
+    EXPECT_EQ(api_testing::errorOf(api.get(QStringLiteral("/ping"))),
+              AppError(NetworkError{QString::fromLatin1(c.kind)}))
+        << c.kind;
   }
 }
 

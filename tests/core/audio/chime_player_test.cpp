@@ -1,6 +1,9 @@
 #include "core/audio/chime_player.h"
 
+#include "run_task.h"
+
 #include <QFile>
+#include <QSoundEffect>
 
 #include <gtest/gtest.h>
 
@@ -17,17 +20,29 @@ TEST(ChimePlayer, AssetIsAShortWaveFile) {
 
 TEST(ChimePlayer, FirstChimeMakesThePlayerAndLaterOnesReuseIt) {
   ChimePlayer player;
-  EXPECT_FALSE(player.hasPlayer());
+  EXPECT_EQ(player.player(), nullptr);
   player.playChime();
-  ASSERT_TRUE(player.hasPlayer());
-  // A chime during a chime restarts it; with or without an audio device nothing fails.
+  const QSoundEffect *first = player.player();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->source(), QUrl(QStringLiteral("qrc:/sounds/kitchen_chime.wav")));
+  EXPECT_EQ(first->loopCount(), 1);
+  // A chime during a chime restarts the one player; a second would overlap the first.
   player.playChime();
-  EXPECT_TRUE(player.hasPlayer());
+  EXPECT_EQ(player.player(), first);
 }
 
 TEST(ChimePlayer, MissingSoundIsSwallowed) {
-  ChimePlayer player(QUrl(QStringLiteral("qrc:/sounds/no_such_chime.wav")));
-  EXPECT_NO_THROW(player.playChime());
+  const QUrl missing(QStringLiteral("qrc:/sounds/no_such_chime.wav"));
+  ChimePlayer player(missing);
+  player.playChime();
+  const QSoundEffect *sound = player.player();
+  ASSERT_NE(sound, nullptr);
+  EXPECT_EQ(sound->source(), missing);
+  // The sound fails to load; later chimes go on asking the same player without failing.
+  EXPECT_TRUE(testing_support::waitUntil([&] { return sound->status() == QSoundEffect::Error; }));
+  player.playChime();
+  EXPECT_EQ(player.player(), sound);
+  EXPECT_FALSE(sound->isPlaying());
 }
 
 }  // namespace

@@ -46,9 +46,12 @@ void click(QWidget *widget) {
 
 void longPress(QWidget *widget) {
   ASSERT_NE(widget, nullptr);
-  QTest::mousePress(widget, Qt::LeftButton, {}, widget->rect().center());
+  const QPointer<QWidget> pressed(widget);
+  const QPoint centre = widget->rect().center();
+  QTest::mousePress(widget, Qt::LeftButton, {}, centre);
   QTest::qWait(650);
-  QTest::mouseRelease(widget, Qt::LeftButton, {}, widget->rect().center());
+  // The long press may rebuild the board under the finger: a card that went is not released.
+  if (pressed) QTest::mouseRelease(pressed, Qt::LeftButton, {}, centre);
 }
 
 class KitchenScreenTest : public KitchenFixture {
