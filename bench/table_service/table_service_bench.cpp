@@ -329,46 +329,51 @@ void BM_FloorFirstPaint300Tables(benchmark::State &state) {
   reportFirstPaint(state, t);
 }
 
-void BM_FloorScroll300Tables(benchmark::State &state) {
-  const QList<TableInfo> list = tables(300);
-  auto client = offlineScope();
-  StateScope *scope = &client->scope;
+// The floor of 300 tables in a window of the client's size, its layout settled; `inShell`
+// puts it on an ambient background as the signed-in shell does, its tiles frosted from it.
+struct FloorWindow {
+  explicit FloorWindow(const QList<TableInfo> &list, bool inShell) {
+    window.resize(1280, 820);
+    QWidget *host = &window;
+    if (inShell) {
+      auto *shell = new AmbientBackground(&window);
+      shell->setGeometry(window.rect());
+      host = shell;
+    }
+    floor = new FloorScreen(client->scope, inShell ? nullptr : host);
+    if (inShell)
+      static_cast<AmbientBackground *>(host)->setChild(floor);
+    else
+      floor->setGeometry(window.rect());
+    window.show();
+    client->scope.read<TablesFamily>().tables(kBranch)->setData(list);
+    settle(area());
+  }
+  QScrollArea &area() const { return *floor->page()->scrollArea(); }
+
+  std::unique_ptr<OfflineClient> client = offlineScope();
   QWidget window;
-  window.resize(1280, 820);
-  auto *floor = new FloorScreen(*scope, &window);
-  floor->setGeometry(window.rect());
-  window.show();
-  scope->read<TablesFamily>().tables(kBranch)->setData(list);
-  settle(*floor->page()->scrollArea());
+  FloorScreen *floor = nullptr;
+};
+
+void floorScroll(benchmark::State &state, bool inShell) {
+  const QList<TableInfo> list = tables(300);
+  FloorWindow glass(list, inShell);
   QWidget plainWindow;
   plainWindow.resize(1280, 820);
   auto *plain = static_cast<QScrollArea *>(plainFloor(list, &plainWindow));
   plainWindow.show();
   settle(*plain);
-  scrollFrames(state, window, *floor->page()->scrollArea(), plainWindow, *plain);
+  scrollFrames(state, glass.window, glass.area(), plainWindow, *plain);
 }
 
-// The floor as a tab of the signed-in shell shows it: on the shell's ambient background, its
-// tiles frosted from it.
+void BM_FloorScroll300Tables(benchmark::State &state) {
+  floorScroll(state, false);
+}
+
+// The floor as a tab of the signed-in shell shows it.
 void BM_FloorScrollInShell300Tables(benchmark::State &state) {
-  const QList<TableInfo> list = tables(300);
-  auto client = offlineScope();
-  StateScope *scope = &client->scope;
-  QWidget window;
-  window.resize(1280, 820);
-  auto *shell = new AmbientBackground(&window);
-  shell->setGeometry(window.rect());
-  auto *floor = new FloorScreen(*scope);
-  shell->setChild(floor);
-  window.show();
-  scope->read<TablesFamily>().tables(kBranch)->setData(list);
-  settle(*floor->page()->scrollArea());
-  QWidget plainWindow;
-  plainWindow.resize(1280, 820);
-  auto *plain = static_cast<QScrollArea *>(plainFloor(list, &plainWindow));
-  plainWindow.show();
-  settle(*plain);
-  scrollFrames(state, window, *floor->page()->scrollArea(), plainWindow, *plain);
+  floorScroll(state, true);
 }
 
 // Sixty seconds of scrolling the floor in the shell at full glass, each frame painted and
@@ -380,20 +385,9 @@ void BM_FloorWatchdog60s(benchmark::State &state) {
   } storage;
   GlassQualityNotifier quality(storage, QString());
   FrameWatchdog watchdog(quality);
-  const QList<TableInfo> list = tables(300);
-  auto client = offlineScope();
-  StateScope *scope = &client->scope;
-  QWidget window;
-  window.resize(1280, 820);
-  auto *shell = new AmbientBackground(&window);
-  shell->setGeometry(window.rect());
-  auto *floor = new FloorScreen(*scope);
-  shell->setChild(floor);
-  window.show();
-  scope->read<TablesFamily>().tables(kBranch)->setData(list);
-  QScrollArea &area = *floor->page()->scrollArea();
-  settle(area);
-  watchdog.watch(&window);
+  FloorWindow glass(tables(300), true);
+  QScrollArea &area = glass.area();
+  watchdog.watch(&glass.window);
   QScrollBar &bar = *area.verticalScrollBar();
   int frames = 0;
   int direction = 1;

@@ -24,6 +24,25 @@ int largestChannelGap(const QImage &a, const QImage &b) {
   return gap;
 }
 
+// A 640 x 480 window on the ambient background, with a widget over all of it that panels
+// are painted for.
+struct GlassLayersPage {
+  explicit GlassLayersPage(bool dark = false) {
+    kit = new KitContext(&window);
+    kit->setTheme(buildAppTheme(dark ? Brightness::dark : Brightness::light));
+    window.resize(640, 480);
+    ambient = new AmbientBackground(&window);
+    ambient->setGeometry(window.rect());
+    panel = new QWidget(ambient);
+    panel->setGeometry(window.rect());
+    window.show();
+  }
+  QWidget window;
+  KitContext *kit;
+  AmbientBackground *ambient;
+  QWidget *panel;
+};
+
 struct GlassLayersCase {
   const char *name;
   GlassQuality quality;
@@ -48,23 +67,16 @@ TEST(GlassLayers, LookTheSameAsPanelsPaintedShapeByShape) {
   };
   for (const GlassLayersCase &c : cases) {
     SCOPED_TRACE(c.name);
-    QWidget window;
-    auto *kit = new KitContext(&window);
-    kit->setTheme(buildAppTheme(c.dark ? Brightness::dark : Brightness::light));
-    window.resize(640, 480);
-    auto *ambient = new AmbientBackground(&window);
-    ambient->setGeometry(window.rect());
-    auto *panel = new QWidget(ambient);
-    panel->setGeometry(window.rect());
-    window.show();
+    GlassLayersPage page(c.dark);
+    QWidget &window = page.window;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    const GlassPalette &palette = kit->palette();
+    const GlassPalette &palette = page.kit->palette();
     GlassStyle style;
     style.frosted = c.frosted;
     if (c.tinted) style.tint = palette.accent;
     QImage small(160, 120, QImage::Format_ARGB32_Premultiplied);
     small.fill(QColor(40, 120, 200));
-    BackdropSource source = backdropBehind(panel, c.rect);
+    BackdropSource source = backdropBehind(page.panel, c.rect);
     if (c.layerBackdrop)
       source = [&](double, QPainter &) {
         return Backdrop{small, QRectF(c.rect.topLeft() / 4, c.rect.size() / 4)};
@@ -90,14 +102,10 @@ TEST(GlassLayers, LookTheSameAsPanelsPaintedShapeByShape) {
 // The page backdrop is stretched band by band as panels ask for it; the bands meet as the
 // whole image stretched at once would.
 TEST(GlassLayers, PageBackdropBandsMeetWithoutASeam) {
-  QWidget window;
-  new KitContext(&window);
-  window.resize(640, 480);
-  auto *ambient = new AmbientBackground(&window);
-  ambient->setGeometry(window.rect());
-  auto *panel = new QWidget(ambient);
-  panel->setGeometry(window.rect());
-  window.show();
+  GlassLayersPage page;
+  QWidget &window = page.window;
+  AmbientBackground *ambient = page.ambient;
+  QWidget *panel = page.panel;
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   // Two panels, one above the other, across band edges.
   ambient->backdropFor(panel, QRectF(20, 10, 200, 50), 24);
