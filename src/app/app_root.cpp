@@ -23,6 +23,7 @@
 #include "features/kitchen/kitchen_screen.h"
 #include "features/profile/profile_screen.h"
 #include "features/receivables/receivables_screen.h"
+#include "features/reports/reports_screen.h"
 #include "shell/home_shell_page.h"
 #include "features/floor/floor_screen.h"
 #include "features/order/order_screen.h"
@@ -120,6 +121,8 @@ QWidget *AppRoot::buildPage(AppRouter &router, AppRoute route, const RouteArgs &
       return new ProfileScreen(m_scope);
     case AppRoute::ReceivablesRoute:
       return new ReceivablesScreen(m_scope);
+    case AppRoute::ReportsRoute:
+      return new ReportsScreen(m_scope);
     case AppRoute::BillRoute:
       if (const auto *bill = std::get_if<BillRouteArgs>(&args))
         return new BillScreen(m_scope, *bill);

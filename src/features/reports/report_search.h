@@ -5,8 +5,6 @@
 #include <QList>
 #include <QString>
 
-// One Turkish letter (ç ğ ı ö ş ü, and â î û) to its plain base letter; others unchanged.
-QChar foldTurkishLetter(QChar letter);
 // Text for matching: Turkish dotted and dotless I lowered the Turkish way, then every letter
 // lowered and folded to its base.
 QString foldSearchText(const QString &text);
