@@ -19,7 +19,6 @@ ReportChipRow::ReportChipRow(const QString &title, const QList<GlassChip *> &chi
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   viewport()->setAutoFillBackground(false);
   auto *row = new QWidget;
-  row->setAutoFillBackground(false);
   auto *layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(tokens::page::chipGap);
@@ -29,6 +28,9 @@ ReportChipRow::ReportChipRow(const QString &title, const QList<GlassChip *> &chi
   }
   layout->addStretch(1);
   setWidget(row);
+  // QScrollArea fills its widget's background; the chips sit on the page.
+  row->setAutoFillBackground(false);
+  setAutoFillBackground(false);
   setFixedHeight(std::max(kReportChipHeight, row->sizeHint().height()));
 }
 
