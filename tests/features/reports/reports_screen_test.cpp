@@ -6,6 +6,7 @@
 #include "design/modal_surface.h"
 #include "design/overlay_layer.h"
 #include "design/section_bar.h"
+#include "design/toast.h"
 #include "features/reports/daily_revenue_chart.h"
 #include "features/reports/report_chip_row.h"
 #include "features/reports/report_filter_notifier.h"
@@ -103,13 +104,18 @@ TEST_F(ReportsScreenTest, CustomRangeIsCheckedBeforeItIsTaken) {
     sheet->findChild<QDateEdit *>("range-from")->setDate(from);
     sheet->findChild<QDateEdit *>("range-to")->setDate(to);
     emit sheet->findChild<GlassButton *>("range-save")->tapped();
-    QTest::qWait(30);
+    ASSERT_TRUE(waitUntil([&] { return sheet->isFinished(); }));
   };
   pick(today.addDays(-366), today);  // 367 days
+  ASSERT_TRUE(waitUntil([&] {
+    Toast *toast = OverlayLayer::of(&window).toasts().current();
+    return toast && toast->message() == text(u"reports.range_too_long", {{"days", "366"}});
+  }));
   EXPECT_EQ(scope.read<ReportFilterNotifier>().value().preset(), ReportPreset::today);
   pick(QDate(today.year(), today.month(), 1).addMonths(-1),
        QDate(today.year(), today.month(), 1).addMonths(-1).addDays(6));
-  EXPECT_EQ(scope.read<ReportFilterNotifier>().value().preset(), ReportPreset::custom);
+  ASSERT_TRUE(waitUntil(
+      [&] { return scope.read<ReportFilterNotifier>().value().preset() == ReportPreset::custom; }));
   ASSERT_TRUE(waitUntil([&] { return lastSummaryQuery().startsWith(QStringLiteral("from=")); }));
   EXPECT_TRUE(screen->periodRow()->chips()[4]->isSelected());
 }
