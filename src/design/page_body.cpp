@@ -21,3 +21,15 @@ QWidget *centredInBody(QWidget *child) {
   layout->addStretch(1);
   return box;
 }
+
+PageScaffold *placeScaffold(QVBoxLayout *layout, PageScaffold *previous, PageScaffold *next,
+                            QWidget *body) {
+  claimRemainingHeight(next, body);
+  if (previous) {
+    layout->replaceWidget(previous, next);
+    delete previous;
+  } else {
+    layout->addWidget(next);
+  }
+  return next;
+}

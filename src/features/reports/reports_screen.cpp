@@ -153,15 +153,7 @@ void ReportsScreen::buildScaffold() {
     if (self) self->refresh();
     co_return;
   };
-  auto *scaffold = new PageScaffold(std::move(fields));
-  claimRemainingHeight(scaffold, m_body);
-  if (m_scaffold) {
-    m_layout->replaceWidget(m_scaffold, scaffold);
-    delete m_scaffold;
-  } else {
-    m_layout->addWidget(scaffold);
-  }
-  m_scaffold = scaffold;
+  m_scaffold = placeScaffold(m_layout, m_scaffold, new PageScaffold(std::move(fields)), m_body);
   rebuildBody();
 }
 
