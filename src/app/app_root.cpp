@@ -29,6 +29,7 @@
 #include "features/profile/profile_screen.h"
 #include "features/receivables/receivables_screen.h"
 #include "features/tables_admin/tables_admin_screen.h"
+#include "features/reports/reports_screen.h"
 #include "shell/home_shell_page.h"
 
 #include <QEvent>
@@ -128,6 +129,8 @@ QWidget *AppRoot::buildPage(AppRouter &router, AppRoute route, const RouteArgs &
       return new ReceivablesScreen(m_scope);
     case AppRoute::HistoryRoute:
       return new HistoryScreen(m_scope);
+    case AppRoute::ReportsRoute:
+      return new ReportsScreen(m_scope);
     case AppRoute::BillRoute:
       if (const auto *bill = std::get_if<BillRouteArgs>(&args))
         return new BillScreen(m_scope, *bill);

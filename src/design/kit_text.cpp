@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 KitText::KitText(QString text, KitTextStyle style, QWidget *parent)
@@ -123,6 +124,14 @@ void KitText::paintEvent(QPaintEvent *) {
   }
   p.setFont(f);
   const QRectF box(rect());
+  // Bidi marks (money in Arabic) are drawn by the widget's own direction instead: a mark on
+  // its own paints as an empty run at the edge.
+  if (std::any_of(shown.begin(), shown.end(),
+                  [](QChar c) { return c.category() == QChar::Other_Format; })) {
+    shown.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
+    p.drawText(box, int(align), shown);
+    return;
+  }
   if (m_style.tabular && shown == m_text)
     drawTabularText(p, box, align, shown);
   else

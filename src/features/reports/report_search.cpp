@@ -1,5 +1,7 @@
 #include "features/reports/report_search.h"
 
+#include "core/i18n/turkish_letters.h"
+
 #include <cmath>
 
 QString foldSearchText(const QString &text) {

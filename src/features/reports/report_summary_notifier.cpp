@@ -29,9 +29,13 @@ ReportSummaryNotifier::ReportSummaryNotifier(ReportFilterNotifier &filter,
   m_rebuildTimer.setSingleShot(true);
   m_rebuildTimer.setInterval(0);
   connect(&m_rebuildTimer, &QTimer::timeout, this, [this] { rebuild(); });
-  for (NotifierBase *input :
-       std::initializer_list<NotifierBase *>{&m_filter, &m_branches, &m_selectedBranch, &m_clock})
+  for (NotifierBase *input : std::initializer_list<NotifierBase *>{&m_filter, &m_clock})
     connect(input, &NotifierBase::changed, this, [this] { m_rebuildTimer.start(); });
+  for (NotifierBase *input : std::initializer_list<NotifierBase *>{&m_branches, &m_selectedBranch})
+    connect(input, &NotifierBase::changed, this, [this] {
+      // A computation waiting for the branch list goes on with the list it gets.
+      if (!m_waitingForBranches) m_rebuildTimer.start();
+    });
   connect(&realtime, &RealtimeClient::eventReceived, this,
           [this](const RealtimeEvent &event) { onEvent(event); });
   rebuild();
@@ -43,8 +47,10 @@ QCoro::Task<Result<ReportSummary>> ReportSummaryNotifier::fetch() {
   if (!filter.allBranches()) {
     QPointer<ReportSummaryNotifier> self(this);
     while (m_branches.value().isLoading()) {
+      m_waitingForBranches = true;
       co_await qCoro(&m_branches, &NotifierBase::changed);
       if (!self) co_return Failure{AppError(GenericError{QStringLiteral("closed")})};
+      m_waitingForBranches = false;
     }
     if (!m_branches.value().hasValue()) co_return Failure{*m_branches.value().error()};
     branchId = m_selectedBranch.value();

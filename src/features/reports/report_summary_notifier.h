@@ -39,4 +39,5 @@ class ReportSummaryNotifier : public AsyncNotifier<ReportSummary> {
   QTimer m_rebuildTimer;
   // Whether the newest computation's period reaches today.
   bool m_reachesToday = false;
+  bool m_waitingForBranches = false;
 };

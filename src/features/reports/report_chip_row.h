@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QScrollArea>
+
+class GlassChip;
+
+// A row of chips that scrolls sideways when it does not fit; its title is not shown but read
+// out as the name of the group.
+class ReportChipRow : public QScrollArea {
+  Q_OBJECT
+ public:
+  ReportChipRow(const QString &title, const QList<GlassChip *> &chips, QWidget *parent = nullptr);
+  const QList<GlassChip *> &chips() const { return m_chips; }
+  QSize sizeHint() const override;
+
+ private:
+  QList<GlassChip *> m_chips;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "features/reports/report_sections.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+class GlassChip;
+class PageScaffold;
+class QVBoxLayout;
+class ReportChipRow;
+class StateScope;
+class StickySectionBar;
+
+// The Reports tab: the period and scope chips, the figures of that period in five sections
+// with a bar that jumps between them, pull to refresh, and the loading and error states.
+class ReportsScreen : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ReportsScreen(StateScope &scope, QWidget *parent = nullptr);
+  ~ReportsScreen() override;
+
+  PageScaffold *scaffold() const { return m_scaffold; }
+  ReportChipRow *periodRow() const { return m_periodRow; }
+  // Null unless the scope chips are shown.
+  ReportChipRow *scopeRow() const { return m_scopeRow; }
+  QString subtitle() const;
+  // The body's current content: the sections, a spinner or the error state.
+  QWidget *shown() const { return m_shown; }
+  StickySectionBar *sectionBar() const { return m_sectionBar; }
+  // Opens the custom range picker (the custom chip's tap).
+  QCoro::Task<> pickCustomRange();
+  // Loads the figures again (pull to refresh; F5 here).
+  void refresh();
+
+ private:
+  void buildScaffold();
+  QWidget *buildHeader();
+  void rebuildBody();
+
+  StateScope &m_scope;
+  ReportProductsState m_products;
+  QVBoxLayout *m_layout;
+  PageScaffold *m_scaffold = nullptr;
+  ReportChipRow *m_periodRow = nullptr;
+  ReportChipRow *m_scopeRow = nullptr;
+  QWidget *m_body = nullptr;
+  QVBoxLayout *m_bodyLayout = nullptr;
+  QWidget *m_shown = nullptr;
+  StickySectionBar *m_sectionBar = nullptr;
+  QHash<QString, QPointer<QWidget>> m_sectionKeys;
+  QString m_subtitle;
+};
