@@ -9,6 +9,7 @@
 #include "features/menu/branch_products_family.h"
 #include "features/menu/order_categories_notifier.h"
 #include "features/order/order_screen.h"
+#include "support/bench_frames.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -98,44 +99,6 @@ QList<Product> products(int count, int categoryCount) {
   return out;
 }
 
-void render(QWidget &window, QImage &frame) {
-  QPainter painter(&frame);
-  window.render(&painter);
-}
-
-double peakMegabytes() {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray &line : status.readAll().split('\n'))
-    if (line.startsWith("VmHWM:"))
-      return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-  return 0;
-}
-
-// Scrolls the page one step per frame, top to bottom and back, and times each paint.
-void scrollFrames(benchmark::State &state, QWidget &window, PageScaffold &page) {
-  QScrollBar *bar = page.scrollArea()->verticalScrollBar();
-  QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
-  QElapsedTimer clock;
-  qint64 nanos = 0;
-  double worst = 0;
-  int direction = 1;
-  for (auto _ : state) {
-    int next = bar->value() + direction * 48;
-    if (next >= bar->maximum() || next <= 0) direction = -direction;
-    bar->setValue(std::clamp(next, 0, bar->maximum()));
-    clock.start();
-    render(window, frame);
-    const qint64 spent = clock.nsecsElapsed();
-    nanos += spent;
-    worst = std::max(worst, spent / 1e6);
-    benchmark::DoNotOptimize(frame.constBits());
-  }
-  state.counters["ms_per_frame"] = double(nanos) / 1e6 / double(state.iterations());
-  state.counters["worst_ms"] = worst;
-  state.counters["peak_MB"] = peakMegabytes();
-}
-
 void BM_FloorFirstPaint300Tables(benchmark::State &state) {
   const QList<TableInfo> list = tables(300);
   QElapsedTimer clock;
@@ -221,7 +184,10 @@ void BM_OrderScroll2000Products(benchmark::State &state) {
   scrollFrames(state, window, *order->page());
 }
 
-BENCHMARK(BM_FloorFirstPaint300Tables)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FloorFirstPaint300Tables)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK(BM_FloorScroll300Tables)->Unit(benchmark::kMillisecond)->Iterations(120);
 BENCHMARK(BM_OrderFirstPaint2000Products)
     ->UseManualTime()

@@ -71,16 +71,25 @@ HistoryScreen::HistoryScreen(StateScope &scope, QWidget *parent)
   setObjectName(QStringLiteral("historyScreen"));
   m_layout->setContentsMargins(0, 0, 0, 0);
   buildScaffold();
-  const auto rebuild = [this] { rebuildBody(); };
+  // The body is replaced on the next turn of the loop: a change often comes from a tap inside
+  // it (load more, retry), whose control must outlive its own handler.
+  m_bodyTimer.setSingleShot(true);
+  m_bodyTimer.setInterval(0);
+  connect(&m_bodyTimer, &QTimer::timeout, this, [this] { rebuildBody(); });
+  const auto rebuild = [this] { m_bodyTimer.start(); };
   connect(&scope.read<HistoryNotifier>(), &NotifierBase::changed, this, rebuild);
   connect(&scope.read<StaffNamesNotifier>(), &NotifierBase::changed, this, rebuild);
-  connect(&scope.read<BranchesNotifier>(), &NotifierBase::changed, this,
-          [this] { buildScaffold(); });
+  // The header is built anew later, never inside the tap of one of its own controls.
+  const auto rebuildLater = [this] {
+    QMetaObject::invokeMethod(
+        this, [this] { buildScaffold(); }, Qt::QueuedConnection);
+  };
+  connect(&scope.read<BranchesNotifier>(), &NotifierBase::changed, this, rebuildLater);
+  connect(&scope.read<Translations>(), &Translations::changed, this, rebuildLater);
   connect(&scope.read<SelectedBranchNotifier>(), &NotifierBase::changed, this,
-          [this] { buildScaffold(); });
+          [this] { m_scaffold->setSubtitle(branchName()); });
   connect(&scope.read<HistoryFilterNotifier>(), &NotifierBase::changed, this,
-          [this] { buildScaffold(); });
-  connect(&scope.read<Translations>(), &Translations::changed, this, [this] { buildScaffold(); });
+          [this] { m_periodBar->setFilter(m_scope.read<HistoryFilterNotifier>().value()); });
   auto *reload = new QShortcut(QKeySequence::Refresh, this);
   reload->setContext(Qt::WidgetWithChildrenShortcut);
   connect(reload, &QShortcut::activated, this, [this] { pullRefresh(); });
@@ -132,10 +141,7 @@ void HistoryScreen::buildScaffold() {
 
   PageScaffoldFields fields;
   fields.title = translations.text(TextKey(u"history.title"));
-  if (const std::optional<QString> &id = selected.value()) {
-    for (const Branch &branch : branches.branches())
-      if (branch.id() == *id) fields.subtitle = branch.name();
-  }
+  fields.subtitle = branchName();
   fields.leading = back;
   fields.headerBottom = header;
   fields.slivers = {m_body};
@@ -151,6 +157,14 @@ void HistoryScreen::buildScaffold() {
   m_scaffold = scaffold;
   applyInsets();
   rebuildBody();
+}
+
+std::optional<QString> HistoryScreen::branchName() const {
+  const std::optional<QString> &id = m_scope.read<SelectedBranchNotifier>().value();
+  if (!id) return std::nullopt;
+  for (const Branch &branch : m_scope.read<BranchesNotifier>().branches())
+    if (branch.id() == *id) return branch.name();
+  return std::nullopt;
 }
 
 void HistoryScreen::applyInsets() {
