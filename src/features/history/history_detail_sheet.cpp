@@ -1,6 +1,6 @@
 #include "features/history/history_detail_sheet.h"
 
-#include "core/i18n/date_pattern.h"
+#include "core/i18n/skeleton_date_format.h"
 #include "core/i18n/translations.h"
 #include "design/divider_line.h"
 #include "design/glass_surface.h"
@@ -26,7 +26,7 @@ GlassStyle detailStyle(QMarginsF padding, bool strong = false) {
 }
 
 QString detailDate(const DateTime &at, const QString &locale) {
-  return formatDatePattern(at, u"yMMMd", locale) + u' ' + formatDatePattern(at, u"Hm", locale);
+  return historyDateText(at, u"yMMMd", locale) + u' ' + historyDateText(at, u"Hm", locale);
 }
 
 QWidget *detailRow(QWidget *start, QWidget *end, int spacing) {

@@ -1,6 +1,6 @@
 #include "features/history/history_row.h"
 
-#include "core/i18n/date_pattern.h"
+#include "core/i18n/skeleton_date_format.h"
 #include "core/i18n/translations.h"
 #include "design/glass_icons.h"
 #include "design/kit_context.h"
@@ -26,8 +26,8 @@ HistoryRow::HistoryRow(HistoryEntry entry, const StaffNames &names,
   setPressedScale(0.99);
   setFocusRadius(24);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  QStringList parts{formatDatePattern(m_entry.closedAt().value_or(m_entry.bill().openedAt()), u"Hm",
-                                      translations.locale())};
+  QStringList parts{historyDateText(m_entry.closedAt().value_or(m_entry.bill().openedAt()), u"Hm",
+                                    translations.locale())};
   if (const auto duration = billDuration(m_entry)) parts << durationText(translations, *duration);
   const QString staff = staffNamesText(waiterIdsOf(m_entry), names);
   if (!staff.isEmpty()) parts << staff;

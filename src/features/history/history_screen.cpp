@@ -2,7 +2,7 @@
 
 #include "core/api/error_message.h"
 #include "core/auth/current_user_notifier.h"
-#include "core/i18n/date_pattern.h"
+#include "core/i18n/skeleton_date_format.h"
 #include "core/i18n/translations.h"
 #include "core/navigation/navigator.h"
 #include "core/state/state_scope.h"
@@ -226,8 +226,8 @@ QWidget *HistoryScreen::buildList() {
       new HistorySummaryCard(historyTotals(state.items), state.hasMore, translations));
   for (const auto &[day, entries] : groupHistoryByDay(state.items)) {
     column->addWidget(
-        new SectionLabel(formatDatePattern(DateTime::local(day.year(), day.month(), day.day(), 12),
-                                           u"yMMMMEEEEd", translations.locale())));
+        new SectionLabel(historyDateText(DateTime::local(day.year(), day.month(), day.day(), 12),
+                                         u"yMMMMEEEEd", translations.locale())));
     auto *card = new GlassSurface(dayCardStyle());
     auto *rows = new QWidget;
     auto *rowsLayout = new QVBoxLayout(rows);

@@ -24,6 +24,7 @@
 #include "history_fixture.h"
 #include "printers.h"
 #include "run_task.h"
+#include "screen_check.h"
 
 #include <QCalendarWidget>
 #include <QLabel>
@@ -107,6 +108,33 @@ TEST_F(HistoryScreenTest, DayGroupsUnderTheTotalsWithTimesPeopleAndMethods) {
   EXPECT_EQ(summary->totals().byMethod.value("cash"), 50000 + 3 * 6000);
   EXPECT_EQ(summary->averageText(), "20 min");  // 21, 20, 20, 20
   EXPECT_EQ(screen->loadMoreButton(), nullptr);
+}
+
+TEST_F(HistoryScreenTest, TheListAndTheEmptyPeriodPassTheScreenCheck) {
+  addDetailedTerraceBill();
+  addTerraceBills(3, QDateTime(QDate::currentDate().addDays(-3), QTime(20, 0)));
+  showTerrace();
+  const auto check = [&] {
+    return screen_check::checkScreen(
+        [&](const screen_check::ScreenLook &) { return new HistoryScreen(scope); },
+        {.translations = &scope.read<Translations>(),
+         .prepare = [&](QWidget *screen, const screen_check::ScreenLook &) {
+           waitUntil([&] {
+             auto *history = static_cast<HistoryScreen *>(screen);
+             return !history->rows().isEmpty() ||
+                    history->body()->findChild<EmptyState *>() != nullptr;
+           });
+         }});
+  };
+  QStringList failures = check();
+  EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+  scope.read<HistoryFilterNotifier>().setPeriod(HistoryPeriod::today);
+  ASSERT_TRUE(waitUntil([&] {
+    return scope.read<HistoryNotifier>().value().value &&
+           !scope.read<HistoryNotifier>().value().loading;
+  }));
+  failures = check();
+  EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 
 TEST_F(HistoryScreenTest, TheDetailShowsReversalsTheCancelledLineAndKitchenStates) {
