@@ -14,6 +14,7 @@
 #include "design/glass_surface.h"
 #include "design/loading_view.h"
 #include "design/modal_surface.h"
+#include "design/page_fill.h"
 #include "design/page_scaffold.h"
 #include "design/section_label.h"
 #include "design/toast.h"
@@ -38,25 +39,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The state of the page takes the height the scaffold would leave empty, so it can centre.
-void historyClaimsHeight(PageScaffold *scaffold, QWidget *body) {
-  auto *layout = qobject_cast<QBoxLayout *>(scaffold->content()->layout());
-  if (!layout) return;
-  const int at = layout->indexOf(body);
-  if (at < 0) return;
-  layout->setStretch(at, 1);
-  if (at + 1 < layout->count()) layout->setStretch(at + 1, 0);
-}
-
-QWidget *historyCentred(QWidget *child) {
-  auto *box = new QWidget;
-  auto *layout = new QVBoxLayout(box);
-  layout->addStretch(1);
-  layout->addWidget(child, 0, Qt::AlignHCenter);
-  layout->addStretch(1);
-  return box;
-}
 
 GlassStyle dayCardStyle() {
   GlassStyle style;
@@ -147,7 +129,7 @@ void HistoryScreen::buildScaffold() {
   fields.slivers = {m_body};
   fields.onRefresh = [this] { return pullRefresh(); };
   auto *scaffold = new PageScaffold(std::move(fields));
-  historyClaimsHeight(scaffold, m_body);
+  claimRemainingHeight(scaffold, m_body);
   if (m_scaffold) {
     m_layout->replaceWidget(m_scaffold, scaffold);
     delete m_scaffold;
@@ -200,7 +182,7 @@ void HistoryScreen::rebuildBody() {
                          if (self) self->m_scope.read<HistoryNotifier>().invalidate();
                        });
   } else if (!view.value || view.loading) {
-    m_shown = historyCentred(new ProgressSpinner);
+    m_shown = centredInBox(new ProgressSpinner);
   } else if (view.value->items.isEmpty()) {
     std::optional<QString> message;
     if (m_scope.read<HistoryFilterNotifier>().value().period != HistoryPeriod::all)

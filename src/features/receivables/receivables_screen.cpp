@@ -10,6 +10,7 @@
 #include "design/loading_view.h"
 #include "design/max_width_box.h"
 #include "design/money_text.h"
+#include "design/page_fill.h"
 #include "design/page_scaffold.h"
 #include "design/segmented_control.h"
 #include "features/branches/selected_branch_notifier.h"
@@ -27,24 +28,6 @@ constexpr int kSideInset = 16;
 constexpr int kTotalBelow = 12;
 constexpr int kCardGap = 8;
 
-// The body takes the height the scaffold would leave empty, so its blocks can centre in it.
-void claimRemainingHeight(PageScaffold *scaffold, QWidget *body) {
-  auto *layout = qobject_cast<QBoxLayout *>(scaffold->content()->layout());
-  if (!layout) return;
-  const int at = layout->indexOf(body);
-  if (at < 0) return;
-  layout->setStretch(at, 1);
-  if (at + 1 < layout->count()) layout->setStretch(at + 1, 0);
-}
-
-QWidget *centred(QWidget *child) {
-  auto *box = new QWidget;
-  auto *layout = new QVBoxLayout(box);
-  layout->addStretch(1);
-  layout->addWidget(child, 0, Qt::AlignHCenter);
-  layout->addStretch(1);
-  return box;
-}
 }  // namespace
 
 ReceivablesScreen::ReceivablesScreen(StateScope &scope, QWidget *parent)
@@ -145,7 +128,7 @@ void ReceivablesScreen::rebuildBody() {
   const Translations &translations = m_scope.read<Translations>();
   const AsyncValue<QList<Receivable>> *state = m_entry ? &m_entry->value() : nullptr;
   if (!state || state->isLoading()) {
-    m_shown = centred(new ProgressSpinner);
+    m_shown = centredInBox(new ProgressSpinner);
   } else if (!state->hasValue()) {
     const std::weak_ptr<ReceivablesNotifier> entry = m_entry;
     m_shown = new EmptyState(QStringLiteral("cloud_off_rounded"),
