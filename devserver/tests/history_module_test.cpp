@@ -6,6 +6,7 @@ namespace {
 
 class HistoryModuleTest : public TableServiceFixture {
  protected:
+  HistoryModuleTest() { keepArchive = true; }
   WireAnswer page(const QByteArray &bearer, const QString &query) {
     return api.get(QStringLiteral("/branches/b-hall/sessions?") + query, bearer);
   }

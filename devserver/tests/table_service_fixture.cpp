@@ -14,6 +14,8 @@ void TableServiceFixture::SetUp() {
   manager = signIn("manager@demo.example", "manager-demo-pass").access;
   waiter = signIn(kWaiterEmail, kWaiterPassword).access;
   kitchen = signIn("kitchen@demo.example", "kitchen-demo-pass").access;
+  // The seed's archive of closed bills is the history's; other cases count bills from none.
+  if (!keepArchive) demo().sessions.clear();
   seededSessions = demo().sessions.size();
 }
 

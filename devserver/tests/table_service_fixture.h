@@ -32,6 +32,7 @@ class TableServiceFixture : public DevServerFixture {
   std::size_t newSessions() { return demo().sessions.size() - seededSessions; }
 
   std::size_t seededSessions = 0;
+  bool keepArchive = false;  // set before SetUp to keep the seed's closed bills
 };
 
 // A realtime socket of a user, collecting the events it receives.

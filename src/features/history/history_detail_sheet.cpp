@@ -26,7 +26,7 @@ GlassStyle detailStyle(QMarginsF padding, bool strong = false) {
 }
 
 QString detailDate(const DateTime &at, const QString &locale) {
-  return formatSkeleton(at, u"yMMMd", locale) + u' ' + formatSkeleton(at, u"Hm", locale);
+  return historyDateText(at, u"yMMMd", locale) + u' ' + historyDateText(at, u"Hm", locale);
 }
 
 QWidget *detailRow(QWidget *start, QWidget *end, int spacing) {

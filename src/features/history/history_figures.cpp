@@ -87,10 +87,14 @@ QString durationText(const Translations &translations, std::chrono::microseconds
                             {"m", QStringLiteral("%1").arg(minutes % 60, 2, 10, QChar(u'0'))}});
 }
 
+QString historyDateText(const DateTime &at, QStringView skeleton, const QString &localeTag) {
+  return formatSkeleton(at.toLocal().toQDateTime(), skeleton, localeTag);
+}
+
 QString customRangeLabel(const QString &localeTag, QDate from, QDate to) {
   const auto text = [&](QDate day) {
-    return formatSkeleton(DateTime::local(day.year(), day.month(), day.day(), 12), u"MMMd",
-                             localeTag);
+    return historyDateText(DateTime::local(day.year(), day.month(), day.day(), 12), u"MMMd",
+                           localeTag);
   };
   if (from == to) return text(from);
   return text(from) + QStringLiteral(" – ") + text(to);

@@ -40,5 +40,7 @@ QString staffNamesText(const QStringList &ids, const StaffNames &names);
 
 // "12 min" below an hour, else "1 h 05"; seconds are dropped.
 QString durationText(const Translations &translations, std::chrono::microseconds duration);
+// The instant in local time as the locale writes the skeleton's fields ("Hm", "yMMMd").
+QString historyDateText(const DateTime &at, QStringView skeleton, const QString &localeTag);
 // One "MMMd" date, or two joined by " – " when the days differ.
 QString customRangeLabel(const QString &localeTag, QDate from, QDate to);

@@ -13,17 +13,23 @@ constexpr int kPeriodChipHeight = 48;
 
 HistoryPeriodBar::HistoryPeriodBar(const HistoryFilter &filter, const Translations &translations,
                                    QWidget *parent)
-    : QScrollArea(parent) {
+    : QScrollArea(parent), m_translations(translations) {
   setObjectName(QStringLiteral("historyPeriodBar"));
   setAccessibleName(translations.text(TextKey(u"history.period")));
   setFrameShape(QFrame::NoFrame);
   setWidgetResizable(true);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setAttribute(Qt::WA_TranslucentBackground);
+  // The chips float on the page's glass: nothing of the scroll area is painted.
+  QPalette clear = palette();
+  clear.setColor(QPalette::Window, Qt::transparent);
+  clear.setColor(QPalette::Base, Qt::transparent);
+  setPalette(clear);
+  setAutoFillBackground(false);
   viewport()->setAutoFillBackground(false);
   auto *row = new QWidget;
   row->setAutoFillBackground(false);
+  row->setPalette(clear);
   auto *layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(8);
@@ -35,23 +41,32 @@ HistoryPeriodBar::HistoryPeriodBar(const HistoryFilter &filter, const Translatio
       {HistoryPeriod::last30, TextKey(u"history.last_30_days")}};
   for (const auto &[period, key] : fixed) {
     auto *chip = new GlassChip(translations.text(key));
-    chip->setSelected(filter.period == period);
     chip->setMinimumHeight(kPeriodChipHeight);
     connect(chip, &Pressable::tapped, this, [this, period] { emit periodChosen(period); });
     layout->addWidget(chip);
     m_chips << chip;
   }
-  const bool custom = filter.period == HistoryPeriod::custom && filter.from;
-  auto *chip = new GlassChip(custom ? customRangeLabel(translations.locale(), *filter.from,
-                                                       filter.to.value_or(*filter.from))
-                                    : translations.text(TextKey(u"history.custom")));
+  auto *chip = new GlassChip(QString());
   chip->setIcon(QStringLiteral("date_range_rounded"));
-  chip->setSelected(custom);
   chip->setMinimumHeight(kPeriodChipHeight);
   connect(chip, &Pressable::tapped, this, [this] { emit customRequested(); });
   layout->addWidget(chip);
   m_chips << chip;
   layout->addStretch(1);
+  setFilter(filter);
   setWidget(row);
+  row->setAutoFillBackground(false);  // setWidget turns it on
   setFixedHeight(row->sizeHint().height());
+}
+
+void HistoryPeriodBar::setFilter(const HistoryFilter &filter) {
+  const HistoryPeriod fixed[] = {HistoryPeriod::all, HistoryPeriod::today, HistoryPeriod::yesterday,
+                                 HistoryPeriod::last7, HistoryPeriod::last30};
+  for (int i = 0; i < 5; ++i) m_chips[i]->setSelected(filter.period == fixed[i]);
+  const bool custom = filter.period == HistoryPeriod::custom && filter.from;
+  GlassChip *chip = m_chips.last();
+  chip->setLabel(custom ? customRangeLabel(m_translations.locale(), *filter.from,
+                                           filter.to.value_or(*filter.from))
+                        : m_translations.text(TextKey(u"history.custom")));
+  chip->setSelected(custom);
 }

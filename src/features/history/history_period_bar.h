@@ -17,11 +17,14 @@ class HistoryPeriodBar : public QScrollArea {
                    QWidget *parent = nullptr);
 
   QList<GlassChip *> chips() const { return m_chips; }
+  // Marks the chip of the filter; the custom chip shows its days.
+  void setFilter(const HistoryFilter &filter);
 
  signals:
   void periodChosen(HistoryPeriod period);
   void customRequested();
 
  private:
+  const Translations &m_translations;
   QList<GlassChip *> m_chips;
 };

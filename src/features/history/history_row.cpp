@@ -26,8 +26,8 @@ HistoryRow::HistoryRow(HistoryEntry entry, const StaffNames &names,
   setPressedScale(0.99);
   setFocusRadius(24);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  QStringList parts{formatSkeleton(m_entry.closedAt().value_or(m_entry.bill().openedAt()), u"Hm",
-                                      translations.locale())};
+  QStringList parts{historyDateText(m_entry.closedAt().value_or(m_entry.bill().openedAt()), u"Hm",
+                                    translations.locale())};
   if (const auto duration = billDuration(m_entry)) parts << durationText(translations, *duration);
   const QString staff = staffNamesText(waiterIdsOf(m_entry), names);
   if (!staff.isEmpty()) parts << staff;

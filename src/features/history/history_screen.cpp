@@ -14,6 +14,7 @@
 #include "design/glass_surface.h"
 #include "design/loading_view.h"
 #include "design/modal_surface.h"
+#include "design/page_body.h"
 #include "design/page_scaffold.h"
 #include "design/section_label.h"
 #include "design/toast.h"
@@ -39,25 +40,6 @@
 
 namespace {
 
-// The state of the page takes the height the scaffold would leave empty, so it can centre.
-void historyClaimsHeight(PageScaffold *scaffold, QWidget *body) {
-  auto *layout = qobject_cast<QBoxLayout *>(scaffold->content()->layout());
-  if (!layout) return;
-  const int at = layout->indexOf(body);
-  if (at < 0) return;
-  layout->setStretch(at, 1);
-  if (at + 1 < layout->count()) layout->setStretch(at + 1, 0);
-}
-
-QWidget *historyCentred(QWidget *child) {
-  auto *box = new QWidget;
-  auto *layout = new QVBoxLayout(box);
-  layout->addStretch(1);
-  layout->addWidget(child, 0, Qt::AlignHCenter);
-  layout->addStretch(1);
-  return box;
-}
-
 GlassStyle dayCardStyle() {
   GlassStyle style;
   style.radius = 24;
@@ -71,16 +53,25 @@ HistoryScreen::HistoryScreen(StateScope &scope, QWidget *parent)
   setObjectName(QStringLiteral("historyScreen"));
   m_layout->setContentsMargins(0, 0, 0, 0);
   buildScaffold();
-  const auto rebuild = [this] { rebuildBody(); };
+  // The body is replaced on the next turn of the loop: a change often comes from a tap inside
+  // it (load more, retry), whose control must outlive its own handler.
+  m_bodyTimer.setSingleShot(true);
+  m_bodyTimer.setInterval(0);
+  connect(&m_bodyTimer, &QTimer::timeout, this, [this] { rebuildBody(); });
+  const auto rebuild = [this] { m_bodyTimer.start(); };
   connect(&scope.read<HistoryNotifier>(), &NotifierBase::changed, this, rebuild);
   connect(&scope.read<StaffNamesNotifier>(), &NotifierBase::changed, this, rebuild);
-  connect(&scope.read<BranchesNotifier>(), &NotifierBase::changed, this,
-          [this] { buildScaffold(); });
+  // The header is built anew later, never inside the tap of one of its own controls.
+  const auto rebuildLater = [this] {
+    QMetaObject::invokeMethod(
+        this, [this] { buildScaffold(); }, Qt::QueuedConnection);
+  };
+  connect(&scope.read<BranchesNotifier>(), &NotifierBase::changed, this, rebuildLater);
+  connect(&scope.read<Translations>(), &Translations::changed, this, rebuildLater);
   connect(&scope.read<SelectedBranchNotifier>(), &NotifierBase::changed, this,
-          [this] { buildScaffold(); });
+          [this] { m_scaffold->setSubtitle(branchName()); });
   connect(&scope.read<HistoryFilterNotifier>(), &NotifierBase::changed, this,
-          [this] { buildScaffold(); });
-  connect(&scope.read<Translations>(), &Translations::changed, this, [this] { buildScaffold(); });
+          [this] { m_periodBar->setFilter(m_scope.read<HistoryFilterNotifier>().value()); });
   auto *reload = new QShortcut(QKeySequence::Refresh, this);
   reload->setContext(Qt::WidgetWithChildrenShortcut);
   connect(reload, &QShortcut::activated, this, [this] { pullRefresh(); });
@@ -132,16 +123,13 @@ void HistoryScreen::buildScaffold() {
 
   PageScaffoldFields fields;
   fields.title = translations.text(TextKey(u"history.title"));
-  if (const std::optional<QString> &id = selected.value()) {
-    for (const Branch &branch : branches.branches())
-      if (branch.id() == *id) fields.subtitle = branch.name();
-  }
+  fields.subtitle = branchName();
   fields.leading = back;
   fields.headerBottom = header;
   fields.slivers = {m_body};
   fields.onRefresh = [this] { return pullRefresh(); };
   auto *scaffold = new PageScaffold(std::move(fields));
-  historyClaimsHeight(scaffold, m_body);
+  claimRemainingHeight(scaffold, m_body);
   if (m_scaffold) {
     m_layout->replaceWidget(m_scaffold, scaffold);
     delete m_scaffold;
@@ -151,6 +139,14 @@ void HistoryScreen::buildScaffold() {
   m_scaffold = scaffold;
   applyInsets();
   rebuildBody();
+}
+
+std::optional<QString> HistoryScreen::branchName() const {
+  const std::optional<QString> &id = m_scope.read<SelectedBranchNotifier>().value();
+  if (!id) return std::nullopt;
+  for (const Branch &branch : m_scope.read<BranchesNotifier>().branches())
+    if (branch.id() == *id) return branch.name();
+  return std::nullopt;
 }
 
 void HistoryScreen::applyInsets() {
@@ -186,7 +182,7 @@ void HistoryScreen::rebuildBody() {
                          if (self) self->m_scope.read<HistoryNotifier>().invalidate();
                        });
   } else if (!view.value || view.loading) {
-    m_shown = historyCentred(new ProgressSpinner);
+    m_shown = centredInBody(new ProgressSpinner);
   } else if (view.value->items.isEmpty()) {
     std::optional<QString> message;
     if (m_scope.read<HistoryFilterNotifier>().value().period != HistoryPeriod::all)
@@ -212,8 +208,8 @@ QWidget *HistoryScreen::buildList() {
       new HistorySummaryCard(historyTotals(state.items), state.hasMore, translations));
   for (const auto &[day, entries] : groupHistoryByDay(state.items)) {
     column->addWidget(
-        new SectionLabel(formatSkeleton(DateTime::local(day.year(), day.month(), day.day(), 12),
-                                           u"yMMMMEEEEd", translations.locale())));
+        new SectionLabel(historyDateText(DateTime::local(day.year(), day.month(), day.day(), 12),
+                                         u"yMMMMEEEEd", translations.locale())));
     auto *card = new GlassSurface(dayCardStyle());
     auto *rows = new QWidget;
     auto *rowsLayout = new QVBoxLayout(rows);

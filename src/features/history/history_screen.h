@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QTimer>
 #include <QWidget>
+
+#include <optional>
 
 class HistoryEntry;
 class HistoryRow;
@@ -37,6 +40,7 @@ class HistoryScreen : public QWidget {
 
  private:
   void buildScaffold();
+  std::optional<QString> branchName() const;
   void rebuildBody();
   QWidget *buildList();
   void applyInsets();
@@ -50,4 +54,5 @@ class HistoryScreen : public QWidget {
   QWidget *m_body = nullptr;
   QVBoxLayout *m_bodyLayout = nullptr;
   QWidget *m_shown = nullptr;
+  QTimer m_bodyTimer;
 };

@@ -61,6 +61,11 @@ HistorySummaryCard::HistorySummaryCard(HistoryTotals totals, bool partial,
     auto *label = new QLabel(cells[i].first);
     auto *value = new QLabel(cells[i].second);
     label->setWordWrap(true);
+    // Figures read left to right by themselves; the cell's start follows the language.
+    const Qt::Alignment start =
+        translations.layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    label->setAlignment(Qt::AlignAbsolute | start | Qt::AlignTop);
+    value->setAlignment(Qt::AlignAbsolute | start | Qt::AlignTop);
     m_labels << label;
     m_values << value;
     figures->addWidget(label, 0, i);
@@ -111,7 +116,13 @@ void HistorySummaryCard::kitChanged() {
   m_revenue->setTextStyle(TextRole::headlineMedium);
   if (m_pills) {
     const QColor blue = glass().readable(QColor::fromRgba(kHistoryInfoBlue));
-    for (PillBadge *pill : m_pills->findChildren<PillBadge *>()) pill->setColour(blue);
+    // Amounts follow the kit's money locale, known once the card sits in the window.
+    const QStringList texts = methodTexts();
+    const QList<PillBadge *> pills = m_pills->findChildren<PillBadge *>();
+    for (qsizetype i = 0; i < pills.size() && i < texts.size(); ++i) {
+      pills[i]->setColour(blue);
+      pills[i]->setLabel(texts[i]);
+    }
   }
   GlassSurface::kitChanged();
 }

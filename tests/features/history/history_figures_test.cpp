@@ -72,6 +72,7 @@ TEST(HistoryPeopleTest, WaitersInOrderOrWhoOpenedWithUnknownNamesLeftOut) {
 TEST(HistoryTextsTest, DurationsAndRangeLabels) {
   StateScope scope;
   Translations translations(scope, QStringLiteral("en_US"));
+  translations.setAppLocale(QStringLiteral("en"));  // a saved choice of another case wins else
   EXPECT_EQ(durationText(translations, 59min + 59s), "59 min");
   EXPECT_EQ(durationText(translations, 1min), "1 min");
   EXPECT_EQ(durationText(translations, 60min), "1 h 00");

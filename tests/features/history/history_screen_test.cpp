@@ -8,6 +8,7 @@
 #include "design/kit_context.h"
 #include "design/modal_surface.h"
 #include "design/overlay_layer.h"
+#include "design/page_scaffold.h"
 #include "design/pill_badge.h"
 #include "design/section_label.h"
 #include "design/toast.h"
@@ -23,6 +24,7 @@
 #include "history_fixture.h"
 #include "printers.h"
 #include "run_task.h"
+#include "screen_check.h"
 
 #include <QCalendarWidget>
 #include <QLabel>
@@ -108,6 +110,33 @@ TEST_F(HistoryScreenTest, DayGroupsUnderTheTotalsWithTimesPeopleAndMethods) {
   EXPECT_EQ(screen->loadMoreButton(), nullptr);
 }
 
+TEST_F(HistoryScreenTest, TheListAndTheEmptyPeriodPassTheScreenCheck) {
+  addDetailedTerraceBill();
+  addTerraceBills(3, QDateTime(QDate::currentDate().addDays(-3), QTime(20, 0)));
+  showTerrace();
+  const auto check = [&] {
+    return screen_check::checkScreen(
+        [&](const screen_check::ScreenLook &) { return new HistoryScreen(scope); },
+        {.translations = &scope.read<Translations>(),
+         .prepare = [&](QWidget *screen, const screen_check::ScreenLook &) {
+           waitUntil([&] {
+             auto *history = static_cast<HistoryScreen *>(screen);
+             return !history->rows().isEmpty() ||
+                    history->body()->findChild<EmptyState *>() != nullptr;
+           });
+         }});
+  };
+  QStringList failures = check();
+  EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+  scope.read<HistoryFilterNotifier>().setPeriod(HistoryPeriod::today);
+  ASSERT_TRUE(waitUntil([&] {
+    return scope.read<HistoryNotifier>().value().value &&
+           !scope.read<HistoryNotifier>().value().loading;
+  }));
+  failures = check();
+  EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
 TEST_F(HistoryScreenTest, TheDetailShowsReversalsTheCancelledLineAndKitchenStates) {
   const QString detailed = addDetailedTerraceBill();
   HistoryScreen *screen = open();
@@ -157,6 +186,27 @@ TEST_F(HistoryScreenTest, AnEmptyPeriodSaysSoAndTheWholeHistoryOnlyThatItIsEmpty
   }));
   EXPECT_EQ(scope.read<HistoryFilterNotifier>().value().period, HistoryPeriod::yesterday);
   EXPECT_TRUE(screen->periodBar()->chips()[2]->isSelected());
+}
+
+TEST_F(HistoryScreenTest, PickingABranchAndAPeriodByTapKeepsThePageStanding) {
+  addTerraceBills(2, QDateTime::currentDateTime().addDays(-1));
+  HistoryScreen *screen = open();
+  ASSERT_TRUE(waitUntil([&] { return !screen->rows().isEmpty(); }));
+  OverlayLayer::of(&window).answerNextPick(1);
+  tapHistory(screen->findChild<QWidget *>(QStringLiteral("branchPicker")));
+  ASSERT_TRUE(waitUntil([&] { return screen->rows().size() == 2; }));
+  EXPECT_EQ(screen->scaffold()->subtitle(), "Terrace");
+  tapHistory(screen->periodBar()->chips()[1]);  // today: nothing on the terrace
+  ASSERT_TRUE(waitUntil([&] { return screen->body()->findChild<EmptyState *>() != nullptr; }));
+  // A retry from the error view replaces the view it was tapped in.
+  faults().failNext("GET", kTerracePath, 503, QStringLiteral("unavailable"));
+  tapHistory(screen->periodBar()->chips()[3]);
+  ASSERT_TRUE(waitUntil([&] {
+    EmptyState *error = screen->body()->findChild<EmptyState *>();
+    return error && error->actionButton();
+  }));
+  tapHistory(screen->body()->findChild<EmptyState *>()->actionButton());
+  ASSERT_TRUE(waitUntil([&] { return screen->rows().size() == 2; }));
 }
 
 TEST_F(HistoryScreenTest, TheCustomPickerSpansThreeYearsAndSetsTheRange) {

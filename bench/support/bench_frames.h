@@ -1,0 +1,58 @@
+#pragma once
+
+#include "design/page_scaffold.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+// What the screen benchmarks share: one painted frame, the peak memory, and scrolling.
+namespace {
+
+inline void render(QWidget &window, QImage &frame) {
+  QPainter painter(&frame);
+  window.render(&painter);
+}
+
+inline double peakMegabytes() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray &line : status.readAll().split('\n'))
+    if (line.startsWith("VmHWM:"))
+      return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+  return 0;
+}
+
+// Scrolls the page one step per frame, top to bottom and back, and times each paint.
+inline void scrollFrames(benchmark::State &state, QWidget &window, PageScaffold &page) {
+  QScrollBar *bar = page.scrollArea()->verticalScrollBar();
+  QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
+  QElapsedTimer clock;
+  qint64 nanos = 0;
+  double worst = 0;
+  int direction = 1;
+  for (auto _ : state) {
+    int next = bar->value() + direction * 48;
+    if (next >= bar->maximum() || next <= 0) direction = -direction;
+    bar->setValue(std::clamp(next, 0, bar->maximum()));
+    clock.start();
+    render(window, frame);
+    const qint64 spent = clock.nsecsElapsed();
+    nanos += spent;
+    worst = std::max(worst, spent / 1e6);
+    benchmark::DoNotOptimize(frame.constBits());
+  }
+  state.counters["ms_per_frame"] = double(nanos) / 1e6 / double(state.iterations());
+  state.counters["worst_ms"] = worst;
+  state.counters["peak_MB"] = peakMegabytes();
+}
+
+}  // namespace
