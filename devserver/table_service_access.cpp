@@ -31,7 +31,9 @@ std::optional<HttpReply> TableServiceAccess::resolve(const RouteContext &context
 
 void TableServiceAccess::emitEvent(const Caller &caller, const QString &type,
                                    const QString &branchId, const Json &data) {
-  m_realtime.emitEvent(caller.tenant->id, type, branchId, data);
+  // A company-wide change names no branch: the event carries null.
+  m_realtime.emitEvent(caller.tenant->id, type,
+                       branchId.isEmpty() ? std::nullopt : std::optional<QString>(branchId), data);
 }
 
 void TableServiceAccess::recordAudit(const Caller &caller, const RouteContext &context,

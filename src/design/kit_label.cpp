@@ -63,6 +63,10 @@ void KitLabel::setSelectable(bool selectable) {
                                        : Qt::NoTextInteraction);
 }
 
+void KitLabel::setTextDirection(Qt::LayoutDirection direction) {
+  m_label->setLayoutDirection(direction);
+}
+
 QColor KitLabel::colour() const {
   switch (m_tone) {
     case Tone::text:

@@ -29,6 +29,8 @@ class KitLabel : public KitWidget {
   void setMaxLines(int lines);
   void setAlignment(Qt::Alignment alignment);
   void setSelectable(bool selectable);
+  // The text's own reading order (a slug or a link), kept under a right-to-left page too.
+  void setTextDirection(Qt::LayoutDirection direction);
   QLabel *label() const { return m_label; }
   QColor colour() const;
 

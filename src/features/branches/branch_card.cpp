@@ -26,8 +26,7 @@ BranchCard::BranchCard(BranchDetails branch, const Translations &translations, Q
       m_branch(std::move(branch)),
       m_translations(translations),
       m_name(new KitLabel(m_branch.name(), TextRole::bodyLarge)),
-      // The mark keeps "/slug" in reading order under right-to-left too.
-      m_slug(new KitLabel(QStringLiteral("\u200E/") + m_branch.slug(), TextRole::bodySmall,
+      m_slug(new KitLabel(QStringLiteral("/") + m_branch.slug(), TextRole::bodySmall,
                           KitLabel::Tone::secondary)),
       m_address(new KitLabel(addressText(), TextRole::bodySmall, KitLabel::Tone::secondary)),
       m_state(new PillBadge(stateText(), QColor())) {
@@ -39,6 +38,7 @@ BranchCard::BranchCard(BranchDetails branch, const Translations &translations, Q
   m_name->setWeight(kBranchNameWeight);
   m_name->setMaxLines(1);
   m_address->setMaxLines(2);
+  m_slug->setTextDirection(Qt::LeftToRight);  // "/slug" under right-to-left too
   m_state->setAttribute(Qt::WA_TransparentForMouseEvents);
 
   auto *row = new QHBoxLayout(this);

@@ -4,6 +4,7 @@
 #include "core/state/state_scope.h"
 #include "design/adaptive_sheet.h"
 #include "design/confirm_action.h"
+#include "design/form_rule_line.h"
 #include "design/glass_button.h"
 #include "design/glass_text_field.h"
 #include "design/kit_label.h"
@@ -14,25 +15,14 @@
 #include "features/branches/branches_admin_notifier.h"
 #include "features/branches/branches_admin_repository.h"
 
-#include <QAccessible>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int kBranchFieldGap = 12;
-constexpr int kBranchRuleInset = 16;
-constexpr int kBranchRuleBelow = 4;
 constexpr int kBranchButtonGap = 16;
 
-// A rule line: inset under its field.
-QWidget *ruleBox(KitLabel *line) {
-  auto *box = new QWidget;
-  auto *layout = new QVBoxLayout(box);
-  layout->setContentsMargins(kBranchRuleInset, kBranchRuleBelow, 0, 0);
-  layout->addWidget(line);
-  return box;
-}
 }  // namespace
 
 BranchEditorSheet::BranchEditorSheet(StateScope &scope, ModalSurface &surface, QWidget *page,
@@ -60,7 +50,7 @@ BranchEditorSheet::BranchEditorSheet(StateScope &scope, ModalSurface &surface, Q
   m_name->setObjectName(QStringLiteral("branch-name"));
   if (m_branch) m_name->setText(m_branch->name());
   column->addWidget(m_name);
-  column->addWidget(ruleBox(m_nameRule));
+  column->addWidget(ruleLineBox(m_nameRule));
   column->addSpacing(kBranchFieldGap);
 
   if (!m_branch) {
@@ -69,7 +59,7 @@ BranchEditorSheet::BranchEditorSheet(StateScope &scope, ModalSurface &surface, Q
     m_slug->setObjectName(QStringLiteral("branch-slug"));
     m_slug->input()->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoAutoUppercase);
     column->addWidget(m_slug);
-    column->addWidget(ruleBox(m_slugLine));
+    column->addWidget(ruleLineBox(m_slugLine));
   } else {
     m_slugLine->setText(m_translations.text(TextKey(u"branches.slug_fixed"),
                                             {{QStringLiteral("slug"), m_branch->slug()}}));
@@ -84,7 +74,7 @@ BranchEditorSheet::BranchEditorSheet(StateScope &scope, ModalSurface &surface, Q
   m_address->setObjectName(QStringLiteral("branch-address"));
   if (m_branch) m_address->setText(m_branch->address().value_or(QString()));
   column->addWidget(m_address);
-  column->addWidget(ruleBox(m_addressRule));
+  column->addWidget(ruleLineBox(m_addressRule));
 
   if (m_branch) {
     column->addSpacing(kBranchFieldGap);
@@ -175,12 +165,7 @@ void BranchEditorSheet::refresh() {
 }
 
 void BranchEditorSheet::setError(const QString &error) {
-  m_error->setText(error);
-  m_error->setVisible(!error.isEmpty());
-  if (!error.isEmpty() && QAccessible::isActive()) {
-    QAccessibleEvent event(m_error, QAccessible::Alert);
-    QAccessible::updateAccessibility(&event);
-  }
+  showFormError(m_error, error);
 }
 
 QCoro::Task<> BranchEditorSheet::save(QPointer<BranchEditorSheet> self) {

@@ -8,11 +8,9 @@
 #include "design/divider_line.h"
 #include "design/empty_state.h"
 #include "design/glass_back_button.h"
-#include "design/glass_surface.h"
+#include "design/list_panel.h"
 #include "design/loading_view.h"
-#include "design/max_width_box.h"
 #include "design/page_scaffold.h"
-#include "design/page_side_insets.h"
 #include "features/branches/branch_card.h"
 #include "features/branches/branch_editor_sheet.h"
 #include "features/branches/branches_admin_notifier.h"
@@ -29,15 +27,6 @@ QCoro::Task<> refreshBranchesPage(StateScope &scope) {
   BranchesAdminNotifier &admin = scope.read<BranchesAdminNotifier>();
   scope.read<BranchesNotifier>().invalidate();
   co_await admin.reload();
-}
-
-QWidget *centredBranchBlock(QWidget *child) {
-  auto *box = new QWidget;
-  auto *layout = new QVBoxLayout(box);
-  layout->addStretch(1);
-  layout->addWidget(child, 0, Qt::AlignHCenter);
-  layout->addStretch(1);
-  return box;
 }
 
 bool isOwner(const std::optional<AppUser> &user) {
@@ -137,7 +126,7 @@ void BranchesScreen::rebuildBody() {
         QStringLiteral("cloud_off_rounded"), errorMessage(*state.error(), texts), std::nullopt,
         texts.text(TextKey(u"common.retry")), [notifier] { notifier->invalidate(); });
   } else {
-    m_shown = centredBranchBlock(new ProgressSpinner);
+    m_shown = centredBlock(new ProgressSpinner);
   }
   m_bodyLayout->addWidget(m_shown, 1);
 }
@@ -158,16 +147,10 @@ QWidget *BranchesScreen::buildList() {
             [this, branch] { openBranchEditor(m_scope, this, branch); });
     rows->addWidget(card);
   }
-  GlassStyle style;
-  style.radius = tokens::radius::card;
-  style.padding = QMarginsF(0, 4, 0, 4);
-  auto *panel = new GlassSurface(style);
-  panel->setChild(column);
   auto *holder = new QWidget;
   auto *layout = new QVBoxLayout(holder);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(new MaxWidthBox(panel, kBranchListWidth));
-  keepPageSideInsets(holder, layout);
+  layout->addWidget(listPanel(column, kBranchListWidth));
   layout->addStretch(1);
   return holder;
 }

@@ -16,6 +16,12 @@ class BusinessRepository {
   virtual ~BusinessRepository() = default;
 
   virtual QCoro::Task<Result<BusinessSettings>> fetchSettings();
+  // Each write answers the whole settings as they now stand.
+  virtual QCoro::Task<Result<BusinessSettings>> updatePayments(QList<QString> enabledMethods,
+                                                               bool splitEnabled);
+  virtual QCoro::Task<Result<BusinessSettings>> updateBillRules(BillSettings rules);
+  // {"payments"} lets managers change the payment settings; an empty list withdraws it.
+  virtual QCoro::Task<Result<BusinessSettings>> updateDelegation(QList<QString> manager);
 
  private:
   ApiClient &m_api;

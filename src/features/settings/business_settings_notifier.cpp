@@ -26,3 +26,35 @@ QCoro::Task<Result<BusinessSettings>> orDefaults(QCoro::Task<Result<BusinessSett
 QCoro::Task<Result<BusinessSettings>> BusinessSettingsNotifier::fetch() {
   return orDefaults(m_repository.fetchSettings());
 }
+
+std::optional<AppError> BusinessSettingsNotifier::applySettingsResult(
+    const Result<BusinessSettings> &result) {
+  if (const AppError *error = result.error()) return *error;
+  setData(*result.value());
+  return std::nullopt;
+}
+
+QCoro::Task<std::optional<AppError>> BusinessSettingsNotifier::savePayments(QList<QString> methods,
+                                                                            bool split) {
+  QPointer<BusinessSettingsNotifier> self(this);
+  const Result<BusinessSettings> result =
+      co_await m_repository.updatePayments(std::move(methods), split);
+  if (!self) co_return result.error() ? std::optional<AppError>(*result.error()) : std::nullopt;
+  co_return applySettingsResult(result);
+}
+
+QCoro::Task<std::optional<AppError>> BusinessSettingsNotifier::saveBillRules(BillSettings rules) {
+  QPointer<BusinessSettingsNotifier> self(this);
+  const Result<BusinessSettings> result = co_await m_repository.updateBillRules(std::move(rules));
+  if (!self) co_return result.error() ? std::optional<AppError>(*result.error()) : std::nullopt;
+  co_return applySettingsResult(result);
+}
+
+QCoro::Task<std::optional<AppError>> BusinessSettingsNotifier::setManagerDelegation(
+    QList<QString> manager) {
+  QPointer<BusinessSettingsNotifier> self(this);
+  const Result<BusinessSettings> result =
+      co_await m_repository.updateDelegation(std::move(manager));
+  if (!self) co_return result.error() ? std::optional<AppError>(*result.error()) : std::nullopt;
+  co_return applySettingsResult(result);
+}

@@ -5,6 +5,7 @@
 #include "design/adaptive_sheet.h"
 #include "design/confirm_action.h"
 #include "design/flow_layout.h"
+#include "design/form_rule_line.h"
 #include "design/glass_button.h"
 #include "design/glass_chip.h"
 #include "design/glass_text_field.h"
@@ -16,25 +17,15 @@
 #include "features/floor/tables_family.h"
 #include "features/tables_admin/table_field_rules.h"
 
-#include <QAccessible>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int kTableFieldGap = 12;
-constexpr int kTableRuleInset = 16;
-constexpr int kTableRuleBelow = 4;
 constexpr int kTableChipGap = 8;
 constexpr int kTableButtonGap = 16;
 
-QWidget *tableRuleBox(KitLabel *line) {
-  auto *box = new QWidget;
-  auto *layout = new QVBoxLayout(box);
-  layout->setContentsMargins(kTableRuleInset, kTableRuleBelow, 0, 0);
-  layout->addWidget(line);
-  return box;
-}
 }  // namespace
 
 TableEditorSheet::TableEditorSheet(StateScope &scope, ModalSurface &surface, QWidget *page,
@@ -66,14 +57,14 @@ TableEditorSheet::TableEditorSheet(StateScope &scope, ModalSurface &surface, QWi
                               QStringLiteral("table_restaurant_rounded"));
   m_name->setObjectName(QStringLiteral("table-name"));
   column->addWidget(m_name);
-  column->addWidget(tableRuleBox(m_nameRule));
+  column->addWidget(ruleLineBox(m_nameRule));
   column->addSpacing(kTableFieldGap);
 
   m_area = new GlassTextField(m_translations.text(TextKey(u"tables_admin.area")),
                               QStringLiteral("map_rounded"));
   m_area->setObjectName(QStringLiteral("table-area"));
   column->addWidget(m_area);
-  column->addWidget(tableRuleBox(m_areaRule));
+  column->addWidget(ruleLineBox(m_areaRule));
   auto *chipsLayout = new FlowLayout(kTableChipGap, kTableChipGap, m_chipBox);
   chipsLayout->setContentsMargins(0, kTableChipGap, 0, 0);
   column->addWidget(m_chipBox);
@@ -84,7 +75,7 @@ TableEditorSheet::TableEditorSheet(StateScope &scope, ModalSurface &surface, QWi
   m_capacity->setObjectName(QStringLiteral("table-capacity"));
   m_capacity->input()->setInputMethodHints(Qt::ImhDigitsOnly);
   column->addWidget(m_capacity);
-  column->addWidget(tableRuleBox(m_capacityRule));
+  column->addWidget(ruleLineBox(m_capacityRule));
   column->addSpacing(kTableFieldGap);
 
   auto *row = new QHBoxLayout;
@@ -186,12 +177,7 @@ void TableEditorSheet::rebuildChips() {
 }
 
 void TableEditorSheet::setError(const QString &error) {
-  m_error->setText(error);
-  m_error->setVisible(!error.isEmpty());
-  if (!error.isEmpty() && QAccessible::isActive()) {
-    QAccessibleEvent event(m_error, QAccessible::Alert);
-    QAccessible::updateAccessibility(&event);
-  }
+  showFormError(m_error, error);
 }
 
 void TableEditorSheet::finishWrite(const QString &toast) {

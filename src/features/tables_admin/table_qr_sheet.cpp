@@ -55,6 +55,7 @@ TableQrSheet::TableQrSheet(StateScope &scope, ModalSurface &surface, QString tab
   column->addWidget(m_hint);
   m_linkText->setAlignment(Qt::AlignHCenter);
   m_linkText->setSelectable(true);
+  m_linkText->setTextDirection(Qt::LeftToRight);
   m_linkText->label()->setWordWrap(true);
   column->addWidget(m_linkText);
 

@@ -10,11 +10,9 @@
 #include "design/divider_line.h"
 #include "design/empty_state.h"
 #include "design/glass_back_button.h"
-#include "design/glass_surface.h"
+#include "design/list_panel.h"
 #include "design/loading_view.h"
-#include "design/max_width_box.h"
 #include "design/page_scaffold.h"
-#include "design/page_side_insets.h"
 #include "design/section_label.h"
 #include "design/toast.h"
 #include "features/branches/branches_notifier.h"
@@ -38,15 +36,6 @@
 namespace {
 constexpr int kTablesPanelWidth = 720;
 constexpr int kTablesDividerIndent = 60;
-
-QWidget *centredTablesBlock(QWidget *child) {
-  auto *box = new QWidget;
-  auto *layout = new QVBoxLayout(box);
-  layout->addStretch(1);
-  layout->addWidget(child, 0, Qt::AlignHCenter);
-  layout->addStretch(1);
-  return box;
-}
 
 QString tenantSlugOf(StateScope &scope) {
   const std::optional<AppUser> &user = scope.read<CurrentUserNotifier>().value();
@@ -188,7 +177,7 @@ QWidget *TablesAdminScreen::buildContent() {
                             std::nullopt, texts.text(TextKey(u"common.retry")),
                             [notifier] { notifier->invalidate(); });
     }
-    if (list.isLoading()) return centredTablesBlock(new ProgressSpinner);
+    if (list.isLoading()) return centredBlock(new ProgressSpinner);
     return new EmptyState(QStringLiteral("storefront_rounded"),
                           texts.text(TextKey(u"floor.no_branch")),
                           texts.text(TextKey(u"floor.no_branch_body")));
@@ -202,7 +191,7 @@ QWidget *TablesAdminScreen::buildContent() {
           QStringLiteral("cloud_off_rounded"), errorMessage(*state.error(), texts), std::nullopt,
           texts.text(TextKey(u"common.retry")), [family, branchId] { family->retry(branchId); });
     }
-    return centredTablesBlock(new ProgressSpinner);
+    return centredBlock(new ProgressSpinner);
   }
   const QList<TableInfo> shown = shownTables();
   if (shown.isEmpty())
@@ -258,17 +247,7 @@ QWidget *TablesAdminScreen::buildGroups(const QList<TableInfo> &tables) {
           table, texts, [this, table] { openEditor(table); }, onQr,
           [self, branchId, table] { confirmDeleteTable(self, branchId, table); }));
     }
-    GlassStyle style;
-    style.radius = tokens::radius::card;
-    style.padding = QMarginsF(0, 4, 0, 4);
-    auto *panel = new GlassSurface(style);
-    panel->setChild(rows);
-    auto *holder = new QWidget;
-    auto *holderLayout = new QVBoxLayout(holder);
-    holderLayout->setContentsMargins(0, 0, 0, 0);
-    holderLayout->addWidget(new MaxWidthBox(panel, kTablesPanelWidth));
-    keepPageSideInsets(holder, holderLayout);
-    column->addWidget(holder);
+    column->addWidget(listPanel(rows, kTablesPanelWidth));
   }
   column->addStretch(1);
   return content;

@@ -1,5 +1,6 @@
 #include "features/branches/branches_screen.h"
 #include "core/auth/current_user_notifier.h"
+#include "core/i18n/translations.h"
 #include "design/empty_state.h"
 #include "design/glass_button.h"
 #include "design/glass_text_field.h"
@@ -11,6 +12,7 @@
 #include "features/branches/selected_branch_notifier.h"
 #include "printers.h"
 #include "run_task.h"
+#include "screen_check.h"
 #include "venue_screen_fixture.h"
 
 #include <QLineEdit>
@@ -134,6 +136,23 @@ TEST_F(BranchesScreenTest, DeletingAsksFirstAndAFailureStaysInTheSheet) {
   ASSERT_TRUE(waitUntil([&] { return sheet() == nullptr; }));
   EXPECT_EQ(toastShown(), text(u"branches.deleted"));
   EXPECT_TRUE(waitUntil([&] { return names(screen) == QStringList{"Main Hall"}; }));
+}
+
+}  // namespace
+
+namespace {
+
+class BranchesScreenLooksTest : public venue_testing::VenueScreenFixture {};
+
+TEST_F(BranchesScreenLooksTest, PagePassesTheScreenCheckInEveryLook) {
+  const auto loaded = [](QWidget *page, const screen_check::ScreenLook &) {
+    auto *screen = static_cast<BranchesScreen *>(page);
+    ASSERT_TRUE(waitUntil([&] { return screen->cards().size() == 2; }));
+  };
+  const QStringList page = screen_check::checkScreen(
+      [&](const screen_check::ScreenLook &) { return new BranchesScreen(scope); },
+      {.translations = &scope.read<Translations>(), .prepare = loaded});
+  EXPECT_TRUE(page.isEmpty()) << page.join('\n').toStdString();
 }
 
 }  // namespace

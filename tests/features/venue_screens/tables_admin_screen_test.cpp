@@ -1,5 +1,6 @@
 #include "features/tables_admin/tables_admin_screen.h"
 #include "core/api/api_base_url.h"
+#include "core/i18n/translations.h"
 #include "core/storage/file_saver.h"
 #include "design/glass_button.h"
 #include "design/glass_chip.h"
@@ -13,10 +14,12 @@
 #include "features/tables_admin/qr_file_name.h"
 #include "features/tables_admin/table_admin_tile.h"
 #include "features/tables_admin/table_editor_sheet.h"
+#include "features/tables_admin/table_groups.h"
 #include "features/tables_admin/table_qr_sheet.h"
 #include "features/tables_admin/table_reorder_list.h"
 #include "printers.h"
 #include "run_task.h"
+#include "screen_check.h"
 #include "venue_screen_fixture.h"
 
 #include <QDir>
@@ -214,6 +217,32 @@ TEST_F(TablesAdminScreenTest, QrSheetSavesTheCodeAndRotatesTheLink) {
   tap(sheet->rotateButton());
   ASSERT_TRUE(waitUntil([&] { return !sheet->isBusy(); }));
   EXPECT_EQ(sheet->link(), kept);
+}
+
+}  // namespace
+
+namespace {
+
+class TablesAdminLooksTest : public TablesAdminScreenTest {};
+
+TEST_F(TablesAdminLooksTest, PageAndReorderModePassTheScreenCheck) {
+  const auto loaded = [](QWidget *page) {
+    auto *screen = static_cast<TablesAdminScreen *>(page);
+    EXPECT_TRUE(waitUntil([&] { return !screen->tiles().isEmpty(); }));
+    return screen;
+  };
+  const auto build = [&](const screen_check::ScreenLook &) { return new TablesAdminScreen(scope); };
+  const QStringList page = screen_check::checkScreen(
+      build, {.translations = &scope.read<Translations>(),
+              .prepare = [&](QWidget *p, const screen_check::ScreenLook &) { loaded(p); }});
+  EXPECT_TRUE(page.isEmpty()) << page.join('\n').toStdString();
+
+  const QStringList reorder = screen_check::checkScreen(
+      build, {.translations = &scope.read<Translations>(),
+              .prepare = [&](QWidget *p, const screen_check::ScreenLook &) {
+                loaded(p)->setReorderMode(true);
+              }});
+  EXPECT_TRUE(reorder.isEmpty()) << reorder.join('\n').toStdString();
 }
 
 }  // namespace
