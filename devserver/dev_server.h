@@ -3,6 +3,7 @@
 #include "audit_module.h"
 #include "audit_trail.h"
 #include "auth_module.h"
+#include "branches_module.h"
 #include "business_settings_module.h"
 #include "catalog_module.h"
 #include "closing_module.h"
@@ -14,6 +15,7 @@
 #include "orders_module.h"
 #include "realtime_hub.h"
 #include "receivables_module.h"
+#include "report_summary_module.h"
 #include "request_log.h"
 #include "route_table.h"
 #include "session_registry.h"
@@ -85,6 +87,7 @@ class DevServer : public QObject {
   AuthModule &auth() { return m_auth; }
   // The table service's state: tables, catalogue, settings, bills and receivables per tenant.
   TableServiceStore &tables() { return m_tables; }
+  ReportSummaryModule &reportSummary() { return m_reportSummary; }
   // Every tenant's activity log, as GET /audit-logs pages it.
   AuditTrail &audit() { return m_auditTrail; }
 
@@ -118,6 +121,7 @@ class DevServer : public QObject {
   TableServiceStore m_tables;
   AuditTrail m_auditTrail;
   TableServiceAccess m_tableAccess;
+  BranchesModule m_branches;
   VenueModule m_venue;
   CatalogModule m_catalog;
   BusinessSettingsModule m_businessSettings;
@@ -127,6 +131,7 @@ class DevServer : public QObject {
   KitchenModule m_kitchen;
   ReceivablesModule m_receivables;
   DailyReportModule m_dailyReport;
+  ReportSummaryModule m_reportSummary;
   AuditModule m_auditLogs;
   StaffModule m_staff;
   std::vector<ServerModule *> m_modules;

@@ -1,6 +1,6 @@
 #include "features/activity/activity_days.h"
 
-#include "core/i18n/date_skeleton.h"
+#include "core/i18n/skeleton_date_format.h"
 #include "core/i18n/translations.h"
 
 #include <QTime>
@@ -27,6 +27,5 @@ QString auditDayTitle(const QDate &day, const QDateTime &now, const Translations
   if (day == today) return translations.text(TextKey(u"activity.today"));
   if (day == today.addDays(-1)) return translations.text(TextKey(u"activity.yesterday"));
   // Noon: a day that starts with a clock change still has it.
-  return formatDateSkeleton(QDateTime(day, QTime(12, 0)).toMSecsSinceEpoch(), u"yMMMMEEEEd",
-                            translations.locale());
+  return formatSkeleton(QDateTime(day, QTime(12, 0)), u"yMMMMEEEEd", translations.locale());
 }

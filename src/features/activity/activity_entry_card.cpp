@@ -1,6 +1,6 @@
 #include "features/activity/activity_entry_card.h"
 
-#include "core/i18n/date_skeleton.h"
+#include "core/i18n/skeleton_date_format.h"
 #include "core/i18n/translations.h"
 #include "design/glass_button.h"
 #include "features/activity/activity_icon.h"
@@ -81,8 +81,8 @@ QString ActivityEntryCard::buildMeta() const {
     const TextKey role = TextKey::composed(QStringLiteral("staff.roles.") + entry.actorRole());
     if (m_translations.has(role)) parts << m_translations.text(role);
   }
-  parts << formatDateSkeleton(entry.createdAt().microsecondsSinceEpoch() / 1000, u"Hm",
-                              m_translations.locale());
+  parts << formatSkeleton(entry.createdAt().toLocal().toQDateTime(), u"Hm",
+                          m_translations.locale());
   if (entry.branchId())
     for (const Branch &branch : m_fields.branches)
       if (branch.id() == *entry.branchId()) {

@@ -1,7 +1,7 @@
 #include "features/receivables/receivable_date.h"
 
-#include "core/i18n/date_skeleton.h"
+#include "core/i18n/skeleton_date_format.h"
 
 QString formatReceivableDate(const DateTime &at, const QString &localeTag) {
-  return formatDateSkeleton(at.microsecondsSinceEpoch() / 1000, u"yMMMd", localeTag);
+  return formatSkeleton(at.toLocal().toQDateTime(), u"yMMMd", localeTag);
 }

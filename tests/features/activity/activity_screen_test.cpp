@@ -16,6 +16,7 @@
 #include "features/activity/activity_notifier.h"
 #include "features/activity/actor_filter_chip.h"
 #include "run_task.h"
+#include "screen_check.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -226,6 +227,39 @@ TEST_F(ActivityScreenTest, AFailedFirstPageOffersARetryAndAnEmptyLogSaysSo) {
     EmptyState *empty = screen->body()->findChild<EmptyState *>();
     return empty && !empty->actionButton() && empty->title() == text(u"activity.empty");
   }));
+}
+
+TEST_F(ActivityScreenTest, PassesTheScreenCheckWithACardOpenToItsRawValues) {
+  clearLog();
+  writeEntryAt(kNow.addDays(-2), QStringLiteral("staff.updated"), QStringLiteral("u-owner"),
+               Json{{"name", "Kemal Kitchen"}, {"branch_ids", {"b-hall"}}},
+               Json{{"name", "Kemal Kitchen"}, {"branch_ids", {"b-hall", "b-terrace"}}});
+  writeEntryAt(kNow.addDays(-1), QStringLiteral("auth.login_failed"), QStringLiteral("u-waiter"));
+  writeEntryAt(kNow.addSecs(-60), QStringLiteral("product.updated"), QStringLiteral("u-manager"),
+               Json{{"price", 6500}, {"name", "Espresso with a rather long name for a cup"}},
+               Json{{"price", 7000}, {"name", "Espresso with a rather long name for a cup"}});
+  ASSERT_TRUE(waitUntil([&] {
+    return !scope.read<ActivityNotifier>().isComputing() &&
+           scope.read<ActivityNotifier>().value().hasValue();
+  }));
+  const QStringList failures = screen_check::checkScreen(
+      [&](const screen_check::ScreenLook &) { return new ActivityScreen(scope); },
+      {.translations = &scope.read<Translations>(),
+       .prepare = [&](QWidget *widget, const screen_check::ScreenLook &) {
+         auto *screen = static_cast<ActivityScreen *>(widget);
+         ASSERT_TRUE(waitUntil([&] { return card(screen, QStringLiteral("product.updated")); }));
+         tapWidget(card(screen, QStringLiteral("product.updated")));
+         ASSERT_TRUE(waitUntil([&] {
+           ActivityEntryCard *open = card(screen, QStringLiteral("product.updated"));
+           return open && open->rawButton();
+         }));
+         tapWidget(card(screen, QStringLiteral("product.updated"))->rawButton());
+         ASSERT_TRUE(waitUntil([&] {
+           ActivityEntryCard *open = card(screen, QStringLiteral("product.updated"));
+           return open && open->rawTexts().size() == 2;
+         }));
+       }});
+  EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
 }
 
 }  // namespace
