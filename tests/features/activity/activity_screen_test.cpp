@@ -203,6 +203,11 @@ TEST_F(ActivityScreenTest, ScrollingNearTheEndLoadsTheNextPageOnce) {
   EXPECT_FALSE(cursorsSent().first().isEmpty());
 
   // A failed next page keeps the list and says so in a toast.
+  // Tapped only once laid out and enabled: a rebuild may still be on its way.
+  ASSERT_TRUE(waitUntil([&] {
+    GlassButton *button = screen->loadMoreButton();
+    return button && button->isVisible() && !button->size().isEmpty() && button->isTapEnabled();
+  }));
   faults().failNext("GET", QStringLiteral("/audit-logs"), 500, QStringLiteral("db_down"));
   tapWidget(screen->loadMoreButton());
   ASSERT_TRUE(waitUntil([&] {
