@@ -15,6 +15,8 @@
 #include "features/activity/activity_entry_card.h"
 #include "features/activity/activity_notifier.h"
 #include "features/activity/actor_filter_chip.h"
+#include "features/branches/branches_notifier.h"
+#include "features/staff/staff_list_notifier.h"
 #include "run_task.h"
 #include "screen_check.h"
 
@@ -182,6 +184,11 @@ TEST_F(ActivityScreenTest, ScrollingNearTheEndLoadsTheNextPageOnce) {
   writeEntries(120, {QStringLiteral("u-manager")}, false);
   ActivityScreen *screen = open();
   ASSERT_TRUE(waitUntil([&] { return settled(screen, 50); }));
+  // Names and branches in: nothing rebuilds the list behind the scrolling below.
+  ASSERT_TRUE(waitUntil([&] {
+    return scope.read<StaffListNotifier>().value().hasValue() &&
+           scope.read<BranchesNotifier>().value().hasValue();
+  }));
   GlassButton *more = screen->loadMoreButton();
   ASSERT_NE(more, nullptr);
   EXPECT_EQ(more->label(), text(u"activity.load_more"));
@@ -189,13 +196,18 @@ TEST_F(ActivityScreenTest, ScrollingNearTheEndLoadsTheNextPageOnce) {
 
   faults().delay("GET", QStringLiteral("/audit-logs"), 400ms, 1);
   QScrollBar *bar = screen->scaffold()->scrollArea()->verticalScrollBar();
-  ASSERT_TRUE(waitUntil([&] { return bar->maximum() > ActivityScreen::kLoadMoreDistance; }));
+  ASSERT_TRUE(waitUntil(
+      [&] { return screen->isLaidOut() && bar->maximum() > ActivityScreen::kLoadMoreDistance; }));
   bar->setValue(bar->maximum() - ActivityScreen::kLoadMoreDistance - 50);
   QCoreApplication::processEvents();
-  EXPECT_EQ(log().count("GET", QStringLiteral("/audit-logs")), 0);  // still far from the end
+  EXPECT_EQ(log().count("GET", QStringLiteral("/audit-logs")), 0)  // still far from the end
+      << cursorsSent().join(u',').toStdString() << " max " << bar->maximum() << " at "
+      << bar->value();
   bar->setValue(bar->maximum() - 100);
-  ASSERT_TRUE(waitUntil(
-      [&] { return screen->loadMoreButton() && !screen->loadMoreButton()->isTapEnabled(); }));
+  const ActivityState *loading = scope.read<ActivityNotifier>().value().valueOrNull();
+  ASSERT_TRUE(loading && loading->loadingMore)
+      << " max " << bar->maximum() << " at " << bar->value();
+  ASSERT_TRUE(waitUntil([&] { return log().count("GET", QStringLiteral("/audit-logs")) == 1; }));
   bar->setValue(bar->maximum());
   bar->setValue(bar->maximum() - 10);
   ASSERT_TRUE(waitUntil([&] { return settled(screen, 100); }));
@@ -215,6 +227,8 @@ TEST_F(ActivityScreenTest, ScrollingNearTheEndLoadsTheNextPageOnce) {
     return toast && toast->message() == text(u"errors.generic");
   }));
   EXPECT_EQ(screen->cards().size(), 100);
+  // Rebuilding the list moves the scroll range about; that alone asks for no page.
+  EXPECT_EQ(cursorsSent().size(), 2);
 }
 
 TEST_F(ActivityScreenTest, AFailedFirstPageOffersARetryAndAnEmptyLogSaysSo) {
