@@ -1,6 +1,7 @@
 #include "activity_fixture.h"
 #include "core/api/app_error.h"
 #include "core/i18n/translations.h"
+#include "features/staff/permission_rules.h"
 #include "features/staff/staff_error_message.h"
 #include "features/staff/staff_repository.h"
 #include "features/staff/staff_rules.h"
@@ -180,6 +181,39 @@ TEST(StaffRules, WhoMayGiveWhichRolesAndChangeWhom) {
   const QList<Branch> mine = visibleBranches(staffTestUser("m5", Role::manager, {c, a}), branches);
   ASSERT_EQ(mine.size(), 2);
   EXPECT_EQ(mine[0].id(), a);  // in the list's order
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PermissionRules, ASelectionIsCompletedWithWhatItRequiresInCanonicalOrder) {
+  using P = Permission;
+  struct Case {
+    QList<P> selection;
+    QList<P> normal;
+  } cases[] = {
+      {{P::reports, P::floor, P::billsClose}, {P::floor, P::billsClose, P::reports}},
+      {{}, {}},
+      {{P::kitchen, P::billsReopen}, {P::floor, P::billsClose, P::billsReopen, P::kitchen}},
+      {{P::billsWriteoff}, {P::floor, P::billsClose, P::billsWriteoff}},
+      {{P::audit, P::audit}, {P::audit}},
+  };
+  for (const Case &c : cases) EXPECT_EQ(normalizePermissions(c.selection), c.normal);
+
+  // Required rights are locked while something needs them, also when not selected themselves.
+  EXPECT_TRUE(isImpliedPermission(P::floor, {P::billsClose}));
+  EXPECT_TRUE(isImpliedPermission(P::billsClose, {P::billsWriteoff}));
+  EXPECT_FALSE(isImpliedPermission(P::billsWriteoff, {P::floor, P::billsClose, P::billsWriteoff}));
+  EXPECT_FALSE(isImpliedPermission(P::floor, {P::floor, P::reports}));
+
+  // Every right is offered once, and its text keys follow its wire key.
+  QList<P> offered;
+  for (const auto &[group, rights] : permissionGroups()) offered.append(rights);
+  EXPECT_EQ(offered.size(), 16);
+  EXPECT_EQ(QSet<P>(offered.begin(), offered.end()).size(), 16);
+  EXPECT_EQ(permissionTextKey(P::settingsPayments), QStringLiteral("settings_payments"));
+  EXPECT_EQ(permissionTextKey(P::floor), QStringLiteral("floor"));
 }
 
 }  // namespace
