@@ -148,8 +148,6 @@ void ActivityScreen::buildScaffold() {
   m_scaffold = scaffold;
   connect(scaffold->scrollArea()->verticalScrollBar(), &QScrollBar::valueChanged, this,
           [this] { onActivityScroll(); });
-  connect(scaffold->scrollArea()->verticalScrollBar(), &QScrollBar::rangeChanged, this,
-          [this] { onActivityScroll(); });
   rebuildBody();
 }
 
@@ -166,6 +164,9 @@ void ActivityScreen::rebuildChip() {
 void ActivityScreen::rebuildBody() {
   if (!m_bodyLayout) return;
   const int scroll = m_scaffold->scrollArea()->verticalScrollBar()->value();
+  // Only the reader's scrolling loads pages: while the list is rebuilt the range shrinks and
+  // grows, and the bar moves with it, until the position is back.
+  m_restoringScroll = true;
   delete m_shown;
   const Translations &translations = m_scope.read<Translations>();
   const ActivityNotifier &activity = m_scope.read<ActivityNotifier>();
@@ -194,7 +195,9 @@ void ActivityScreen::rebuildBody() {
     for (QWidget *w = m_scaffold->largeTitle(); w && w != m_scaffold->content();
          w = w->parentWidget())
       w->updateGeometry();
-    m_scaffold->scrollArea()->verticalScrollBar()->setValue(scroll);
+    QScrollBar *bar = m_scaffold->scrollArea()->verticalScrollBar();
+    bar->setValue(scroll);
+    m_restoringScroll = false;
   });
 }
 
@@ -269,7 +272,7 @@ QWidget *ActivityScreen::buildList() {
 }
 
 void ActivityScreen::onActivityScroll() {
-  if (!m_scaffold) return;
+  if (!m_scaffold || m_restoringScroll) return;
   const QScrollBar *bar = m_scaffold->scrollArea()->verticalScrollBar();
   if (bar->maximum() - bar->value() >= kLoadMoreDistance) return;
   const ActivityState *state = m_scope.read<ActivityNotifier>().value().valueOrNull();

@@ -32,6 +32,8 @@ class ActivityScreen : public QWidget {
   // The day titles shown, in order.
   QStringList dayTitles() const;
   GlassButton *loadMoreButton() const;
+  // No rebuild is queued and the scroll position is back after the last one.
+  bool isLaidOut() const { return !m_rebuildQueued && !m_restoringScroll; }
   // Names of people by id: the staff list, then the signed-in user.
   QHash<QString, QString> actorNames() const;
 
@@ -59,4 +61,5 @@ class ActivityScreen : public QWidget {
   QVBoxLayout *m_bodyLayout = nullptr;
   QWidget *m_shown = nullptr;
   bool m_rebuildQueued = false;
+  bool m_restoringScroll = false;
 };

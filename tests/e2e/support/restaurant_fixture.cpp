@@ -1,5 +1,7 @@
 #include "restaurant_fixture.h"
 
+#include "run_task.h"
+
 #include "dev_server.h"
 #include "table_service_json.h"
 
@@ -27,6 +29,14 @@ RestaurantClient &RestaurantFixture::signIn(DemoUser user, RestaurantClient::Opt
   clients.push_back(std::make_unique<RestaurantClient>(options));
   RestaurantClient &client = *clients.back();
   client.signIn(QString::fromLatin1(user.email), QString::fromLatin1(user.password));
+  return client;
+}
+
+RestaurantClient &RestaurantFixture::newClient(RestaurantClient::Options options) {
+  options.apiUrl = server->apiUrl();
+  clients.push_back(std::make_unique<RestaurantClient>(options));
+  RestaurantClient &client = *clients.back();
+  testing_support::runTask(client.auth().restored());
   return client;
 }
 

@@ -38,6 +38,8 @@ class RestaurantFixture : public ::testing::Test {
 
   // A new client, signed in and connected.
   RestaurantClient &signIn(DemoUser user, RestaurantClient::Options options = {});
+  // A new client that has not signed in, its stored sign-in restored (none).
+  RestaurantClient &newClient(RestaurantClient::Options options = {});
   // A new client in the app's own window, signed in through its login screen and connected.
   ClientWindow &openApp(DemoUser user);
 

@@ -15,7 +15,10 @@
 #include "features/activity/activity_entry_card.h"
 #include "features/activity/activity_notifier.h"
 #include "features/activity/actor_filter_chip.h"
+#include "features/branches/branches_notifier.h"
+#include "features/staff/staff_list_notifier.h"
 #include "run_task.h"
+#include "screen_check.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -181,6 +184,11 @@ TEST_F(ActivityScreenTest, ScrollingNearTheEndLoadsTheNextPageOnce) {
   writeEntries(120, {QStringLiteral("u-manager")}, false);
   ActivityScreen *screen = open();
   ASSERT_TRUE(waitUntil([&] { return settled(screen, 50); }));
+  // Names and branches in: nothing rebuilds the list behind the scrolling below.
+  ASSERT_TRUE(waitUntil([&] {
+    return scope.read<StaffListNotifier>().value().hasValue() &&
+           scope.read<BranchesNotifier>().value().hasValue();
+  }));
   GlassButton *more = screen->loadMoreButton();
   ASSERT_NE(more, nullptr);
   EXPECT_EQ(more->label(), text(u"activity.load_more"));
@@ -188,13 +196,18 @@ TEST_F(ActivityScreenTest, ScrollingNearTheEndLoadsTheNextPageOnce) {
 
   faults().delay("GET", QStringLiteral("/audit-logs"), 400ms, 1);
   QScrollBar *bar = screen->scaffold()->scrollArea()->verticalScrollBar();
-  ASSERT_TRUE(waitUntil([&] { return bar->maximum() > ActivityScreen::kLoadMoreDistance; }));
+  ASSERT_TRUE(waitUntil(
+      [&] { return screen->isLaidOut() && bar->maximum() > ActivityScreen::kLoadMoreDistance; }));
   bar->setValue(bar->maximum() - ActivityScreen::kLoadMoreDistance - 50);
   QCoreApplication::processEvents();
-  EXPECT_EQ(log().count("GET", QStringLiteral("/audit-logs")), 0);  // still far from the end
+  EXPECT_EQ(log().count("GET", QStringLiteral("/audit-logs")), 0)  // still far from the end
+      << cursorsSent().join(u',').toStdString() << " max " << bar->maximum() << " at "
+      << bar->value();
   bar->setValue(bar->maximum() - 100);
-  ASSERT_TRUE(waitUntil(
-      [&] { return screen->loadMoreButton() && !screen->loadMoreButton()->isTapEnabled(); }));
+  const ActivityState *loading = scope.read<ActivityNotifier>().value().valueOrNull();
+  ASSERT_TRUE(loading && loading->loadingMore)
+      << " max " << bar->maximum() << " at " << bar->value();
+  ASSERT_TRUE(waitUntil([&] { return log().count("GET", QStringLiteral("/audit-logs")) == 1; }));
   bar->setValue(bar->maximum());
   bar->setValue(bar->maximum() - 10);
   ASSERT_TRUE(waitUntil([&] { return settled(screen, 100); }));
@@ -202,6 +215,11 @@ TEST_F(ActivityScreenTest, ScrollingNearTheEndLoadsTheNextPageOnce) {
   EXPECT_FALSE(cursorsSent().first().isEmpty());
 
   // A failed next page keeps the list and says so in a toast.
+  // Tapped only once laid out and enabled: a rebuild may still be on its way.
+  ASSERT_TRUE(waitUntil([&] {
+    GlassButton *button = screen->loadMoreButton();
+    return button && button->isVisible() && !button->size().isEmpty() && button->isTapEnabled();
+  }));
   faults().failNext("GET", QStringLiteral("/audit-logs"), 500, QStringLiteral("db_down"));
   tapWidget(screen->loadMoreButton());
   ASSERT_TRUE(waitUntil([&] {
@@ -209,6 +227,8 @@ TEST_F(ActivityScreenTest, ScrollingNearTheEndLoadsTheNextPageOnce) {
     return toast && toast->message() == text(u"errors.generic");
   }));
   EXPECT_EQ(screen->cards().size(), 100);
+  // Rebuilding the list moves the scroll range about; that alone asks for no page.
+  EXPECT_EQ(cursorsSent().size(), 2);
 }
 
 TEST_F(ActivityScreenTest, AFailedFirstPageOffersARetryAndAnEmptyLogSaysSo) {
@@ -226,6 +246,39 @@ TEST_F(ActivityScreenTest, AFailedFirstPageOffersARetryAndAnEmptyLogSaysSo) {
     EmptyState *empty = screen->body()->findChild<EmptyState *>();
     return empty && !empty->actionButton() && empty->title() == text(u"activity.empty");
   }));
+}
+
+TEST_F(ActivityScreenTest, PassesTheScreenCheckWithACardOpenToItsRawValues) {
+  clearLog();
+  writeEntryAt(kNow.addDays(-2), QStringLiteral("staff.updated"), QStringLiteral("u-owner"),
+               Json{{"name", "Kemal Kitchen"}, {"branch_ids", {"b-hall"}}},
+               Json{{"name", "Kemal Kitchen"}, {"branch_ids", {"b-hall", "b-terrace"}}});
+  writeEntryAt(kNow.addDays(-1), QStringLiteral("auth.login_failed"), QStringLiteral("u-waiter"));
+  writeEntryAt(kNow.addSecs(-60), QStringLiteral("product.updated"), QStringLiteral("u-manager"),
+               Json{{"price", 6500}, {"name", "Espresso with a rather long name for a cup"}},
+               Json{{"price", 7000}, {"name", "Espresso with a rather long name for a cup"}});
+  ASSERT_TRUE(waitUntil([&] {
+    return !scope.read<ActivityNotifier>().isComputing() &&
+           scope.read<ActivityNotifier>().value().hasValue();
+  }));
+  const QStringList failures = screen_check::checkScreen(
+      [&](const screen_check::ScreenLook &) { return new ActivityScreen(scope); },
+      {.translations = &scope.read<Translations>(),
+       .prepare = [&](QWidget *widget, const screen_check::ScreenLook &) {
+         auto *screen = static_cast<ActivityScreen *>(widget);
+         ASSERT_TRUE(waitUntil([&] { return card(screen, QStringLiteral("product.updated")); }));
+         tapWidget(card(screen, QStringLiteral("product.updated")));
+         ASSERT_TRUE(waitUntil([&] {
+           ActivityEntryCard *open = card(screen, QStringLiteral("product.updated"));
+           return open && open->rawButton();
+         }));
+         tapWidget(card(screen, QStringLiteral("product.updated"))->rawButton());
+         ASSERT_TRUE(waitUntil([&] {
+           ActivityEntryCard *open = card(screen, QStringLiteral("product.updated"));
+           return open && open->rawTexts().size() == 2;
+         }));
+       }});
+  EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
 }
 
 }  // namespace
