@@ -20,15 +20,21 @@ std::optional<qint64> readMoneyText(QStringView text) {
   }
   qint64 cents = 0;
   qsizetype decimals = 0;
+  bool roundUp = false;
   if (at < trimmed.size() && (trimmed[at] == u',' || trimmed[at] == u'.')) {
     for (++at; at < trimmed.size() && trimmed[at].isDigit() && trimmed[at].unicode() < 128; ++at) {
-      if (++decimals > 2) return std::nullopt;
-      cents = cents * 10 + (trimmed[at].unicode() - u'0');
+      const int digit = trimmed[at].unicode() - u'0';
+      ++decimals;
+      if (decimals <= 2) cents = cents * 10 + digit;
+      // The third decimal alone decides: 5 or more is at least half a minor unit.
+      else if (decimals == 3)
+        roundUp = digit >= 5;
     }
     if (decimals == 1) cents *= 10;
   }
   if (at != trimmed.size() || wholeDigits + decimals == 0) return std::nullopt;
-  const qint64 minor = whole * 100 + cents;
+  // Rounding the magnitude before the sign is put back rounds halves away from zero.
+  const qint64 minor = whole * 100 + cents + (roundUp ? 1 : 0);
   return negative ? -minor : minor;
 }
 
