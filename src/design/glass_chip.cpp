@@ -97,26 +97,38 @@ void GlassChip::paintContent(QPainter &p, const QRectF &area) {
   } else {
     paintBackground(p, area, now);
   }
-  // Icon, label and count in one hugging row.
+  // Icon, label and count in one hugging row, from the reading start.
   const QColor colour = m_selected ? pal.onAccent : pal.text;
   const QFont font = theme().font(TextRole::labelLarge);
   const QFontMetricsF fm(font);
+  const bool rtl = layoutDirection() == Qt::RightToLeft;
+  // A box `width` wide at `x` from the start edge, mirrored in right-to-left.
+  const auto box = [&](double x, double width) {
+    return QRectF(rtl ? area.left() + area.right() - x - width : x, area.top(), width,
+                  area.height());
+  };
   double x = area.left() + tokens::size::chipInsetX;
   if (!m_icon.isEmpty()) {
-    kit().icons().paint(p, QRectF(x, area.top(), tokens::size::chipIcon, area.height()), m_icon,
-                        tokens::size::chipIcon, colour);
+    kit().icons().paint(p, box(x, tokens::size::chipIcon), m_icon, tokens::size::chipIcon, colour);
     x += tokens::size::chipIcon + tokens::size::chipGap;
   }
   p.setFont(font);
   p.setPen(colour);
   const QString label = fm.elidedText(m_label, Qt::ElideRight, area.right() - x);
-  p.drawText(QRectF(x, area.top(), area.right() - x, area.height()),
-             Qt::AlignLeft | Qt::AlignVCenter, label);
+  const double labelWidth = fm.horizontalAdvance(label);
+  p.drawText(box(x, area.right() - x), Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+             label);
   if (m_count) {
-    x += fm.horizontalAdvance(label) + tokens::size::chipGap;
-    p.setPen(m_selected ? withAlpha(pal.onAccent, tokens::opacity::chipCountSelected)
-                        : pal.textMuted);
-    p.drawText(QRectF(x, area.top(), area.right() - x, area.height()),
-               Qt::AlignLeft | Qt::AlignVCenter, QString::number(*m_count));
+    x += labelWidth + tokens::size::chipGap;
+    // The dimmed count still reads on the accent fill.
+    p.setPen(m_selected
+                 ? ensureContrast(
+                       compositeOver(withAlpha(pal.onAccent, tokens::opacity::chipCountSelected),
+                                     pal.accent),
+                       pal.accent)
+                 : pal.textMuted);
+    p.drawText(box(x, std::max(0.0, area.right() - x)),
+               Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+               QString::number(*m_count));
   }
 }

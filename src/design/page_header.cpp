@@ -1,5 +1,7 @@
 #include "design/page_header.h"
 
+#include "design/themed_label.h"
+
 #include "design/glass_bar_scope.h"
 #include "design/header_backdrop.h"
 
@@ -38,7 +40,8 @@ PageHeader::PageHeader(PageHeaderFields fields, QWidget *parent)
     m_titleRowLayout = new QHBoxLayout(m_titleRowBox);
     m_titleRowLayout->setContentsMargins(0, 0, 0, 0);
     m_titleRowLayout->setSpacing(kBarGap);
-    m_largeTitle = new QLabel(m_fields.title);
+    m_largeTitle = new ThemedLabel(m_fields.title, TextRole::headlineLarge, &GlassPalette::text);
+    m_largeTitle->setElided(true);
     m_largeTitle->setAccessibleName(m_fields.title);
     m_titleRowLayout->addWidget(m_largeTitle, 1);
     m_restActions = m_titleRowLayout;
@@ -59,7 +62,9 @@ void PageHeader::setRestingSlots(QHBoxLayout *actionsSlot, QHBoxLayout *toolbarS
   moveParts();
 }
 
-void PageHeader::setContentLayer(QWidget *layer) { m_backdrop->setContentLayer(layer); }
+void PageHeader::setContentLayer(QWidget *layer) {
+  m_backdrop->setContentLayer(layer);
+}
 
 void PageHeader::setScrolled(bool scrolled) {
   if (scrolled == m_scrolled) return;
@@ -149,15 +154,11 @@ void PageHeader::relayout() {
   update();
 }
 
-void PageHeader::resizeEvent(QResizeEvent *) { relayout(); }
+void PageHeader::resizeEvent(QResizeEvent *) {
+  relayout();
+}
 
 void PageHeader::kitChanged() {
-  if (m_largeTitle) {
-    m_largeTitle->setFont(theme().style(TextRole::headlineLarge).font);
-    QPalette pal = m_largeTitle->palette();
-    pal.setColor(QPalette::WindowText, glass().text);
-    m_largeTitle->setPalette(pal);
-  }
   m_backdrop->setOpacity(m_progress.value());
   update();
 }

@@ -2,6 +2,7 @@
 
 #include "design/kit_animation.h"
 #include "design/kit_widget.h"
+#include "design/themed_label.h"
 
 class HeaderBackdrop;
 class QHBoxLayout;
@@ -42,7 +43,7 @@ class PageHeader : public KitWidget {
   void setContentLayer(QWidget *layer);
 
   HeaderBackdrop *backdrop() const { return m_backdrop; }
-  QLabel *largeTitle() const { return m_largeTitle; }
+  ThemedLabel *largeTitle() const { return m_largeTitle; }
   // 0 at rest, 1 scrolled: the backdrop's and compact title's opacity.
   double scrolledProgress() const { return m_progress.value(); }
   bool compactTitleShown() const { return m_scrolled; }
@@ -63,7 +64,7 @@ class PageHeader : public KitWidget {
   PageHeaderFields m_fields;
   HeaderBackdrop *m_backdrop;
   QWidget *m_titleRowBox = nullptr;
-  QLabel *m_largeTitle = nullptr;
+  ThemedLabel *m_largeTitle = nullptr;
   QHBoxLayout *m_titleRowLayout = nullptr;
   QHBoxLayout *m_restActions = nullptr;
   QHBoxLayout *m_restToolbar = nullptr;

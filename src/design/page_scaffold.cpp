@@ -14,13 +14,6 @@
 
 namespace {
 
-void styleScaffoldLabel(QLabel *label, const KitContext &kit, TextRole role, const QColor &colour) {
-  label->setFont(kit.theme().style(role).font);
-  QPalette pal = label->palette();
-  pal.setColor(QPalette::WindowText, colour);
-  label->setPalette(pal);
-}
-
 // Lays its child at the top-left, at most `limit` wide.
 class WidthLimit : public QWidget {
  public:
@@ -141,7 +134,8 @@ QWidget *PageScaffold::buildColumn() {
     auto *row = new QHBoxLayout;
     row->setObjectName(QStringLiteral("titleRow"));
     row->setSpacing(12);
-    m_columnTitle = new QLabel(m_fields.title);
+    m_columnTitle = new ThemedLabel(m_fields.title, TextRole::headlineLarge, &GlassPalette::text);
+    m_columnTitle->setElided(true);
     m_columnTitle->setAccessibleName(m_fields.title);
     m_columnTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_columnTitle, 1);
@@ -149,7 +143,8 @@ QWidget *PageScaffold::buildColumn() {
   }
   // Made even without a subtitle, hidden, so one can be set later.
   if (m_fields.leading && m_fields.subtitle) layout->addSpacing(2);
-  m_subtitle = new QLabel(m_fields.subtitle.value_or(QString()));
+  m_subtitle = new ThemedLabel(m_fields.subtitle.value_or(QString()), TextRole::bodySmall,
+                               &GlassPalette::textSecondary);
   m_subtitle->setWordWrap(true);
   m_subtitle->setVisible(m_fields.subtitle.has_value());
   layout->addWidget(m_subtitle);
@@ -239,10 +234,7 @@ void PageScaffold::resizeEvent(QResizeEvent *) {
 }
 
 void PageScaffold::kitChanged() {
-  if (m_columnTitle)
-    styleScaffoldLabel(m_columnTitle, kit(), TextRole::headlineLarge, glass().text);
   if (m_subtitle) {
-    styleScaffoldLabel(m_subtitle, kit(), TextRole::bodySmall, glass().textSecondary);
     // At most two lines.
     m_subtitle->setMaximumHeight(2 * m_subtitle->fontMetrics().lineSpacing());
   }

@@ -3,6 +3,7 @@
 #include "core/state/notifier.h"
 #include "design/kit_widget.h"
 #include "design/pull_to_refresh.h"
+#include "design/themed_label.h"
 
 #include <optional>
 
@@ -77,8 +78,8 @@ class PageScaffold : public KitWidget {
   QWidget *m_topSpace = nullptr;
   QWidget *m_bottomSpace = nullptr;
   QWidget *m_column = nullptr;
-  QLabel *m_columnTitle = nullptr;
-  QLabel *m_subtitle = nullptr;
+  ThemedLabel *m_columnTitle = nullptr;
+  ThemedLabel *m_subtitle = nullptr;
   QWidget *m_background = nullptr;
   PullToRefresh *m_refresh = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "core/realtime/realtime_client.h"
 #include "design/overlay_layer.h"
 #include "design/toast.h"
+#include "screen_check.h"
 #include "shell/offline_banner.h"
 #include "shell/ready_toast.h"
 #include "shell/shell_bottom_bar.h"
@@ -227,6 +228,14 @@ TEST_F(HomeShellPageTest, OfflineStripOpensOnlyWhileTheChannelIsOffline) {
                                                           {RealtimeStatus::connecting, false},
                                                           {RealtimeStatus::connected, false}}));
   ASSERT_TRUE(waitUntil([&] { return banner->height() == 0; }));
+}
+
+TEST_F(HomeShellPageTest, ShellPassesTheScreenCheck) {
+  signIn(QStringLiteral("owner@demo.example"), QStringLiteral("owner-demo-pass"));
+  const QStringList failures = screen_check::checkScreen(
+      [&](const screen_check::ScreenLook &) { return makeShell().release(); },
+      {.translations = &scope.read<Translations>(), .prepare = {}});
+  EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "design/app_fonts.h"
 #include "design/app_theme.h"
 #include "design/colour_math.h"
+#include "design/glass_surface.h"
 #include "design/kit_animation.h"
 #include "design/kit_context.h"
 #include "design/pressable.h"
@@ -193,11 +194,13 @@ bool isInactive(const QWidget *widget, const QWidget *window) {
   return false;
 }
 
-// What of a widget is the control itself, in its parent's coordinates: a pressable keeps room
-// for its shadow around it, which may spill over its neighbours' and its parent's edges.
+// What of a widget is the control or panel itself, in its parent's coordinates: a pressable keeps
+// room for its shadow around it, which may spill over its neighbours' and its parent's edges.
 QRect controlGeometry(const QWidget *widget) {
   if (const auto *pressable = qobject_cast<const Pressable *>(widget))
     return pressable->tapArea().toAlignedRect().translated(widget->pos()) & widget->geometry();
+  if (const auto *surface = qobject_cast<const GlassSurface *>(widget))
+    return surface->panelRect().toAlignedRect().translated(widget->pos()) & widget->geometry();
   return widget->geometry();
 }
 
@@ -223,9 +226,22 @@ std::vector<QWidget *> shownWidgets(QWidget *window) {
 void checkClipping(const std::vector<QWidget *> &shown, QStringList &failures) {
   for (QWidget *widget : shown) {
     QWidget *parent = widget->parentWidget();
-    if (isViewport(parent)) continue;
-    const QRect inside = parent->rect();
     const QRect r = controlGeometry(widget);
+    QRect inside = parent->rect();
+    if (isViewport(parent)) {
+      // The content of a scroll area may reach past its viewport in the directions it
+      // scrolls in: a column that scrolls up and down must fit across. One with both bars
+      // off is moved by dragging, in either direction.
+      const auto *area = static_cast<const QAbstractScrollArea *>(parent->parentWidget());
+      const bool across = area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+      const bool down = area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+      if (across || !down)
+        inside.setLeft(std::min(inside.left(), r.left())),
+            inside.setRight(std::max(inside.right(), r.right()));
+      if (down || !across)
+        inside.setTop(std::min(inside.top(), r.top())),
+            inside.setBottom(std::max(inside.bottom(), r.bottom()));
+    }
     if (inside.contains(r)) continue;
     failures << QStringLiteral("clipped: %1 %2 reaches outside %3 %4")
                     .arg(describe(widget), describe(r), describe(parent), describe(inside));
@@ -244,6 +260,13 @@ const QWidget *commonAncestor(const QWidget *a, const QWidget *b) {
   return nullptr;
 }
 
+// Whether `content` lies in a scroll area's viewport that `control` is not in.
+bool scrollsUnder(const QWidget *content, const QWidget *control) {
+  for (const QWidget *w = content->parentWidget(); w; w = w->parentWidget())
+    if (isViewport(w) && !w->isAncestorOf(control)) return true;
+  return false;
+}
+
 void checkOverlap(const std::vector<QWidget *> &shown, QWidget *window, QStringList &failures) {
   std::vector<std::pair<QWidget *, QRect>> controls;
   for (QWidget *widget : shown) {
@@ -258,6 +281,8 @@ void checkOverlap(const std::vector<QWidget *> &shown, QWidget *window, QStringL
       if (a->isAncestorOf(b) || b->isAncestorOf(a)) continue;
       const QRect shared = ra & rb;
       if (shared.width() < 2 || shared.height() < 2) continue;
+      // Content that scrolls under a floating bar or button is not stuck under it.
+      if (scrollsUnder(a, b) || scrollsUnder(b, a)) continue;
       // Pages of a stack and overlays over a page each fill their parent.
       const QWidget *common = commonAncestor(a, b);
       if (!common) continue;

@@ -1,23 +1,18 @@
 #include "features/bill/bill_blocks.h"
 
-#include "design/kit_widget.h"
-
 #include <QLabel>
 #include <QLayout>
 
 namespace bill_blocks {
 
-QLabel *text(const KitWidget &owner, const QString &content, TextRole role,
-             std::optional<QColor> colour) {
-  auto *label = new QLabel(content);
+ThemedLabel *text(const QString &content, TextRole role, std::optional<TextColour> colour) {
+  auto *label = new ThemedLabel(content, role, colour.value_or(TextColour(&GlassPalette::text)));
   label->setWordWrap(true);
-  label->setTextFormat(Qt::PlainText);
-  const TextStyle &style = owner.theme().style(role);
-  label->setFont(style.font);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, colour.value_or(owner.glass().text));
-  label->setPalette(palette);
   return label;
+}
+
+TextColour readable(QColor status) {
+  return TextColour([status](const GlassPalette &palette) { return palette.readable(status); });
 }
 
 QWidget *gap(int size) {

@@ -13,12 +13,6 @@
 
 namespace {
 constexpr int kBadge = 32;
-
-void strike(QLabel *label) {
-  QFont font = label->font();
-  font.setStrikeOut(true);
-  label->setFont(font);
-}
 }  // namespace
 
 BillItemRow::BillItemRow(const Translations &translations, BillItem item, bool comped,
@@ -28,8 +22,7 @@ BillItemRow::BillItemRow(const Translations &translations, BillItem item, bool c
   setFocusRadius(24);
   setSemanticLabel(QString::number(m_item.quantity()) + u' ' + m_item.productName());
   const bool cancelled = m_item.cancelled();
-  const QColor red = glass().readable(bill_blocks::kRed);
-  const QColor nameColour = cancelled ? glass().textSecondary : glass().text;
+  const TextColour nameColour(cancelled ? &GlassPalette::textSecondary : &GlassPalette::text);
 
   auto *row = new QHBoxLayout(this);
   row->setContentsMargins(0, 14, 0, 14);
@@ -38,8 +31,8 @@ BillItemRow::BillItemRow(const Translations &translations, BillItem item, bool c
   m_badge->setFixedSize(kBadge, kBadge);
   auto *badgeLayout = new QVBoxLayout(m_badge);
   badgeLayout->setContentsMargins(0, 0, 0, 0);
-  QLabel *quantity = bill_blocks::text(*this, QString::number(m_item.quantity()),
-                                       TextRole::labelLarge, nameColour);
+  QLabel *quantity =
+      bill_blocks::text(QString::number(m_item.quantity()), TextRole::labelLarge, nameColour);
   quantity->setAlignment(Qt::AlignCenter);
   badgeLayout->addWidget(quantity);
   row->addWidget(m_badge, 0, Qt::AlignTop);
@@ -47,8 +40,8 @@ BillItemRow::BillItemRow(const Translations &translations, BillItem item, bool c
 
   auto *column = new QVBoxLayout;
   column->setSpacing(2);
-  QLabel *name = bill_blocks::text(*this, m_item.productName(), TextRole::titleSmall, nameColour);
-  if (cancelled || comped) strike(name);
+  ThemedLabel *name = bill_blocks::text(m_item.productName(), TextRole::titleSmall, nameColour);
+  if (cancelled || comped) name->setStrikeOut(true);
   column->addWidget(name);
   QStringList parts;
   if (comped) parts << translations.text(TextKey(u"bill.comped"));
@@ -61,8 +54,9 @@ BillItemRow::BillItemRow(const Translations &translations, BillItem item, bool c
         {{QStringLiteral("reason"), m_item.cancelReason().value_or(QString())}});
   }
   m_details = parts.join(QStringLiteral(" · "));
-  column->addWidget(bill_blocks::text(*this, m_details, TextRole::bodySmall,
-                                      cancelled ? red : glass().textSecondary));
+  column->addWidget(bill_blocks::text(m_details, TextRole::bodySmall,
+                                      cancelled ? bill_blocks::readable(bill_blocks::kRed)
+                                                : TextColour(&GlassPalette::textSecondary)));
   if (!cancelled && m_item.prepStatus() != QLatin1String("served")) {
     column->addWidget(bill_blocks::gap(4));
     m_status = new KitchenStatusBadge(translations, m_item.prepStatus(), servable);
@@ -76,10 +70,10 @@ BillItemRow::BillItemRow(const Translations &translations, BillItem item, bool c
   const qint64 lineAmount = m_item.quantity() * m_item.unitPrice();
   if (cancelled || comped) {
     // MoneyText draws in its role's font; a struck amount is a label kept in the money format.
-    m_struckAmount = bill_blocks::text(*this, formatMoney(this, lineAmount), TextRole::titleSmall,
-                                       cancelled ? glass().textSecondary : glass().text);
+    m_struckAmount =
+        bill_blocks::text(formatMoney(this, lineAmount), TextRole::titleSmall, nameColour);
     m_struckAmount->setWordWrap(false);
-    strike(m_struckAmount);
+    m_struckAmount->setStrikeOut(true);
     m_struckAmount->setObjectName(QStringLiteral("amount-") + m_item.id());
     row->addWidget(m_struckAmount, 0, Qt::AlignTop);
   } else {

@@ -6,6 +6,7 @@
 class GlassIconButton;
 class KitchenStatusBadge;
 class QLabel;
+class ThemedLabel;
 class Translations;
 
 // One line of a bill: quantity badge, name and details, preparation state, amount and, when
@@ -37,5 +38,5 @@ class BillItemRow : public Pressable {
   GlassIconButton *m_adjust = nullptr;
   KitchenStatusBadge *m_status = nullptr;
   QWidget *m_badge;
-  QLabel *m_struckAmount = nullptr;
+  ThemedLabel *m_struckAmount = nullptr;
 };

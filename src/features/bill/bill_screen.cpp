@@ -87,7 +87,8 @@ BillScreen::BillScreen(StateScope &scope, BillRouteArgs args, QWidget *parent)
   page->addLayout(top);
   page->addWidget(bill_blocks::gap(8));
 
-  m_title = new QLabel;
+  m_title = new ThemedLabel({}, TextRole::headlineSmall, &GlassPalette::text);
+  m_title->setElided(true);
   m_title->setObjectName(QStringLiteral("title"));
   page->addWidget(m_title);
   m_info = new QHBoxLayout;
@@ -147,10 +148,6 @@ void BillScreen::refreshHeader(const std::optional<Bill> &headerBill) {
   m_addOrder->setVisible(m_bill.heldBill().has_value());
   m_title->setText(t.text(TextKey(u"bill.title"),
                           {{QStringLiteral("table"), m_args.tableName.value_or(QString())}}));
-  m_title->setFont(theme().style(TextRole::headlineSmall).font);
-  QPalette palette = m_title->palette();
-  palette.setColor(QPalette::WindowText, glass().text);
-  m_title->setPalette(palette);
   bill_blocks::clear(m_info);
   if (!headerBill) return;
   const QDateTime opened = headerBill->openedAt().toLocal().toQDateTime();
@@ -163,8 +160,8 @@ void BillScreen::refreshHeader(const std::optional<Bill> &headerBill) {
   if (headerBill->guestCount().value_or(0) > 0)
     parts << t.text(TextKey(u"bill.guests"),
                     {{QStringLiteral("n"), QString::number(*headerBill->guestCount())}});
-  QLabel *info = bill_blocks::text(*this, parts.join(QStringLiteral(" · ")), TextRole::bodyMedium,
-                                   glass().textSecondary);
+  QLabel *info = bill_blocks::text(parts.join(QStringLiteral(" · ")), TextRole::bodyMedium,
+                                   &GlassPalette::textSecondary);
   info->setObjectName(QStringLiteral("info"));
   m_info->addWidget(info, 1);
   if (headerBill->status() == BillStatus::closed) {

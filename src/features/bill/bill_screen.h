@@ -22,6 +22,7 @@ class LastClosedBillNotifier;
 class PaymentPanel;
 class QHBoxLayout;
 class QLabel;
+class ThemedLabel;
 class QVBoxLayout;
 class StateScope;
 class Translations;
@@ -68,7 +69,7 @@ class BillScreen : public KitWidget {
 
   GlassBackButton *m_back;
   GlassButton *m_addOrder;
-  QLabel *m_title;
+  ThemedLabel *m_title;
   QHBoxLayout *m_info;
   QVBoxLayout *m_body;
   Body m_shown = Body::loading;

@@ -35,8 +35,8 @@ CancelItemSheet::CancelItemSheet(ModalSurface &surface, const Translations &tran
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  column->addWidget(bill_blocks::text(*this, translations.text(TextKey(u"bill.cancel_body")),
-                                      TextRole::bodyMedium, glass().textSecondary));
+  column->addWidget(bill_blocks::text(translations.text(TextKey(u"bill.cancel_body")),
+                                      TextRole::bodyMedium, &GlassPalette::textSecondary));
   m_quantityRow = new QVBoxLayout;
   column->addLayout(m_quantityRow);
   column->addWidget(bill_blocks::gap(16));
@@ -71,7 +71,7 @@ void CancelItemSheet::refresh() {
     m_quantityRow->addWidget(bill_blocks::gap(16));
     auto *row = new QHBoxLayout;
     row->setSpacing(0);
-    row->addWidget(bill_blocks::text(*this, m_translations.text(TextKey(u"bill.cancel_quantity")),
+    row->addWidget(bill_blocks::text(m_translations.text(TextKey(u"bill.cancel_quantity")),
                                      TextRole::bodyMedium));
     row->addStretch(1);
     auto *stepper = new QuantityStepper(m_quantity, 1, lineQuantity);

@@ -26,8 +26,8 @@ LastClosedBillCard::LastClosedBillCard(const Translations &translations, const B
   auto *column = new QVBoxLayout(content);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(4);
-  column->addWidget(bill_blocks::text(*this, translations.text(TextKey(u"history.total")),
-                                      TextRole::labelLarge, glass().textSecondary));
+  column->addWidget(bill_blocks::text(translations.text(TextKey(u"history.total")),
+                                      TextRole::labelLarge, &GlassPalette::textSecondary));
   auto *total = new MoneyText(bill.total());
   total->setObjectName(QStringLiteral("closed-total"));
   total->setTextStyle(TextRole::headlineMedium);
@@ -37,7 +37,7 @@ LastClosedBillCard::LastClosedBillCard(const Translations &translations, const B
     QString label = paymentMethodLabel(translations, payment.method());
     if (payment.reversalOf())
       label += QStringLiteral(" · ") + translations.text(TextKey(u"bill.reversal"));
-    row->addWidget(bill_blocks::text(*this, label, TextRole::bodyMedium, glass().textSecondary), 1);
+    row->addWidget(bill_blocks::text(label, TextRole::bodyMedium, &GlassPalette::textSecondary), 1);
     row->addWidget(new MoneyText(payment.amount()));
     column->addLayout(row);
   }

@@ -120,7 +120,7 @@ PaymentPanel::PaymentPanel(StateScope &scope, QString tableId, QWidget *parent)
   entryRow->addWidget(addPayment);
   entry->addLayout(entryRow);
   m_splitErrorLabel =
-      bill_blocks::text(*this, {}, TextRole::bodySmall, glass().readable(bill_blocks::kRed));
+      bill_blocks::text({}, TextRole::bodySmall, bill_blocks::readable(bill_blocks::kRed));
   m_splitErrorLabel->setObjectName(QStringLiteral("split-error"));
   entry->addWidget(m_splitErrorLabel);
   m_splitEntry = blockOf(entry);
@@ -156,8 +156,8 @@ PaymentPanel::PaymentPanel(StateScope &scope, QString tableId, QWidget *parent)
   customer->addWidget(m_customerName);
   customer->addWidget(m_customerPhone);
   customer->addWidget(m_customerNote);
-  customer->addWidget(bill_blocks::text(*this, t.text(TextKey(u"bill.on_account_hint")),
-                                        TextRole::bodySmall, glass().textSecondary));
+  customer->addWidget(bill_blocks::text(t.text(TextKey(u"bill.on_account_hint")),
+                                        TextRole::bodySmall, &GlassPalette::textSecondary));
   m_customerBlock = blockOf(customer);
   body->addWidget(m_customerBlock);
 
@@ -306,8 +306,8 @@ void PaymentPanel::refresh() {
 void PaymentPanel::buildSummary(QVBoxLayout *into) {
   const Translations &t = m_translations;
   const Bill &bill = m_bill;
-  into->addWidget(bill_blocks::text(*this, t.text(TextKey(u"bill.to_pay")), TextRole::labelLarge,
-                                    glass().textSecondary));
+  into->addWidget(bill_blocks::text(t.text(TextKey(u"bill.to_pay")), TextRole::labelLarge,
+                                    &GlassPalette::textSecondary));
   auto *due = new MoneyText(bill.total());
   due->setObjectName(QStringLiteral("to-pay"));
   due->setTextStyle(TextRole::displayMedium);
@@ -322,11 +322,10 @@ void PaymentPanel::buildSummary(QVBoxLayout *into) {
   }
   if (cancelledCount > 0) {
     into->addWidget(
-        bill_blocks::text(*this,
-                          t.text(TextKey(u"bill.cancelled_summary"),
+        bill_blocks::text(t.text(TextKey(u"bill.cancelled_summary"),
                                  {{QStringLiteral("n"), QString::number(cancelledCount)},
                                   {QStringLiteral("amount"), formatMoney(this, cancelledTotal)}}),
-                          TextRole::bodySmall, glass().textSecondary));
+                          TextRole::bodySmall, &GlassPalette::textSecondary));
   }
 
   const bool waivedShown = bill.serviceWaived() && settings().bills().servicePct() > 0;
@@ -338,9 +337,9 @@ void PaymentPanel::buildSummary(QVBoxLayout *into) {
                          QWidget *between = nullptr) {
       auto *line = new QHBoxLayout;
       line->setSpacing(8);
-      line->addWidget(bill_blocks::text(*this, label, TextRole::bodyMedium), 1);
+      line->addWidget(bill_blocks::text(label, TextRole::bodyMedium), 1);
       if (between) line->addWidget(between);
-      QLabel *shown = bill_blocks::text(*this, value, TextRole::bodyMedium);
+      QLabel *shown = bill_blocks::text(value, TextRole::bodyMedium);
       shown->setWordWrap(false);
       shown->setObjectName(name);
       shown->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
@@ -435,8 +434,8 @@ void PaymentPanel::buildSummary(QVBoxLayout *into) {
 
   if (!m_rights.canClose) {
     into->addWidget(bill_blocks::gap(16));
-    QLabel *hint = bill_blocks::text(*this, t.text(TextKey(u"bill.waiter_hint")),
-                                     TextRole::bodyMedium, glass().textSecondary);
+    QLabel *hint = bill_blocks::text(t.text(TextKey(u"bill.waiter_hint")), TextRole::bodyMedium,
+                                     &GlassPalette::textSecondary);
     hint->setObjectName(QStringLiteral("waiter-hint"));
     into->addWidget(hint);
     return;
@@ -444,10 +443,9 @@ void PaymentPanel::buildSummary(QVBoxLayout *into) {
   into->addWidget(bill_blocks::gap(24));
   if (bill.total() == 0) {
     QLabel *hint =
-        bill_blocks::text(*this,
-                          t.text(bill.subtotal().value_or(0) > 0 ? TextKey(u"bill.free_hint")
+        bill_blocks::text(t.text(bill.subtotal().value_or(0) > 0 ? TextKey(u"bill.free_hint")
                                                                  : TextKey(u"bill.void_hint")),
-                          TextRole::bodyMedium, glass().textSecondary);
+                          TextRole::bodyMedium, &GlassPalette::textSecondary);
     hint->setObjectName(QStringLiteral("due-hint"));
     into->addWidget(hint);
   }
@@ -460,7 +458,6 @@ void PaymentPanel::buildSplitEditor(QVBoxLayout *into, qint64 remaining) {
     const Payment &line = m_splitLines[i];
     auto *row = new QHBoxLayout;
     row->addWidget(bill_blocks::text(
-                       *this,
                        t.text(TextKey(u"bill.split_line"),
                               {{QStringLiteral("method"),
                                 t.text(TextKey::composed(QStringLiteral("bill.") + line.method()))},
@@ -481,10 +478,9 @@ void PaymentPanel::buildSplitEditor(QVBoxLayout *into, qint64 remaining) {
   into->addWidget(bill_blocks::gap(8));
   QLabel *status =
       remaining < 1
-          ? bill_blocks::text(*this, t.text(TextKey(u"bill.split_complete")), TextRole::bodyMedium,
-                              glass().readable(bill_blocks::kGreen))
-          : bill_blocks::text(*this,
-                              t.text(TextKey(u"bill.split_remaining"),
+          ? bill_blocks::text(t.text(TextKey(u"bill.split_complete")), TextRole::bodyMedium,
+                              bill_blocks::readable(bill_blocks::kGreen))
+          : bill_blocks::text(t.text(TextKey(u"bill.split_remaining"),
                                      {{QStringLiteral("amount"), formatMoney(this, remaining)}}),
                               TextRole::bodyMedium);
   status->setObjectName(QStringLiteral("split-status"));
@@ -514,16 +510,15 @@ void PaymentPanel::buildDifference(QVBoxLayout *into, qint64 difference, CloseNe
   into->addWidget(bill_blocks::gap(4));
   if (difference < 0) {
     QLabel *shortText =
-        bill_blocks::text(*this,
-                          t.text(TextKey(u"bill.short"),
+        bill_blocks::text(t.text(TextKey(u"bill.short"),
                                  {{QStringLiteral("amount"), formatMoney(this, -difference)}}),
                           TextRole::bodyMedium);
     shortText->setObjectName(QStringLiteral("short"));
     into->addWidget(shortText);
     if (need == CloseNeed::shortForbidden) {
       QLabel *forbidden =
-          bill_blocks::text(*this, t.text(TextKey(u"bill.short_forbidden")), TextRole::bodyMedium,
-                            glass().readable(bill_blocks::kRed));
+          bill_blocks::text(t.text(TextKey(u"bill.short_forbidden")), TextRole::bodyMedium,
+                            bill_blocks::readable(bill_blocks::kRed));
       forbidden->setObjectName(QStringLiteral("short-forbidden"));
       into->addWidget(forbidden);
     } else if (!m_shortReason && need == CloseNeed::shortReason) {
@@ -534,17 +529,15 @@ void PaymentPanel::buildDifference(QVBoxLayout *into, qint64 difference, CloseNe
       into->addWidget(accept, 0, Qt::AlignLeading);
     } else if (m_shortReason) {
       QLabel *accepted =
-          bill_blocks::text(*this,
-                            t.text(TextKey(u"bill.short_accepted"),
+          bill_blocks::text(t.text(TextKey(u"bill.short_accepted"),
                                    {{QStringLiteral("reason"), m_shortReason->reason()}}),
-                            TextRole::bodyMedium, glass().textSecondary);
+                            TextRole::bodyMedium, &GlassPalette::textSecondary);
       accepted->setObjectName(QStringLiteral("short-accepted"));
       into->addWidget(accepted);
     }
     return;
   }
   QLabel *over = bill_blocks::text(
-      *this,
       t.text(TextKey(u"bill.over"), {{QStringLiteral("amount"), formatMoney(this, difference)}}),
       TextRole::bodyMedium);
   over->setObjectName(QStringLiteral("over"));

@@ -26,8 +26,8 @@ ReopenBillForm::ReopenBillForm(const Translations &translations, Reopen onReopen
   connect(m_reason, &GlassTextField::changed, this, [this] { refresh(); });
   field->addWidget(m_reason);
   field->addWidget(bill_blocks::gap(4));
-  field->addWidget(bill_blocks::text(*this, translations.text(TextKey(u"bill.reopen_hint")),
-                                     TextRole::bodySmall, glass().textSecondary));
+  field->addWidget(bill_blocks::text(translations.text(TextKey(u"bill.reopen_hint")),
+                                     TextRole::bodySmall, &GlassPalette::textSecondary));
   field->addWidget(bill_blocks::gap(12));
   column->addWidget(m_fieldBlock);
   m_button = new GlassButton(translations.text(TextKey(u"bill.reopen")), GlassButtonVariant::glass);

@@ -1,5 +1,7 @@
 #include "features/kitchen/kitchen_ticket_card.h"
 
+#include "design/themed_label.h"
+
 #include "core/i18n/translations.h"
 #include "design/app_theme.h"
 #include "design/design_tokens.h"
@@ -126,7 +128,9 @@ QWidget *KitchenTicketCard::buildHeader() {
   row->setSpacing(8);
   auto *texts = new QVBoxLayout;
   texts->setSpacing(0);
-  m_table = new QLabel(m_ticket.tableName());
+  m_table = new ThemedLabel(m_ticket.tableName(), TextRole::headlineSmall, &GlassPalette::text);
+  m_table->setRole(TextRole::headlineSmall, 0, QFont::Bold);
+  m_table->setElided(true);
   m_table->setObjectName(QStringLiteral("table"));
   m_table->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   texts->addWidget(m_table);
@@ -232,7 +236,6 @@ void KitchenTicketCard::kitChanged() {
 void KitchenTicketCard::styleLabels() {
   if (!m_table) return;
   const AppTheme &t = theme();
-  styleCardLabel(m_table, t.font(TextRole::headlineSmall, 0, QFont::Bold), glass().text);
   styleCardLabel(m_meta, t.style(TextRole::bodySmall).font, glass().textSecondary);
   if (m_note) {
     const QColor amber = glass().readable(QColor::fromRgba(kitchen_colours::waiting));

@@ -14,6 +14,7 @@ class GlassButton;
 class MinutesPill;
 class GlassIconButton;
 class QLabel;
+class ThemedLabel;
 class Translations;
 
 // One order on the board: coloured by its age, its lines, and the buttons that move them.
@@ -56,7 +57,7 @@ class KitchenTicketCard : public GlassSurface {
   bool m_showStation = false;
   const Translations &m_translations;
   Move m_move;
-  QLabel *m_table = nullptr;
+  ThemedLabel *m_table = nullptr;
   QLabel *m_meta = nullptr;
   QLabel *m_note = nullptr;
   QLabel *m_noteIcon = nullptr;

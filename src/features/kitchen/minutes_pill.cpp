@@ -1,6 +1,7 @@
 #include "features/kitchen/minutes_pill.h"
 
 #include "design/app_theme.h"
+#include "design/colour_math.h"
 #include "design/glass_icons.h"
 #include "design/glass_palette.h"
 #include "design/kit_context.h"
@@ -56,7 +57,8 @@ void MinutesPill::paintEvent(QPaintEvent *) {
   p.setBrush(fill);
   const QRectF area(rect());
   p.drawRoundedRect(area, area.height() / 2, area.height() / 2);
-  const QColor content = glass().readable(m_colour);
+  // Read against the pill's own tint over the card, not the bare glass.
+  const QColor content = glass().readable(m_colour, compositeOver(fill, glass().glassBase()));
   const bool rtl = layoutDirection() == Qt::RightToLeft;
   const double iconX = rtl ? area.right() - kInsetX - kIcon : kInsetX;
   kit().icons().paint(p, QRectF(iconX, (area.height() - kIcon) / 2, kIcon, kIcon),

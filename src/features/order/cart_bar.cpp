@@ -2,6 +2,7 @@
 
 #include "core/i18n/translations.h"
 #include "design/ambient_background.h"
+#include "design/colour_math.h"
 #include "design/glass_painter.h"
 #include "design/kit_context.h"
 #include "design/money_text.h"
@@ -38,7 +39,8 @@ class CartSummary : public Pressable {
     p.setBrush(wash);
     p.drawEllipse(circle);
     p.setFont(theme().font(TextRole::labelLarge, 0, QFont::Bold));
-    p.setPen(pal.accentText);
+    // Read against the tinted circle over the bar, not the bare glass.
+    p.setPen(pal.readable(pal.accentText, compositeOver(wash, pal.glassBase())));
     p.drawText(circle, Qt::AlignCenter, QString::number(m_bar.count()));
     const double x = circle.right() + kSummaryGap;
     const QFont small = theme().font(TextRole::labelSmall);

@@ -5,6 +5,7 @@
 #include "design/kit_widget.h"
 #include "design/money_text.h"
 #include "design/quantity_stepper.h"
+#include "design/themed_label.h"
 #include "features/order/cart_line_note_field.h"
 #include "features/order/cart_notifier.h"
 
@@ -31,14 +32,6 @@ class LineDivider : public KitWidget {
   }
 };
 
-QLabel *styled(const QString &text, const KitContext &kit, TextRole role, QColor colour) {
-  auto *label = new QLabel(text);
-  label->setFont(kit.theme().font(role));
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, colour);
-  label->setPalette(palette);
-  return label;
-}
 }  // namespace
 
 CartLinesList::CartLinesList(CartNotifier &cart, const Translations &translations,
@@ -50,9 +43,8 @@ CartLinesList::CartLinesList(CartNotifier &cart, const Translations &translation
   m_layout = new QVBoxLayout(this);
   m_layout->setContentsMargins(0, 0, 0, 0);
   m_layout->setSpacing(0);
-  const KitContext &kit = KitContext::of(this);
-  m_empty = styled(m_translations.text(TextKey(u"order.cart_empty")), kit, TextRole::bodyMedium,
-                   kit.palette().textSecondary);
+  m_empty = new ThemedLabel(m_translations.text(TextKey(u"order.cart_empty")), TextRole::bodyMedium,
+                            &GlassPalette::textSecondary);
   m_empty->setContentsMargins(kEmptyInset, kEmptyInset, kEmptyInset, kEmptyInset);
   m_empty->setAlignment(Qt::AlignCenter);
   m_layout->addWidget(m_empty);
@@ -62,7 +54,6 @@ CartLinesList::CartLinesList(CartNotifier &cart, const Translations &translation
 
 CartLinesList::Row CartLinesList::makeRow(const QString &productId) {
   const CartLine *line = m_cart.value().lines().find(productId);
-  const KitContext &kit = KitContext::of(this);
   Row row;
   row.box = new QWidget;
   auto *column = new QVBoxLayout(row.box);
@@ -71,7 +62,10 @@ CartLinesList::Row CartLinesList::makeRow(const QString &productId) {
   auto *top = new QHBoxLayout;
   auto *texts = new QVBoxLayout;
   texts->setSpacing(0);
-  texts->addWidget(styled(line->product().name(), kit, TextRole::titleSmall, kit.palette().text));
+  // A long name wraps: the stepper beside it keeps its place inside the panel.
+  auto *name = new ThemedLabel(line->product().name(), TextRole::titleSmall, &GlassPalette::text);
+  name->setWordWrap(true);
+  texts->addWidget(name);
   row.amount = new MoneyText(line->product().priceInForce() * line->quantity());
   row.amount->setTextStyle(TextRole::bodySmall);
   texts->addWidget(row.amount);

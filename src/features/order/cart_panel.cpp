@@ -4,6 +4,7 @@
 #include "design/glass_button.h"
 #include "design/money_text.h"
 #include "design/pill_badge.h"
+#include "design/themed_label.h"
 #include "features/order/cart_lines_list.h"
 #include "features/order/cart_notifier.h"
 
@@ -30,14 +31,6 @@ GlassStyle panelStyle() {
   return style;
 }
 
-QLabel *text(const QString &value, const AppTheme &theme, TextRole role, const QColor &colour) {
-  auto *label = new QLabel(value);
-  label->setFont(theme.font(role));
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, colour);
-  label->setPalette(palette);
-  return label;
-}
 }  // namespace
 
 CartPanel::CartPanel(CartNotifier &cart, const Translations &translations, QWidget *parent)
@@ -46,11 +39,10 @@ CartPanel::CartPanel(CartNotifier &cart, const Translations &translations, QWidg
   auto *column = new QVBoxLayout(body);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  const AppTheme &th = theme();
 
   auto *header = new QHBoxLayout;
-  header->addWidget(text(m_translations.text(TextKey(u"order.new_order")), th,
-                         TextRole::headlineSmall, glass().text),
+  header->addWidget(new ThemedLabel(m_translations.text(TextKey(u"order.new_order")),
+                                    TextRole::headlineSmall, &GlassPalette::text),
                     1);
   m_badge = new PillBadge({}, glass().accent);
   header->addWidget(m_badge);
@@ -67,16 +59,16 @@ CartPanel::CartPanel(CartNotifier &cart, const Translations &translations, QWidg
   // setWidget turns the fill on; the panel's glass shows through the list.
   m_lines->setAutoFillBackground(false);
   column->addWidget(m_scroll, 1);
-  m_hint = text(m_translations.text(TextKey(u"order.cart_hint")), th, TextRole::bodyMedium,
-                glass().textSecondary);
+  m_hint = new ThemedLabel(m_translations.text(TextKey(u"order.cart_hint")), TextRole::bodyMedium,
+                           &GlassPalette::textSecondary);
   m_hint->setAlignment(Qt::AlignCenter);
   m_hint->setWordWrap(true);
   column->addWidget(m_hint, 1);
 
   auto *totalRow = new QHBoxLayout;
-  totalRow->addWidget(
-      text(m_translations.text(TextKey(u"order.total")), th, TextRole::titleMedium, glass().text),
-      1);
+  totalRow->addWidget(new ThemedLabel(m_translations.text(TextKey(u"order.total")),
+                                      TextRole::titleMedium, &GlassPalette::text),
+                      1);
   m_total = new MoneyText(0);
   m_total->setTextStyle(TextRole::headlineMedium);
   m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -91,8 +83,8 @@ CartPanel::CartPanel(CartNotifier &cart, const Translations &translations, QWidg
   connect(m_send, &Pressable::tapped, this, &CartPanel::sendRequested);
   column->addWidget(m_send);
   column->addSpacing(kPanelHintGap);
-  auto *shortcut = text(m_translations.text(TextKey(u"order.shortcut_hint")), th,
-                        TextRole::labelSmall, glass().textSecondary);
+  auto *shortcut = new ThemedLabel(m_translations.text(TextKey(u"order.shortcut_hint")),
+                                   TextRole::labelSmall, &GlassPalette::textSecondary);
   shortcut->setAlignment(Qt::AlignCenter);
   column->addWidget(shortcut);
   setChild(body);

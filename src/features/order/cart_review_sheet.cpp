@@ -4,6 +4,7 @@
 #include "design/glass_button.h"
 #include "design/kit_context.h"
 #include "design/money_text.h"
+#include "design/themed_label.h"
 #include "features/order/cart_lines_list.h"
 #include "features/order/cart_notifier.h"
 
@@ -24,9 +25,8 @@ CartReviewSheet::CartReviewSheet(CartNotifier &cart, const Translations &transla
   m_lines = new CartLinesList(m_cart, translations);
   column->addWidget(m_lines);
   auto *totalRow = new QHBoxLayout;
-  auto *label = new QLabel(translations.text(TextKey(u"order.total")));
-  const KitContext &kit = KitContext::of(this);
-  label->setFont(kit.theme().font(TextRole::titleMedium, 0, QFont::Bold));
+  auto *label = new ThemedLabel(translations.text(TextKey(u"order.total")), TextRole::titleMedium);
+  label->setRole(TextRole::titleMedium, 0, QFont::Bold);
   totalRow->addWidget(label, 1);
   m_total = new MoneyText(0);
   m_total->setTextStyle(TextRole::titleMedium);

@@ -463,7 +463,8 @@ void OrderScreen::applyWindowClass() {
 }
 
 void OrderScreen::placeBar() {
-  if (!m_bar->isVisible()) return;
+  // Placed also while the screen is not shown yet: it may be shown at this very size.
+  if (m_bar->isHidden()) return;
   const int height = m_bar->sizeHint().height();
   m_bar->setGeometry(kBarSide, this->height() - height - kBarBottom, width() - 2 * kBarSide,
                      height);

@@ -103,9 +103,12 @@ void ProductImage::paint(QPainter &p, const QRectF &area, const QWidget *owner,
     const double scale = std::min({1.0, box.width() / std::max(1.0, fm.horizontalAdvance(text)),
                                    box.height() / std::max(1.0, fm.height())});
     if (scale < 1) font.setPixelSize(std::max(1, int(font.pixelSize() * scale)));
-    p.setFont(font);
-    p.setPen(letter);
-    p.drawText(box, Qt::AlignCenter, text);
+    // The initial stands in for a picture: painted as a shape, not read as text.
+    const QFontMetricsF scaled(font);
+    QPainterPath glyph;
+    glyph.addText(box.center().x() - scaled.horizontalAdvance(text) / 2,
+                  box.center().y() + (scaled.ascent() - scaled.descent()) / 2, font, text);
+    p.fillPath(glyph, letter);
   }
   p.restore();
 }

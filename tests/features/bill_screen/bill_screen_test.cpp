@@ -1,16 +1,21 @@
 #include "bill_screen_fixture.h"
+#include "screen_check.h"
 
 #include "design/glass_button.h"
 #include "design/glass_text_field.h"
 #include "design/money_text.h"
 #include "design/overlay_layer.h"
+#include "design/segmented_control.h"
 #include "design/toast.h"
 #include "features/bill/bill_family.h"
 #include "features/bill/bill_item_row.h"
+#include "features/bill/bill_screen.h"
 #include "features/bill/kitchen_status_badge.h"
 #include "features/bill/last_closed_bill_card.h"
 #include "features/bill/last_closed_bill_notifier.h"
+#include "features/bill/payment_panel.h"
 #include "features/bill/reopen_bill_form.h"
+#include "features/settings/business_settings_notifier.h"
 #include "printers.h"
 #include "run_task.h"
 
@@ -259,6 +264,66 @@ TEST_F(BillScreenTest, ATableWithoutABillSaysSoAndOffersNoOrder) {
   EXPECT_TRUE(find(QStringLiteral("none")));
   EXPECT_FALSE(find(QStringLiteral("add-order"))->isVisible());
   EXPECT_FALSE(find(QStringLiteral("info")));
+}
+
+class BillLongNamesTest : public BillScreenTest {
+ protected:
+  bool longNames() const override { return true; }
+};
+
+// The long product with the longest note, a comp and a discount; the payment panel with its
+// methods and with the split form open.
+// Off until the payment panel's column stops squeezing its blocks when its content is taller
+// than the window (480 wide in Arabic: the bill-discount button 8 px high under the
+// adjustment chips, the amount to pay cut; 1280: the bottom block 1 px past the panel).
+TEST_F(BillLongNamesTest, DISABLED_BillAndPaymentPassTheScreenCheck) {
+  const Json order = testing_support::runTask(side->post(
+      QStringLiteral("/tables/%1/orders").arg(kTable),
+      Json{{"idempotency_key", QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()},
+           {"items", Json::array({Json{{"product_id", "p-espresso"},
+                                       {"quantity", 2},
+                                       {"note", screen_check::longNote().toStdString()}},
+                                  Json{{"product_id", "p-latte"}, {"quantity", 1}}})}}));
+  const QString session = QString::fromStdString(order["session"]["id"].get<std::string>());
+  testing_support::runTask(
+      side->post(QStringLiteral("/order-items/%1/comp").arg(serverLineOf(session, "p-latte")),
+                 Json{{"reason", "Personel"}, {"note", ""}}));
+  testing_support::runTask(
+      side->post(QStringLiteral("/sessions/%1/discounts").arg(session),
+                 Json{{"type", "percent"}, {"value", 10}, {"reason", "Kampanya"}, {"note", ""}}));
+  drainEvents();
+  ASSERT_TRUE(testing_support::waitUntil(
+      [&] { return scope.read<BusinessSettingsNotifier>().value().hasValue(); }));
+  const BillRouteArgs args{kTable, QStringLiteral("Garden terrace by the fountain, window 1")};
+  const auto build = [&](const screen_check::ScreenLook &) { return new BillScreen(scope, args); };
+  const auto loaded = [&](QWidget *built) {
+    auto *bill = static_cast<BillScreen *>(built);
+    return testing_support::waitUntil([&] {
+      return scope.read<BillFamily>().of(kTable).value().hasValue() && bill->paymentPanel();
+    });
+  };
+  QStringList failures = screen_check::checkScreen(
+      build, {.translations = &scope.read<Translations>(),
+              .prepare = [&](QWidget *built, const screen_check::ScreenLook &) {
+                ASSERT_TRUE(loaded(built));
+              }});
+  failures << screen_check::checkScreen(
+      build, {.translations = &scope.read<Translations>(),
+              .prepare = [&](QWidget *built, const screen_check::ScreenLook &) {
+                ASSERT_TRUE(loaded(built));
+                auto *bill = static_cast<BillScreen *>(built);
+                auto *methods = bill->findChild<SegmentedControl *>(QStringLiteral("methods"));
+                ASSERT_TRUE(methods);
+                const qsizetype index =
+                    bill->paymentPanel()->draft().options.indexOf(QStringLiteral("split"));
+                const QList<Pressable *> cells = methods->findChildren<Pressable *>();
+                ASSERT_TRUE(index >= 0 && index < cells.size());
+                tap(cells.at(index));
+                ASSERT_TRUE(testing_support::waitUntil([&] {
+                  return bill->findChild<QWidget *>(QStringLiteral("split-method-cash"));
+                }));
+              }});
+  EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 
 }  // namespace

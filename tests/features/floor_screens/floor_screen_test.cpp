@@ -17,6 +17,7 @@
 #include "floor_screens_fixture.h"
 #include "printers.h"
 #include "run_task.h"
+#include "screen_check.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -219,6 +220,22 @@ TEST_F(ManagerFloorTest, AddTableSavesTheTrimmedTextsAndARefusalKeepsTheSheetOpe
   EXPECT_TRUE(waitUntil([&] { return toastShown(tr(TextKey(u"floor.table_created"))); }));
   EXPECT_TRUE(
       waitUntil([&] { return screen->areaNames().contains(tr(TextKey(u"floor.default_area"))); }));
+}
+
+class FloorLongNamesTest : public FloorScreenTest {
+ protected:
+  bool longNames() const override { return true; }
+};
+
+TEST_F(FloorLongNamesTest, FloorPassesTheScreenCheck) {
+  const QStringList failures = screen_check::checkScreen(
+      [&](const screen_check::ScreenLook &) { return new FloorScreen(scope); },
+      {.translations = &scope.read<Translations>(),
+       .prepare = [](QWidget *screen, const screen_check::ScreenLook &) {
+         auto *floor = static_cast<FloorScreen *>(screen);
+         ASSERT_TRUE(waitUntil([&] { return floor->tileFor(QStringLiteral("t-h1")); }));
+       }});
+  EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "floor_screens_fixture.h"
 #include "printers.h"
 #include "run_task.h"
+#include "screen_check.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -309,6 +310,30 @@ TEST(ProductImage, PlaceholderDependsOnlyOnTheName) {
   EXPECT_EQ(ProductImage::initial(QString()), QString());
   EXPECT_EQ(ProductTile::nameLinesFor(140), 3);
   EXPECT_EQ(ProductTile::nameLinesFor(139.5), 2);
+}
+
+class OrderLongNamesTest : public OrderScreenTest {
+ protected:
+  bool longNames() const override { return true; }
+};
+
+// The long product in the cart with the longest note, and a second line under it.
+TEST_F(OrderLongNamesTest, OrderScreenPassesTheScreenCheck) {
+  const OrderRouteArgs args{QStringLiteral("t-h1"),
+                            QStringLiteral("Garden terrace by the fountain, window 1"),
+                            QStringLiteral("b-hall")};
+  const QStringList failures = screen_check::checkScreen(
+      [&](const screen_check::ScreenLook &) { return new OrderScreen(scope, args); },
+      {.translations = &scope.read<Translations>(),
+       .prepare = [&](QWidget *screen, const screen_check::ScreenLook &) {
+         auto *order = static_cast<OrderScreen *>(screen);
+         ASSERT_TRUE(waitUntil([&] { return order->tileFor(espresso) && order->tileFor(latte); }));
+         if (cartOf("t-h1").value().count() > 0) return;
+         click(order->tileFor(espresso));
+         click(order->tileFor(latte));
+         cartOf("t-h1").setNote(espresso, screen_check::longNote());
+       }});
+  EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 
 }  // namespace

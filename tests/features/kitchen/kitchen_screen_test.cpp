@@ -23,6 +23,7 @@
 #include "models/print_to.h"
 #include "printers.h"
 #include "run_task.h"
+#include "screen_check.h"
 
 #include <QPointer>
 #include <QStackedWidget>
@@ -391,6 +392,24 @@ TEST_F(KitchenScreenTest, TheFourthTicketLandsInTheFirstColumn) {
   EXPECT_EQ(cards[3]->x(), cards[0]->x());
   EXPECT_GT(cards[3]->y(), cards[0]->y());
   EXPECT_GT(cards[1]->x(), cards[0]->x());
+}
+
+class KitchenLongNamesTest : public KitchenScreenTest {
+ protected:
+  bool longNames() const override { return true; }
+};
+
+TEST_F(KitchenLongNamesTest, KitchenPassesTheScreenCheck) {
+  placeOrder(QStringLiteral("t-h1"), {{"p-espresso", 2}, {"p-burger", 1}});
+  loadedBoard();
+  const QStringList failures = screen_check::checkScreen(
+      [&](const screen_check::ScreenLook &) { return new KitchenScreen(scope); },
+      {.translations = &scope.read<Translations>(),
+       .prepare = [&](QWidget *built, const screen_check::ScreenLook &) {
+         auto *screen = static_cast<KitchenScreen *>(built);
+         ASSERT_TRUE(waitUntil([&] { return !screen->board()->cards().isEmpty(); }));
+       }});
+  EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 
 }  // namespace
