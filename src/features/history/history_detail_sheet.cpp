@@ -59,8 +59,8 @@ HistoryDetailSheet::HistoryDetailSheet(HistoryEntry entry, const StaffNames &nam
   column->addSpacing(12);
   column->addWidget(factsBlock());
   column->addSpacing(16);
-  QLabel *caption = bill_blocks::text(*this, translations.text(TextKey(u"history.items")).toUpper(),
-                                      TextRole::labelMedium, glass().textSecondary);
+  QLabel *caption = bill_blocks::text(translations.text(TextKey(u"history.items")).toUpper(),
+                                      TextRole::labelMedium, &GlassPalette::textSecondary);
   QFont font = caption->font();
   font.setWeight(QFont::DemiBold);
   font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
@@ -108,8 +108,8 @@ QWidget *HistoryDetailSheet::factsBlock() {
   for (qsizetype i = 0; i < m_facts.size(); ++i) {
     if (i > 0) rows->addWidget(new DividerLine(0));
     QLabel *label =
-        bill_blocks::text(*this, m_facts[i].first, TextRole::bodyMedium, glass().textSecondary);
-    QLabel *value = bill_blocks::text(*this, m_facts[i].second, TextRole::bodyMedium);
+        bill_blocks::text(m_facts[i].first, TextRole::bodyMedium, &GlassPalette::textSecondary);
+    QLabel *value = bill_blocks::text(m_facts[i].second, TextRole::bodyMedium);
     value->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     label->setWordWrap(false);
     QWidget *row = detailRow(label, value, 16);
@@ -130,8 +130,8 @@ QWidget *HistoryDetailSheet::itemsBlock() {
   rows->setSpacing(0);
   const QList<BillItem> &items = m_entry.bill().items();
   if (items.isEmpty()) {
-    QLabel *none = bill_blocks::text(*this, m_translations.text(TextKey(u"history.no_items")),
-                                     TextRole::bodyMedium, glass().textSecondary);
+    QLabel *none = bill_blocks::text(m_translations.text(TextKey(u"history.no_items")),
+                                     TextRole::bodyMedium, &GlassPalette::textSecondary);
     none->setContentsMargins(0, 12, 0, 12);
     rows->addWidget(none);
   }
@@ -152,9 +152,9 @@ QWidget *HistoryDetailSheet::totalsBlock() {
   rows->setSpacing(0);
   auto *total = new MoneyText(bill.total());
   total->setTextStyle(TextRole::titleMedium);
-  rows->addWidget(detailRow(bill_blocks::text(*this, m_translations.text(TextKey(u"history.total")),
-                                              TextRole::titleMedium),
-                            total, 12));
+  rows->addWidget(detailRow(
+      bill_blocks::text(m_translations.text(TextKey(u"history.total")), TextRole::titleMedium),
+      total, 12));
 
   int cancelledCount = 0;
   qint64 cancelledAmount = 0;
@@ -166,11 +166,10 @@ QWidget *HistoryDetailSheet::totalsBlock() {
   if (cancelledCount > 0) {
     rows->addSpacing(4);
     rows->addWidget(
-        bill_blocks::text(*this,
-                          m_translations.text(TextKey(u"bill.cancelled_summary"),
+        bill_blocks::text(m_translations.text(TextKey(u"bill.cancelled_summary"),
                                               {{"n", QString::number(cancelledCount)},
                                                {"amount", formatMoney(this, cancelledAmount)}}),
-                          TextRole::bodySmall, glass().textSecondary));
+                          TextRole::bodySmall, &GlassPalette::textSecondary));
   }
   const QString minus(QChar(0x2212));
   const std::tuple<TextKey, qint64, QString> adjustments[] = {
@@ -185,9 +184,9 @@ QWidget *HistoryDetailSheet::totalsBlock() {
     const QString value = sign + formatMoney(this, amount);
     m_totalLines << label + u'|' + value;
     rows->addSpacing(4);
-    QLabel *end = bill_blocks::text(*this, value, TextRole::bodySmall);
+    QLabel *end = bill_blocks::text(value, TextRole::bodySmall);
     end->setWordWrap(false);
-    rows->addWidget(detailRow(bill_blocks::text(*this, label, TextRole::bodySmall), end, 12));
+    rows->addWidget(detailRow(bill_blocks::text(label, TextRole::bodySmall), end, 12));
   }
   if (!bill.payments().isEmpty()) {
     rows->addSpacing(12);
@@ -201,14 +200,14 @@ QWidget *HistoryDetailSheet::totalsBlock() {
       auto *amount = new MoneyText(payment.amount());
       amount->setTextStyle(TextRole::bodyMedium);
       QWidget *row = detailRow(
-          bill_blocks::text(*this, label, TextRole::bodyMedium, glass().textSecondary), amount, 12);
+          bill_blocks::text(label, TextRole::bodyMedium, &GlassPalette::textSecondary), amount, 12);
       row->layout()->setContentsMargins(0, 4, 0, 4);
       rows->addWidget(row);
     }
   } else if (bill.status() == BillStatus::voided) {
     rows->addSpacing(8);
-    rows->addWidget(bill_blocks::text(*this, m_translations.text(TextKey(u"history.void_hint")),
-                                      TextRole::bodySmall, glass().textSecondary));
+    rows->addWidget(bill_blocks::text(m_translations.text(TextKey(u"history.void_hint")),
+                                      TextRole::bodySmall, &GlassPalette::textSecondary));
   }
   surface->setChild(content);
   return surface;

@@ -22,19 +22,20 @@ void strike(QLabel *label) {
 HistoryItemRow::HistoryItemRow(BillItem item, const Translations &translations, QWidget *parent)
     : KitWidget(parent), m_item(std::move(item)) {
   const bool cancelled = m_item.cancelled();
-  const QColor nameColour = cancelled ? glass().textSecondary : glass().text;
+  const TextColour nameColour =
+      cancelled ? TextColour(&GlassPalette::textSecondary) : TextColour(&GlassPalette::text);
   auto *row = new QHBoxLayout(this);
   row->setContentsMargins(0, 10, 0, 10);
   row->setSpacing(8);
-  QLabel *quantity = bill_blocks::text(*this, QString::number(m_item.quantity()) + u'×',
-                                       TextRole::bodyMedium, glass().textSecondary);
+  QLabel *quantity = bill_blocks::text(QString::number(m_item.quantity()) + u'×',
+                                       TextRole::bodyMedium, &GlassPalette::textSecondary);
   quantity->setFixedWidth(kItemQuantityWidth);
   quantity->setWordWrap(false);
   row->addWidget(quantity, 0, Qt::AlignTop);
 
   auto *column = new QVBoxLayout;
   column->setSpacing(0);
-  m_name = bill_blocks::text(*this, m_item.productName(), TextRole::bodyMedium, nameColour);
+  m_name = bill_blocks::text(m_item.productName(), TextRole::bodyMedium, nameColour);
   if (cancelled) strike(m_name);
   column->addWidget(m_name);
   QStringList sub;
@@ -43,9 +44,9 @@ HistoryItemRow::HistoryItemRow(BillItem item, const Translations &translations, 
     sub << translations.text(TextKey(u"bill.cancelled_reason"),
                              {{"reason", m_item.cancelReason().value_or(QString())}});
   if (!sub.isEmpty()) {
-    m_sub =
-        bill_blocks::text(*this, sub.join(QStringLiteral(" · ")), TextRole::bodySmall,
-                          cancelled ? glass().readable(bill_blocks::kRed) : glass().textSecondary);
+    m_sub = bill_blocks::text(sub.join(QStringLiteral(" · ")), TextRole::bodySmall,
+                              cancelled ? bill_blocks::readable(bill_blocks::kRed)
+                                        : TextColour(&GlassPalette::textSecondary));
     column->addWidget(m_sub);
   }
   const QString prep = m_item.prepStatus();
@@ -68,13 +69,13 @@ HistoryItemRow::HistoryItemRow(BillItem item, const Translations &translations, 
   if (cancelled) {
     // MoneyText paints in its role's font; a struck amount is a plain label.
     QLabel *amount =
-        bill_blocks::text(*this, formatMoney(this, lineAmount), TextRole::bodyMedium, nameColour);
+        bill_blocks::text(formatMoney(this, lineAmount), TextRole::bodyMedium, nameColour);
     amount->setWordWrap(false);
     strike(amount);
     row->addWidget(amount, 0, Qt::AlignTop);
   } else {
     auto *amount = new MoneyText(lineAmount);
-    amount->setTextStyle(TextRole::bodyMedium, nameColour);
+    amount->setTextStyle(TextRole::bodyMedium);
     row->addWidget(amount, 0, Qt::AlignTop);
   }
 }

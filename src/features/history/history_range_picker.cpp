@@ -20,8 +20,8 @@ HistoryRangePicker::HistoryRangePicker(QDate today, std::optional<HistoryDays> i
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(12);
-  column->addWidget(bill_blocks::text(*this, translations.text(TextKey(u"history.custom_pick")),
-                                      TextRole::bodyMedium, glass().textSecondary));
+  column->addWidget(bill_blocks::text(translations.text(TextKey(u"history.custom_pick")),
+                                      TextRole::bodyMedium, &GlassPalette::textSecondary));
   m_calendar->setMinimumDate(firstSelectable(today));
   m_calendar->setMaximumDate(today);
   m_calendar->setSelectedDate(initial ? initial->first : today);
