@@ -138,7 +138,8 @@ void ActivityEntryCard::build() {
       m_rawButton =
           new GlassButton(m_fields.rawShown ? m_translations.text(TextKey(u"activity.hide_raw"))
                                             : m_translations.text(TextKey(u"activity.show_raw")),
-                          GlassButtonVariant::ghost);
+                          // A ghost's accent text is too faint on the tinted cards in dark.
+                          GlassButtonVariant::glass);
       m_rawButton->setFixedHeight(kRawButtonHeight);
       if (m_fields.onToggleRaw)
         connect(m_rawButton, &Pressable::tapped, this, m_fields.onToggleRaw);

@@ -3,6 +3,7 @@
 #include "core/i18n/translations.h"
 #include "design/money_text.h"
 #include "design/pill_badge.h"
+#include "design/themed_label.h"
 #include "features/bill/bill_blocks.h"
 
 #include <QHBoxLayout>
@@ -12,7 +13,9 @@
 namespace {
 constexpr int kItemQuantityWidth = 32;
 
+// A themed label sets its own font on each theme change, so it is told to keep the strike.
 void strike(QLabel *label) {
+  if (auto *themed = qobject_cast<ThemedLabel *>(label)) return themed->setStrikeOut(true);
   QFont font = label->font();
   font.setStrikeOut(true);
   label->setFont(font);

@@ -135,8 +135,9 @@ void ReportShareLabel::paintEvent(QPaintEvent *) {
   p.setPen(glass().text);
   ShareLabelLayout laid;
   layOutShareLabel(laid, theme(), glass(), m_label, m_detail, width());
+  // The line is aligned when drawn, so no offset of our own is added below.
   laid.layout.setTextOption(QTextOption(
-      layoutDirection() == Qt::RightToLeft ? Qt::AlignRight | Qt::AlignAbsolute : Qt::AlignLeft));
+      Qt::AlignAbsolute | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft)));
   for (int i = 0; i < laid.lines; ++i) {
     const QTextLine line = laid.layout.lineAt(i);
     const bool last = i + 1 == laid.lines;
@@ -152,8 +153,7 @@ void ReportShareLabel::paintEvent(QPaintEvent *) {
           rest);
       continue;
     }
-    const double x = layoutDirection() == Qt::RightToLeft ? width() - line.naturalTextWidth() : 0;
-    line.draw(&p, QPointF(x - line.x(), 0));
+    line.draw(&p, QPointF(0, 0));
   }
 }
 

@@ -16,6 +16,8 @@ void RestaurantFixture::SetUp() {
   QStandardPaths::setTestModeEnabled(true);
   server = std::make_unique<DevServer>(DevServerOptions::forTests());
   ASSERT_NE(server->start(), 0) << server->errorString().toStdString();
+  for (const TableSession &session : server->tables().of(QStringLiteral("t-demo")).sessions)
+    ++m_seededSessions[session.tableId];
 }
 
 void RestaurantFixture::TearDown() {
@@ -86,7 +88,7 @@ int RestaurantFixture::sessionsOnServer(const QString &tableId) {
   int count = 0;
   for (const TableSession &session : server->tables().of(QStringLiteral("t-demo")).sessions)
     count += session.tableId == tableId;
-  return count;
+  return count - m_seededSessions.value(tableId);
 }
 
 }  // namespace e2e_testing

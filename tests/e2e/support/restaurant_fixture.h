@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QHash>
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -56,12 +58,15 @@ class RestaurantFixture : public ::testing::Test {
   int realtimeSockets();
   // The server's view of a session (its wire form and "order_count"), apart from any client.
   Json sessionOnServer(const QString &sessionId);
-  // How many sessions the table has had on the server.
+  // How many sessions the table has had on the server since the test began (the seed holds an
+  // archive of closed bills).
   int sessionsOnServer(const QString &tableId);
 
   std::unique_ptr<DevServer> server;  // outlives the clients, which talk to it
   std::vector<std::unique_ptr<RestaurantClient>> clients;
   std::vector<std::unique_ptr<ClientWindow>> windows;  // go before the clients they show
+ private:
+  QHash<QString, int> m_seededSessions;
 };
 
 }  // namespace e2e_testing
