@@ -35,6 +35,7 @@ DevServer::DevServer(DevServerOptions options, QObject *parent)
       m_kitchen(m_tableAccess),
       m_receivables(m_tableAccess),
       m_dailyReport(m_tableAccess),
+      m_menuAdmin(m_tableAccess),
       m_front(new HttpFront([this](HttpRequest r, HttpConnection *c) { dispatch(std::move(r), c); },
                             [this](const HttpRequest &r) { return admitUpgrade(r); },
                             [](const HttpRequest &r) {
@@ -53,6 +54,7 @@ DevServer::DevServer(DevServerOptions options, QObject *parent)
   m_modules = {&m_auth,    m_realtime,          &m_documents,    &m_venue,
                &m_catalog, &m_businessSettings, &m_billSessions, &m_orders,
                &m_closing, &m_kitchen,          &m_receivables,  &m_dailyReport};
+  m_modules.push_back(&m_menuAdmin);
   for (ServerModule *module : m_modules) module->addRoutes(m_routes);
   m_realtime->attach(m_front->websockets());
   if (m_options.testControl) addControlRoutes();

@@ -9,6 +9,7 @@
 #include "fault_injector.h"
 #include "http_connection.h"
 #include "kitchen_module.h"
+#include "menu_admin_module.h"
 #include "orders_module.h"
 #include "realtime_hub.h"
 #include "receivables_module.h"
@@ -121,6 +122,7 @@ class DevServer : public QObject {
   KitchenModule m_kitchen;
   ReceivablesModule m_receivables;
   DailyReportModule m_dailyReport;
+  MenuAdminModule m_menuAdmin;
   std::vector<ServerModule *> m_modules;
   RouteTable m_routes;
   RouteTable m_controlRoutes;

@@ -30,7 +30,7 @@ std::optional<HttpReply> TableServiceAccess::resolve(const RouteContext &context
 }
 
 void TableServiceAccess::emitEvent(const Caller &caller, const QString &type,
-                                   const QString &branchId, const Json &data) {
+                                   const std::optional<QString> &branchId, const Json &data) {
   m_realtime.emitEvent(caller.tenant->id, type, branchId, data);
 }
 

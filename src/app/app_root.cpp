@@ -20,12 +20,13 @@
 #include "features/auth_screens/login_screen.h"
 #include "features/auth_screens/totp_screen.h"
 #include "features/bill/bill_screen.h"
+#include "features/floor/floor_screen.h"
 #include "features/kitchen/kitchen_screen.h"
+#include "features/menu/menu_screen.h"
+#include "features/order/order_screen.h"
 #include "features/profile/profile_screen.h"
 #include "features/receivables/receivables_screen.h"
 #include "shell/home_shell_page.h"
-#include "features/floor/floor_screen.h"
-#include "features/order/order_screen.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -126,6 +127,8 @@ QWidget *AppRoot::buildPage(AppRouter &router, AppRoute route, const RouteArgs &
       return new PlaceholderPage(routeName(route));
     case AppRoute::FloorRoute:
       return new FloorScreen(m_scope);
+    case AppRoute::MenuRoute:
+      return new MenuScreen(m_scope);
     case AppRoute::OrderRoute:
       if (const auto *order = std::get_if<OrderRouteArgs>(&args))
         return new OrderScreen(m_scope, *order);

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 namespace {
 // Thirteen whole digits keep the minor units far inside 64 bits.
 constexpr qsizetype maxWholeDigits = 13;
@@ -37,7 +39,32 @@ qint64 parseMoneyInput(QStringView text) {
 }
 
 std::optional<qint64> parseMoneyText(QStringView text) {
-  const std::optional<qint64> minor = readMoneyText(text);
-  if (!minor || *minor < 0) return std::nullopt;
+  QString plain = text.toString();
+  plain.replace(u',', u'.');
+  const QStringView trimmed = QStringView(plain).trimmed();
+  const qsizetype point = trimmed.indexOf(u'.');
+  const QStringView whole = point < 0 ? trimmed : trimmed.left(point);
+  const QStringView decimals = point < 0 ? QStringView() : trimmed.mid(point + 1);
+  const auto digitsOnly = [](QStringView part) {
+    return std::all_of(part.begin(), part.end(),
+                       [](QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; });
+  };
+  if (whole.size() + decimals.size() == 0 || whole.size() > maxWholeDigits || !digitsOnly(whole) ||
+      !digitsOnly(decimals))
+    return std::nullopt;
+  qint64 minor = 0;
+  for (QChar c : whole) minor = minor * 10 + (c.unicode() - u'0');
+  for (qsizetype i = 0; i < 2; ++i)
+    minor = minor * 10 + (i < decimals.size() ? decimals[i].unicode() - u'0' : 0);
+  // Exact on the written digits: a double would make 0.285 × 100 round down.
+  if (decimals.size() > 2 && decimals[2].unicode() >= u'5') ++minor;
   return minor;
+}
+
+QString formatMoneyInput(qint64 minor) {
+  const qint64 magnitude = minor < 0 ? -minor : minor;
+  return QStringLiteral("%1%2,%3")
+      .arg(minor < 0 ? QStringLiteral("-") : QString())
+      .arg(magnitude / 100)
+      .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
 }

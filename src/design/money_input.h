@@ -15,5 +15,10 @@ std::optional<qint64> readMoneyText(QStringView text);
 // receivables and settings inputs.
 qint64 parseMoneyInput(QStringView text);
 
-// Minor units of a price: none unless the amount reads and is not negative.
+// Minor units of a price typed in the menu: digits with one "," or "." and any number of
+// decimals, rounded to the nearest minor unit with halves away from zero on the written
+// digits ("0,285" gives 29); none when empty, negative or not a plain amount.
 std::optional<qint64> parseMoneyText(QStringView text);
+
+// The price input's text of an amount: two decimals after ",", no grouping, no currency.
+QString formatMoneyInput(qint64 minor);

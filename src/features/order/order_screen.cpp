@@ -16,12 +16,12 @@
 #include "design/page_scaffold.h"
 #include "design/search_field.h"
 #include "design/section_bar.h"
-#include "design/section_label.h"
 #include "design/toast.h"
 #include "features/bill/bill_family.h"
 #include "features/branches/selected_branch_notifier.h"
 #include "features/floor/tables_family.h"
 #include "features/menu/branch_products_family.h"
+#include "features/menu/catalog_sections.h"
 #include "features/menu/order_categories_notifier.h"
 #include "features/order/cart_bar.h"
 #include "features/order/cart_family.h"
@@ -49,7 +49,6 @@ constexpr int kBarSide = 12;
 constexpr int kBarBottom = 12;
 constexpr int kSearchTop = 16;
 constexpr int kSectionsTop = 8;
-constexpr int kSectionBottom = 16;
 constexpr int kBarRoom = 24;
 constexpr int kStateMinHeight = 320;
 
@@ -327,7 +326,7 @@ void OrderScreen::showBodyState(QWidget *state) {
   m_bodyWidgets << box;
 }
 
-QWidget *OrderScreen::buildProductGrid(const QList<Product> &products) {
+QWidget *OrderScreen::buildProductGrid(const QList<Product> &products, bool insetByPage) {
   const CartState &state = m_cart.value();
   QList<ProductTile *> tiles;
   for (const Product &product : products) {
@@ -350,7 +349,7 @@ QWidget *OrderScreen::buildProductGrid(const QList<Product> &products) {
     m_tileOrder << id;
     tiles << tile;
   }
-  return new ProductGrid(tiles);
+  return new ProductGrid(tiles, insetByPage);
 }
 
 void OrderScreen::rebuildBody() {
@@ -389,45 +388,33 @@ void OrderScreen::rebuildBody() {
   // Category sections in the categories' order; products of unknown categories only by search.
   const QList<Category> *categories = m_scope.read<OrderCategoriesNotifier>().value().valueOrNull();
   if (!categories) return;
-  struct Section {
-    const Category *category;
-    QList<Product> products;
-  };
-  std::vector<Section> sections;
+  QList<CatalogSection> sections;
   for (const Category &category : *categories) {
     QList<Product> products;
     for (const Product &product : visible)
       if (product.categoryId() == category.id()) products << product;
-    if (!products.isEmpty()) sections.push_back({&category, products});
+    if (products.isEmpty()) continue;
+    CatalogSection section;
+    section.id = category.id();
+    section.title = category.name();
+    section.icon = category.icon();
+    section.imageUrl = category.imageUrl();
+    section.body = [this, products] { return buildProductGrid(products, false); };
+    sections << section;
+    m_sectionIds << category.id();
   }
-  if (sections.empty()) return;
+  if (sections.isEmpty()) return;
   auto *gap = new QWidget;
   gap->setFixedHeight(kSectionsTop);
   m_bodyLayout->addWidget(gap);
   m_bodyWidgets << gap;
-  QList<SectionEntry> entries;
-  for (const Section &section : sections) {
-    const Category &c = *section.category;
-    entries.append(
-        SectionEntry{std::nullopt, c.id(),
-                     c.icon().isEmpty() ? c.name() : c.icon() + QLatin1Char(' ') + c.name()});
-  }
-  auto *bar = new StickySectionBar(
-      entries, [this](const QString &id) -> QWidget * { return m_sectionKeys.value(id).data(); });
-  m_bodyLayout->addWidget(bar);
-  m_bodyWidgets << bar;
-  m_sectionBar = bar;
-  for (const Section &section : sections) {
-    const Category &c = *section.category;
-    auto *header =
-        new SectionLabel(c.icon().isEmpty() ? c.name() : c.icon() + QLatin1Char(' ') + c.name());
-    m_sectionKeys.insert(c.id(), header);
-    m_sectionIds << c.id();
-    m_bodyLayout->addWidget(header);
-    m_bodyWidgets << header;
-    QWidget *grid = inset(buildProductGrid(section.products), 0, kSectionBottom);
-    m_bodyLayout->addWidget(grid);
-    m_bodyWidgets << grid;
+  const QList<QWidget *> parts =
+      buildCatalogSections([this](const QString &id) { return sectionKeyFor(m_sectionKeys, id); },
+                           sections, {}, &m_images);
+  m_sectionBar = qobject_cast<StickySectionBar *>(parts.front());
+  for (QWidget *part : parts) {
+    m_bodyLayout->addWidget(part);
+    m_bodyWidgets << part;
   }
 }
 

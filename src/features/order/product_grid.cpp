@@ -11,8 +11,8 @@ constexpr double kCompactTile = 104;
 constexpr double kWideStep = 198;
 }  // namespace
 
-ProductGrid::ProductGrid(QList<ProductTile *> tiles, QWidget *parent)
-    : QWidget(parent), m_tiles(std::move(tiles)) {
+ProductGrid::ProductGrid(QList<ProductTile *> tiles, bool insetByPage, QWidget *parent)
+    : QWidget(parent), m_tiles(std::move(tiles)), m_insetByPage(insetByPage) {
   for (ProductTile *tile : m_tiles) tile->setParent(this);
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   policy.setHeightForWidth(true);
@@ -36,7 +36,7 @@ int ProductGrid::columns() const {
 }
 
 double ProductGrid::innerWidth(int width) const {
-  const QMarginsF pad = pagePadding(this);
+  const QMarginsF pad = m_insetByPage ? pagePadding(this) : QMarginsF();
   return std::max(1.0, width - pad.left() - pad.right());
 }
 
@@ -64,7 +64,7 @@ void ProductGrid::resizeEvent(QResizeEvent *) {
 }
 
 void ProductGrid::place() {
-  const QMarginsF pad = pagePadding(this);
+  const QMarginsF pad = m_insetByPage ? pagePadding(this) : QMarginsF();
   const double inner = innerWidth(width());
   const int columns = columnsFor(inner, compact());
   const double tileWidth = (inner - (columns - 1) * gap) / columns;

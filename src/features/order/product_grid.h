@@ -14,7 +14,9 @@ class ProductGrid : public QWidget {
   static constexpr int gap = 12;
 
   // Takes ownership of the tiles.
-  explicit ProductGrid(QList<ProductTile *> tiles, QWidget *parent = nullptr);
+  // `insetByPage` false: the grid's parent already keeps the page insets.
+  explicit ProductGrid(QList<ProductTile *> tiles, bool insetByPage = true,
+                       QWidget *parent = nullptr);
 
   const QList<ProductTile *> &tiles() const { return m_tiles; }
   // Columns for an available width and window class.
@@ -34,4 +36,5 @@ class ProductGrid : public QWidget {
   void place();
 
   QList<ProductTile *> m_tiles;
+  bool m_insetByPage;
 };
