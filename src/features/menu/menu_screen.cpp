@@ -15,6 +15,7 @@
 #include "design/section_bar.h"
 #include "design/toast.h"
 #include "features/branches/selected_branch_notifier.h"
+#include "features/menu/branch_price_dialog.h"
 #include "features/menu/branch_products_family.h"
 #include "features/menu/category_reorder_panel.h"
 #include "features/menu/menu_admin_notifier.h"
@@ -361,7 +362,7 @@ QWidget *MenuScreen::categoryBody(const Category &category, const QList<Product>
         if (m_branchId) toggleBranchAvailability(this, *m_branchId, product, on);
       });
       connect(tile, &MenuProductTile::branchPriceRequested, this, [this, product] {
-        if (m_branchId) emit branchPriceRequested(*m_branchId, product);
+        if (m_branchId) showBranchPriceDialog(this, *m_branchId, product);
       });
     }
     m_tiles.insert(product.id(), tile);

@@ -56,6 +56,8 @@ class MenuScreen : public KitWidget {
   static QCoro::Task<> toggleBranchAvailability(QPointer<MenuScreen> self, QString branchId,
                                                 Product product, bool available);
 
+  StateScope &scope() const { return m_scope; }
+
   // What tests look at.
   PageScaffold *page() const { return m_page; }
   SearchField *searchField() const { return m_search; }
@@ -74,7 +76,6 @@ class MenuScreen : public KitWidget {
   // The editors' entry points: none for a new record.
   void categoryEditorRequested(const std::optional<QString> &categoryId);
   void productEditorRequested(const std::optional<QString> &productId, const QString &categoryId);
-  void branchPriceRequested(const QString &branchId, const Product &product);
 
  private:
   void followBranch();

@@ -69,6 +69,8 @@ QString MenuScreenFixture::tr(const TextKey &key, const TextArgs &args) const {
 }
 
 void MenuScreenFixture::click(QWidget *widget) {
+  // A widget built on this turn of the loop has no place until its layout has run.
+  testing_support::waitUntil([widget] { return widget->isVisible() && !widget->size().isEmpty(); });
   QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
 

@@ -1,10 +1,16 @@
 #include "design/empty_state.h"
+#include "design/glass_button.h"
 #include "design/glass_chip.h"
 #include "design/glass_icon_button.h"
+#include "design/glass_text_field.h"
+#include "design/modal_surface.h"
+#include "design/overlay_layer.h"
 #include "design/pill_badge.h"
 #include "design/search_field.h"
 #include "design/section_bar.h"
 #include "design/toggle_switch.h"
+#include "features/menu/branch_price_dialog.h"
+#include "features/menu/branch_price_tag.h"
 #include "features/menu/catalog_section_header.h"
 #include "features/menu/menu_categories_notifier.h"
 #include "menu_screen_fixture.h"
@@ -35,6 +41,7 @@ class MenuScreenTest : public MenuScreenFixture {
   // moves with its row, so each step is placed from screen coordinates.
   void dragRow(int from, int to) {
     const QList<ReorderRow *> rows = menu->reorderPanel()->rows();
+    ASSERT_TRUE(waitUntil([&] { return !rows.back()->geometry().isEmpty(); }));  // laid out
     QWidget *handle = rows[from]->handle();
     const QPoint start = handle->mapToGlobal(handle->rect().center());
     const QPoint end =
@@ -208,6 +215,80 @@ TEST_F(MenuScreenTest, ProductChipShowsThatCategorysProductsAndFallsBackWhenItGo
   ASSERT_TRUE(waitUntil([&] { return !menu->reorderTarget().has_value(); }));
   ASSERT_NE(menu->reorderPanel(), nullptr);
   EXPECT_TRUE(menu->reorderPanel()->chips().front()->isSelected());
+}
+
+}  // namespace
+
+namespace {
+
+Product pricedProduct(qint64 price, std::optional<qint64> priceOverride) {
+  Product::Fields fields;
+  fields.id = QStringLiteral("p1");
+  fields.price = price;
+  fields.priceOverride = priceOverride;
+  fields.effectivePrice = priceOverride.value_or(price);
+  return Product(fields);
+}
+
+TEST(BranchPrice, ChangeSendsOnlyWhatDiffers) {
+  using Kind = BranchPriceChange::Kind;
+  struct Case {
+    std::optional<qint64> priceOverride;
+    SheetAction action;
+    const char *input;
+    BranchPriceChange expected;
+  };
+  const std::vector<Case> cases = {
+      {std::nullopt, SheetAction::save, "10,00", {}},     // the base price: nothing
+      {1200, SheetAction::save, "10", {Kind::clear, 0}},  // the base price: clear
+      {1200, SheetAction::save, "  ", {Kind::clear, 0}},  // empty: clear
+      {std::nullopt, SheetAction::save, "", {}},          // empty, none held: nothing
+      {std::nullopt, SheetAction::save, "12,345", {Kind::set, 1235}},
+      {1200, SheetAction::remove, "15", {Kind::clear, 0}},
+      {std::nullopt, SheetAction::save, "-2", {Kind::invalid, 0}},
+      {1000, SheetAction::save, "abc", {Kind::invalid, 0}}};
+  for (const Case &c : cases)
+    EXPECT_EQ(branchPriceChange(pricedProduct(1000, c.priceOverride), c.action,
+                                QString::fromUtf8(c.input)),
+              c.expected)
+        << c.input;
+}
+
+TEST_F(MenuScreenTest, BranchPriceDialogSendsTheRoundedPriceAndOffersClearingOnlyWithOne) {
+  waitForMenu();
+  MenuProductTile *latte = menu->tileFor(QStringLiteral("p-latte"));
+  click(latte->priceTag());
+  OverlayLayer &overlay = OverlayLayer::of(window.get());
+  ASSERT_TRUE(waitUntil([&] { return overlay.topSurface() != nullptr; }));
+  auto *sheet = overlay.topSurface()->findChild<BranchPriceSheet *>();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->clearButton(), nullptr);
+  EXPECT_TRUE(sheet->priceField()->text().isEmpty());
+  QTest::keyClicks(sheet->priceField()->input(), QStringLiteral("12,345"));
+  log().clear();
+  click(sheet->saveButton());
+  ASSERT_TRUE(waitUntil([&] { return toastShown(tr(TextKey(u"common.saved"))); }));
+  const auto put = log().matching("PUT", QStringLiteral("/branches/b-hall/products/p-latte"));
+  ASSERT_EQ(put.size(), 1u);
+  EXPECT_EQ(put.front().body, (Json{{"price_override", 1235}}));
+  ASSERT_TRUE(waitUntil([&] {
+    MenuProductTile *tile = menu->tileFor(QStringLiteral("p-latte"));
+    return tile && !tile->priceTag()->basePriceText().isEmpty();
+  }));
+
+  click(menu->tileFor(QStringLiteral("p-latte"))->priceTag());
+  ASSERT_TRUE(waitUntil([&] {
+    return overlay.topSurface() && overlay.topSurface()->findChild<BranchPriceSheet *>();
+  }));
+  sheet = overlay.topSurface()->findChild<BranchPriceSheet *>();
+  EXPECT_EQ(sheet->priceField()->text(), QStringLiteral("12,35"));
+  ASSERT_NE(sheet->clearButton(), nullptr);
+  log().clear();
+  click(sheet->clearButton());
+  ASSERT_TRUE(waitUntil(
+      [&] { return requests("PUT", QStringLiteral("/branches/b-hall/products/p-latte")) == 1; }));
+  EXPECT_EQ(log().matching("PUT", QStringLiteral("/branches/b-hall/products/*")).front().body,
+            (Json{{"clear_price", true}}));
 }
 
 }  // namespace
