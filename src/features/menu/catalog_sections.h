@@ -22,6 +22,8 @@ struct CatalogSection {
   std::function<void()> onEdit;  // none: no edit button
   std::optional<QString> editTooltip;
   std::function<QWidget *()> body;
+  // Above 0: the body is built only once its place (this high until then) comes into view.
+  int lazyHeight = 0;
 };
 
 // The stable handle by which the section bar finds a block: the header that bears it.

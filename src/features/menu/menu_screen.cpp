@@ -314,6 +314,7 @@ void MenuScreen::buildSections() {
     section.onEdit = [this, id = category.id()] { emit categoryEditorRequested(id); };
     section.editTooltip = m_translations.text(TextKey(u"menu.edit_category"));
     section.body = [this, category, rows] { return categoryBody(category, rows); };
+    section.lazyHeight = estimatedBodyHeight(rows);
     sections << section;
     m_sectionIds << category.id();
   }
@@ -326,6 +327,21 @@ void MenuScreen::buildSections() {
     m_bodyLayout->addWidget(part);
     m_bodyWidgets << part;
   }
+}
+
+// A category body's height before it is built: the rows at their usual height.
+int MenuScreen::estimatedBodyHeight(const QList<Product> &rows) const {
+  if (rows.isEmpty()) return 0;  // small: built at once
+  const QFontMetrics name(theme().font(TextRole::titleMedium));
+  const QFontMetrics small(theme().font(TextRole::bodySmall));
+  int height = 32;  // the station chip
+  for (const Product &product : rows) {
+    int tile =
+        std::max(48, name.height() +
+                         (product.description().trimmed().isEmpty() ? 0 : 2 * small.lineSpacing()));
+    height += tile + 24 + kMenuRowGap;
+  }
+  return height;
 }
 
 QWidget *MenuScreen::categoryBody(const Category &category, const QList<Product> &rows) {

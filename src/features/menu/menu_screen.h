@@ -86,6 +86,7 @@ class MenuScreen : public KitWidget {
   void buildSections();
   void buildReorderPanel();
   QWidget *categoryBody(const Category &category, const QList<Product> &rows);
+  int estimatedBodyHeight(const QList<Product> &rows) const;
   QList<Category> categories() const;
   std::optional<QList<Product>> products() const;
   QString query() const;

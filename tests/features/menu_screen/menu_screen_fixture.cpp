@@ -59,6 +59,14 @@ void MenuScreenFixture::waitForMenu() {
   }));
 }
 
+MenuProductTile *MenuScreenFixture::shownTile(const QString &productId) {
+  testing_support::waitUntil([&] {
+    MenuProductTile *tile = menu->tileFor(productId);
+    return tile && tile->isVisible() && !tile->size().isEmpty();
+  });
+  return menu->tileFor(productId);
+}
+
 void MenuScreenFixture::resizeWindow(int width, int height) {
   window->resize(width, height);
   QCoreApplication::processEvents();

@@ -25,6 +25,8 @@ class MenuScreenFixture : public TableServiceFixture {
   // Waits until the page shows its sections with the branch's products.
   void waitForMenu();
   void resizeWindow(int width, int height = 820);
+  // The product's row once it is built and placed (section bodies are built when shown).
+  MenuProductTile *shownTile(const QString &productId);
   bool toastShown(const QString &text) const { return shownToasts.contains(text); }
   QString tr(const TextKey &key, const TextArgs &args = {}) const;
   static void click(QWidget *widget);

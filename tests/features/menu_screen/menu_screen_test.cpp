@@ -5,6 +5,7 @@
 #include "design/glass_text_field.h"
 #include "design/modal_surface.h"
 #include "design/overlay_layer.h"
+#include "design/page_scaffold.h"
 #include "design/pill_badge.h"
 #include "design/search_field.h"
 #include "design/section_bar.h"
@@ -19,6 +20,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using features_testing::MenuScreenFixture;
@@ -35,7 +38,7 @@ class MenuScreenTest : public MenuScreenFixture {
   void search(const QString &text) {
     menu->searchField()->input()->clear();
     QTest::keyClicks(menu->searchField()->input(), text);
-    QCoreApplication::processEvents();
+    waitUntil([&] { return !menu->tiles().isEmpty() || menu->bodyState(); });
   }
   // Drags a reorder row by its handle to just past the middle of another row. The handle
   // moves with its row, so each step is placed from screen coordinates.
@@ -67,7 +70,7 @@ TEST_F(MenuScreenTest, SectionsShowEveryCategoryWithBadgesStationsAndHiddenTitle
   ASSERT_NE(chip, nullptr);
   EXPECT_TRUE(chip->accessibleName().endsWith(QStringLiteral(" · ") + hidden));
 
-  MenuProductTile *latte = menu->tileFor(QStringLiteral("p-latte"));
+  MenuProductTile *latte = shownTile(QStringLiteral("p-latte"));
   ASSERT_NE(latte, nullptr);
   ASSERT_NE(latte->soldOutBadge(), nullptr);
   EXPECT_FALSE(latte->availabilitySwitch()->isChecked());
@@ -94,12 +97,12 @@ TEST_F(MenuScreenTest, SearchTrimsIgnoresCaseAndSaysWhenNothingMatches) {
   ASSERT_NE(state, nullptr);
   EXPECT_EQ(state->title(), tr(TextKey(u"menu.search_empty")));
   click(menu->searchField()->clearButton());
-  EXPECT_GT(menu->sectionIds().size(), withMatch.size());
+  EXPECT_TRUE(waitUntil([&] { return menu->sectionIds().size() > withMatch.size(); }));
 }
 
 TEST_F(MenuScreenTest, AvailabilitySwitchWaitsForTheReloadedList) {
   waitForMenu();
-  MenuProductTile *latte = menu->tileFor(QStringLiteral("p-latte"));
+  MenuProductTile *latte = shownTile(QStringLiteral("p-latte"));
   ASSERT_TRUE(latte->availabilitySwitch()->isChecked());
   log().clear();
   click(latte->availabilitySwitch());
@@ -194,6 +197,7 @@ TEST_F(MenuScreenTest, RefusedOrderShowsTheConflictAndTheServersOrder) {
 
 TEST_F(MenuScreenTest, ProductChipShowsThatCategorysProductsAndFallsBackWhenItGoes) {
   waitForMenu();
+  ASSERT_NE(shownTile(QStringLiteral("p-latte")), nullptr);  // the coffee section is built
   QStringList coffee;
   for (MenuProductTile *tile : menu->tiles())
     if (tile->product().categoryId() == u"c-coffee") coffee << tile->product().id();
@@ -256,7 +260,7 @@ TEST(BranchPrice, ChangeSendsOnlyWhatDiffers) {
 
 TEST_F(MenuScreenTest, BranchPriceDialogSendsTheRoundedPriceAndOffersClearingOnlyWithOne) {
   waitForMenu();
-  MenuProductTile *latte = menu->tileFor(QStringLiteral("p-latte"));
+  MenuProductTile *latte = shownTile(QStringLiteral("p-latte"));
   click(latte->priceTag());
   OverlayLayer &overlay = OverlayLayer::of(window.get());
   ASSERT_TRUE(waitUntil([&] { return overlay.topSurface() != nullptr; }));
@@ -276,7 +280,7 @@ TEST_F(MenuScreenTest, BranchPriceDialogSendsTheRoundedPriceAndOffersClearingOnl
     return tile && !tile->priceTag()->basePriceText().isEmpty();
   }));
 
-  click(menu->tileFor(QStringLiteral("p-latte"))->priceTag());
+  click(shownTile(QStringLiteral("p-latte"))->priceTag());
   ASSERT_TRUE(waitUntil([&] {
     return overlay.topSurface() && overlay.topSurface()->findChild<BranchPriceSheet *>();
   }));
@@ -289,6 +293,25 @@ TEST_F(MenuScreenTest, BranchPriceDialogSendsTheRoundedPriceAndOffersClearingOnl
       [&] { return requests("PUT", QStringLiteral("/branches/b-hall/products/p-latte")) == 1; }));
   EXPECT_EQ(log().matching("PUT", QStringLiteral("/branches/b-hall/products/*")).front().body,
             (Json{{"clear_price", true}}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenuScreenTest, SectionsFarBelowAreBuiltOnlyWhenScrolledNear) {
+  resizeWindow(1280, 640);
+  waitForMenu();
+  const QString last = menu->sectionIds().back();
+  const auto builtOfLast = [&] {
+    for (MenuProductTile *tile : menu->tiles())
+      if (tile->product().categoryId() == last) return true;
+    return false;
+  };
+  ASSERT_FALSE(builtOfLast());
+  QScrollBar *bar = menu->page()->scrollArea()->verticalScrollBar();
+  bar->setValue(bar->maximum());
+  EXPECT_TRUE(waitUntil(builtOfLast));
 }
 
 }  // namespace
