@@ -9,8 +9,6 @@ class DailyReportModule : public ServerModule {
   explicit DailyReportModule(TableServiceAccess &access) : m_access(access) {}
   void addRoutes(RouteTable &routes) override;
 
-  static Json reportOf(const Caller &caller, const QStringList &branchIds, const QDate &day);
-
  private:
   HttpReply daily(const RouteContext &context);
 

@@ -26,6 +26,7 @@ DevServer::DevServer(DevServerOptions options, QObject *parent)
       m_realtime(new RealtimeHub(m_store, m_sessions, this)),
       m_tables(m_store),
       m_tableAccess(m_tables, *m_realtime),
+      m_branches(m_tableAccess),
       m_venue(m_tableAccess),
       m_catalog(m_tableAccess),
       m_businessSettings(m_tableAccess),
@@ -35,6 +36,7 @@ DevServer::DevServer(DevServerOptions options, QObject *parent)
       m_kitchen(m_tableAccess),
       m_receivables(m_tableAccess),
       m_dailyReport(m_tableAccess),
+      m_reportSummary(m_tableAccess),
       m_menuAdmin(m_tableAccess),
       m_front(new HttpFront([this](HttpRequest r, HttpConnection *c) { dispatch(std::move(r), c); },
                             [this](const HttpRequest &r) { return admitUpgrade(r); },
@@ -51,9 +53,9 @@ DevServer::DevServer(DevServerOptions options, QObject *parent)
   m_auth.onSessionsEnded([this](const QStringList &sessionIds) {
     m_realtime->closeSessionSockets(sessionIds, 4401, QStringLiteral("The sign-in has ended."));
   });
-  m_modules = {&m_auth,    m_realtime,          &m_documents,    &m_venue,
-               &m_catalog, &m_businessSettings, &m_billSessions, &m_orders,
-               &m_closing, &m_kitchen,          &m_receivables,  &m_dailyReport};
+  m_modules = {&m_auth,    m_realtime,          &m_documents,    &m_branches, &m_venue,
+               &m_catalog, &m_businessSettings, &m_billSessions, &m_orders,   &m_closing,
+               &m_kitchen, &m_receivables,      &m_dailyReport,  &m_reportSummary};
   m_modules.push_back(&m_menuAdmin);
   for (ServerModule *module : m_modules) module->addRoutes(m_routes);
   m_realtime->attach(m_front->websockets());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "auth_module.h"
+#include "branches_module.h"
 #include "business_settings_module.h"
 #include "catalog_module.h"
 #include "closing_module.h"
@@ -13,6 +14,7 @@
 #include "orders_module.h"
 #include "realtime_hub.h"
 #include "receivables_module.h"
+#include "report_summary_module.h"
 #include "request_log.h"
 #include "route_table.h"
 #include "session_registry.h"
@@ -83,6 +85,7 @@ class DevServer : public QObject {
   AuthModule &auth() { return m_auth; }
   // The table service's state: tables, catalogue, settings, bills and receivables per tenant.
   TableServiceStore &tables() { return m_tables; }
+  ReportSummaryModule &reportSummary() { return m_reportSummary; }
 
   // Open HTTP connections, websockets aside.
   int connectionCount() const;
@@ -113,6 +116,7 @@ class DevServer : public QObject {
   RealtimeHub *m_realtime;
   TableServiceStore m_tables;
   TableServiceAccess m_tableAccess;
+  BranchesModule m_branches;
   VenueModule m_venue;
   CatalogModule m_catalog;
   BusinessSettingsModule m_businessSettings;
@@ -122,6 +126,7 @@ class DevServer : public QObject {
   KitchenModule m_kitchen;
   ReceivablesModule m_receivables;
   DailyReportModule m_dailyReport;
+  ReportSummaryModule m_reportSummary;
   MenuAdminModule m_menuAdmin;
   std::vector<ServerModule *> m_modules;
   RouteTable m_routes;

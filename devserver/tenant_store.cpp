@@ -64,8 +64,9 @@ std::optional<QString> TenantStore::load(const Json &seed) {
       if (entry.contains("deletion_due_at") && !entry["deletion_due_at"].is_null())
         tenant.deletionDueAt = requiredTime(entry, "deletion_due_at");
       for (const Json &branch : entry.value("branches", Json::array()))
-        tenant.branches.push_back(
-            {requiredText(branch, "id"), requiredText(branch, "name"), jsonText(branch, "slug")});
+        tenant.branches.push_back({requiredText(branch, "id"), requiredText(branch, "name"),
+                                   jsonText(branch, "slug"), branch.value("is_active", true),
+                                   std::nullopt});
       for (const Json &user : entry.value("users", Json::array()))
         tenant.users.push_back(userFrom(user, tenant.id));
       tenant.seed = entry;

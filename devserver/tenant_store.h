@@ -13,6 +13,8 @@ struct TenantBranch {
   QString id;
   QString name;
   QString slug;
+  bool active = true;
+  std::optional<QDateTime> createdAt;  // none for the seeded branches
 };
 
 struct User {

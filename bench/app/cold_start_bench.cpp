@@ -1,5 +1,6 @@
 // Cold start to the first painted login frame: each iteration starts the probe as a new
-// process with an empty configuration folder and times it from the spawn to its report.
+// process with an empty configuration folder and times it from the spawn to its report, next
+// to an empty window of the same size started the same way.
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
@@ -46,7 +47,7 @@ std::vector<std::string> environmentFor(const std::string &platform,
   return env;
 }
 
-Launch launchProbe(const std::string &platform) {
+Launch launchProbe(const std::string &program, const std::string &platform) {
   Launch launch;
   char folder[] = "/tmp/zelpo-cold-XXXXXX";
   if (!mkdtemp(folder)) return {false, 0, 0, 0, "mkdtemp failed"};
@@ -62,8 +63,8 @@ Launch launchProbe(const std::string &platform) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, out[0]);
-  std::string program = COLD_START_PROBE;
-  char *argv[] = {program.data(), nullptr};
+  std::string path = program;
+  char *argv[] = {path.data(), nullptr};
 
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
@@ -99,25 +100,37 @@ Launch launchProbe(const std::string &platform) {
   return launch;
 }
 
+// Each iteration starts the client and then the empty window, so both see the same load.
 void coldStart(benchmark::State &state, const std::string &platform) {
   if (platform == "xcb" && !std::getenv("DISPLAY")) {
     state.SkipWithError("no DISPLAY: run under Xvfb for the xcb figures");
     return;
   }
   double peakMb = 0;
+  double emptyPeakMb = 0;
   double inProcessMs = 0;
+  double clientMs = 0;
+  double emptyMs = 0;
   for (auto _ : state) {
-    const Launch launch = launchProbe(platform);
-    if (!launch.ok) {
-      state.SkipWithError(launch.error.c_str());
+    const Launch launch = launchProbe(COLD_START_PROBE, platform);
+    const Launch empty = launchProbe(EMPTY_WINDOW_PROBE, platform);
+    if (!launch.ok || !empty.ok) {
+      state.SkipWithError((launch.ok ? empty : launch).error.c_str());
       return;
     }
     state.SetIterationTime(launch.wallMs / 1000.0);
     peakMb = std::max(peakMb, double(launch.peakKb) / 1024.0);
+    emptyPeakMb = std::max(emptyPeakMb, double(empty.peakKb) / 1024.0);
     inProcessMs += launch.inProcessMs;
+    clientMs += launch.wallMs;
+    emptyMs += empty.wallMs;
   }
+  const double n = double(state.iterations());
   state.counters["peak_MB"] = peakMb;
-  state.counters["from_main_ms"] = inProcessMs / double(state.iterations());
+  state.counters["empty_peak_MB"] = emptyPeakMb;
+  state.counters["from_main_ms"] = inProcessMs / n;
+  state.counters["empty_ms"] = emptyMs / n;
+  state.counters["ratio"] = clientMs / emptyMs;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "design/page_scaffold.h"
 #include "features/branches/branches_notifier.h"
 #include "features/floor/floor_screen.h"
+#include "features/floor/table_grid.h"
 #include "features/floor/tables_family.h"
 #include "features/menu/branch_products_family.h"
 #include "features/menu/order_categories_notifier.h"
@@ -13,13 +14,19 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QUuid>
+#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -112,35 +119,189 @@ double peakMegabytes() {
   return 0;
 }
 
-// Scrolls the page one step per frame, top to bottom and back, and times each paint.
-void scrollFrames(benchmark::State &state, QWidget &window, PageScaffold &page) {
-  QScrollBar *bar = page.scrollArea()->verticalScrollBar();
-  QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
-  QElapsedTimer clock;
-  qint64 nanos = 0;
-  double worst = 0;
-  int direction = 1;
-  for (auto _ : state) {
-    int next = bar->value() + direction * 48;
-    if (next >= bar->maximum() || next <= 0) direction = -direction;
-    bar->setValue(std::clamp(next, 0, bar->maximum()));
-    clock.start();
-    render(window, frame);
-    const qint64 spent = clock.nsecsElapsed();
-    nanos += spent;
-    worst = std::max(worst, spent / 1e6);
-    benchmark::DoNotOptimize(frame.constBits());
+// Starts the peak count again from what the process holds now, so a phase reports its own.
+void resetPeak() {
+  QFile refs(QStringLiteral("/proc/self/clear_refs"));
+  if (refs.open(QIODevice::WriteOnly)) refs.write("5");
+}
+
+// Runs the event loop until the layout no longer changes: the content's height has been the
+// same for a few turns, so the view scrolls over what a user would see.
+void settle(QScrollArea &area) {
+  int last = -1;
+  int stable = 0;
+  for (int turn = 0; turn < 200 && stable < 3; ++turn) {
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+    const int height = area.widget() ? area.widget()->height() : 0;
+    stable = height == last ? stable + 1 : 0;
+    last = height;
   }
-  state.counters["ms_per_frame"] = double(nanos) / 1e6 / double(state.iterations());
+}
+
+// The same floor drawn with stock widgets: a frame with three labels per table, grouped by
+// area under a label, in the same grid.
+QWidget *plainFloor(const QList<TableInfo> &list, QWidget *window) {
+  auto *area = new QScrollArea(window);
+  area->setWidgetResizable(true);
+  area->setFrameShape(QFrame::NoFrame);
+  auto *content = new QWidget;
+  auto *layout = new QVBoxLayout(content);
+  QString shownArea;
+  QList<QWidget *> tiles;
+  auto flush = [&] {
+    if (tiles.isEmpty()) return;
+    layout->addWidget(new TableGrid(tiles, 1.08, tableGridMinTileHeight()));
+    tiles.clear();
+  };
+  for (const TableInfo &table : list) {
+    if (table.area() != shownArea) {
+      flush();
+      shownArea = table.area();
+      layout->addWidget(new QLabel(shownArea));
+    }
+    auto *tile = new QFrame;
+    tile->setFrameShape(QFrame::StyledPanel);
+    tile->setAutoFillBackground(true);
+    auto *lines = new QVBoxLayout(tile);
+    lines->addWidget(new QLabel(table.name()));
+    lines->addStretch(1);
+    lines->addWidget(
+        new QLabel(table.bill() ? QStringLiteral("125,00 TL") : QStringLiteral("Free")));
+    lines->addWidget(new QLabel(QStringLiteral("Take order · 4 seats")));
+    tiles << tile;
+  }
+  flush();
+  layout->addStretch(1);
+  area->setWidget(content);
+  area->setGeometry(window->rect());
+  return area;
+}
+
+// The same menu drawn with stock widgets: a button per product in rows of the same cells,
+// under a label per category.
+QWidget *plainOrder(const QList<Category> &cats, const QList<Product> &list, QWidget *window) {
+  auto *area = new QScrollArea(window);
+  area->setWidgetResizable(true);
+  area->setFrameShape(QFrame::NoFrame);
+  auto *content = new QWidget;
+  auto *layout = new QVBoxLayout(content);
+  for (const Category &category : cats) {
+    layout->addWidget(new QLabel(category.name()));
+    auto *cells = new QWidget;
+    auto *grid = new QGridLayout(cells);
+    int index = 0;
+    for (const Product &product : list) {
+      if (product.categoryId() != category.id()) continue;
+      auto *tile = new QToolButton;
+      tile->setText(product.name() + QStringLiteral("\n50,00 TL"));
+      tile->setFixedSize(150, 190);
+      grid->addWidget(tile, index / 5, index % 5);
+      ++index;
+    }
+    layout->addWidget(cells);
+  }
+  layout->addStretch(1);
+  area->setWidget(content);
+  area->setGeometry(window->rect());
+  return area;
+}
+
+// One scroll step per frame, top to bottom and back; the view must really move.
+class Scroller {
+ public:
+  Scroller(QWidget &window, QScrollArea &area)
+      : m_window(window),
+        m_bar(*area.verticalScrollBar()),
+        m_frame(window.size(), QImage::Format_ARGB32_Premultiplied) {}
+  bool scrolls() const { return m_bar.maximum() > 0; }
+  // Moves one step and paints; returns the milliseconds the paint took.
+  double frame() {
+    const int before = m_bar.value();
+    int next = before + m_direction * 48;
+    if (next >= m_bar.maximum() || next <= 0) m_direction = -m_direction;
+    m_bar.setValue(std::clamp(next, 0, m_bar.maximum()));
+    if (m_bar.value() == before) ++m_stuck;
+    QElapsedTimer clock;
+    clock.start();
+    render(m_window, m_frame);
+    benchmark::DoNotOptimize(m_frame.constBits());
+    return double(clock.nsecsElapsed()) / 1e6;
+  }
+  int stuck() const { return m_stuck; }
+
+ private:
+  QWidget &m_window;
+  QScrollBar &m_bar;
+  QImage m_frame;
+  int m_direction = 1;
+  int m_stuck = 0;
+};
+
+// Times glass and plain frames in turn, so both see the same load.
+void scrollFrames(benchmark::State &state, QWidget &glassWindow, QScrollArea &glassArea,
+                  QWidget &plainWindow, QScrollArea &plainArea) {
+  Scroller glass(glassWindow, glassArea);
+  Scroller plain(plainWindow, plainArea);
+  if (!glass.scrolls() || !plain.scrolls()) {
+    state.SkipWithError("the content does not scroll: its layout never settled");
+    return;
+  }
+  double glassMs = 0, plainMs = 0, worst = 0;
+  for (auto _ : state) {
+    const double spent = glass.frame();
+    state.SetIterationTime(spent / 1e3);
+    glassMs += spent;
+    worst = std::max(worst, spent);
+    plainMs += plain.frame();
+  }
+  if (glass.stuck() > 0) state.SkipWithError("a frame did not move the view");
+  const double n = double(state.iterations());
+  state.counters["ms_per_frame"] = glassMs / n;
+  state.counters["plain_ms"] = plainMs / n;
+  state.counters["ratio"] = glassMs / plainMs;
   state.counters["worst_ms"] = worst;
   state.counters["peak_MB"] = peakMegabytes();
 }
 
+struct FirstPaintTimes {
+  double glassMs = 0;
+  double plainMs = 0;
+  double peakMb = 0;
+};
+
+void reportFirstPaint(benchmark::State &state, const FirstPaintTimes &t) {
+  const double n = double(state.iterations());
+  state.counters["ms_to_first_paint"] = t.glassMs / n;
+  state.counters["plain_ms"] = t.plainMs / n;
+  state.counters["ratio"] = t.glassMs / t.plainMs;
+  state.counters["peak_MB"] = t.peakMb;
+}
+
+// From the data to the first complete paint of the plain screen `build` makes.
+template <typename Build>
+double plainFirstPaint(Build build) {
+  QWidget window;
+  window.resize(1280, 820);
+  window.show();
+  QApplication::processEvents();
+  QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
+  QElapsedTimer clock;
+  clock.start();
+  auto *area = static_cast<QScrollArea *>(build(&window));
+  area->show();
+  settle(*area);
+  render(window, frame);
+  benchmark::DoNotOptimize(frame.constBits());
+  return double(clock.nsecsElapsed()) / 1e6;
+}
+
 void BM_FloorFirstPaint300Tables(benchmark::State &state) {
   const QList<TableInfo> list = tables(300);
-  QElapsedTimer clock;
-  qint64 nanos = 0;
+  FirstPaintTimes t;
   for (auto _ : state) {
+    t.plainMs += plainFirstPaint([&](QWidget *w) { return plainFloor(list, w); });
+    resetPeak();
     auto client = offlineScope();
     StateScope *scope = &client->scope;
     QWidget window;
@@ -150,20 +311,22 @@ void BM_FloorFirstPaint300Tables(benchmark::State &state) {
     window.show();
     QApplication::processEvents();
     QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
+    QElapsedTimer clock;
     clock.start();
     scope->read<TablesFamily>().tables(kBranch)->setData(list);
-    QApplication::sendPostedEvents();
+    settle(*floor->page()->scrollArea());
     render(window, frame);
-    const qint64 spent = clock.nsecsElapsed();
-    nanos += spent;
-    state.SetIterationTime(double(spent) / 1e9);  // only the data-to-paint span counts
+    const double spent = double(clock.nsecsElapsed()) / 1e6;
+    t.glassMs += spent;
+    state.SetIterationTime(spent / 1e3);  // only the data-to-paint span counts
     benchmark::DoNotOptimize(frame.constBits());
+    t.peakMb = std::max(t.peakMb, peakMegabytes());
   }
-  state.counters["ms_to_first_paint"] = double(nanos) / 1e6 / double(state.iterations());
-  state.counters["peak_MB"] = peakMegabytes();
+  reportFirstPaint(state, t);
 }
 
 void BM_FloorScroll300Tables(benchmark::State &state) {
+  const QList<TableInfo> list = tables(300);
   auto client = offlineScope();
   StateScope *scope = &client->scope;
   QWidget window;
@@ -171,17 +334,23 @@ void BM_FloorScroll300Tables(benchmark::State &state) {
   auto *floor = new FloorScreen(*scope, &window);
   floor->setGeometry(window.rect());
   window.show();
-  scope->read<TablesFamily>().tables(kBranch)->setData(tables(300));
-  QApplication::processEvents();
-  scrollFrames(state, window, *floor->page());
+  scope->read<TablesFamily>().tables(kBranch)->setData(list);
+  settle(*floor->page()->scrollArea());
+  QWidget plainWindow;
+  plainWindow.resize(1280, 820);
+  auto *plain = static_cast<QScrollArea *>(plainFloor(list, &plainWindow));
+  plainWindow.show();
+  settle(*plain);
+  scrollFrames(state, window, *floor->page()->scrollArea(), plainWindow, *plain);
 }
 
 void BM_OrderFirstPaint2000Products(benchmark::State &state) {
   const QList<Category> cats = categories(20);
   const QList<Product> list = products(2000, 20);
-  QElapsedTimer clock;
-  qint64 nanos = 0;
+  FirstPaintTimes t;
   for (auto _ : state) {
+    t.plainMs += plainFirstPaint([&](QWidget *w) { return plainOrder(cats, list, w); });
+    resetPeak();
     auto client = offlineScope();
     StateScope *scope = &client->scope;
     scope->read<OrderCategoriesNotifier>().setData(cats);
@@ -193,41 +362,55 @@ void BM_OrderFirstPaint2000Products(benchmark::State &state) {
     window.show();
     QApplication::processEvents();
     QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
+    QElapsedTimer clock;
     clock.start();
     scope->read<BranchProductsFamily>().products(kBranch)->setData(list);
-    QApplication::sendPostedEvents();
+    settle(*order->page()->scrollArea());
     render(window, frame);
-    const qint64 spent = clock.nsecsElapsed();
-    nanos += spent;
-    state.SetIterationTime(double(spent) / 1e9);  // only the data-to-paint span counts
+    const double spent = double(clock.nsecsElapsed()) / 1e6;
+    t.glassMs += spent;
+    state.SetIterationTime(spent / 1e3);  // only the data-to-paint span counts
     benchmark::DoNotOptimize(frame.constBits());
+    t.peakMb = std::max(t.peakMb, peakMegabytes());
   }
-  state.counters["ms_to_first_paint"] = double(nanos) / 1e6 / double(state.iterations());
-  state.counters["peak_MB"] = peakMegabytes();
+  reportFirstPaint(state, t);
 }
 
 void BM_OrderScroll2000Products(benchmark::State &state) {
+  const QList<Category> cats = categories(20);
+  const QList<Product> list = products(2000, 20);
   auto client = offlineScope();
   StateScope *scope = &client->scope;
-  scope->read<OrderCategoriesNotifier>().setData(categories(20));
+  scope->read<OrderCategoriesNotifier>().setData(cats);
   QWidget window;
   window.resize(1280, 820);
   auto *order = new OrderScreen(
       *scope, OrderRouteArgs{QStringLiteral("t-0"), QStringLiteral("Table 1"), kBranch}, &window);
   order->setGeometry(window.rect());
   window.show();
-  scope->read<BranchProductsFamily>().products(kBranch)->setData(products(2000, 20));
-  QApplication::processEvents();
-  scrollFrames(state, window, *order->page());
+  scope->read<BranchProductsFamily>().products(kBranch)->setData(list);
+  settle(*order->page()->scrollArea());
+  QWidget plainWindow;
+  plainWindow.resize(1280, 820);
+  auto *plain = static_cast<QScrollArea *>(plainOrder(cats, list, &plainWindow));
+  plainWindow.show();
+  settle(*plain);
+  scrollFrames(state, window, *order->page()->scrollArea(), plainWindow, *plain);
 }
 
-BENCHMARK(BM_FloorFirstPaint300Tables)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_FloorScroll300Tables)->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_FloorFirstPaint300Tables)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(BM_FloorScroll300Tables)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(120);
 BENCHMARK(BM_OrderFirstPaint2000Products)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-BENCHMARK(BM_OrderScroll2000Products)->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_OrderScroll2000Products)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(120);
 
 }  // namespace
 

@@ -10,7 +10,8 @@ TEST_F(VenueAndCatalogTest, BranchesAreThoseTheUserWorksAt) {
   EXPECT_EQ(all[0], Json({{"id", "b-hall"},
                           {"slug", "main-hall"},
                           {"name", "Main Hall"},
-                          {"address", "Moda Caddesi 12, Kadıköy, İstanbul"}}));
+                          {"address", "Moda Caddesi 12, Kadıköy, İstanbul"},
+                          {"is_active", true}}));
   const Json mine = api.get(QStringLiteral("/branches"), waiter).body["items"];
   ASSERT_EQ(mine.size(), 1u);
   EXPECT_EQ(mine[0]["id"], "b-hall");

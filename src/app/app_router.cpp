@@ -180,6 +180,17 @@ bool AppRouter::pop() {
   return true;
 }
 
+void AppRouter::popToFirst() {
+  if (m_stack.size() <= 1) return;
+  QWidget *previous = topPage();
+  QList<QPointer<QWidget>> gone;
+  while (m_stack.size() > 1) gone << m_stack.takeLast().page;
+  showTop(previous);
+  for (const QPointer<QWidget> &page : gone)
+    if (page) page->deleteLater();
+  emit stackChanged();
+}
+
 void AppRouter::replaceStack(const QList<AppRoute> &routes) {
   if (routes.isEmpty()) return;
   for (AppRoute route : routes)

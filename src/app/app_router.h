@@ -35,6 +35,7 @@ class AppRouter : public Navigator {
 
   bool push(AppRoute route, const RouteArgs &args = {}) override;
   bool pop() override;
+  void popToFirst() override;
   void replaceStack(const QList<AppRoute> &routes) override;
   AppRoute topRoute() const override;
 

@@ -42,19 +42,20 @@ void AmbientBackground::refresh() {
     m_image = {};
     m_stretched = {};
     m_blurred.clear();
-    m_pieces.clear();
     return;
   }
   const AmbientKey next = keyFor(size(), glass());
   if (next == m_key && !m_image.isNull()) {
-    if (m_stretched.size() != size() * devicePixelRatioF()) m_stretched = {};
+    if (m_stretched.size() != size() * devicePixelRatioF()) {
+      m_stretched = {};
+      m_blurred.clear();
+    }
     return;
   }
   m_key = next;
   m_image = kit().ambientCache().get(next);
   m_stretched = {};
   m_blurred.clear();
-  m_pieces.clear();
 }
 
 void AmbientBackground::resizeEvent(QResizeEvent *event) {
@@ -77,8 +78,12 @@ void AmbientBackground::paintEvent(QPaintEvent *event) {
   // The half-size backdrop, stretched once per size and then copied as it is.
   const qreal dpr = devicePixelRatioF();
   if (m_stretched.isNull()) {
-    m_stretched = QPixmap::fromImage(
-        m_image.scaled(size() * dpr, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    QImage stretched =
+        m_image.scaled(size() * dpr, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // An opaque backdrop without an alpha channel is copied, not blended, every frame.
+    if (glass().background.alpha() == 255)
+      stretched = std::move(stretched).convertToFormat(QImage::Format_RGB32);
+    m_stretched = QPixmap::fromImage(std::move(stretched));
     m_stretched.setDevicePixelRatio(dpr);
   }
   for (const QRect &r : event->region())
@@ -88,34 +93,25 @@ void AmbientBackground::paintEvent(QPaintEvent *event) {
 Backdrop AmbientBackground::backdropFor(const QWidget *panel, const QRectF &rect, double sigma) {
   if (m_image.isNull()) return {};
   const int key = static_cast<int>(std::lround(sigma * 10));
-  auto it = m_blurred.find(key);
-  if (it == m_blurred.end())
-    it = m_blurred.insert(key,
-                          downscaledBlur(m_image, sigma * tokens::ambient::scale, kBlurredScale));
-  const double scale = tokens::ambient::scale * kBlurredScale;
-  const QRectF here = rect.translated(panel->mapTo(this, QPoint(0, 0)));
-  // Panels mostly stay put: keep each one's stretched piece, so a frame copies pixels
-  // instead of scaling them.
   const qreal dpr = devicePixelRatioF();
-  const QString pieceKey = QStringLiteral("%1|%2,%3,%4x%5")
-                               .arg(key)
-                               .arg(here.x())
-                               .arg(here.y())
-                               .arg(here.width())
-                               .arg(here.height());
-  QImage piece = m_pieces.value(pieceKey);
-  if (piece.isNull()) {
-    const QSize size = (here.size() * dpr).toSize().expandedTo(QSize(1, 1));
-    piece = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    QPainter p(&piece);
+  auto it = m_blurred.find(key);
+  if (it == m_blurred.end()) {
+    // Blurred once per sigma and stretched to the page's pixels: the backdrop does not move
+    // when content scrolls over it, so every panel, wherever it is, copies its part as it is.
+    const QImage small = downscaledBlur(m_image, sigma * tokens::ambient::scale, kBlurredScale);
+    const QSize size = (QSizeF(this->size()) * dpr).toSize().expandedTo(QSize(1, 1));
+    QImage full(size, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&full);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), *it,
-                QRectF(here.topLeft() * scale, here.size() * scale));
+    p.drawImage(
+        QRectF(QPointF(0, 0), QSizeF(size)), small,
+        QRectF(QPointF(0, 0), QSizeF(this->size()) * tokens::ambient::scale * kBlurredScale));
     p.end();
-    if (m_pieces.size() >= kPieceLimit) m_pieces.clear();
-    m_pieces.insert(pieceKey, piece);
+    it = m_blurred.insert(key, full);
   }
-  return {piece, QRectF(piece.rect())};
+  const QRectF here = rect.translated(panel->mapTo(this, QPoint(0, 0)));
+  return {*it, QRectF(here.topLeft() * dpr, here.size() * dpr)};
 }
 
 AmbientBackground *AmbientBackground::behind(const QWidget *widget) {

@@ -41,9 +41,7 @@ class AmbientBackground : public KitWidget {
   AmbientKey m_key;
   QImage m_image;
   QPixmap m_stretched;
-  static constexpr int kPieceLimit = 64;
-  QHash<int, QImage> m_blurred;     // Keyed by sigma in tenths of a pixel.
-  QHash<QString, QImage> m_pieces;  // The part under one panel, at its size.
+  QHash<int, QImage> m_blurred;  // At the page's size, keyed by sigma in tenths of a pixel.
 };
 
 // The backdrop behind `panel` from anything below it: the ambient background it sits on, or,

@@ -40,7 +40,11 @@ using BackdropSource = std::function<Backdrop(double sigma, QPainter &painter)>;
 // The fill a panel shows at a level, tint included.
 QColor glassFillFor(const GlassPalette &palette, const GlassStyle &style, GlassQuality quality);
 
+// How a panel is painted: from kept layers wherever it lands on whole pixels (the same look),
+// or always shape by shape.
+enum class GlassPaint { layered, direct };
+
 // Paints a whole panel into `rect`: shadows, blurred backdrop, fill with sheen, outline.
 void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
                 const GlassPalette &palette, GlassQuality quality, ShadowCache &shadows,
-                const BackdropSource &backdrop = {});
+                const BackdropSource &backdrop = {}, GlassPaint how = GlassPaint::layered);

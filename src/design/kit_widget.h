@@ -12,7 +12,8 @@ class KitWidget : public QWidget {
  public:
   explicit KitWidget(QWidget *parent = nullptr);
 
-  KitContext &kit() const { return KitContext::of(this); }
+  // The context followed since the widget was last shown or moved; looked up only before.
+  KitContext &kit() const { return m_followed ? *m_followed : KitContext::of(this); }
   const GlassPalette &glass() const { return kit().palette(); }
   const AppTheme &theme() const { return kit().theme(); }
 

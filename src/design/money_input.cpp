@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <algorithm>
-
 namespace {
 // Thirteen whole digits keep the minor units far inside 64 bits.
 constexpr qsizetype maxWholeDigits = 13;
@@ -22,15 +20,21 @@ std::optional<qint64> readMoneyText(QStringView text) {
   }
   qint64 cents = 0;
   qsizetype decimals = 0;
+  bool roundUp = false;
   if (at < trimmed.size() && (trimmed[at] == u',' || trimmed[at] == u'.')) {
     for (++at; at < trimmed.size() && trimmed[at].isDigit() && trimmed[at].unicode() < 128; ++at) {
-      if (++decimals > 2) return std::nullopt;
-      cents = cents * 10 + (trimmed[at].unicode() - u'0');
+      const int digit = trimmed[at].unicode() - u'0';
+      ++decimals;
+      if (decimals <= 2) cents = cents * 10 + digit;
+      // The third decimal alone decides: 5 or more is at least half a minor unit.
+      else if (decimals == 3)
+        roundUp = digit >= 5;
     }
     if (decimals == 1) cents *= 10;
   }
   if (at != trimmed.size() || wholeDigits + decimals == 0) return std::nullopt;
-  const qint64 minor = whole * 100 + cents;
+  // Rounding the magnitude before the sign is put back rounds halves away from zero.
+  const qint64 minor = whole * 100 + cents + (roundUp ? 1 : 0);
   return negative ? -minor : minor;
 }
 
@@ -39,25 +43,8 @@ qint64 parseMoneyInput(QStringView text) {
 }
 
 std::optional<qint64> parseMoneyText(QStringView text) {
-  QString plain = text.toString();
-  plain.replace(u',', u'.');
-  const QStringView trimmed = QStringView(plain).trimmed();
-  const qsizetype point = trimmed.indexOf(u'.');
-  const QStringView whole = point < 0 ? trimmed : trimmed.left(point);
-  const QStringView decimals = point < 0 ? QStringView() : trimmed.mid(point + 1);
-  const auto digitsOnly = [](QStringView part) {
-    return std::all_of(part.begin(), part.end(),
-                       [](QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; });
-  };
-  if (whole.size() + decimals.size() == 0 || whole.size() > maxWholeDigits || !digitsOnly(whole) ||
-      !digitsOnly(decimals))
-    return std::nullopt;
-  qint64 minor = 0;
-  for (QChar c : whole) minor = minor * 10 + (c.unicode() - u'0');
-  for (qsizetype i = 0; i < 2; ++i)
-    minor = minor * 10 + (i < decimals.size() ? decimals[i].unicode() - u'0' : 0);
-  // Exact on the written digits: a double would make 0.285 × 100 round down.
-  if (decimals.size() > 2 && decimals[2].unicode() >= u'5') ++minor;
+  const std::optional<qint64> minor = readMoneyText(text);
+  if (!minor || *minor < 0) return std::nullopt;
   return minor;
 }
 

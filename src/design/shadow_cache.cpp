@@ -8,14 +8,12 @@
 #include <algorithm>
 #include <cmath>
 
-void ShadowCache::paint(QPainter &painter, const QRectF &rect, double radius,
-                        const ShadowSpec &spec) {
-  if (spec.colour.alpha() == 0) return;
-  const QRectF shape = rect.adjusted(-spec.spread, -spec.spread, spec.spread, spec.spread);
-  if (shape.width() <= 0 || shape.height() <= 0) return;
+ShadowImage ShadowCache::shadowFor(const QSizeF &size, double radius, const ShadowSpec &spec,
+                                   qreal dpr) {
+  const QSizeF shape(size.width() + 2 * spec.spread, size.height() + 2 * spec.spread);
+  if (spec.colour.alpha() == 0 || shape.width() <= 0 || shape.height() <= 0) return {};
   const double sigma = shadowSigma(spec.blurRadius);
   const int margin = static_cast<int>(std::ceil(sigma * 3));
-  const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
   const double r = std::min(radius, std::min(shape.width(), shape.height()) / 2);
   const QString key = QStringLiteral("%1x%2|%3|%4|%5|%6")
                           .arg(shape.width())
@@ -44,8 +42,15 @@ void ShadowCache::paint(QPainter &painter, const QRectF &rect, double radius,
     if (m_cache.size() >= kLimit) m_cache.clear();
     m_cache.insert(key, image);
   }
-  const QPointF origin = shape.topLeft() + spec.offset - QPointF(margin, margin);
-  painter.drawImage(origin, image);
+  return {image, QPointF(-spec.spread, -spec.spread) + spec.offset - QPointF(margin, margin)};
+}
+
+void ShadowCache::paint(QPainter &painter, const QRectF &rect, double radius,
+                        const ShadowSpec &spec) {
+  const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+  const ShadowImage shadow = shadowFor(rect.size(), radius, spec, dpr);
+  if (shadow.image.isNull()) return;
+  painter.drawImage(rect.topLeft() + shadow.origin, shadow.image);
 }
 
 QMarginsF shadowRoom(const ShadowSpec &spec) {

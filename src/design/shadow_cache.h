@@ -16,11 +16,31 @@ struct ShadowSpec {
   double spread = 0;
 };
 
-// Blurred shadow images kept by shape, so a panel pays for its blur once per size.
+// A blurred shadow and where its top-left lies, relative to the shape it belongs to.
+struct ShadowImage {
+  QImage image;
+  QPointF origin;
+};
+
+// Blurred shadow images kept by shape, so a panel pays for its blur once per size, and the
+// other painted layers of panels (their face, their shape's mask) kept the same way.
 class ShadowCache {
  public:
   // Paints the shadow of the rounded rectangle `rect` (radius clamped to a pill).
   void paint(QPainter &painter, const QRectF &rect, double radius, const ShadowSpec &spec);
+  // The shadow of a rounded rectangle of `size`, at `dpr` device pixels per pixel.
+  ShadowImage shadowFor(const QSizeF &size, double radius, const ShadowSpec &spec, qreal dpr);
+  // A layer painted once by `make` and kept under `key`.
+  template <typename Make>
+  QImage layer(const QString &key, Make make) {
+    QImage image = m_layers.value(key);
+    if (image.isNull()) {
+      image = make();
+      if (m_layers.size() >= kLimit) m_layers.clear();
+      m_layers.insert(key, image);
+    }
+    return image;
+  }
   int size() const { return static_cast<int>(m_cache.size()); }
   // How many shadows were blurred, for tests and the benchmark.
   int renders() const { return m_renders; }
@@ -28,6 +48,7 @@ class ShadowCache {
  private:
   static constexpr int kLimit = 256;
   QHash<QString, QImage> m_cache;
+  QHash<QString, QImage> m_layers;
   int m_renders = 0;
 };
 

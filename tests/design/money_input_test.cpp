@@ -20,20 +20,25 @@ TEST_P(MoneyTextTest, ReadsExactlyOnTheText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MoneyTextTest,
-    ::testing::Values(MoneyTextCase{"12", 1200}, MoneyTextCase{" 7 ", 700},
-                      MoneyTextCase{"12,5", 1250}, MoneyTextCase{"12.50", 1250},
-                      MoneyTextCase{"1,05", 105}, MoneyTextCase{"0,29", 29},
-                      MoneyTextCase{"4.35", 435}, MoneyTextCase{",5", 50}, MoneyTextCase{"3.", 300},
-                      MoneyTextCase{"-2,25", -225}, MoneyTextCase{"9999999999999", 999999999999900},
-                      // Everything floating point or a loose reader would accept.
-                      MoneyTextCase{"1,005", std::nullopt}, MoneyTextCase{"1e3", std::nullopt},
-                      MoneyTextCase{"inf", std::nullopt}, MoneyTextCase{"nan", std::nullopt},
-                      MoneyTextCase{"1.2.3", std::nullopt}, MoneyTextCase{"1.234,50", std::nullopt},
-                      MoneyTextCase{"", std::nullopt}, MoneyTextCase{" ", std::nullopt},
-                      MoneyTextCase{".", std::nullopt}, MoneyTextCase{"-", std::nullopt},
-                      MoneyTextCase{"+5", std::nullopt}, MoneyTextCase{"5 0", std::nullopt},
-                      MoneyTextCase{"0x10", std::nullopt}, MoneyTextCase{"١٢", std::nullopt},
-                      MoneyTextCase{"99999999999999", std::nullopt}));
+    ::testing::Values(
+        MoneyTextCase{"12", 1200}, MoneyTextCase{" 7 ", 700}, MoneyTextCase{"12,5", 1250},
+        MoneyTextCase{"12.50", 1250}, MoneyTextCase{"1,05", 105}, MoneyTextCase{"0,29", 29},
+        MoneyTextCase{"4.35", 435}, MoneyTextCase{",5", 50}, MoneyTextCase{"3.", 300},
+        MoneyTextCase{"-2,25", -225}, MoneyTextCase{"9999999999999", 999999999999900},
+        // More decimals round half away from zero, exactly where a double
+        // would not ("1,005" × 100 is 100.49… in binary).
+        MoneyTextCase{"1,005", 101}, MoneyTextCase{"12,345", 1235}, MoneyTextCase{"0,285", 29},
+        MoneyTextCase{"0,2849", 28}, MoneyTextCase{"1,004999", 100}, MoneyTextCase{"-1,005", -101},
+        MoneyTextCase{"2,995", 300}, MoneyTextCase{"9999999999999,999", 1000000000000000},
+        // Everything floating point or a loose reader would accept.
+        MoneyTextCase{"1e3", std::nullopt}, MoneyTextCase{"1,5e3", std::nullopt},
+        MoneyTextCase{"inf", std::nullopt}, MoneyTextCase{"nan", std::nullopt},
+        MoneyTextCase{"1.2.3", std::nullopt}, MoneyTextCase{"1.234,50", std::nullopt},
+        MoneyTextCase{"", std::nullopt}, MoneyTextCase{" ", std::nullopt},
+        MoneyTextCase{".", std::nullopt}, MoneyTextCase{"-", std::nullopt},
+        MoneyTextCase{"+5", std::nullopt}, MoneyTextCase{"5 0", std::nullopt},
+        MoneyTextCase{"0x10", std::nullopt}, MoneyTextCase{"١٢", std::nullopt},
+        MoneyTextCase{"99999999999999", std::nullopt}));
 
 TEST(MoneyText, PricesAreNeverNegative) {
   EXPECT_EQ(parseMoneyText(u"12,50"), 1250);

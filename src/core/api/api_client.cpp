@@ -1,5 +1,7 @@
 #include "core/api/api_client.h"
 
+#include "models/json_parse.h"
+
 #include "core/api/api_base_url.h"
 #include "core/api/error_mapping.h"
 #include "core/state/state_scope.h"
@@ -9,7 +11,7 @@
 
 namespace {
 Json objectBody(const QByteArray &bytes) {
-  Json decoded = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+  Json decoded = parseJsonText(std::string_view(bytes.constData(), size_t(bytes.size())));
   if (decoded.is_discarded() || !decoded.is_object()) return Json::object();
   return decoded;
 }

@@ -1,5 +1,7 @@
 #include "core/api/error_mapping.h"
 
+#include "models/json_parse.h"
+
 #include <stdexcept>
 
 namespace {
@@ -18,7 +20,7 @@ QString textAt(const Json &object, const char *key) {
 }  // namespace
 
 std::variant<Json, QString> TransportFailure::decodeBody(const QByteArray &bytes) {
-  Json decoded = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+  Json decoded = parseJsonText(std::string_view(bytes.constData(), size_t(bytes.size())));
   if (decoded.is_discarded()) return QString::fromUtf8(bytes);
   return decoded;
 }

@@ -3,7 +3,12 @@
 #include "core/api/app_error.h"
 #include "core/i18n/translations.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
+constexpr double kLongestRetrySeconds = 365.0 * 24 * 3600;
+
 template <class... Fns>
 struct Overloaded : Fns... {
   using Fns::operator()...;
@@ -19,8 +24,14 @@ QString apiErrorMessage(const ApiError &error, const Translations &translations)
   long long waitSeconds = 60;  // Absent: one minute, so "{minutes}" never shows as is.
   if (const auto it = error.details.find("retry_after_seconds"); it != error.details.end()) {
     if (it->is_number()) {
-      waitSeconds =
-          it->is_number_float() ? static_cast<long long>(it->get<double>()) : it->get<long long>();
+      // Part of a second is still a wait: 60.5 reads as 61 s and so as 2 min. Clamped to a
+      // year, so a huge or broken figure cannot overflow the cast.
+      const double wait = it->get<double>();
+      waitSeconds = it->is_number_float()
+                        ? (std::isfinite(wait) ? static_cast<long long>(std::ceil(
+                                                     std::clamp(wait, 0.0, kLongestRetrySeconds)))
+                                               : 60)
+                        : it->get<long long>();
       seconds = QString::number(waitSeconds);
     } else if (it->is_string()) {
       seconds = QString::fromStdString(it->get<std::string>());

@@ -72,8 +72,8 @@ std::chrono::milliseconds RemoteConfigNotifier::scaled(std::chrono::milliseconds
 }
 
 void RemoteConfigNotifier::onMaintenance() {
-  if (m_inOwnRequest) return;
-  // Many requests may meet the same maintenance; they ask for one fetch per gap.
+  // Many requests may meet the same maintenance; they ask for one fetch per gap. One that
+  // comes while a fetch runs (its own answer included) asks for one more fetch after it.
   const auto gap = scaled(m_timing.maintenanceGap);
   const auto since = std::chrono::steady_clock::now() - m_lastMaintenanceFetch;
   if (since >= gap && !m_maintenanceTimer.isActive()) {
@@ -109,7 +109,6 @@ QCoro::Task<> RemoteConfigNotifier::refresh() {
 
 QCoro::Task<> RemoteConfigNotifier::fetchConfig() {
   ++m_fetches;
-  m_inOwnRequest = true;
   try {
     const QString version = QCoreApplication::applicationVersion();
     const QueryParams query{
@@ -126,7 +125,6 @@ QCoro::Task<> RemoteConfigNotifier::fetchConfig() {
   } catch (const std::exception &) {
     // The previous configuration stays in force; the next trigger tries again.
   }
-  m_inOwnRequest = false;
 }
 
 QCoro::Task<> RemoteConfigNotifier::syncTextOverrides(qint64 version) {

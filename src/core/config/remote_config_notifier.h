@@ -82,7 +82,6 @@ class RemoteConfigNotifier : public ValueNotifier<RemoteConfig> {
   bool m_again = false;
   // The configuration's own requests are under way; their maintenance answers ask for no
   // further fetch, or a server in maintenance would be asked again without end.
-  bool m_inOwnRequest = false;
   std::chrono::steady_clock::time_point m_lastMaintenanceFetch{};
   int m_fetches = 0;
   Family<Feature, ValueNotifier<bool>> m_flags;

@@ -20,6 +20,9 @@ class Navigator : public QObject {
   virtual bool push(AppRoute route, const RouteArgs &args = {}) = 0;
   // False on the first route of the stack, which stays.
   virtual bool pop() = 0;
+  // Back to the first route of the stack without asking the pages' leave guards: the app's
+  // own return after finished work, which must neither ask nor throw away what a page holds.
+  virtual void popToFirst() = 0;
   virtual void replaceStack(const QList<AppRoute> &routes) = 0;
   virtual AppRoute topRoute() const = 0;
   // The routes from the first to the top; empty where a navigator does not tell.

@@ -1,8 +1,10 @@
 #include "core/realtime/realtime_event.h"
 
+#include "models/json_parse.h"
+
 std::optional<RealtimeEvent> RealtimeEvent::fromMessage(const QString &message) {
   const QByteArray bytes = message.toUtf8();
-  const Json json = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+  const Json json = parseJsonText(std::string_view(bytes.constData(), size_t(bytes.size())));
   if (json.is_discarded() || !json.is_object()) return std::nullopt;
   RealtimeEvent event;
   if (const auto type = json.find("type"); type != json.end() && !type->is_null()) {

@@ -49,7 +49,10 @@ std::optional<Bill> BillNotifier::heldBill() const {
 }
 
 void BillNotifier::onEvent(const RealtimeEvent &event) {
-  if (namesTable(event.data, m_tableId.toStdString())) refresh();
+  // A new service charge or rounding rule changes the total of every open bill, and the
+  // event names no table.
+  if (event.type == u"settings.changed" || namesTable(event.data, m_tableId.toStdString()))
+    refresh();
 }
 
 QCoro::Task<> BillNotifier::refresh() {

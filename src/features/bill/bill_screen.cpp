@@ -309,10 +309,10 @@ void BillScreen::openOrderFromBill() {
 
 void BillScreen::returnToFirstRoute() {
   // Later, so the page is not taken down inside its own panel's answer.
+  // The order screen below keeps its unsent cart: it is not asked, and nothing is cleared.
   if (QPointer<Navigator> navigator = Navigator::of(this))
     QTimer::singleShot(0, navigator, [navigator] {
-      while (navigator && navigator->pop()) {
-      }
+      if (navigator) navigator->popToFirst();
     });
 }
 

@@ -14,5 +14,9 @@ BranchesNotifier::BranchesNotifier(VenueRepository &repository, NotifierBase *cu
 }
 
 QCoro::Task<Result<QList<Branch>>> BranchesNotifier::fetch() {
-  return m_repository.listBranches();
+  Result<QList<Branch>> result = co_await m_repository.listBranches();
+  // A failed reload keeps the list, but it is still a new state of it: the selection
+  // returns to the first branch of the list kept.
+  if (!result.isSuccess() && value().hasValue()) emit changed();
+  co_return result;
 }

@@ -25,6 +25,39 @@ QCoro::Task<TableInfo> postTable(ApiClient &api, QString branchId, Json body) {
   co_return TableInfo::fromJson(co_await api.post(tablesPath(branchId), std::move(body)));
 }
 
+QString tablePath(const QString &id) {
+  return QStringLiteral("/tables/") + pathSegment(id);
+}
+
+Json tableUpdateBody(const QString &name, const QString &area, std::optional<qint64> capacity,
+                     bool isActive) {
+  Json body = Json::object();
+  body["name"] = name.toStdString();
+  body["area"] = area.toStdString();
+  if (capacity) body["capacity"] = *capacity;
+  body["is_active"] = isActive;
+  return body;
+}
+
+QCoro::Task<TableInfo> patchTable(ApiClient &api, QString id, Json body) {
+  co_return TableInfo::fromJson(co_await api.patch(tablePath(id), std::move(body)));
+}
+
+QCoro::Task<> removeTable(ApiClient &api, QString id) {
+  co_await api.del(tablePath(id));
+}
+
+QCoro::Task<TableInfo> postRotation(ApiClient &api, QString id) {
+  co_return TableInfo::fromJson(co_await api.post(tablePath(id) + QStringLiteral("/qr")));
+}
+
+QCoro::Task<> putTableOrder(ApiClient &api, QString branchId, QStringList ids) {
+  Json body = Json::object();
+  body["ids"] = Json::array();
+  for (const QString &id : ids) body["ids"].push_back(id.toStdString());
+  co_await api.put(tablesPath(branchId) + QStringLiteral("/order"), std::move(body));
+}
+
 }  // namespace
 
 QCoro::Task<Result<QList<Branch>>> VenueRepository::listBranches() {
@@ -45,4 +78,24 @@ QCoro::Task<Result<TableInfo>> VenueRepository::createTable(QString branchId, QS
   if (capacity) body["capacity"] = *capacity;
   if (isActive) body["is_active"] = *isActive;
   co_return co_await runGuarded(postTable(m_api, std::move(branchId), std::move(body)));
+}
+
+QCoro::Task<Result<TableInfo>> VenueRepository::updateTable(QString id, QString name, QString area,
+                                                            std::optional<qint64> capacity,
+                                                            bool isActive) {
+  co_return co_await runGuarded(
+      patchTable(m_api, std::move(id), tableUpdateBody(name, area, capacity, isActive)));
+}
+
+QCoro::Task<Result<std::monostate>> VenueRepository::deleteTable(QString id) {
+  co_return co_await runGuarded(removeTable(m_api, std::move(id)));
+}
+
+QCoro::Task<Result<TableInfo>> VenueRepository::rotateTableQr(QString id) {
+  co_return co_await runGuarded(postRotation(m_api, std::move(id)));
+}
+
+QCoro::Task<Result<std::monostate>> VenueRepository::reorderTables(QString branchId,
+                                                                   QStringList ids) {
+  co_return co_await runGuarded(putTableOrder(m_api, std::move(branchId), std::move(ids)));
 }

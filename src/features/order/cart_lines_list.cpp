@@ -10,6 +10,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -108,6 +109,9 @@ void CartLinesList::sync() {
     Row &row = m_rows[id];
     row.stepper->setValue(int(line->quantity()));
     row.amount->setAmount(line->product().priceInForce() * line->quantity());
+    // The cart takes no edits while its order is sent: a note typed then would show in the
+    // field and never reach the kitchen.
+    row.note->input()->setReadOnly(m_cart.value().sending());
   }
   if (ids != m_order) {
     for (const QString &id : ids) m_layout->removeWidget(m_rows[id].box);

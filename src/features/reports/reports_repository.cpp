@@ -3,6 +3,7 @@
 #include "core/api/api_client.h"
 #include "core/api/run_guarded.h"
 #include "core/state/state_scope.h"
+#include "features/reports/report_filter.h"
 
 ReportsRepository::ReportsRepository(StateScope &scope)
     : ReportsRepository(scope.read<ApiClient>()) {}
@@ -16,8 +17,48 @@ QCoro::Task<DailyReport> fetchDaily(ApiClient &api, QString branchId) {
       co_await api.get(QStringLiteral("/reports/daily"), std::move(query)));
 }
 
+// The day's report dressed as a summary of that one day.
+QCoro::Task<ReportSummary> fetchOneDay(ApiClient &api, std::optional<QString> branchId, QDate day) {
+  QueryParams query;
+  query.append({QStringLiteral("date"), reportDateParam(day)});
+  if (branchId) query.append({QStringLiteral("branch_id"), *branchId});
+  Json answer = co_await api.get(QStringLiteral("/reports/daily"), std::move(query));
+  if (!answer.is_object()) answer = Json::object();
+  answer["days"] = Json::array({{{"date", reportDateParam(day).toStdString()},
+                                 {"revenue", answer.value("revenue", Json(0))},
+                                 {"closed_bills", answer.value("closed_bills", Json(0))}}});
+  co_return parseReportSummary(answer, day, day);
+}
+
+QCoro::Task<ReportSummary> fetchSummary(ApiClient &api, std::optional<QString> branchId, QDate from,
+                                        std::optional<QString> preset, QDate to) {
+  QueryParams query;
+  if (preset) {
+    query.append({QStringLiteral("preset"), *preset});
+  } else {
+    query.append({QStringLiteral("from"), reportDateParam(from)});
+    query.append({QStringLiteral("to"), reportDateParam(to)});
+  }
+  if (branchId) query.append({QStringLiteral("branch_id"), *branchId});
+  try {
+    co_return parseReportSummary(
+        co_await api.get(QStringLiteral("/reports/summary"), std::move(query)), from, to);
+  } catch (const AppError &error) {
+    const ApiError *refusal = error.as<ApiError>();
+    if (!refusal || refusal->status != 404 || reportDateParam(from) != reportDateParam(to)) throw;
+  }
+  // Only a one-day 404 gets here; awaited outside the handler, where a coroutine may suspend.
+  co_return co_await fetchOneDay(api, std::move(branchId), from);
+}
+
 }  // namespace
 
 QCoro::Task<Result<DailyReport>> ReportsRepository::fetchDailyReport(QString branchId) {
   co_return co_await runGuarded(fetchDaily(m_api, std::move(branchId)));
+}
+
+QCoro::Task<Result<ReportSummary>> ReportsRepository::fetchReportSummary(
+    std::optional<QString> branchId, QDate from, std::optional<QString> preset, QDate to) {
+  co_return co_await runGuarded(
+      fetchSummary(m_api, std::move(branchId), from, std::move(preset), to));
 }

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "core/api/result.h"
+#include "features/reports/report_summary.h"
 #include "models/daily_report.h"
 
+#include <QDate>
 #include <QString>
+
+#include <optional>
 
 #include <QCoro/QCoroTask>
 
@@ -19,6 +23,12 @@ class ReportsRepository {
 
   // Today's figures of one branch.
   virtual QCoro::Task<Result<DailyReport>> fetchDailyReport(QString branchId);
+  // A period's report: by preset when one is given, else from and to. A server that answers
+  // a one-day period with 404 is asked for that day's report instead.
+  virtual QCoro::Task<Result<ReportSummary>> fetchReportSummary(std::optional<QString> branchId,
+                                                                QDate from,
+                                                                std::optional<QString> preset,
+                                                                QDate to);
 
  private:
   ApiClient &m_api;

@@ -1,4 +1,5 @@
 #include "core/api/error_mapping.h"
+#include "models/json_parse.h"
 
 #include "printers.h"
 
@@ -10,6 +11,15 @@ TransportFailure answered(int status, const QByteArray &body) {
   TransportFailure failure;
   failure.response = TransportFailure::Response{status, TransportFailure::decodeBody(body)};
   return failure;
+}
+
+// `depth` lists, one inside the other, around a 1.
+QByteArray nestedLists(int depth) {
+  return QByteArray(depth, '[') + '1' + QByteArray(depth, ']');
+}
+
+QByteArray errorWithDetails(const QByteArray &details) {
+  return R"({"error":{"code":"bad","message":"m","details":{"x":)" + details + "}}}";
 }
 
 struct AnswerCase {
@@ -47,7 +57,13 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"JsonListFallsToStatus", 502, R"([1,2])",
                    ApiError{"HTTP 502", 502, "http_502", Json::object()}},
         AnswerCase{"EmptyBodyFallsToStatus", 503, "",
-                   ApiError{"HTTP 503", 503, "http_503", Json::object()}}),
+                   ApiError{"HTTP 503", 503, "http_503", Json::object()}},
+        // Copying details nested this deep would overflow the stack: they are no JSON.
+        AnswerCase{"BodyNestedTooDeepFallsToStatus", 400, errorWithDetails(nestedLists(100000)),
+                   ApiError{"HTTP 400", 400, "http_400", Json::object()}},
+        AnswerCase{
+            "DetailsAtTheDepthBoundAreKept", 400, errorWithDetails(nestedLists(252)),
+            ApiError{"m", 400, "bad", Json{{"x", Json::parse(nestedLists(252).toStdString())}}}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ErrorMapping, NoResponseIsANetworkErrorNamedByKind) {
@@ -57,6 +73,15 @@ TEST(ErrorMapping, NoResponseIsANetworkErrorNamedByKind) {
     failure.kind = QString::fromLatin1(kind);
     EXPECT_EQ(appErrorFromTransport(failure), AppError(NetworkError{QString::fromLatin1(kind)}));
   }
+}
+
+TEST(JsonDepth, TextNestedPastTheBoundIsNoJson) {
+  EXPECT_EQ(parseJsonText(nestedLists(kMaxJsonDepth).toStdString()).dump().size(),
+            size_t(2 * kMaxJsonDepth + 1));
+  EXPECT_TRUE(parseJsonText(nestedLists(kMaxJsonDepth + 1).toStdString()).is_discarded());
+  EXPECT_TRUE(parseJsonText(R"({"a":)" + std::string(1000000, '[')).is_discarded());
+  EXPECT_TRUE(parseJsonText("{").is_discarded());
+  EXPECT_EQ(parseJsonText(R"({"a":[1,{"b":null}]})"), (Json{{"a", {1, {{"b", nullptr}}}}}));
 }
 
 TEST(ErrorMapping, CauseWinsOverTheAnswer) {

@@ -78,6 +78,22 @@ TEST_F(RemoteConfigTest, ThreeTriggersDuringOneFetchCauseExactlyOneMore) {
   EXPECT_EQ(configRequests(), 3);
 }
 
+TEST_F(RemoteConfigTest, MaintenanceMetDuringAFetchAsksForOneMore) {
+  RemoteConfigNotifier &config = notifier();
+  ASSERT_TRUE(waitUntil([&] { return config.fetchCount() == 1 && !config.fetching(); }));
+  // While the configuration request waits, another request meets the maintenance; the
+  // answer in flight may predate it, so one more fetch must follow.
+  server.faults().delay("GET", QStringLiteral("/app/config"), 300ms, 1);
+  server.faults().failNext("GET", QStringLiteral("/me"), 503, QStringLiteral("maintenance"));
+  QCoro::Task<> loop = config.refresh();
+  ASSERT_TRUE(waitUntil([&] { return configRequests() == 2; }));
+  EXPECT_THROW(runTask(api->get(QStringLiteral("/me"))), AppError);
+  ASSERT_TRUE(config.fetching());
+  runTask(std::move(loop));
+  EXPECT_EQ(configRequests(), 3);
+  EXPECT_EQ(config.fetchCount(), 3);
+}
+
 TEST_F(RemoteConfigTest, FlagNotifierChangesOnlyWithItsFlag) {
   RemoteConfigNotifier &config = notifier();
   ASSERT_TRUE(waitUntil([&] { return config.fetchCount() == 1 && !config.fetching(); }));

@@ -42,6 +42,9 @@ TEST_F(ErrorMessageTest, RetryAfterFillsSecondsAndMinutesRoundedUp) {
                              RetryCase{R"({"retry_after_seconds":61})", "wait 61 s, about 2 min"},
                              RetryCase{R"({"retry_after_seconds":60})", "wait 60 s, about 1 min"},
                              RetryCase{R"({"retry_after_seconds":0})", "wait 0 s, about 0 min"},
+                             // Parts of a second round up before the minutes are worked out.
+                             RetryCase{R"({"retry_after_seconds":60.5})", "wait 61 s, about 2 min"},
+                             RetryCase{R"({"retry_after_seconds":0.2})", "wait 1 s, about 1 min"},
                              RetryCase{R"({})", "wait  s, about 1 min"}}) {
     const QByteArray body =
         QByteArray(R"({"error":{"code":"rate_limited","message":"server words","details":)") +

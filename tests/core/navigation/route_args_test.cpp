@@ -14,8 +14,9 @@ TEST(RouteArgs, EqualWhenEveryFieldIsEqualAndHashAlike) {
 }
 
 TEST(RouteArgs, PrintWithTheLeadingKey) {
-  EXPECT_EQ(OrderRouteArgs({QStringLiteral("t1"), std::nullopt, QStringLiteral("b1")}).toString(),
-            QStringLiteral("OrderRouteArgs{key: null, tableId: t1, tableName: null, branchId: b1}"));
+  EXPECT_EQ(
+      OrderRouteArgs({QStringLiteral("t1"), std::nullopt, QStringLiteral("b1")}).toString(),
+      QStringLiteral("OrderRouteArgs{key: null, tableId: t1, tableName: null, branchId: b1}"));
   EXPECT_EQ(BillRouteArgs({QStringLiteral("t2"), QStringLiteral("Teras 2")}).toString(),
             QStringLiteral("BillRouteArgs{key: null, tableId: t2, tableName: Teras 2}"));
 }
@@ -26,6 +27,7 @@ class NullNavigator : public Navigator {
   using Navigator::Navigator;
   bool push(AppRoute, const RouteArgs &) override { return true; }
   bool pop() override { return false; }
+  void popToFirst() override {}
   void replaceStack(const QList<AppRoute> &) override {}
   AppRoute topRoute() const override { return AppRoute::SplashRoute; }
 };

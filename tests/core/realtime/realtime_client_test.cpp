@@ -149,6 +149,10 @@ TEST(RealtimeEventTest, ReadingOfFrames) {
   EXPECT_FALSE(RealtimeEvent::fromMessage(QStringLiteral("plain text")));
   EXPECT_FALSE(RealtimeEvent::fromMessage(QStringLiteral(R"({"type":1})")));
   EXPECT_FALSE(RealtimeEvent::fromMessage(QStringLiteral(R"({"type":"x","data":[]})")));
+  // Data nested a hundred thousand deep would overflow the stack when the event is copied.
+  EXPECT_FALSE(RealtimeEvent::fromMessage(QStringLiteral(R"({"type":"x","data":{"a":)") +
+                                          QString(100000, u'[') + QString(100000, u']') +
+                                          QStringLiteral("}}")));
   const auto event =
       RealtimeEvent::fromMessage(QStringLiteral(R"({"type":"order.created","branch_id":"b1"})"));
   ASSERT_TRUE(event);

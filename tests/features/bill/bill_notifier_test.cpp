@@ -46,6 +46,10 @@ TEST_F(BillNotifierTest, ReloadsAtOnceWhenAnEventNamesItsTable) {
   ASSERT_TRUE(waitUntil([&] { return sessionReads() == before + 2; }, std::chrono::seconds(2)));
   QTest::qWait(100);
   EXPECT_EQ(sessionReads(), before + 2);  // the other table's event read nothing
+
+  // Changed business settings name no table but change what the bill comes to.
+  server.realtime().emitEvent("demo", "settings.changed", std::nullopt, Json::object());
+  ASSERT_TRUE(waitUntil([&] { return sessionReads() == before + 3; }, std::chrono::seconds(2)));
   (void)bill;
 }
 

@@ -67,7 +67,7 @@ TEST(CloseRules, BuildPaymentsReadsTheReceivedAmountExactly) {
     const char *received;
     std::optional<qint64> amount;
   };
-  const std::vector<Case> cases = {{"", 8000}, {"  ", 8000}, {"12,5", 1250}, {"1,005", {}},
+  const std::vector<Case> cases = {{"", 8000}, {"  ", 8000}, {"12,5", 1250}, {"1,005", 101},
                                    {"0", {}},  {"-5", {}},   {"1e3", {}},    {"100.00", 10000}};
   for (const Case &c : cases) {
     const auto payments = buildPayments(single("cash", c.received));

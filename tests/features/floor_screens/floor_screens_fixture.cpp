@@ -7,6 +7,7 @@
 #include "design/overlay_layer.h"
 #include "design/toast.h"
 #include "dev_server.h"
+#include "features/bill/bill_screen.h"
 #include "features/floor/floor_screen.h"
 #include "features/order/order_screen.h"
 #include "run_task.h"
@@ -35,6 +36,8 @@ void FloorScreensFixture::SetUp() {
                                return new FloorScreen(scope);
                              case AppRoute::OrderRoute:
                                return new OrderScreen(scope, std::get<OrderRouteArgs>(args));
+                             case AppRoute::BillRoute:
+                               return new BillScreen(scope, std::get<BillRouteArgs>(args));
                              default:
                                return new QWidget;
                            }

@@ -12,8 +12,8 @@
 namespace features_testing {
 
 // The table service fixture with a signed-in session, a shown window and the real router
-// over it: the home route shows the floor, the order route the order screen, and any other
-// route an empty page.
+// over it: the home route shows the floor, the order and bill routes their screens, and any
+// other route an empty page.
 class FloorScreensFixture : public TableServiceFixture {
  protected:
   void SetUp() override;

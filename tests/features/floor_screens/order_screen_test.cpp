@@ -100,6 +100,24 @@ TEST_F(OrderScreenTest, WaiterOrdersForAFreeTableAndTheFloorShowsItOccupied) {
   }));
 }
 
+TEST_F(OrderScreenTest, NoteTypedWhileTheOrderIsSentIsNeitherShownNorLost) {
+  OrderScreen *order = openOrder("t-h1");
+  click(order->tileFor(latte));
+  faults().delay("POST", orders, 400ms, 1);
+  click(order->cartPanel()->sendButton());
+  ASSERT_TRUE(order->cart().value().sending());
+  CartLineNoteField *note = order->cartPanel()->lines()->noteFieldFor(latte);
+  ASSERT_TRUE(note);
+  QTest::keyClicks(note->input(), QStringLiteral("no nuts"));
+  // What the waiter sees is what the kitchen gets.
+  EXPECT_EQ(note->text(), order->cart().value().lines().find(latte)->note());
+  ASSERT_TRUE(waitUntil([&] { return toastShown(tr(TextKey(u"order.sent"))); }));
+  const auto posted = log().matching("POST", orders);
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_EQ(postedItems(posted.front()),
+            (Json::array({{{"product_id", "p-latte"}, {"quantity", 1}}})));
+}
+
 TEST_F(OrderScreenTest, SoldOutProductStaysVisibleButCannotBeAdded) {
   makeUnavailable(espresso, QStringLiteral("b-hall"));
   OrderScreen *order = openOrder("t-h3");
@@ -189,6 +207,37 @@ TEST_F(OrderScreenTest, LeavingWithUnsentLinesAsksOnlyWhileTheFlagIsOn) {
   EXPECT_EQ(cartOf("t-w2").value().count(), 1);  // the lines wait for the waiter
 }
 
+class ManagerOrderScreenTest : public OrderScreenTest {
+ protected:
+  std::pair<const char *, const char *> account() const override {
+    return {"manager@demo.example", "manager-demo-pass"};
+  }
+};
+
+TEST_F(ManagerOrderScreenTest, ClosingTheBillReachedFromTheOrderKeepsTheUnsentCart) {
+  OrderScreen *order = openOrder("t-h1");
+  click(order->tileFor(espresso));
+  click(order->cartPanel()->sendButton());
+  ASSERT_TRUE(waitUntil([&] { return toastShown(tr(TextKey(u"order.sent"))); }));
+  ASSERT_TRUE(waitUntil([&] { return order->viewBillButton()->isVisibleTo(order); }));
+  click(order->tileFor(latte));  // not sent yet
+  click(order->viewBillButton());
+  ASSERT_EQ(router->topRoute(), AppRoute::BillRoute);
+  QPointer<QWidget> bill = topPage();
+  Pressable *close = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    close = bill ? bill->findChild<Pressable *>(QStringLiteral("close-bill")) : nullptr;
+    return close && close->isVisible() && close->isTapEnabled();
+  }));
+  click(close);
+
+  // The app's own return asks nothing and throws nothing away.
+  ASSERT_TRUE(waitUntil([&] { return router->topRoute() == AppRoute::HomeShellRoute; }));
+  EXPECT_FALSE(OverlayLayer::of(window.get()).topSurface());
+  EXPECT_EQ(cartOf("t-h1").value().quantityOf(latte), 1);
+  EXPECT_EQ(log().count("POST", QStringLiteral("/sessions/*/close")), 1);
+}
+
 TEST_F(OrderScreenTest, SearchIgnoresCaseAndSpacesAndShowsOneGrid) {
   OrderScreen *order = openOrder("t-w3");
   EXPECT_GT(order->sectionIds().size(), 1);
@@ -204,7 +253,6 @@ TEST_F(OrderScreenTest, SearchIgnoresCaseAndSpacesAndShowsOneGrid) {
   auto *empty = qobject_cast<EmptyState *>(order->bodyState());
   ASSERT_TRUE(empty);
   EXPECT_EQ(empty->title(), tr(TextKey(u"order.no_products")));
-
 }
 
 // Shortcuts only reach the active window.
@@ -219,7 +267,8 @@ TEST_F(OrderScreenTest, CtrlFFindsAndCtrlReturnSendsTheCart) {
 
   click(order->tileFor(espresso));
   QTest::keyClick(order->searchField()->input(), Qt::Key_Return, Qt::ControlModifier);
-  EXPECT_TRUE(waitUntil([&] { return requests("POST", QStringLiteral("/tables/t-bar/orders")) == 1; }));
+  EXPECT_TRUE(
+      waitUntil([&] { return requests("POST", QStringLiteral("/tables/t-bar/orders")) == 1; }));
 }
 
 TEST_F(OrderScreenTest, TileBadgeRemoveButtonAndStepperFollowTheCart) {

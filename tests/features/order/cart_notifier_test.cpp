@@ -79,9 +79,11 @@ TEST_F(CartNotifierTest, EditsKeepTheRulesOfACartLine) {
   c.setQuantity("p-tea", -1);
   EXPECT_EQ(c.value().quantityOf("p-tea"), 0);
   EXPECT_EQ(c.value().lines().size(), 1);
-  EXPECT_EQ(&scope.read<CartFamily>().of("t-h2").value(),
-            &scope.read<CartFamily>().of("t-h2").value());
-  EXPECT_TRUE(scope.read<CartFamily>().of("t-h2").value().lines().isEmpty());
+  // One cart per table: asking again hands out the same cart, another table has its own.
+  CartFamily &family = scope.read<CartFamily>();
+  EXPECT_EQ(&family.of(kTable), &c);
+  EXPECT_NE(&family.of("t-h2"), &c);
+  EXPECT_TRUE(family.of("t-h2").value().lines().isEmpty());
 }
 
 TEST_F(CartNotifierTest, SuccessfulSendEmptiesTheCartAndHandsTheBillOver) {

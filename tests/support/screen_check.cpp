@@ -1,0 +1,429 @@
+#include "screen_check.h"
+
+#include "core/i18n/translations.h"
+#include "design/app_fonts.h"
+#include "design/app_theme.h"
+#include "design/colour_math.h"
+#include "design/kit_animation.h"
+#include "design/kit_context.h"
+#include "design/pressable.h"
+#include "run_task.h"
+
+#include <QAbstractAnimation>
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextEdit>
+#include <QTextItem>
+#include <QWidget>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+namespace screen_check {
+namespace {
+
+constexpr double kMinContrast = 4.5;
+// Rounding of fractional text metrics; a text this far past its edge is still whole.
+constexpr double kCutTolerance = 1.0;
+
+struct DrawnText {
+  QRectF rect;  // In the widget's own coordinates.
+  QString text;
+  QColor colour;
+};
+
+// Records the texts a widget paints, with where and in which colour; everything else is
+// dropped. Rendering one widget into it lists exactly what that widget draws itself.
+class TextRecordingEngine : public QPaintEngine {
+ public:
+  TextRecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+
+  bool begin(QPaintDevice *) override {
+    m_transform = QTransform();
+    m_pen = QPen();
+    m_opacity = 1.0;
+    return true;
+  }
+  bool end() override { return true; }
+  void updateState(const QPaintEngineState &state) override {
+    if (state.state() & DirtyTransform) m_transform = state.transform();
+    if (state.state() & DirtyPen) m_pen = state.pen();
+    if (state.state() & DirtyOpacity) m_opacity = state.opacity();
+  }
+  void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+  void drawPath(const QPainterPath &) override {}
+  void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+  void drawRects(const QRectF *, int) override {}
+  void drawLines(const QLineF *, int) override {}
+  void drawEllipse(const QRectF &) override {}
+  void drawPoints(const QPointF *, int) override {}
+  void drawImage(const QRectF &, const QImage &, const QRectF &,
+                 Qt::ImageConversionFlags) override {}
+  void drawTiledPixmap(const QRectF &, const QPixmap &, const QPointF &) override {}
+  void drawTextItem(const QPointF &p, const QTextItem &item) override {
+    const QString text = item.text();
+    if (text.trimmed().isEmpty()) return;
+    QColor colour = m_pen.color();
+    colour.setAlphaF(float(colour.alphaF() * m_opacity));
+    const QRectF box(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent());
+    texts.push_back({m_transform.mapRect(box), text, colour});
+  }
+  Type type() const override { return User; }
+
+  std::vector<DrawnText> texts;
+
+ private:
+  QTransform m_transform;
+  QPen m_pen;
+  double m_opacity = 1.0;
+};
+
+class TextRecordingDevice : public QPaintDevice {
+ public:
+  TextRecordingDevice(QSize size, int dpi) : m_size(size), m_dpi(dpi) {}
+  QPaintEngine *paintEngine() const override { return &m_engine; }
+  std::vector<DrawnText> &texts() { return m_engine.texts; }
+
+ protected:
+  int metric(PaintDeviceMetric metric) const override {
+    switch (metric) {
+      case PdmWidth:
+        return m_size.width();
+      case PdmHeight:
+        return m_size.height();
+      case PdmWidthMM:
+        return m_size.width() * 254 / (10 * m_dpi);
+      case PdmHeightMM:
+        return m_size.height() * 254 / (10 * m_dpi);
+      case PdmNumColors:
+        return INT_MAX;
+      case PdmDepth:
+        return 32;
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY:
+        return m_dpi;
+      case PdmDevicePixelRatio:
+        return 1;
+      case PdmDevicePixelRatioScaled:
+        return int(devicePixelRatioFScale());
+      default:
+        return 0;
+    }
+  }
+
+ private:
+  QSize m_size;
+  int m_dpi;
+  mutable TextRecordingEngine m_engine;
+};
+
+std::vector<DrawnText> textsDrawnBy(QWidget *widget) {
+  TextRecordingDevice device(widget->size(), widget->logicalDpiX());
+  widget->render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
+  return std::move(device.texts());
+}
+
+QString describe(const QWidget *widget) {
+  QString name = QString::fromLatin1(widget->metaObject()->className());
+  if (!widget->objectName().isEmpty()) name += QStringLiteral(" \"%1\"").arg(widget->objectName());
+  if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+    if (!button->text().isEmpty()) name += QStringLiteral(" '%1'").arg(button->text());
+  if (!widget->accessibleName().isEmpty())
+    name += QStringLiteral(" [%1]").arg(widget->accessibleName());
+  return name;
+}
+
+QString describe(const QRect &r) {
+  return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+QString quoted(const QString &text) {
+  return QStringLiteral("\"%1\"").arg(text.size() > 60 ? text.left(57) + u'…' : text);
+}
+
+bool isViewport(const QWidget *widget) {
+  const auto *area = qobject_cast<const QAbstractScrollArea *>(widget->parentWidget());
+  return area && area->viewport() == widget;
+}
+
+// Fields scroll their text and clip it on purpose.
+bool scrollsItsText(const QWidget *widget) {
+  for (const QWidget *w = widget; w; w = w->parentWidget())
+    if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
+        qobject_cast<const QTextEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w))
+      return true;
+  return false;
+}
+
+bool isInteractive(const QWidget *widget) {
+  if (qobject_cast<const QScrollBar *>(widget)) return false;
+  if (qobject_cast<const QAbstractScrollArea *>(widget) &&
+      !qobject_cast<const QTextEdit *>(widget) && !qobject_cast<const QPlainTextEdit *>(widget))
+    return false;
+  return qobject_cast<const QAbstractButton *>(widget) || qobject_cast<const QLineEdit *>(widget) ||
+         qobject_cast<const QAbstractSlider *>(widget) || qobject_cast<const QComboBox *>(widget) ||
+         qobject_cast<const QAbstractSpinBox *>(widget) ||
+         qobject_cast<const QTextEdit *>(widget) || qobject_cast<const Pressable *>(widget) ||
+         (widget->focusPolicy() & Qt::TabFocus);
+}
+
+// A control a user cannot use now: its texts may be dim.
+bool isInactive(const QWidget *widget, const QWidget *window) {
+  for (const QWidget *w = widget; w && w != window; w = w->parentWidget()) {
+    if (!w->isEnabled()) return true;
+    if (const auto *pressable = qobject_cast<const Pressable *>(w))
+      if (!pressable->isTapEnabled()) return true;
+  }
+  return false;
+}
+
+// The part of `widget` the window can show, in window coordinates: its rectangle cut by every
+// ancestor's.
+QRect visibleRect(const QWidget *widget, const QWidget *window) {
+  QRect visible(widget->mapTo(window, QPoint(0, 0)), widget->size());
+  for (const QWidget *w = widget->parentWidget(); w && w != window; w = w->parentWidget())
+    visible &= QRect(w->mapTo(window, QPoint(0, 0)), w->size());
+  return visible & window->rect();
+}
+
+std::vector<QWidget *> shownWidgets(QWidget *window) {
+  std::vector<QWidget *> shown;
+  for (QWidget *child : window->findChildren<QWidget *>()) {
+    if (child->isWindow() || !child->isVisibleTo(window) || child->size().isEmpty()) continue;
+    shown.push_back(child);
+  }
+  return shown;
+}
+
+void checkClipping(const std::vector<QWidget *> &shown, QStringList &failures) {
+  for (QWidget *widget : shown) {
+    QWidget *parent = widget->parentWidget();
+    if (isViewport(parent)) continue;
+    const QRect inside = parent->rect();
+    const QRect r = widget->geometry();
+    if (inside.contains(r)) continue;
+    failures << QStringLiteral("clipped: %1 %2 reaches outside %3 %4")
+                    .arg(describe(widget), describe(r), describe(parent), describe(inside));
+  }
+}
+
+// The child of `ancestor` on the way up from `widget`.
+const QWidget *childOnPath(const QWidget *widget, const QWidget *ancestor) {
+  while (widget->parentWidget() != ancestor) widget = widget->parentWidget();
+  return widget;
+}
+
+const QWidget *commonAncestor(const QWidget *a, const QWidget *b) {
+  for (const QWidget *w = a->parentWidget(); w; w = w->parentWidget())
+    if (w->isAncestorOf(b)) return w;
+  return nullptr;
+}
+
+void checkOverlap(const std::vector<QWidget *> &shown, QWidget *window, QStringList &failures) {
+  std::vector<std::pair<QWidget *, QRect>> controls;
+  for (QWidget *widget : shown) {
+    if (!isInteractive(widget)) continue;
+    const QRect visible = visibleRect(widget, window);
+    if (!visible.isEmpty()) controls.emplace_back(widget, visible);
+  }
+  for (size_t i = 0; i < controls.size(); ++i) {
+    for (size_t j = i + 1; j < controls.size(); ++j) {
+      const auto &[a, ra] = controls[i];
+      const auto &[b, rb] = controls[j];
+      if (a->isAncestorOf(b) || b->isAncestorOf(a)) continue;
+      const QRect shared = ra & rb;
+      if (shared.width() < 2 || shared.height() < 2) continue;
+      // Pages of a stack and overlays over a page each fill their parent.
+      const QWidget *common = commonAncestor(a, b);
+      if (!common) continue;
+      if (childOnPath(a, common)->geometry() == common->rect() &&
+          childOnPath(b, common)->geometry() == common->rect())
+        continue;
+      failures << QStringLiteral("overlap: %1 %2 and %3 %4")
+                      .arg(describe(a), describe(ra), describe(b), describe(rb));
+    }
+  }
+}
+
+// What lies behind a text: of the pixels in its box, those farthest from the text colour
+// fill most of the box; the one at 60 % from the text's side is the darkest (or lightest)
+// of them, which is where the text reads worst.
+QColor backgroundBehind(const QImage &image, const QRect &box, const QColor &text) {
+  std::vector<std::pair<double, QRgb>> pixels;
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    for (int x = box.left(); x <= box.right(); ++x) {
+      const QRgb rgb = image.pixel(x, y);
+      pixels.emplace_back(relativeLuminance(QColor(rgb)), rgb);
+    }
+  std::sort(pixels.begin(), pixels.end(),
+            [](const auto &a, const auto &b) { return a.first < b.first; });
+  const bool textIsDarker = relativeLuminance(text) < pixels[pixels.size() / 2].first;
+  const size_t fromTextSide = pixels.size() * 6 / 10;
+  const size_t index = textIsDarker ? fromTextSide : pixels.size() - 1 - fromTextSide;
+  return QColor(pixels[std::min(index, pixels.size() - 1)].second);
+}
+
+void checkTexts(const std::vector<QWidget *> &shown, QWidget *window, QStringList &failures) {
+  const QImage image = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const double scale = image.width() / double(std::max(1, window->width()));
+  std::vector<QWidget *> painters(shown);
+  painters.push_back(window);
+  for (QWidget *widget : painters) {
+    const std::vector<DrawnText> texts = textsDrawnBy(widget);
+    if (texts.empty()) continue;
+    const QRectF own(widget->rect());
+    const QRect visible = widget == window ? window->rect() : visibleRect(widget, window);
+    const bool checkCut = !scrollsItsText(widget);
+    const bool checkContrast = !isInactive(widget, window);
+    for (const DrawnText &text : texts) {
+      if (checkCut && !own.adjusted(-kCutTolerance, -kCutTolerance, kCutTolerance, kCutTolerance)
+                           .contains(text.rect)) {
+        failures << QStringLiteral("cut text: %1 in %2 needs %3, has %4")
+                        .arg(quoted(text.text), describe(widget), describe(text.rect.toRect()),
+                             describe(widget->rect()));
+      }
+      if (!checkContrast || text.colour.alphaF() < 0.05) continue;
+      const QRect inWindow =
+          text.rect.translated(widget->mapTo(window, QPoint(0, 0))).toAlignedRect() & visible;
+      if (inWindow.width() < 2 || inWindow.height() < 2) continue;
+      const QRect pixelsBox = QRectF(inWindow.x() * scale, inWindow.y() * scale,
+                                     inWindow.width() * scale, inWindow.height() * scale)
+                                  .toAlignedRect() &
+                              image.rect();
+      if (pixelsBox.isEmpty()) continue;
+      const QColor behind = backgroundBehind(image, pixelsBox, text.colour);
+      const QColor shown = compositeOver(text.colour, behind);
+      const double ratio = contrastRatio(shown, behind);
+      if (ratio >= kMinContrast) continue;
+      failures << QStringLiteral("contrast: %1 in %2 is %3 on %4, %5:1")
+                      .arg(quoted(text.text), describe(widget), shown.name(), behind.name(),
+                           QString::number(ratio, 'f', 2));
+    }
+  }
+}
+
+// Finite animations (fades, slides) have ended; endless ones (spinners) may go on.
+bool animationsEnded(const QWidget *window) {
+  const auto kitAnimations = window->findChildren<KitAnimation *>();
+  if (std::any_of(kitAnimations.begin(), kitAnimations.end(),
+                  [](const KitAnimation *a) { return a->isRunning(); }))
+    return false;
+  const auto animations = window->findChildren<QAbstractAnimation *>();
+  return std::none_of(animations.begin(), animations.end(), [](const QAbstractAnimation *a) {
+    return a->state() == QAbstractAnimation::Running && a->loopCount() >= 0;
+  });
+}
+
+void settle(QWidget *window) {
+  for (int round = 0; round < 3; ++round) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+  testing_support::waitUntil([&] { return animationsEnded(window); }, std::chrono::seconds(3));
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+QString ScreenLook::name() const {
+  return QStringLiteral("%1 %2 %3 %4")
+      .arg(brightness == Brightness::dark ? u"dark" : u"light", glassQualityName(glass),
+           direction == Qt::RightToLeft ? u"rtl" : u"ltr", QString::number(width));
+}
+
+std::vector<ScreenLook> allLooks() {
+  std::vector<ScreenLook> looks;
+  for (Brightness brightness : {Brightness::light, Brightness::dark})
+    for (GlassQuality glass : {GlassQuality::full, GlassQuality::solid})
+      for (Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft})
+        for (int width : {1280, 480}) looks.push_back({brightness, glass, direction, width});
+  return looks;
+}
+
+QStringList checkWidget(QWidget *window) {
+  QStringList failures;
+  const std::vector<QWidget *> shown = shownWidgets(window);
+  checkClipping(shown, failures);
+  checkOverlap(shown, window, failures);
+  checkTexts(shown, window, failures);
+  failures.removeDuplicates();
+  return failures;
+}
+
+QStringList checkScreen(const ScreenFactory &factory, const CheckOptions &options,
+                        const std::vector<ScreenLook> &looks) {
+  registerAppFonts();
+  const QString languageBefore = options.translations ? options.translations->locale() : QString();
+  QStringList failures;
+  for (const ScreenLook &look : looks) {
+    if (options.translations)
+      options.translations->setAppLocale(look.direction == Qt::RightToLeft ? QStringLiteral("ar")
+                                                                           : QStringLiteral("en"));
+    auto window = std::make_unique<QWidget>();
+    window->setFont(QFont(kAppFontFamily));
+    auto *kit = new KitContext(window.get());
+    const AppTheme theme = buildAppTheme(look.brightness);
+    kit->setTheme(theme);
+    kit->setGlassQuality(look.glass);
+    // Animations end at once, so what is checked is what stays on screen.
+    kit->setAccessibility({.highContrast = false, .reduceMotion = true});
+    window->setPalette(theme.qtPalette);
+    window->setAutoFillBackground(true);
+    window->setLayoutDirection(look.direction);
+    window->resize(look.width, options.height);
+    QWidget *screen = factory(look);
+    if (!screen) continue;
+    screen->setParent(window.get());
+    screen->setGeometry(window->rect());
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+      failures << look.name() + QStringLiteral(": the window was never shown");
+    settle(window.get());
+    if (options.prepare) {
+      options.prepare(screen, look);
+      settle(window.get());
+    }
+    screen->setGeometry(window->rect());
+    settle(window.get());
+    for (const QString &failure : checkWidget(window.get()))
+      failures << look.name() + QStringLiteral(": ") + failure;
+  }
+  if (options.translations && !languageBefore.isEmpty())
+    options.translations->setAppLocale(languageBefore);
+  return failures;
+}
+
+QString longNamesSeedPath() {
+  return QStringLiteral(":/devserver/seed/long-names.json");
+}
+
+QString longNote() {
+  QFile file(longNamesSeedPath());
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray text = file.readAll();
+  const auto seed =
+      nlohmann::ordered_json::parse(text.constBegin(), text.constEnd(), nullptr, false);
+  if (seed.is_discarded() || !seed.contains("long_texts")) return {};
+  return QString::fromStdString(seed["long_texts"].value("note", std::string()));
+}
+
+}  // namespace screen_check

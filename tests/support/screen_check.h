@@ -1,0 +1,72 @@
+#pragma once
+
+#include "design/glass_palette.h"
+#include "design/glass_quality.h"
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <ostream>
+#include <vector>
+
+class QWidget;
+class Translations;
+
+namespace screen_check {
+
+// One way a user may see a screen: theme, glass level, reading direction and window width.
+struct ScreenLook {
+  Brightness brightness = Brightness::light;
+  GlassQuality glass = GlassQuality::full;
+  Qt::LayoutDirection direction = Qt::LeftToRight;
+  int width = 1280;
+
+  // "dark solid rtl 480"
+  QString name() const;
+};
+
+// Every combination of light/dark × full/solid glass × left-to-right/right-to-left × 1280/480.
+std::vector<ScreenLook> allLooks();
+
+// Builds the screen to check; the check owns it and puts it into a window of the look's
+// width (the theme, glass and direction already in force), so building it with no parent is
+// right. Return nullptr to skip a look.
+using ScreenFactory = std::function<QWidget *(const ScreenLook &look)>;
+
+struct CheckOptions {
+  // Window height in every look.
+  int height = 800;
+  // When set, right-to-left looks switch it to "ar" and left-to-right ones to "en" while the
+  // screen is built and checked; the language in force before is restored at the end.
+  Translations *translations = nullptr;
+  // Called once the screen is shown and laid out, before the rules run (open a sheet, type
+  // a note...). The events are processed again afterwards.
+  std::function<void(QWidget *screen, const ScreenLook &look)> prepare;
+};
+
+// The rules, each a line of the answer when broken:
+//  - "clipped":  a visible widget reaches outside its parent (children of a scroll area's
+//                viewport may, that is what scrolling is for);
+//  - "cut text": a text is drawn past its widget's edge without ending in an ellipsis;
+//  - "overlap":  two interactive widgets (buttons, fields, kit pressables, anything that takes
+//                focus by Tab) share pixels, unless they lie on two full-size layers;
+//  - "contrast": a text's colour against what the window shows behind it, from grab()
+//                pixels, is below 4.5:1.
+// Each line starts with the look's name and names the widget by class, object name and text.
+QStringList checkWidget(QWidget *window);
+
+// Builds the screen in every look of `looks` and checks it: the failures of all looks, empty
+// when the screen passes. Use with EXPECT_THAT(failures, IsEmpty()) or
+// EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').
+QStringList checkScreen(const ScreenFactory &factory, const CheckOptions &options = {},
+                        const std::vector<ScreenLook> &looks = allLooks());
+
+// The development server's seed with long texts: a 90-character product, a 40-character
+// table and category name. Pass it as DevServerOptions::seedPath.
+QString longNamesSeedPath();
+// The 200-character note of that seed (type it where a screen takes a note).
+QString longNote();
+
+}  // namespace screen_check

@@ -1,0 +1,203 @@
+#include "screen_check.h"
+
+#include "design/glass_button.h"
+#include "design/kit_context.h"
+#include "dev_server.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+using screen_check::checkScreen;
+using screen_check::ScreenLook;
+
+namespace {
+
+const std::vector<ScreenLook> kOneLook{ScreenLook{}};
+
+QWidget *labelled(QWidget *screen, const QString &text, QRect geometry) {
+  auto *label = new QLabel(text, screen);
+  label->setGeometry(geometry);
+  return label;
+}
+
+struct BadScreen {
+  const char *name;
+  std::function<QWidget *()> build;
+  // The rule that must fail, and the rules the good twin must pass.
+  QString rule;
+  std::function<QWidget *()> goodTwin;
+};
+
+std::vector<BadScreen> badScreens() {
+  return {
+      {"button past its parent's edge",
+       [] {
+         auto *screen = new QWidget;
+         auto *panel = new QWidget(screen);
+         panel->setGeometry(0, 0, 100, 40);
+         (new QPushButton(QStringLiteral("Go"), panel))->setGeometry(80, 0, 60, 30);
+         return screen;
+       },
+       QStringLiteral("clipped:"),
+       [] {
+         // A tall column inside a scroll area reaches past the viewport on purpose.
+         auto *screen = new QWidget;
+         auto *area = new QScrollArea(screen);
+         area->setGeometry(0, 0, 200, 100);
+         auto *column = new QWidget;
+         column->resize(180, 900);
+         (new QPushButton(QStringLiteral("Go"), column))->setGeometry(0, 850, 60, 30);
+         area->setWidget(column);
+         return screen;
+       }},
+      {"label narrower than its text",
+       [] {
+         auto *screen = new QWidget;
+         labelled(screen, QStringLiteral("Meal vouchers accepted"), QRect(10, 10, 50, 24));
+         return screen;
+       },
+       QStringLiteral("cut text:"),
+       [] {
+         auto *screen = new QWidget;
+         auto *label = labelled(screen, {}, QRect(10, 10, 50, 24));
+         static_cast<QLabel *>(label)->setText(label->fontMetrics().elidedText(
+             QStringLiteral("Meal vouchers accepted"), Qt::ElideRight, 50));
+         return screen;
+       }},
+      {"two buttons on one spot",
+       [] {
+         auto *screen = new QWidget;
+         (new QPushButton(QStringLiteral("Pay"), screen))->setGeometry(10, 10, 80, 30);
+         (new QPushButton(QStringLiteral("Split"), screen))->setGeometry(60, 20, 80, 30);
+         return screen;
+       },
+       QStringLiteral("overlap:"),
+       [] {
+         auto *screen = new QWidget;
+         (new QPushButton(QStringLiteral("Pay"), screen))->setGeometry(10, 10, 80, 30);
+         (new QPushButton(QStringLiteral("Split"), screen))->setGeometry(100, 10, 80, 30);
+         return screen;
+       }},
+      {"grey text on grey",
+       [] {
+         auto *screen = new QWidget;
+         auto *label = labelled(screen, QStringLiteral("Total"), QRect(10, 10, 120, 30));
+         label->setStyleSheet(QStringLiteral("color: #8a8a8a; background: #6a6a6a;"));
+         return screen;
+       },
+       QStringLiteral("contrast:"),
+       [] {
+         auto *screen = new QWidget;
+         auto *label = labelled(screen, QStringLiteral("Total"), QRect(10, 10, 120, 30));
+         label->setStyleSheet(QStringLiteral("color: #f4f4f4; background: #3a3a3a;"));
+         return screen;
+       }},
+  };
+}
+
+bool anyStartsWith(const QStringList &failures, const QString &rule) {
+  return std::any_of(failures.begin(), failures.end(),
+                     [&](const QString &f) { return f.contains(QStringLiteral(": ") + rule); });
+}
+
+TEST(ScreenCheck, EachRuleFailsOnItsBadFixtureAndPassesItsGoodTwin) {
+  for (const BadScreen &bad : badScreens()) {
+    SCOPED_TRACE(bad.name);
+    const QStringList failures =
+        checkScreen([&](const ScreenLook &) { return bad.build(); }, {}, kOneLook);
+    EXPECT_TRUE(anyStartsWith(failures, bad.rule)) << failures.join('\n').toStdString();
+    // Only the one fault is reported, named with the look it was seen in.
+    for (const QString &failure : failures) {
+      EXPECT_TRUE(failure.startsWith(QStringLiteral("light full ltr 1280: ") + bad.rule))
+          << failure.toStdString();
+    }
+    const QStringList good =
+        checkScreen([&](const ScreenLook &) { return bad.goodTwin(); }, {}, kOneLook);
+    EXPECT_TRUE(good.isEmpty()) << good.join('\n').toStdString();
+  }
+}
+
+// A column that fits at 1280 and is laid out by the kit passes in every look; a row of fixed
+// width that fits only the wide window fails at 480 and nowhere else.
+TEST(ScreenCheck, RunsEveryLookAndNamesTheOnesThatFail) {
+  std::vector<QString> seen;
+  const auto kitColumn = [&](const ScreenLook &look) {
+    seen.push_back(look.name());
+    auto *screen = new QWidget;
+    auto *column = new QVBoxLayout(screen);
+    column->addWidget(new QLabel(QStringLiteral("Table 4")));
+    column->addWidget(new GlassButton(QStringLiteral("Send")));
+    column->addStretch();
+    return screen;
+  };
+  const QStringList failures = checkScreen(kitColumn);
+  EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+  EXPECT_EQ(seen.size(), 16u);
+  EXPECT_EQ(std::set<QString>(seen.begin(), seen.end()).size(), 16u);
+
+  const QStringList narrow = checkScreen([](const ScreenLook &) {
+    auto *screen = new QWidget;
+    auto *wide = new QWidget(screen);
+    wide->setMinimumWidth(700);
+    auto *layout = new QVBoxLayout(screen);
+    layout->addWidget(wide);
+    return screen;
+  });
+  ASSERT_FALSE(narrow.isEmpty());
+  for (const QString &failure : narrow) {
+    EXPECT_TRUE(failure.contains(QStringLiteral(" 480: clipped:"))) << failure.toStdString();
+  }
+}
+
+// Each look is in force before the screen is built, so a screen reading the kit at once
+// sees it too.
+TEST(ScreenCheck, TheLookIsInForceWhileTheScreenIsBuilt) {
+  const ScreenLook dark{Brightness::dark, GlassQuality::solid, Qt::RightToLeft, 480};
+  QStringList problems;
+  int prepared = 0;
+  checkScreen([&](const ScreenLook &) { return new QWidget; },
+              {.prepare =
+                   [&](QWidget *screen, const ScreenLook &) {
+                     ++prepared;
+                     const KitContext &kit = KitContext::of(screen);
+                     if (kit.theme().palette.brightness != Brightness::dark) problems << "theme";
+                     if (kit.effectiveGlassQuality() != GlassQuality::solid) problems << "glass";
+                     if (!screen->isRightToLeft()) problems << "direction";
+                     if (screen->width() != 480) problems << "width";
+                   }},
+              {dark});
+  EXPECT_EQ(prepared, 1);
+  EXPECT_TRUE(problems.isEmpty()) << problems.join(',').toStdString();
+}
+
+TEST(ScreenCheck, TheLongNamesSeedHoldsTheLongTexts) {
+  QFile file(screen_check::longNamesSeedPath());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray text = file.readAll();
+  const auto seed = nlohmann::ordered_json::parse(text.constBegin(), text.constEnd());
+  const auto &tenant = seed["tenants"][0];
+  const auto longest = [](const nlohmann::ordered_json &items) {
+    qsizetype most = 0;
+    for (const auto &item : items)
+      most = std::max(most, QString::fromStdString(item["name"].get<std::string>()).size());
+    return most;
+  };
+  EXPECT_EQ(longest(tenant["products"]), 90);
+  EXPECT_EQ(longest(tenant["tables"]), 40);
+  EXPECT_GE(longest(tenant["categories"]), 40);
+  EXPECT_EQ(screen_check::longNote().size(), 200);
+
+  DevServerOptions options = DevServerOptions::forTests();
+  options.seedPath = screen_check::longNamesSeedPath();
+  DevServer server(options);
+  EXPECT_NE(server.start(), 0) << server.errorString().toStdString();
+}
+
+}  // namespace
