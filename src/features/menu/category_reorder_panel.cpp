@@ -219,6 +219,7 @@ bool CategoryReorderPanel::eventFilter(QObject *watched, QEvent *event) {
       m_dragged = nullptr;
       m_dragFrom = -1;
       if (from != to) emit reorderRequested(from, to);
+      emit dragEnded();
       return true;
     }
     default:

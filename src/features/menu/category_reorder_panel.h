@@ -50,12 +50,15 @@ class CategoryReorderPanel : public KitWidget {
   QList<ReorderRow *> rows() const;
   QLabel *hint() const { return m_hint; }
   QLabel *emptyText() const { return m_empty; }
+  bool isDragging() const { return !m_dragged.isNull(); }
 
  signals:
   // None: the categories themselves.
   void targetSelected(const std::optional<QString> &categoryId);
   // A row dropped at another place, both counted from 0.
   void reorderRequested(int from, int to);
+  // The handle was let go, moved or not.
+  void dragEnded();
 
  protected:
   bool eventFilter(QObject *watched, QEvent *event) override;

@@ -136,7 +136,10 @@ MenuScreen::MenuScreen(StateScope &scope, QWidget *parent)
   });
   connect(&scope.read<MenuCategoriesNotifier>(), &NotifierBase::changed, this,
           [this] { rebuild(); });
-  connect(&scope.read<MenuAdminNotifier>(), &NotifierBase::changed, this, [this] { rebuild(); });
+  // The reorder panel shows nothing of the administration record.
+  connect(&scope.read<MenuAdminNotifier>(), &NotifierBase::changed, this, [this] {
+    if (!m_reorderMode) rebuild();
+  });
   followBranch();
   rebuild();
 }
@@ -240,6 +243,8 @@ void MenuScreen::syncActions() {
 }
 
 void MenuScreen::clearBody() {
+  // The pinned chip bar lives over the page, outside the sticky part that owns it.
+  if (m_sectionBar) m_sectionBar->bar()->hide();
   for (const QPointer<QWidget> &widget : m_bodyWidgets)
     if (widget) {
       widget->hide();
@@ -262,6 +267,12 @@ void MenuScreen::showBodyState(QWidget *state) {
 }
 
 void MenuScreen::rebuild() {
+  // A row held by its handle stays under the pointer; the new lists show on the drop.
+  if (m_reorderPanel && m_reorderPanel->isDragging()) {
+    m_rebuildAfterDrag = true;
+    return;
+  }
+  m_rebuildAfterDrag = false;
   syncActions();
   clearBody();
   const QList<Category> all = categories();
@@ -392,6 +403,9 @@ void MenuScreen::buildReorderPanel() {
   const std::optional<QString> target = reorderTarget();
   const QList<ReorderItem> rows = reorderRows();
   auto *panel = new CategoryReorderPanel(categories(), target, rows, m_translations, &m_images);
+  connect(panel, &CategoryReorderPanel::dragEnded, this, [this] {
+    if (m_rebuildAfterDrag) rebuild();
+  });
   connect(panel, &CategoryReorderPanel::targetSelected, this,
           [this](const std::optional<QString> &id) { selectReorderTarget(id); });
   connect(panel, &CategoryReorderPanel::reorderRequested, this,

@@ -105,6 +105,7 @@ class MenuScreen : public KitWidget {
   bool m_reorderMode = false;
   std::optional<QString> m_reorderCategoryId;
   std::optional<QStringList> m_savedOrder;
+  bool m_rebuildAfterDrag = false;
 
   PageScaffold *m_page;
   SearchField *m_search;

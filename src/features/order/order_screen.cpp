@@ -306,6 +306,8 @@ QList<Product> OrderScreen::visibleProducts(bool *loaded) const {
 }
 
 void OrderScreen::clearBody() {
+  // The pinned chip bar lies over the page, outside the sticky part that owns it.
+  if (m_sectionBar) m_sectionBar->bar()->hide();
   for (const QPointer<QWidget> &widget : m_bodyWidgets)
     if (widget) {
       widget->hide();

@@ -17,6 +17,7 @@
 #include "menu_screen_fixture.h"
 #include "printers.h"
 #include "run_task.h"
+#include "screen_check.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -186,8 +187,9 @@ TEST_F(MenuScreenTest, RefusedOrderShowsTheConflictAndTheServersOrder) {
   EXPECT_EQ(shown, before);
   // Dropping a row where it was sends nothing.
   log().clear();
-  dragRow(1, 1);
-  QTest::qWait(50);
+  testing_support::runTask(
+      MenuScreen::reorderMenuFromDrag(menu, std::nullopt, menu->reorderRows(), 1, 1));
+  EXPECT_FALSE(menu->savedOrder().has_value());
   EXPECT_EQ(requests("PUT", QStringLiteral("/categories/order")), 0);
   // Leaving the mode brings the search back.
   click(menu->reorderButton());
@@ -312,6 +314,39 @@ TEST_F(MenuScreenTest, SectionsFarBelowAreBuiltOnlyWhenScrolledNear) {
   QScrollBar *bar = menu->page()->scrollArea()->verticalScrollBar();
   bar->setValue(bar->maximum());
   EXPECT_TRUE(waitUntil(builtOfLast));
+}
+
+}  // namespace
+
+namespace {
+
+class MenuScreenLookTest : public MenuScreenFixture {
+ protected:
+  // Every look of the tab, once its lists are in and the visible sections are built.
+  QStringList checkLooks(bool reorder) {
+    waitForMenu();  // the lists are loaded once; each look's screen shows them at once
+    return screen_check::checkScreen(
+        [&](const screen_check::ScreenLook &) { return new MenuScreen(scope); },
+        {.translations = &scope.read<Translations>(),
+         .prepare = [&, reorder](QWidget *screen, const screen_check::ScreenLook &) {
+           auto *page = static_cast<MenuScreen *>(screen);
+           if (reorder) page->setReorderMode(true);
+           waitUntil([&] {
+             return reorder ? page->reorderPanel() != nullptr : !page->tiles().isEmpty();
+           });
+         }});
+  }
+};
+
+TEST_F(MenuScreenLookTest, SectionsReadWellInEveryLook) {
+  makeUnavailable(QStringLiteral("p-latte"), QStringLiteral("b-hall"));
+  const QStringList failures = checkLooks(false);
+  EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
+TEST_F(MenuScreenLookTest, ReorderModeReadsWellInEveryLook) {
+  const QStringList failures = checkLooks(true);
+  EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 
 }  // namespace
