@@ -64,6 +64,8 @@ MenuProductTile::MenuProductTile(const Product &product, bool branchActions, con
   if (!m_description.isEmpty()) {
     m_descriptionLabel = productTileLabel(m_description);
     m_descriptionLabel->setWordWrap(true);
+    // Cut to its own width: the row's resize comes before the label has its new size.
+    m_descriptionLabel->installEventFilter(this);
     column->addWidget(m_descriptionLabel);
   }
   const bool soldOut = product.isAvailable() == false;
@@ -80,6 +82,7 @@ MenuProductTile::MenuProductTile(const Product &product, bool branchActions, con
     }
     if (!product.allergens().isEmpty()) {
       m_allergens = productTileLabel(product.allergens().join(QStringLiteral(", ")));
+      m_allergens->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);  // flowed
       badges->addWidget(m_allergens);
     }
     column->addLayout(badges);
@@ -103,6 +106,11 @@ void MenuProductTile::paintContent(QPainter &p, const QRectF &area) {
 void MenuProductTile::resizeEvent(QResizeEvent *event) {
   Pressable::resizeEvent(event);
   elideDescription();
+}
+
+bool MenuProductTile::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == m_descriptionLabel && event->type() == QEvent::Resize) elideDescription();
+  return Pressable::eventFilter(watched, event);
 }
 
 // At most two lines: the text is cut to what two lines of the label's width hold.

@@ -34,6 +34,7 @@ class MenuProductTile : public Pressable {
  protected:
   void paintContent(QPainter &painter, const QRectF &area) override;
   void resizeEvent(QResizeEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
   void kitChanged() override;
 
  private:
