@@ -29,6 +29,8 @@ HttpReply CatalogModule::listProducts(const RouteContext &context) {
   const QString branchId = context.request.query.queryItemValue(QStringLiteral("branch_id"));
   if (!branchId.isEmpty()) {
     if (auto refusal = TableServiceAccess::requireBranch(caller, branchId)) return *refusal;
+  } else if (auto refusal = TableServiceAccess::require(caller, {QStringLiteral("menu.manage")})) {
+    return *refusal;  // the company-wide list with translations is the administration's
   }
   Json items = Json::array();
   for (const ProductRecord &product : caller.data->products)

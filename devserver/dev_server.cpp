@@ -40,6 +40,7 @@ DevServer::DevServer(DevServerOptions options, QObject *parent)
       m_auditLogs(m_tableAccess, m_store),
       m_staff(m_tableAccess, m_auth),
       m_history(m_tableAccess),
+      m_menuAdmin(m_tableAccess),
       m_front(new HttpFront([this](HttpRequest r, HttpConnection *c) { dispatch(std::move(r), c); },
                             [this](const HttpRequest &r) { return admitUpgrade(r); },
                             [](const HttpRequest &r) {
@@ -62,6 +63,7 @@ DevServer::DevServer(DevServerOptions options, QObject *parent)
   m_modules.push_back(&m_staff);
   m_auth.setAuditTrail(&m_auditTrail);
   m_modules.push_back(&m_history);
+  m_modules.push_back(&m_menuAdmin);
   for (ServerModule *module : m_modules) module->addRoutes(m_routes);
   m_realtime->attach(m_front->websockets());
   if (m_options.testControl) addControlRoutes();

@@ -13,6 +13,7 @@
 #include "history_module.h"
 #include "http_connection.h"
 #include "kitchen_module.h"
+#include "menu_admin_module.h"
 #include "orders_module.h"
 #include "realtime_hub.h"
 #include "receivables_module.h"
@@ -136,6 +137,7 @@ class DevServer : public QObject {
   AuditModule m_auditLogs;
   StaffModule m_staff;
   HistoryModule m_history;
+  MenuAdminModule m_menuAdmin;
   std::vector<ServerModule *> m_modules;
   RouteTable m_routes;
   RouteTable m_controlRoutes;

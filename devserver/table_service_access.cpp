@@ -30,10 +30,10 @@ std::optional<HttpReply> TableServiceAccess::resolve(const RouteContext &context
 }
 
 void TableServiceAccess::emitEvent(const Caller &caller, const QString &type,
-                                   const QString &branchId, const Json &data) {
+                                   const std::optional<QString> &branchId, const Json &data) {
   // A company-wide change names no branch: the event carries null.
   m_realtime.emitEvent(caller.tenant->id, type,
-                       branchId.isEmpty() ? std::nullopt : std::optional<QString>(branchId), data);
+                       branchId && !branchId->isEmpty() ? branchId : std::nullopt, data);
 }
 
 void TableServiceAccess::recordAudit(const Caller &caller, const RouteContext &context,

@@ -28,7 +28,8 @@ class TableServiceAccess {
 
   // The caller of a signed-in route; a refusal when the account is gone.
   std::optional<HttpReply> resolve(const RouteContext &context, Caller *caller);
-  void emitEvent(const Caller &caller, const QString &type, const QString &branchId,
+  // No branch: the event concerns the whole company.
+  void emitEvent(const Caller &caller, const QString &type, const std::optional<QString> &branchId,
                  const Json &data);
   TableServiceStore &store() { return m_store; }
   AuditTrail &audit() { return m_audit; }

@@ -25,6 +25,7 @@
 #include "features/floor/floor_screen.h"
 #include "features/history/history_screen.h"
 #include "features/kitchen/kitchen_screen.h"
+#include "features/menu/menu_screen.h"
 #include "features/order/order_screen.h"
 #include "features/profile/profile_screen.h"
 #include "features/receivables/receivables_screen.h"
@@ -141,6 +142,8 @@ QWidget *AppRoot::buildPage(AppRouter &router, AppRoute route, const RouteArgs &
       return new BranchesScreen(m_scope);
     case AppRoute::TablesAdminRoute:
       return new TablesAdminScreen(m_scope);
+    case AppRoute::MenuRoute:
+      return new MenuScreen(m_scope);
     case AppRoute::OrderRoute:
       if (const auto *order = std::get_if<OrderRouteArgs>(&args))
         return new OrderScreen(m_scope, *order);

@@ -47,3 +47,11 @@ std::optional<qint64> parseMoneyText(QStringView text) {
   if (!minor || *minor < 0) return std::nullopt;
   return minor;
 }
+
+QString formatMoneyInput(qint64 minor) {
+  const qint64 magnitude = minor < 0 ? -minor : minor;
+  return QStringLiteral("%1%2,%3")
+      .arg(minor < 0 ? QStringLiteral("-") : QString())
+      .arg(magnitude / 100)
+      .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+}

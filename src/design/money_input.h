@@ -18,3 +18,6 @@ qint64 parseMoneyInput(QStringView text);
 
 // Minor units of a price: none unless the amount reads and is not negative.
 std::optional<qint64> parseMoneyText(QStringView text);
+
+// The price input's text of an amount: two decimals after ",", no grouping, no currency.
+QString formatMoneyInput(qint64 minor);

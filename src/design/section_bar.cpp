@@ -15,7 +15,9 @@
 #include <cmath>
 
 namespace {
-QEasingCurve sectionCurve() { return cubicCurve(0.215, 0.61, 0.355, 1); }
+QEasingCurve sectionCurve() {
+  return cubicCurve(0.215, 0.61, 0.355, 1);
+}
 }  // namespace
 
 SectionBar::SectionBar(QList<SectionEntry> sections, SectionWidget sectionWidget,
@@ -54,7 +56,9 @@ SectionBar::SectionBar(QList<SectionEntry> sections, SectionWidget sectionWidget
   setSections(std::move(sections));
 }
 
-QSize SectionBar::sizeHint() const { return {400, tokens::page::header}; }
+QSize SectionBar::sizeHint() const {
+  return {400, tokens::page::header};
+}
 
 void SectionBar::setSections(QList<SectionEntry> sections) {
   if (sections == m_sections) return;
@@ -86,7 +90,9 @@ QString SectionBar::activeId() const {
   return m_sections.isEmpty() ? QString() : m_sections.constFirst().id;
 }
 
-GlassChip *SectionBar::chip(const QString &id) const { return m_chips.value(id); }
+GlassChip *SectionBar::chip(const QString &id) const {
+  return m_chips.value(id);
+}
 
 void SectionBar::attachTo(QScrollArea *content, int pinnedAbove) {
   m_pinnedAbove = pinnedAbove;
@@ -139,15 +145,15 @@ void SectionBar::syncToScroll() {
 void SectionBar::setActive(const QString &id) {
   if (m_activeId && *m_activeId == id) return;
   m_activeId = id;
-  for (auto it = m_chips.cbegin(); it != m_chips.cend(); ++it) it.value()->setSelected(it.key() == id);
+  for (auto it = m_chips.cbegin(); it != m_chips.cend(); ++it)
+    it.value()->setSelected(it.key() == id);
   if (m_onSelected) m_onSelected(id);
   GlassChip *chip = m_chips.value(id);
   if (!chip) return;
   const QScrollBar *bar = m_row->horizontalScrollBar();
   const double centre = chip->geometry().center().x();
-  const double target =
-      std::clamp(centre - m_row->viewport()->width() / 2.0, double(bar->minimum()),
-                 double(bar->maximum()));
+  const double target = std::clamp(centre - m_row->viewport()->width() / 2.0,
+                                   double(bar->minimum()), double(bar->maximum()));
   m_barScroll.jumpTo(bar->value());
   m_barScroll.animateTo(target, tokens::page::sectionScroll, sectionCurve());
 }
@@ -172,16 +178,22 @@ void SectionBar::resizeEvent(QResizeEvent *) {
 }
 
 StickySectionBar::StickySectionBar(QList<SectionEntry> sections, SectionWidget sectionWidget,
-                                   std::function<void(const QString &)> onSelected,
-                                   QWidget *parent)
+                                   std::function<void(const QString &)> onSelected, QWidget *parent)
     : KitWidget(parent),
       m_bar(new SectionBar(std::move(sections), std::move(sectionWidget), std::move(onSelected),
                            this)) {
+  m_barAlive = m_bar;
   setFixedHeight(tokens::page::header);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-QSize StickySectionBar::sizeHint() const { return {400, tokens::page::header}; }
+StickySectionBar::~StickySectionBar() {
+  if (m_barAlive && m_barAlive->parent() != this) delete m_barAlive.data();
+}
+
+QSize StickySectionBar::sizeHint() const {
+  return {400, tokens::page::header};
+}
 
 bool StickySectionBar::event(QEvent *event) {
   if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) attach();
@@ -211,8 +223,12 @@ bool StickySectionBar::eventFilter(QObject *watched, QEvent *event) {
   return KitWidget::eventFilter(watched, event);
 }
 
-void StickySectionBar::moveEvent(QMoveEvent *) { place(); }
-void StickySectionBar::resizeEvent(QResizeEvent *) { place(); }
+void StickySectionBar::moveEvent(QMoveEvent *) {
+  place();
+}
+void StickySectionBar::resizeEvent(QResizeEvent *) {
+  place();
+}
 
 void StickySectionBar::place() {
   if (!m_page) {

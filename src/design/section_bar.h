@@ -87,6 +87,9 @@ class StickySectionBar : public KitWidget {
   StickySectionBar(QList<SectionEntry> sections, SectionWidget sectionWidget,
                    std::function<void(const QString &)> onSelected = {}, QWidget *parent = nullptr);
 
+  // The bar goes with it, though it lies over the page once attached.
+  ~StickySectionBar() override;
+
   SectionBar *bar() const { return m_bar; }
   QSize sizeHint() const override;
 
@@ -101,5 +104,6 @@ class StickySectionBar : public KitWidget {
   void place();
 
   SectionBar *m_bar;
+  QPointer<SectionBar> m_barAlive;  // the page may have deleted it first
   QPointer<QWidget> m_page;
 };

@@ -47,4 +47,31 @@ TEST(MoneyText, PricesAreNeverNegative) {
   EXPECT_EQ(parseMoneyText(u"abc"), std::nullopt);
 }
 
+TEST(MoneyText, PricesRoundOnTheWrittenDigits) {
+  const std::vector<std::pair<const char16_t *, std::optional<qint64>>> cases = {
+      {u"12,5", 1250},
+      {u"0,285", 29},
+      {u"12,345", 1235},
+      {u" 7 ", 700},
+      {u"12.344", 1234},
+      {u"0,005", 1},
+      {u",5", 50},
+      {u"3.", 300},
+      {u"", std::nullopt},
+      {u"-1", std::nullopt},
+      {u"abc", std::nullopt},
+      {u"1e3", std::nullopt},
+      {u"1,2,3", std::nullopt},
+      {u"inf", std::nullopt}};
+  for (const auto &[text, minor] : cases)
+    EXPECT_EQ(parseMoneyText(text), minor) << QString::fromUtf16(text).toStdString();
+}
+
+TEST(MoneyText, InputTextHasTwoDecimalsAfterAComma) {
+  EXPECT_EQ(formatMoneyInput(1250), QStringLiteral("12,50"));
+  EXPECT_EQ(formatMoneyInput(5), QStringLiteral("0,05"));
+  EXPECT_EQ(formatMoneyInput(123456789), QStringLiteral("1234567,89"));
+  EXPECT_EQ(parseMoneyText(formatMoneyInput(1999)), 1999);
+}
+
 }  // namespace

@@ -16,12 +16,12 @@
 #include "design/page_scaffold.h"
 #include "design/search_field.h"
 #include "design/section_bar.h"
-#include "design/section_label.h"
 #include "design/toast.h"
 #include "features/bill/bill_family.h"
 #include "features/branches/selected_branch_notifier.h"
 #include "features/floor/tables_family.h"
 #include "features/menu/branch_products_family.h"
+#include "features/menu/catalog_sections.h"
 #include "features/menu/order_categories_notifier.h"
 #include "features/order/cart_bar.h"
 #include "features/order/cart_family.h"
@@ -49,7 +49,6 @@ constexpr int kBarSide = 12;
 constexpr int kBarBottom = 12;
 constexpr int kSearchTop = 16;
 constexpr int kSectionsTop = 8;
-constexpr int kSectionBottom = 16;
 constexpr int kBarRoom = 24;
 constexpr int kStateMinHeight = 320;
 
@@ -307,6 +306,8 @@ QList<Product> OrderScreen::visibleProducts(bool *loaded) const {
 }
 
 void OrderScreen::clearBody() {
+  // The pinned chip bar lies over the page, outside the sticky part that owns it.
+  if (m_sectionBar) m_sectionBar->bar()->hide();
   for (const QPointer<QWidget> &widget : m_bodyWidgets)
     if (widget) {
       widget->hide();
@@ -328,28 +329,31 @@ void OrderScreen::showBodyState(QWidget *state) {
   m_bodyWidgets << box;
 }
 
-QWidget *OrderScreen::buildProductGrid(const QList<Product> &products) {
+QWidget *OrderScreen::buildProductGrid(const QList<Product> &products, bool insetByPage) {
   // Tiles are made as they come near the view; the cart in force when each is made.
-  auto *grid = new ProductGrid(int(products.size()), [this, products](int index) {
-    const Product &product = products[index];
-    ProductTile::Fields fields;
-    fields.name = product.name();
-    fields.price = product.priceInForce();
-    fields.quantity = m_cart.value().quantityOf(product.id());
-    fields.soldOut = !product.canBeOrdered();
-    fields.imageUrl = product.imageUrl();
-    fields.removeLabel = m_translations.text(TextKey(u"order.remove_one"),
-                                             {{QStringLiteral("name"), product.name()}});
-    fields.soldOutLabel = m_translations.text(TextKey(u"menu.sold_out"));
-    auto *tile = new ProductTile(fields, &m_images);
-    connect(tile, &Pressable::tapped, this, [this, product] { m_cart.add(product); });
-    connect(tile, &Pressable::longPressed, this, [this, product] { openLineNote(product); });
-    const QString id = product.id();
-    connect(tile, &ProductTile::removeOne, this,
-            [this, id] { m_cart.setQuantity(id, m_cart.value().quantityOf(id) - 1); });
-    m_tiles.insert(id, tile);
-    return tile;
-  });
+  auto *grid = new ProductGrid(
+      int(products.size()),
+      [this, products](int index) {
+        const Product &product = products[index];
+        ProductTile::Fields fields;
+        fields.name = product.name();
+        fields.price = product.priceInForce();
+        fields.quantity = m_cart.value().quantityOf(product.id());
+        fields.soldOut = !product.canBeOrdered();
+        fields.imageUrl = product.imageUrl();
+        fields.removeLabel = m_translations.text(TextKey(u"order.remove_one"),
+                                                 {{QStringLiteral("name"), product.name()}});
+        fields.soldOutLabel = m_translations.text(TextKey(u"menu.sold_out"));
+        auto *tile = new ProductTile(fields, &m_images);
+        connect(tile, &Pressable::tapped, this, [this, product] { m_cart.add(product); });
+        connect(tile, &Pressable::longPressed, this, [this, product] { openLineNote(product); });
+        const QString id = product.id();
+        connect(tile, &ProductTile::removeOne, this,
+                [this, id] { m_cart.setQuantity(id, m_cart.value().quantityOf(id) - 1); });
+        m_tiles.insert(id, tile);
+        return tile;
+      },
+      insetByPage);
   for (int i = 0; i < products.size(); ++i) {
     m_tileOrder << products[i].id();
     m_tileSlots.insert(products[i].id(), {grid, i});
@@ -393,45 +397,33 @@ void OrderScreen::rebuildBody() {
   // Category sections in the categories' order; products of unknown categories only by search.
   const QList<Category> *categories = m_scope.read<OrderCategoriesNotifier>().value().valueOrNull();
   if (!categories) return;
-  struct Section {
-    const Category *category;
-    QList<Product> products;
-  };
-  std::vector<Section> sections;
+  QList<CatalogSection> sections;
   for (const Category &category : *categories) {
     QList<Product> products;
     for (const Product &product : visible)
       if (product.categoryId() == category.id()) products << product;
-    if (!products.isEmpty()) sections.push_back({&category, products});
+    if (products.isEmpty()) continue;
+    CatalogSection section;
+    section.id = category.id();
+    section.title = category.name();
+    section.icon = category.icon();
+    section.imageUrl = category.imageUrl();
+    section.body = [this, products] { return buildProductGrid(products, false); };
+    sections << section;
+    m_sectionIds << category.id();
   }
-  if (sections.empty()) return;
+  if (sections.isEmpty()) return;
   auto *gap = new QWidget;
   gap->setFixedHeight(kSectionsTop);
   m_bodyLayout->addWidget(gap);
   m_bodyWidgets << gap;
-  QList<SectionEntry> entries;
-  for (const Section &section : sections) {
-    const Category &c = *section.category;
-    entries.append(
-        SectionEntry{std::nullopt, c.id(),
-                     c.icon().isEmpty() ? c.name() : c.icon() + QLatin1Char(' ') + c.name()});
-  }
-  auto *bar = new StickySectionBar(
-      entries, [this](const QString &id) -> QWidget * { return m_sectionKeys.value(id).data(); });
-  m_bodyLayout->addWidget(bar);
-  m_bodyWidgets << bar;
-  m_sectionBar = bar;
-  for (const Section &section : sections) {
-    const Category &c = *section.category;
-    auto *header =
-        new SectionLabel(c.icon().isEmpty() ? c.name() : c.icon() + QLatin1Char(' ') + c.name());
-    m_sectionKeys.insert(c.id(), header);
-    m_sectionIds << c.id();
-    m_bodyLayout->addWidget(header);
-    m_bodyWidgets << header;
-    QWidget *grid = inset(buildProductGrid(section.products), 0, kSectionBottom);
-    m_bodyLayout->addWidget(grid);
-    m_bodyWidgets << grid;
+  const QList<QWidget *> parts =
+      buildCatalogSections([this](const QString &id) { return sectionKeyFor(m_sectionKeys, id); },
+                           sections, {}, &m_images);
+  m_sectionBar = qobject_cast<StickySectionBar *>(parts.front());
+  for (QWidget *part : parts) {
+    m_bodyLayout->addWidget(part);
+    m_bodyWidgets << part;
   }
 }
 

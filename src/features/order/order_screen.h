@@ -5,6 +5,7 @@
 #include "core/state/notifier.h"
 #include "design/kit_widget.h"
 #include "design/window_class.h"
+#include "features/menu/catalog_sections.h"
 #include "models/product.h"
 
 #include <QCoro/QCoroTask>
@@ -25,7 +26,6 @@ class ProductGrid;
 class ProductImageCache;
 class ProductTile;
 class SearchField;
-class SectionLabel;
 class StateScope;
 class StickySectionBar;
 class TablesNotifier;
@@ -81,7 +81,7 @@ class OrderScreen : public KitWidget, public LeaveGuard {
   void applyWindowClass();
   QString query() const;
   QList<Product> visibleProducts(bool *loaded) const;
-  QWidget *buildProductGrid(const QList<Product> &products);
+  QWidget *buildProductGrid(const QList<Product> &products, bool insetByPage = true);
   void clearBody();
   void showBodyState(QWidget *state);
   void placeBar();
@@ -119,7 +119,7 @@ class OrderScreen : public KitWidget, public LeaveGuard {
     int index = 0;
   };
   QHash<QString, TileSlot> m_tileSlots;
-  QHash<QString, QPointer<QWidget>> m_sectionKeys;
+  SectionKeys m_sectionKeys;
   QStringList m_sectionIds;
   QStringList m_tileOrder;
 };

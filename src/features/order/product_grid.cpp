@@ -14,8 +14,11 @@ constexpr double kCompactTile = 104;
 constexpr double kWideStep = 198;
 }  // namespace
 
-ProductGrid::ProductGrid(int count, TileMaker make, QWidget *parent)
-    : QWidget(parent), m_make(std::move(make)), m_tiles(count, nullptr) {
+ProductGrid::ProductGrid(int count, TileMaker make, bool insetByPage, QWidget *parent)
+    : QWidget(parent),
+      m_make(std::move(make)),
+      m_tiles(count, nullptr),
+      m_insetByPage(insetByPage) {
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
@@ -38,7 +41,7 @@ int ProductGrid::columns() const {
 }
 
 double ProductGrid::innerWidth(int width) const {
-  const QMarginsF pad = pagePadding(this);
+  const QMarginsF pad = m_insetByPage ? pagePadding(this) : QMarginsF();
   return std::max(1.0, width - pad.left() - pad.right());
 }
 
@@ -87,7 +90,7 @@ ProductTile *ProductGrid::tileAt(int index) {
 }
 
 QRect ProductGrid::cellFor(int index) const {
-  const QMarginsF pad = pagePadding(this);
+  const QMarginsF pad = m_insetByPage ? pagePadding(this) : QMarginsF();
   const double inner = innerWidth(width());
   const int columns = columnsFor(inner, compact());
   const double tileWidth = (inner - (columns - 1) * gap) / columns;

@@ -20,7 +20,8 @@ class ProductGrid : public QWidget {
   // Makes the tile of product `index`; the grid owns it.
   using TileMaker = std::function<ProductTile *(int index)>;
 
-  ProductGrid(int count, TileMaker make, QWidget *parent = nullptr);
+  // `insetByPage` false: the grid's parent already keeps the page insets.
+  ProductGrid(int count, TileMaker make, bool insetByPage = true, QWidget *parent = nullptr);
 
   int count() const { return int(m_tiles.size()); }
   // The tile of product `index`, made now if it was not yet.
@@ -50,4 +51,5 @@ class ProductGrid : public QWidget {
   TileMaker m_make;
   QList<ProductTile *> m_tiles;  // Null until made.
   QPointer<QScrollArea> m_view;
+  bool m_insetByPage;
 };

@@ -10,20 +10,22 @@
 #include <climits>
 
 QImage ProductImageCache::image(const QString &url, int decodeWidth) {
-  if (const auto it = m_images.constFind(url); it != m_images.constEnd()) return *it;
-  if (m_pending.contains(url) || m_failed.contains(url)) return {};
+  // One decode per size shown: a 40 px header does not hold a tile-sized picture.
+  const QString key = url + QLatin1Char('#') + QString::number(decodeWidth);
+  if (const auto it = m_images.constFind(key); it != m_images.constEnd()) return *it;
+  if (m_pending.contains(key) || m_failed.contains(url)) return {};
   const QUrl address(url);
   // Only web addresses: a picture never reads a local file.
   if (address.scheme() != QLatin1String("https") && address.scheme() != QLatin1String("http")) {
     m_failed.insert(url);
     return {};
   }
-  m_pending.insert(url);
+  m_pending.insert(key);
   QNetworkReply *reply = m_network.get(QNetworkRequest(address));
   new ReplyDeadline(reply, m_timeouts);
-  connect(reply, &QNetworkReply::finished, this, [this, reply, url, decodeWidth] {
+  connect(reply, &QNetworkReply::finished, this, [this, reply, url, key, decodeWidth] {
     reply->deleteLater();
-    m_pending.remove(url);
+    m_pending.remove(key);
     QByteArray bytes = reply->readAll();
     QBuffer buffer(&bytes);
     QImageReader reader(&buffer);
@@ -34,7 +36,7 @@ QImage ProductImageCache::image(const QString &url, int decodeWidth) {
       m_failed.insert(url);
       return;
     }
-    m_images.insert(url, decoded);
+    m_images.insert(key, decoded);
     emit loaded(url);
   });
   return {};

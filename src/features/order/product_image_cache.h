@@ -8,9 +8,10 @@
 #include <QObject>
 #include <QSet>
 
-// Product pictures fetched once per address and decoded at the width asked for first; a
-// failed fetch is remembered so the tile shows its placeholder without asking again. A
-// picture server that stops answering fails its fetch after the limits, as the API does.
+// Catalogue pictures on a network of their own (never the API client: its token must not
+// reach picture hosts), fetched per address and decoded at each width asked for; a failed
+// fetch is remembered so the placeholder shows without asking again. A picture server that
+// stops answering fails its fetch after the limits, as the API does.
 class ProductImageCache : public QObject {
   Q_OBJECT
  public:

@@ -32,6 +32,11 @@ void TableServiceFixture::SetUp() {
   signIn("waiter@demo.example", "waiter-demo-pass");
 }
 
+void TableServiceFixture::setCategoryActive(const QString &categoryId, bool active) {
+  for (CategoryRecord &category : server->tables().of(QStringLiteral("t-demo")).categories)
+    if (category.id == categoryId) category.active = active;
+}
+
 FaultInjector &TableServiceFixture::faults() {
   return server->faults();
 }

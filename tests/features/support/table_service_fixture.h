@@ -33,6 +33,8 @@ class TableServiceFixture : public ::testing::Test {
   qsizetype requests(const QByteArray &method, const QString &path) {
     return log().count(method, path);
   }
+  // Shows or hides a category of the demo company on the server, announcing nothing.
+  void setCategoryActive(const QString &categoryId, bool active);
   // The server's own types clash with the client's models, so tests reach it through these.
   FaultInjector &faults();
   RequestLog &log();

@@ -1,0 +1,192 @@
+#include "core/api/api_client.h"
+#include "core/state/state_scope.h"
+#include "core/storage/token_store.h"
+#include "design/app_fonts.h"
+#include "design/page_scaffold.h"
+#include "design/search_field.h"
+#include "features/branches/branches_notifier.h"
+#include "features/menu/branch_products_family.h"
+#include "features/menu/menu_categories_notifier.h"
+#include "features/menu/menu_screen.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QUuid>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+const QString kMenuBranch = QStringLiteral("b-bench");
+constexpr int kMenuCategories = 60;
+constexpr int kMenuProducts = 2000;
+
+// A client that talks to nothing: the lists come in through the holders themselves.
+struct OfflineMenuClient {
+  OfflineMenuClient()
+      : tokens(QStringLiteral("ZelpoBench-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
+    ApiClientOptions options;
+    options.baseUrl = QUrl(QStringLiteral("http://127.0.0.1:9/v1"));
+    scope.override<ApiClient>(std::make_unique<ApiClient>(tokens, options));
+    Branch::Fields branch;
+    branch.id = kMenuBranch;
+    branch.name = QStringLiteral("Bench");
+    scope.read<BranchesNotifier>().setData({Branch(branch)});
+  }
+  TokenStore tokens;  // outlives the scope, whose client holds it
+  StateScope scope;
+};
+
+QList<Category> menuCategories() {
+  QList<Category> out;
+  for (int i = 0; i < kMenuCategories; ++i) {
+    Category::Fields fields;
+    fields.id = QStringLiteral("c-%1").arg(i);
+    fields.name = QStringLiteral("Category %1").arg(i + 1);
+    fields.icon = i % 2 ? QStringLiteral("🍰") : QString();
+    fields.sort = i;
+    fields.isActive = i % 9 != 0;
+    out << Category(fields);
+  }
+  return out;
+}
+
+QList<Product> menuProducts() {
+  QList<Product> out;
+  for (int i = 0; i < kMenuProducts; ++i) {
+    Product::Fields fields;
+    fields.id = QStringLiteral("p-%1").arg(i);
+    fields.categoryId = QStringLiteral("c-%1").arg(i % kMenuCategories);
+    fields.name = QStringLiteral("Product number %1 of the house").arg(i + 1);
+    fields.description = QStringLiteral("Slow-cooked with herbs, served warm with bread");
+    fields.price = 5000 + i;
+    fields.isActive = i % 13 != 0;
+    if (i % 5 == 0) fields.allergens = {QStringLiteral("gluten"), QStringLiteral("milk")};
+    fields.effectivePrice = i % 7 == 0 ? 4500 + i : 5000 + i;
+    if (i % 7 == 0) fields.priceOverride = 4500 + i;
+    fields.isAvailable = i % 17 != 0;
+    out << Product(fields);
+  }
+  return out;
+}
+
+void renderMenu(QWidget &window, QImage &frame) {
+  QPainter painter(&frame);
+  window.render(&painter);
+}
+
+double menuPeakMegabytes() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray &line : status.readAll().split('\n'))
+    if (line.startsWith("VmHWM:"))
+      return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+  return 0;
+}
+
+struct ShownMenu {
+  explicit ShownMenu(OfflineMenuClient &client) {
+    window.resize(1280, 820);
+    menu = new MenuScreen(client.scope, &window);
+    menu->setGeometry(window.rect());
+    window.show();
+    QApplication::processEvents();
+  }
+  QWidget window;
+  MenuScreen *menu;
+};
+
+void BM_MenuFirstPaint(benchmark::State &state) {
+  const QList<Category> categories = menuCategories();
+  const QList<Product> products = menuProducts();
+  QElapsedTimer clock;
+  qint64 nanos = 0;
+  for (auto _ : state) {
+    auto client = std::make_unique<OfflineMenuClient>();
+    client->scope.read<MenuCategoriesNotifier>().setData(categories);
+    ShownMenu shown(*client);
+    QImage frame(shown.window.size(), QImage::Format_ARGB32_Premultiplied);
+    clock.start();
+    client->scope.read<BranchProductsFamily>().products(kMenuBranch)->setData(products);
+    QApplication::sendPostedEvents();
+    renderMenu(shown.window, frame);
+    const qint64 spent = clock.nsecsElapsed();
+    nanos += spent;
+    state.SetIterationTime(double(spent) / 1e9);  // only the data-to-paint span counts
+    benchmark::DoNotOptimize(frame.constBits());
+  }
+  state.counters["ms_to_first_paint"] = double(nanos) / 1e6 / double(state.iterations());
+  state.counters["peak_MB"] = menuPeakMegabytes();
+}
+
+void BM_MenuScroll(benchmark::State &state) {
+  auto client = std::make_unique<OfflineMenuClient>();
+  client->scope.read<MenuCategoriesNotifier>().setData(menuCategories());
+  ShownMenu shown(*client);
+  client->scope.read<BranchProductsFamily>().products(kMenuBranch)->setData(menuProducts());
+  QApplication::processEvents();
+  QScrollBar *bar = shown.menu->page()->scrollArea()->verticalScrollBar();
+  QImage frame(shown.window.size(), QImage::Format_ARGB32_Premultiplied);
+  QElapsedTimer clock;
+  double worst = 0;
+  int direction = 1;
+  for (auto _ : state) {
+    const int next = bar->value() + direction * 48;
+    if (next >= bar->maximum() || next <= 0) direction = -direction;
+    bar->setValue(std::clamp(next, 0, bar->maximum()));
+    clock.start();
+    renderMenu(shown.window, frame);
+    worst = std::max(worst, double(clock.nsecsElapsed()) / 1e6);
+  }
+  state.counters["worst_frame_ms"] = worst;
+  state.counters["peak_MB"] = menuPeakMegabytes();
+}
+
+// One key typed into the search, until the filtered page has painted.
+void BM_MenuSearchKeystroke(benchmark::State &state) {
+  auto client = std::make_unique<OfflineMenuClient>();
+  client->scope.read<MenuCategoriesNotifier>().setData(menuCategories());
+  ShownMenu shown(*client);
+  client->scope.read<BranchProductsFamily>().products(kMenuBranch)->setData(menuProducts());
+  QApplication::processEvents();
+  QLineEdit *input = shown.menu->searchField()->input();
+  QImage frame(shown.window.size(), QImage::Format_ARGB32_Premultiplied);
+  QElapsedTimer clock;
+  double worst = 0;
+  int typed = 0;
+  for (auto _ : state) {
+    const bool erase = ++typed % 4 == 0;
+    const int key = erase ? Qt::Key_Backspace : Qt::Key_1;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, erase ? QString() : QStringLiteral("1"));
+    clock.start();
+    QApplication::sendEvent(input, &press);
+    QApplication::sendPostedEvents();
+    renderMenu(shown.window, frame);
+    worst = std::max(worst, double(clock.nsecsElapsed()) / 1e6);
+  }
+  state.counters["worst_keystroke_ms"] = worst;
+}
+
+BENCHMARK(BM_MenuFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MenuScroll)->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_MenuSearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(12);
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  registerAppFonts();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

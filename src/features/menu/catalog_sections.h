@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ProductImageCache;
+
+// One category block of a catalogue page: a header (picture or emoji, name, edit button)
+// over a body the page builds.
+struct CatalogSection {
+  QString id;
+  QString title;
+  QString icon;  // an emoji; empty for none
+  std::optional<QString> imageUrl;
+  std::function<void()> onEdit;  // none: no edit button
+  std::optional<QString> editTooltip;
+  std::function<QWidget *()> body;
+  // Above 0: the body is built only once its place (this high until then) comes into view.
+  int lazyHeight = 0;
+};
+
+// The stable handle by which the section bar finds a block: the header that bears it.
+struct SectionKeyAnchor {
+  QPointer<QWidget> header;
+};
+using SectionKey = std::shared_ptr<SectionKeyAnchor>;
+using SectionKeys = QHash<QString, SectionKey>;
+
+// The key stored under the id, made and stored when there is none.
+SectionKey sectionKeyFor(SectionKeys &keys, const QString &id);
+
+// The parts of a catalogue page, top to bottom: the pinned chip bar of the sections, then
+// per section its header and its body, inset like the page. No sections: no parts at all.
+QList<QWidget *> buildCatalogSections(const std::function<SectionKey(const QString &)> &sectionKey,
+                                      const QList<CatalogSection> &sections,
+                                      std::function<void(const QString &)> onSectionTap = {},
+                                      ProductImageCache *images = nullptr);
+
+// The chip text of a section: emoji, a blank and the title; the title alone without emoji.
+QString catalogChipLabel(const QString &icon, const QString &title);

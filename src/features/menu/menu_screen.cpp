@@ -1,0 +1,486 @@
+#include "features/menu/menu_screen.h"
+
+#include "core/api/error_message.h"
+#include "core/i18n/translations.h"
+#include "core/state/state_scope.h"
+#include "design/app_theme.h"
+#include "design/empty_state.h"
+#include "design/glass_icon_button.h"
+#include "design/kit_context.h"
+#include "design/loading_view.h"
+#include "design/page_scaffold.h"
+#include "design/page_side_insets.h"
+#include "design/pill_badge.h"
+#include "design/search_field.h"
+#include "design/section_bar.h"
+#include "design/toast.h"
+#include "features/branches/selected_branch_notifier.h"
+#include "features/menu/branch_price_dialog.h"
+#include "features/menu/branch_products_family.h"
+#include "features/menu/category_reorder_panel.h"
+#include "features/menu/menu_admin_notifier.h"
+#include "features/menu/menu_admin_repository.h"
+#include "features/menu/menu_categories_notifier.h"
+#include "features/menu/menu_product_tile.h"
+#include "features/menu/refresh_catalog.h"
+#include "features/order/product_image_cache.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+constexpr int kMenuActionSize = 48;
+constexpr int kMenuRowGap = 8;
+constexpr int kMenuChipBelow = 8;
+constexpr int kMenuSearchTop = 8;
+constexpr int kMenuStateMinHeight = 320;
+
+QWidget *centredMenuState(QWidget *child) {
+  auto *box = new QWidget;
+  box->setMinimumHeight(kMenuStateMinHeight);
+  auto *layout = new QVBoxLayout(box);
+  layout->addStretch(1);
+  layout->addWidget(child, 0, Qt::AlignHCenter);
+  layout->addStretch(1);
+  return box;
+}
+
+QString stationIcon(PrepStation station) {
+  switch (station) {
+    case PrepStation::bar:
+      return QStringLiteral("local_bar_rounded");
+    case PrepStation::none:
+      return QStringLiteral("check_circle_outline_rounded");
+    case PrepStation::kitchen:
+      break;
+  }
+  return QStringLiteral("soup_kitchen_rounded");
+}
+
+QString stationLabel(const Translations &tr, PrepStation station) {
+  switch (station) {
+    case PrepStation::bar:
+      return tr.text(TextKey(u"menu.station_bar"));
+    case PrepStation::none:
+      return tr.text(TextKey(u"menu.station_none"));
+    case PrepStation::kitchen:
+      break;
+  }
+  return tr.text(TextKey(u"menu.station_kitchen"));
+}
+
+// Made outside the coroutines: GCC 12 cannot keep these literals in a coroutine frame.
+QString reorderConflictText(const Translations &tr) {
+  return tr.text(TextKey(u"menu.reorder_conflict"));
+}
+
+bool isInvalidOrder(const AppError &error) {
+  const ApiError *api = error.as<ApiError>();
+  return api && api->code == QLatin1String("invalid_order");
+}
+}  // namespace
+
+MenuScreen::MenuScreen(StateScope &scope, QWidget *parent)
+    : KitWidget(parent),
+      m_scope(scope),
+      m_translations(scope.read<Translations>()),
+      m_images(scope.read<ProductImageCache>()) {
+  const Translations &tr = m_translations;
+  m_reorderButton =
+      new GlassIconButton(QStringLiteral("swap_vert_rounded"), tr.text(TextKey(u"menu.reorder")),
+                          nullptr, kMenuActionSize);
+  connect(m_reorderButton, &Pressable::tapped, this, [this] { setReorderMode(!m_reorderMode); });
+  m_addCategory =
+      new GlassIconButton(QStringLiteral("create_new_folder_rounded"),
+                          tr.text(TextKey(u"menu.add_category")), nullptr, kMenuActionSize);
+  connect(m_addCategory, &Pressable::tapped, this,
+          [this] { emit categoryEditorRequested(std::nullopt); });
+  m_addProduct =
+      new GlassIconButton(QStringLiteral("add_rounded"), tr.text(TextKey(u"menu.add_product")),
+                          nullptr, kMenuActionSize);
+  connect(m_addProduct, &Pressable::tapped, this, [this] {
+    if (const std::optional<QString> category = proposedCategoryId())
+      emit productEditorRequested(std::nullopt, *category);
+  });
+  m_search = new SearchField(tr.text(TextKey(u"menu.search")), tr.text(TextKey(u"common.clear")));
+  connect(m_search, &GlassTextField::changed, this, [this](const QString &text) {
+    m_searchText = text;
+    rebuild();
+  });
+
+  auto *body = new QWidget;
+  m_bodyLayout = new QVBoxLayout(body);
+  m_bodyLayout->setContentsMargins(0, kMenuSearchTop, 0, 0);
+  m_bodyLayout->setSpacing(0);
+
+  PageScaffoldFields fields;
+  fields.title = tr.text(TextKey(u"menu.title"));
+  fields.subtitle = tr.text(TextKey(u"menu.subtitle"));
+  fields.actions << m_reorderButton << m_addCategory << m_addProduct;
+  fields.headerBottom = m_search;
+  fields.slivers << body;
+  fields.limitWidth = false;
+  fields.onRefresh = [self = QPointer<MenuScreen>(this)]() -> QCoro::Task<> {
+    if (self) co_await self->refreshFromPull();
+  };
+  m_page = new PageScaffold(std::move(fields));
+  auto *root = new QVBoxLayout(this);
+  root->setContentsMargins(0, 0, 0, 0);
+  root->addWidget(m_page);
+
+  connect(&scope.read<SelectedBranchNotifier>(), &NotifierBase::changed, this, [this] {
+    followBranch();
+    rebuild();
+  });
+  connect(&scope.read<MenuCategoriesNotifier>(), &NotifierBase::changed, this,
+          [this] { rebuild(); });
+  // The reorder panel shows nothing of the administration record.
+  connect(&scope.read<MenuAdminNotifier>(), &NotifierBase::changed, this, [this] {
+    if (!m_reorderMode) rebuild();
+  });
+  followBranch();
+  rebuild();
+}
+
+MenuScreen::~MenuScreen() = default;
+
+void MenuScreen::followBranch() {
+  const std::optional<QString> branchId = m_scope.read<SelectedBranchNotifier>().value();
+  if (branchId == m_branchId && (m_products || !branchId)) return;
+  m_branchId = branchId;
+  disconnect(m_productsConnection);
+  m_products = branchId ? m_scope.read<BranchProductsFamily>().products(*branchId) : nullptr;
+  if (m_products)
+    m_productsConnection =
+        connect(m_products.get(), &NotifierBase::changed, this, [this] { rebuild(); });
+}
+
+QList<Category> MenuScreen::categories() const {
+  const QList<Category> *all = m_scope.read<MenuCategoriesNotifier>().value().valueOrNull();
+  return all ? *all : QList<Category>();
+}
+
+std::optional<QList<Product>> MenuScreen::products() const {
+  if (!m_products) return std::nullopt;
+  const QList<Product> *list = m_products->value().valueOrNull();
+  return list ? *list : QList<Product>();
+}
+
+QString MenuScreen::query() const {
+  return m_searchText.trimmed().toLower();
+}
+
+std::optional<QString> MenuScreen::proposedCategoryId() const {
+  if (m_currentCategoryId) return m_currentCategoryId;
+  const QList<Category> all = categories();
+  if (!all.isEmpty()) return all.front().id();
+  return std::nullopt;
+}
+
+bool MenuScreen::canReorder() const {
+  const QList<Category> all = categories();
+  if (all.size() >= 2) return true;
+  QHash<QString, int> perCategory;
+  for (const Product &product : products().value_or(QList<Product>()))
+    if (++perCategory[product.categoryId()] >= 2) return true;
+  return false;
+}
+
+std::optional<QString> MenuScreen::reorderTarget() const {
+  if (!m_reorderCategoryId) return std::nullopt;
+  const QList<Category> all = categories();
+  const bool known = std::any_of(all.begin(), all.end(), [this](const Category &category) {
+    return category.id() == *m_reorderCategoryId;
+  });
+  return known ? m_reorderCategoryId : std::nullopt;
+}
+
+QList<ReorderItem> MenuScreen::reorderRows() const {
+  QList<ReorderItem> rows;
+  const std::optional<QString> target = reorderTarget();
+  if (!target) {
+    for (const Category &category : categories())
+      rows << ReorderItem{category.id(), category.name(), category.icon(), category.imageUrl(),
+                          !category.isActive()};
+  } else {
+    for (const Product &product : products().value_or(QList<Product>()))
+      if (product.categoryId() == *target)
+        rows << ReorderItem{product.id(), product.name(), QString(), product.imageUrl(),
+                            !product.isActive()};
+  }
+  return sortBySavedOrder(rows, m_savedOrder);
+}
+
+void MenuScreen::setReorderMode(bool on) {
+  m_reorderMode = on;
+  m_savedOrder.reset();
+  rebuild();
+}
+
+void MenuScreen::selectReorderTarget(std::optional<QString> categoryId) {
+  m_reorderCategoryId = std::move(categoryId);
+  m_savedOrder.reset();
+  rebuild();
+}
+
+void MenuScreen::setCurrentCategoryId(std::optional<QString> categoryId) {
+  m_currentCategoryId = std::move(categoryId);
+  rebuild();
+}
+
+void MenuScreen::syncActions() {
+  const Translations &tr = m_translations;
+  m_reorderButton->setVisible(m_reorderMode || canReorder());
+  m_reorderButton->setIcon(m_reorderMode ? QStringLiteral("check_rounded")
+                                         : QStringLiteral("swap_vert_rounded"));
+  m_reorderButton->setTooltipText(m_reorderMode ? tr.text(TextKey(u"menu.reorder_done"))
+                                                : tr.text(TextKey(u"menu.reorder")));
+  m_addCategory->setVisible(!m_reorderMode);
+  m_addProduct->setVisible(!m_reorderMode && proposedCategoryId().has_value());
+  m_search->setVisible(!m_reorderMode && !categories().isEmpty());
+}
+
+void MenuScreen::clearBody() {
+  // The pinned chip bar lives over the page, outside the sticky part that owns it.
+  if (m_sectionBar) m_sectionBar->bar()->hide();
+  for (const QPointer<QWidget> &widget : m_bodyWidgets)
+    if (widget) {
+      widget->hide();
+      widget->deleteLater();
+    }
+  m_bodyWidgets.clear();
+  m_tiles.clear();
+  m_tileOrder.clear();
+  m_sectionIds.clear();
+  m_bodyState = nullptr;
+  m_sectionBar = nullptr;
+  m_reorderPanel = nullptr;
+}
+
+void MenuScreen::showBodyState(QWidget *state) {
+  QWidget *box = centredMenuState(state);
+  m_bodyState = state;
+  m_bodyLayout->addWidget(box);
+  m_bodyWidgets << box;
+}
+
+void MenuScreen::rebuild() {
+  // A row held by its handle stays under the pointer; the new lists show on the drop.
+  if (m_reorderPanel && m_reorderPanel->isDragging()) {
+    m_rebuildAfterDrag = true;
+    return;
+  }
+  m_rebuildAfterDrag = false;
+  syncActions();
+  clearBody();
+  const QList<Category> all = categories();
+  if (m_reorderMode && !all.isEmpty()) {
+    buildReorderPanel();
+    return;
+  }
+  const AsyncValue<QList<Category>> &state = m_scope.read<MenuCategoriesNotifier>().value();
+  if (const auto &error = state.error(); error && !state.hasValue()) {
+    showBodyState(
+        new EmptyState(QStringLiteral("cloud_off_rounded"), errorMessage(*error, m_translations)));
+    return;
+  }
+  if (!all.isEmpty()) {
+    buildSections();
+    if (m_sectionIds.isEmpty())
+      showBodyState(new EmptyState(QStringLiteral("search_off_rounded"),
+                                   m_translations.text(TextKey(u"menu.search_empty"))));
+    return;
+  }
+  if (!state.hasValue()) {
+    showBodyState(new ProgressSpinner);
+    return;
+  }
+  showBodyState(new EmptyState(QStringLiteral("restaurant_menu_rounded"),
+                               m_translations.text(TextKey(u"menu.empty")),
+                               m_translations.text(TextKey(u"menu.empty_body")),
+                               m_translations.text(TextKey(u"menu.add_category")),
+                               [this] { emit categoryEditorRequested(std::nullopt); }));
+}
+
+void MenuScreen::buildSections() {
+  const QString q = query();
+  QList<Product> matching;
+  for (const Product &product : products().value_or(QList<Product>()))
+    if (q.isEmpty() || product.name().toLower().contains(q)) matching << product;
+  QHash<QString, QList<Product>> byCategory;
+  for (const Product &product : matching) byCategory[product.categoryId()] << product;
+  QList<CatalogSection> sections;
+  for (const Category &category : categories()) {
+    const QList<Product> rows = byCategory.value(category.id());
+    if (!q.isEmpty() && rows.isEmpty()) continue;
+    CatalogSection section;
+    section.id = category.id();
+    section.title = category.isActive() ? category.name()
+                                        : category.name() + QStringLiteral(" · ") +
+                                              m_translations.text(TextKey(u"menu.hidden"));
+    section.icon = category.icon();
+    section.imageUrl = category.imageUrl();
+    section.onEdit = [this, id = category.id()] { emit categoryEditorRequested(id); };
+    section.editTooltip = m_translations.text(TextKey(u"menu.edit_category"));
+    section.body = [this, category, rows] { return categoryBody(category, rows); };
+    section.lazyHeight = estimatedBodyHeight(rows);
+    sections << section;
+    m_sectionIds << category.id();
+  }
+  if (sections.isEmpty()) return;
+  const QList<QWidget *> parts = buildCatalogSections(
+      [this](const QString &id) { return sectionKeyFor(m_sectionKeys, id); }, sections,
+      [this](const QString &id) { m_currentCategoryId = id; }, &m_images);
+  m_sectionBar = qobject_cast<StickySectionBar *>(parts.front());
+  for (QWidget *part : parts) {
+    m_bodyLayout->addWidget(part);
+    m_bodyWidgets << part;
+  }
+}
+
+// A category body's height before it is built: the rows at their usual height.
+int MenuScreen::estimatedBodyHeight(const QList<Product> &rows) const {
+  if (rows.isEmpty()) return 0;  // small: built at once
+  const QFontMetrics name(theme().font(TextRole::titleMedium));
+  const QFontMetrics small(theme().font(TextRole::bodySmall));
+  int height = 32;  // the station chip
+  for (const Product &product : rows) {
+    int tile =
+        std::max(48, name.height() +
+                         (product.description().trimmed().isEmpty() ? 0 : 2 * small.lineSpacing()));
+    height += tile + 24 + kMenuRowGap;
+  }
+  return height;
+}
+
+QWidget *MenuScreen::categoryBody(const Category &category, const QList<Product> &rows) {
+  auto *body = new QWidget;
+  auto *column = new QVBoxLayout(body);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(kMenuRowGap);
+  const MenuAdminData *admin = m_scope.read<MenuAdminNotifier>().value().valueOrNull();
+  if (const MenuCategory *record = admin ? admin->categoriesById.find(category.id()) : nullptr) {
+    auto *chip =
+        new PillBadge(stationLabel(m_translations, record->station), glass().textSecondary);
+    chip->setIcon(stationIcon(record->station));
+    chip->setObjectName(QStringLiteral("station-chip"));
+    column->addWidget(chip, 0, Qt::AlignLeading);
+    column->addSpacing(kMenuChipBelow - kMenuRowGap);
+  }
+  if (rows.isEmpty()) {
+    auto *none = new QLabel(m_translations.text(TextKey(u"menu.no_products")));
+    none->setFont(theme().font(TextRole::bodyMedium));
+    QPalette palette = none->palette();
+    palette.setColor(QPalette::WindowText, glass().textSecondary);
+    none->setPalette(palette);
+    column->addWidget(none);
+    return body;
+  }
+  const bool branchActions = m_branchId.has_value();
+  for (const Product &product : rows) {
+    auto *tile = new MenuProductTile(product, branchActions, m_translations, &m_images);
+    connect(tile, &Pressable::tapped, this, [this, id = product.id(), cat = category.id()] {
+      emit productEditorRequested(id, cat);
+    });
+    if (branchActions) {
+      connect(tile, &MenuProductTile::availabilityRequested, this, [this, product](bool on) {
+        if (m_branchId) toggleBranchAvailability(this, *m_branchId, product, on);
+      });
+      connect(tile, &MenuProductTile::branchPriceRequested, this, [this, product] {
+        if (m_branchId) showBranchPriceDialog(this, *m_branchId, product);
+      });
+    }
+    m_tiles.insert(product.id(), tile);
+    m_tileOrder << product.id();
+    column->addWidget(tile);
+  }
+  return body;
+}
+
+void MenuScreen::buildReorderPanel() {
+  const std::optional<QString> target = reorderTarget();
+  const QList<ReorderItem> rows = reorderRows();
+  auto *panel = new CategoryReorderPanel(categories(), target, rows, m_translations, &m_images);
+  connect(panel, &CategoryReorderPanel::dragEnded, this, [this] {
+    if (m_rebuildAfterDrag) rebuild();
+  });
+  connect(panel, &CategoryReorderPanel::targetSelected, this,
+          [this](const std::optional<QString> &id) { selectReorderTarget(id); });
+  connect(panel, &CategoryReorderPanel::reorderRequested, this,
+          [this, target, rows](int f, int t) { reorderMenuFromDrag(this, target, rows, f, t); });
+  m_reorderPanel = panel;
+  m_bodyLayout->addWidget(panel);
+  m_bodyWidgets << panel;
+}
+
+QWidget *MenuScreen::sectionHeader(const QString &categoryId) const {
+  const SectionKey key = m_sectionKeys.value(categoryId);
+  return key ? key->header.data() : nullptr;
+}
+
+MenuProductTile *MenuScreen::tileFor(const QString &productId) const {
+  return m_tiles.value(productId).data();
+}
+
+QList<MenuProductTile *> MenuScreen::tiles() const {
+  QList<MenuProductTile *> out;
+  for (const QString &id : m_tileOrder)
+    if (MenuProductTile *tile = m_tiles.value(id)) out << tile;
+  return out;
+}
+
+QCoro::Task<> MenuScreen::refreshFromPull() {
+  if (m_reorderMode) co_return;  // the panel's rows are not pulled away under a drag
+  CatalogReload reload = refreshCatalog(m_scope);
+  co_await std::move(reload.categories);
+}
+
+QCoro::Task<> MenuScreen::reorderMenuFromDrag(QPointer<MenuScreen> self,
+                                              std::optional<QString> categoryId,
+                                              QList<ReorderItem> rows, int from, int to) {
+  if (!self || from == to) co_return;
+  const QStringList ids = movedIds(rows, from, to);
+  self->m_savedOrder = ids;
+  self->rebuild();
+  StateScope &scope = self->m_scope;
+  const Translations &tr = self->m_translations;
+  MenuAdminRepository &repository = scope.read<MenuAdminRepository>();
+  // Awaited in plain statements: GCC 12 destroys a co_await result in a conditional twice.
+  std::optional<AppError> failure;
+  if (categoryId) {
+    Result<std::monostate> sent = co_await repository.reorderProducts(*categoryId, ids);
+    if (const AppError *error = sent.error()) failure = *error;
+  } else {
+    Result<std::monostate> sent = co_await repository.reorderCategories(ids);
+    if (const AppError *error = sent.error()) failure = *error;
+  }
+  if (!self) co_return;
+  CatalogReload reload = refreshCatalog(scope);
+  if (categoryId)
+    co_await std::move(reload.products);
+  else
+    co_await std::move(reload.categories);
+  if (!self) co_return;
+  self->m_savedOrder.reset();
+  self->rebuild();
+  if (failure)
+    showToast(self, isInvalidOrder(*failure) ? reorderConflictText(tr) : errorMessage(*failure, tr),
+              true);
+}
+
+QCoro::Task<> MenuScreen::toggleBranchAvailability(QPointer<MenuScreen> self, QString branchId,
+                                                   Product product, bool available) {
+  if (!self) co_return;
+  StateScope &scope = self->m_scope;
+  const Translations &tr = self->m_translations;
+  const Result<Product> result = co_await scope.read<MenuAdminRepository>().setBranchAvailability(
+      branchId, product.id(), available);
+  if (!self) co_return;
+  // The switch shows the list's value until the reloaded list arrives.
+  if (result.isSuccess())
+    scope.read<BranchProductsFamily>().invalidate(branchId);
+  else
+    showToast(self, errorMessage(*result.error(), tr), true);
+}
