@@ -19,12 +19,3 @@ QWidget *listPanel(QWidget *rows, int maxWidth) {
   keepPageSideInsets(holder, layout);
   return holder;
 }
-
-QWidget *centredBlock(QWidget *child) {
-  auto *box = new QWidget;
-  auto *layout = new QVBoxLayout(box);
-  layout->addStretch(1);
-  layout->addWidget(child, 0, Qt::AlignHCenter);
-  layout->addStretch(1);
-  return box;
-}

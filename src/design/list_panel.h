@@ -5,6 +5,3 @@ class QWidget;
 // A page's list: the rows on one glass panel (corner radius 24) at most `maxWidth` wide, at
 // the page's side insets.
 QWidget *listPanel(QWidget *rows, int maxWidth);
-
-// `child` centred in the room it is given (a spinner while a page loads).
-QWidget *centredBlock(QWidget *child);

@@ -12,6 +12,7 @@
 #include "design/glass_surface.h"
 #include "design/loading_view.h"
 #include "design/max_width_box.h"
+#include "design/page_body.h"
 #include "design/page_scaffold.h"
 #include "design/section_label.h"
 #include "design/toast.h"
@@ -39,24 +40,6 @@ constexpr int kActivityDividerIndent = 60;
 constexpr int kActivityGroupRadius = 24;
 constexpr int kActivityChipHeight = 48;
 
-// The body takes the height the scaffold would leave empty, so its blocks can centre in it.
-void claimActivityHeight(PageScaffold *scaffold, QWidget *body) {
-  auto *layout = qobject_cast<QBoxLayout *>(scaffold->content()->layout());
-  if (!layout) return;
-  const int at = layout->indexOf(body);
-  if (at < 0) return;
-  layout->setStretch(at, 1);
-  if (at + 1 < layout->count()) layout->setStretch(at + 1, 0);
-}
-
-QWidget *centredActivity(QWidget *child) {
-  auto *box = new QWidget;
-  auto *layout = new QVBoxLayout(box);
-  layout->addStretch(1);
-  layout->addWidget(child, 0, Qt::AlignHCenter);
-  layout->addStretch(1);
-  return box;
-}
 }  // namespace
 
 ActivityScreen::ActivityScreen(StateScope &scope, QWidget *parent)
@@ -138,7 +121,7 @@ void ActivityScreen::buildScaffold() {
     if (self) co_await self->refreshActivity();
   };
   auto *scaffold = new PageScaffold(std::move(fields));
-  claimActivityHeight(scaffold, m_body);
+  claimRemainingHeight(scaffold, m_body);
   if (m_scaffold) {
     m_layout->replaceWidget(m_scaffold, scaffold);
     delete m_scaffold;
@@ -176,7 +159,7 @@ void ActivityScreen::rebuildBody() {
         QStringLiteral("cloud_off_rounded"), errorMessage(*state.error(), translations),
         std::nullopt, translations.text(TextKey(u"common.retry")), [this] { retryActivity(); });
   } else if (!state.hasValue() || activity.isComputing()) {
-    m_shown = centredActivity(new ProgressSpinner);
+    m_shown = centredInBody(new ProgressSpinner);
   } else if (state.valueOrNull()->items.isEmpty()) {
     const bool filtered = m_scope.read<ActivityActorFilter>().value().has_value();
     m_shown = new EmptyState(QStringLiteral("history_rounded"),

@@ -10,6 +10,7 @@
 #include "design/glass_back_button.h"
 #include "design/list_panel.h"
 #include "design/loading_view.h"
+#include "design/page_body.h"
 #include "design/page_scaffold.h"
 #include "features/branches/branch_card.h"
 #include "features/branches/branch_editor_sheet.h"
@@ -126,7 +127,7 @@ void BranchesScreen::rebuildBody() {
         QStringLiteral("cloud_off_rounded"), errorMessage(*state.error(), texts), std::nullopt,
         texts.text(TextKey(u"common.retry")), [notifier] { notifier->invalidate(); });
   } else {
-    m_shown = centredBlock(new ProgressSpinner);
+    m_shown = centredInBody(new ProgressSpinner);
   }
   m_bodyLayout->addWidget(m_shown, 1);
 }

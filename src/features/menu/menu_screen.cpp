@@ -8,6 +8,7 @@
 #include "design/glass_icon_button.h"
 #include "design/kit_context.h"
 #include "design/loading_view.h"
+#include "design/page_body.h"
 #include "design/page_scaffold.h"
 #include "design/page_side_insets.h"
 #include "design/pill_badge.h"
@@ -38,12 +39,8 @@ constexpr int kMenuSearchTop = 8;
 constexpr int kMenuStateMinHeight = 320;
 
 QWidget *centredMenuState(QWidget *child) {
-  auto *box = new QWidget;
+  QWidget *box = centredInBody(child);
   box->setMinimumHeight(kMenuStateMinHeight);
-  auto *layout = new QVBoxLayout(box);
-  layout->addStretch(1);
-  layout->addWidget(child, 0, Qt::AlignHCenter);
-  layout->addStretch(1);
   return box;
 }
 

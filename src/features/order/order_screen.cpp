@@ -13,6 +13,7 @@
 #include "design/loading_view.h"
 #include "design/modal_surface.h"
 #include "design/money_text.h"
+#include "design/page_body.h"
 #include "design/page_scaffold.h"
 #include "design/search_field.h"
 #include "design/section_bar.h"
@@ -68,12 +69,8 @@ QString reviewTitle(const Translations &tr, const QString &table) {
 }
 
 QWidget *centred(QWidget *child) {
-  auto *box = new QWidget;
+  QWidget *box = centredInBody(child);
   box->setMinimumHeight(kStateMinHeight);
-  auto *layout = new QVBoxLayout(box);
-  layout->addStretch(1);
-  layout->addWidget(child, 0, Qt::AlignHCenter);
-  layout->addStretch(1);
   return box;
 }
 

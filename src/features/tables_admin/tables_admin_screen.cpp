@@ -12,6 +12,7 @@
 #include "design/glass_back_button.h"
 #include "design/list_panel.h"
 #include "design/loading_view.h"
+#include "design/page_body.h"
 #include "design/page_scaffold.h"
 #include "design/section_label.h"
 #include "design/toast.h"
@@ -177,7 +178,7 @@ QWidget *TablesAdminScreen::buildContent() {
                             std::nullopt, texts.text(TextKey(u"common.retry")),
                             [notifier] { notifier->invalidate(); });
     }
-    if (list.isLoading()) return centredBlock(new ProgressSpinner);
+    if (list.isLoading()) return centredInBody(new ProgressSpinner);
     return new EmptyState(QStringLiteral("storefront_rounded"),
                           texts.text(TextKey(u"floor.no_branch")),
                           texts.text(TextKey(u"floor.no_branch_body")));
@@ -191,7 +192,7 @@ QWidget *TablesAdminScreen::buildContent() {
           QStringLiteral("cloud_off_rounded"), errorMessage(*state.error(), texts), std::nullopt,
           texts.text(TextKey(u"common.retry")), [family, branchId] { family->retry(branchId); });
     }
-    return centredBlock(new ProgressSpinner);
+    return centredInBody(new ProgressSpinner);
   }
   const QList<TableInfo> shown = shownTables();
   if (shown.isEmpty())
