@@ -81,8 +81,7 @@ QString ActivityEntryCard::buildMeta() const {
     const TextKey role = TextKey::composed(QStringLiteral("staff.roles.") + entry.actorRole());
     if (m_translations.has(role)) parts << m_translations.text(role);
   }
-  parts << formatSkeleton(entry.createdAt().toLocal().toQDateTime(), u"Hm",
-                          m_translations.locale());
+  parts << formatSkeleton(entry.createdAt(), u"Hm", m_translations.locale());
   if (entry.branchId())
     for (const Branch &branch : m_fields.branches)
       if (branch.id() == *entry.branchId()) {

@@ -13,13 +13,6 @@
 namespace {
 constexpr int kItemQuantityWidth = 32;
 
-// A themed label sets its own font on each theme change, so it is told to keep the strike.
-void strike(QLabel *label) {
-  if (auto *themed = qobject_cast<ThemedLabel *>(label)) return themed->setStrikeOut(true);
-  QFont font = label->font();
-  font.setStrikeOut(true);
-  label->setFont(font);
-}
 }  // namespace
 
 HistoryItemRow::HistoryItemRow(BillItem item, const Translations &translations, QWidget *parent)
@@ -38,8 +31,9 @@ HistoryItemRow::HistoryItemRow(BillItem item, const Translations &translations, 
 
   auto *column = new QVBoxLayout;
   column->setSpacing(0);
-  m_name = bill_blocks::text(m_item.productName(), TextRole::bodyMedium, nameColour);
-  if (cancelled) strike(m_name);
+  ThemedLabel *name = bill_blocks::text(m_item.productName(), TextRole::bodyMedium, nameColour);
+  m_name = name;
+  if (cancelled) name->setStrikeOut(true);
   column->addWidget(m_name);
   QStringList sub;
   if (!m_item.note().isEmpty()) sub << m_item.note();
@@ -71,10 +65,10 @@ HistoryItemRow::HistoryItemRow(BillItem item, const Translations &translations, 
   const qint64 lineAmount = m_item.unitPrice() * m_item.quantity();
   if (cancelled) {
     // MoneyText paints in its role's font; a struck amount is a plain label.
-    QLabel *amount =
+    ThemedLabel *amount =
         bill_blocks::text(formatMoney(this, lineAmount), TextRole::bodyMedium, nameColour);
     amount->setWordWrap(false);
-    strike(amount);
+    amount->setStrikeOut(true);
     row->addWidget(amount, 0, Qt::AlignTop);
   } else {
     auto *amount = new MoneyText(lineAmount);

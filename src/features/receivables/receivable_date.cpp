@@ -3,5 +3,5 @@
 #include "core/i18n/skeleton_date_format.h"
 
 QString formatReceivableDate(const DateTime &at, const QString &localeTag) {
-  return formatSkeleton(at.toLocal().toQDateTime(), u"yMMMd", localeTag);
+  return formatSkeleton(at, u"yMMMd", localeTag);
 }

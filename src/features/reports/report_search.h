@@ -5,8 +5,6 @@
 #include <QList>
 #include <QString>
 
-#include "core/i18n/turkish_letters.h"
-
 // Text for matching: Turkish dotted and dotless I lowered the Turkish way, then every letter
 // lowered and folded to its base.
 QString foldSearchText(const QString &text);

@@ -1,5 +1,7 @@
 #include "features/tables_admin/qr_file_name.h"
 
+#include "core/i18n/turkish_letters.h"
+
 #include <QRegularExpression>
 
 QString qrFileName(const QString &tableName) {

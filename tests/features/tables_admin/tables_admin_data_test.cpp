@@ -1,3 +1,4 @@
+#include "core/i18n/turkish_letters.h"
 #include "features/branches/venue_repository.h"
 #include "features/tables_admin/guest_menu_link.h"
 #include "features/tables_admin/qr_code.h"
