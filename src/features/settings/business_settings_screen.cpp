@@ -247,26 +247,31 @@ QWidget *BusinessSettingsScreen::buildRulesCard() {
     column->addWidget(settingsSwitchRow(row.key, {}, texts.text(row.title), texts.text(row.hint),
                                         false, [this, rule](bool on) { setRuleFlag(rule, on); }));
   }
-  column->addSpacing(kBlockGap - kCardRowGap);
-  column->setSpacing(kBlockGap);
-  column->addWidget(settingsNumberField(
+  column->addSpacing(kBlockGap);
+  auto *numbers = new QVBoxLayout;
+  numbers->setSpacing(kBlockGap);
+  numbers->addWidget(settingsNumberField(
       texts.text(TextKey(u"settings.manager_max_discount_pct")),
       QStringLiteral("rule-max-discount"),
       texts.text(TextKey(u"settings.manager_max_discount_pct_hint")), &m_fields.maxDiscountPct));
-  column->addWidget(settingsNumberField(
+  numbers->addWidget(settingsNumberField(
       texts.text(TextKey(u"settings.max_writeoff")), QStringLiteral("rule-max-writeoff"),
       texts.text(TextKey(u"settings.max_writeoff_hint")), &m_fields.maxWriteoff));
-  column->addWidget(settingsNumberField(
+  numbers->addWidget(settingsNumberField(
       texts.text(TextKey(u"settings.auto_writeoff")), QStringLiteral("rule-auto"),
       texts.text(TextKey(u"settings.auto_writeoff_hint")), &m_fields.autoWriteoff));
-  column->addWidget(settingsNumberField(
+  numbers->addWidget(settingsNumberField(
       texts.text(TextKey(u"settings.service_charge_pct")), QStringLiteral("rule-service"),
       texts.text(TextKey(u"settings.service_charge_hint")), &m_fields.servicePct));
+  column->addLayout(numbers);
+  column->addSpacing(kBlockGap * 2);
   column->addWidget(heading(texts.text(TextKey(u"settings.reasons"))));
   m_reasons = new QWidget;
   m_reasons->setObjectName(QStringLiteral("reasons"));
   new FlowLayout(kChipGap, kChipGap, m_reasons);
+  column->addSpacing(kCardRowGap);
   column->addWidget(m_reasons);
+  column->addSpacing(kCardRowGap);
 
   auto *entry = new QHBoxLayout;
   entry->setSpacing(kBlockGap);
@@ -283,7 +288,7 @@ QWidget *BusinessSettingsScreen::buildRulesCard() {
   connect(add, &Pressable::tapped, this, [this] { addReason(); });
   entry->addWidget(add, 0, Qt::AlignVCenter);
   column->addLayout(entry);
-
+  column->addSpacing(kBlockGap);
   m_saveRules = new GlassButton(texts.text(TextKey(u"common.save")));
   m_saveRules->setObjectName(QStringLiteral("save-rules"));
   m_saveRules->setLarge(true);

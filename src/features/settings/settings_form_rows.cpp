@@ -70,6 +70,13 @@ QWidget *settingsNumberField(const QString &label, const QString &key, const QSt
   auto *column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(kRowTextGap * 2);
+  // The placeholder goes once the field holds a number, so the label stays above it.
+  auto *caption = new KitText(label, KitTextStyle::of(TextRole::labelLarge).secondary().lines(2));
+  auto *captionBox = new QWidget;
+  auto *captionLine = new QHBoxLayout(captionBox);
+  captionLine->setContentsMargins(kFieldHintInset, 0, kFieldHintInset, 0);
+  captionLine->addWidget(caption);
+  column->addWidget(captionBox);
   auto *input = new GlassTextField(label, QStringLiteral("tune_rounded"));
   input->setObjectName(key);
   input->input()->setAccessibleName(label);

@@ -12,7 +12,7 @@ class QWidget;
 QWidget *settingsSwitchRow(const QString &key, const QString &icon, const QString &title,
                            const QString &hint, bool value, std::function<void(bool)> onChanged);
 
-// A number input of a settings card with its hint below; the field carries `key`. Only digits
-// and one decimal separator can be typed, no sign.
+// A number input of a settings card, its label above (and as placeholder), its hint below; the
+// field carries `key`. Only digits and one decimal separator can be typed, no sign.
 QWidget *settingsNumberField(const QString &label, const QString &key, const QString &hint,
                              GlassTextField **field);
