@@ -367,7 +367,9 @@ void BusinessSettingsScreen::refreshReasons() {
     auto *row = new QHBoxLayout(chip);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(new GlassChip(reason));
+    auto *pill = new GlassChip(reason);
+    pill->setToolTip(reason);  // a long reason is cut in its chip
+    row->addWidget(pill);
     if (reasons.size() > 1) {
       auto *remove = new GlassIconButton(
           QStringLiteral("close_rounded"),

@@ -267,11 +267,17 @@ class BusinessSettingsScreenLooksTest : public venue_testing::VenueScreenFixture
 TEST_F(BusinessSettingsScreenLooksTest, PagePassesTheScreenCheckInEveryLook) {
   BusinessSettingsNotifier &settings = scope.read<BusinessSettingsNotifier>();
   ASSERT_TRUE(waitUntil([&] { return settings.value().hasValue(); }));
-  // Every method off shows the warning line as well.
+  // Every method off shows the warning line as well, and a reason of the longest kind joins
+  // the chips.
   const auto prepare = [](QWidget *page, const screen_check::ScreenLook &) {
     for (auto *toggle : page->findChildren<ToggleSwitch *>())
       if (toggle->objectName().startsWith(QStringLiteral("method-")))
         QTest::mouseClick(toggle, Qt::LeftButton, {}, toggle->rect().center());
+    auto *entry = page->findChild<GlassTextField *>(QStringLiteral("new-reason"));
+    ASSERT_TRUE(entry);
+    entry->input()->setText(
+        QStringLiteral("Regular guest of the terrace who always sits by the window"));
+    QTest::keyClick(entry->input(), Qt::Key_Return);
   };
   const QStringList failures = screen_check::checkScreen(
       [&](const screen_check::ScreenLook &) { return new BusinessSettingsScreen(scope); },
