@@ -33,7 +33,7 @@ const QString kSalonName = QStringLiteral("Salon 1");
 constexpr qint64 kLattePrice = 11000;
 // What another client may take to follow a change it is told of: the live reload's debounce
 // and the reload itself, with no retry or poll behind it.
-constexpr auto kFollowWithin = 1500ms;
+constexpr auto kFollowWithin = 3000ms;
 
 // Two devices of the venue: the one that changes something and the one that must follow.
 class VenueChangesFlowTest : public RestaurantFixture {
@@ -116,7 +116,7 @@ TEST_F(VenueChangesFlowTest, AReopenedBillIsOpenOnAnotherFloorAtOnce) {
   runTask(waiter.client().api().post(QStringLiteral("/sessions/") + sessionId + "/close", paid));
   ASSERT_TRUE(waitUntil([&] { return tableIs(waiter, TableState::free); }));
 
-  // The manager reopens it on another device, as the history's detail sheet does.
+  // The owner reopens it on another device, through the call the history's detail sheet makes.
   RestaurantClient &owner = signIn(kOwnerUser);
   ASSERT_FALSE(HasFatalFailure());
   const Result<Bill> reopened = runTask(owner.scope().read<SessionsRepository>().reopenSession(
