@@ -140,6 +140,9 @@ HttpReply BusinessSettingsModule::updateBills(const RouteContext &context) {
   }
   rules.reasons = trimmed;
   caller.data->rules.bills = rules;
+  // Open bills are not settled yet: they take the new service charge, closed ones keep theirs.
+  for (TableSession &session : caller.data->sessions)
+    if (session.status == QLatin1String("open")) session.servicePct = rules.servicePct;
   return changed(caller);
 }
 

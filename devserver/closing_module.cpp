@@ -153,5 +153,9 @@ HttpReply ClosingModule::reopen(const RouteContext &context) {
                      {{"table_id", session->tableId.toStdString()},
                       {"session_id", session->id.toStdString()},
                       {"reason", reason.toStdString()}});
+  // The table is occupied again: floors follow table changes, not reopenings.
+  m_access.emitEvent(
+      caller, QStringLiteral("table.updated"), session->branchId,
+      {{"table_id", session->tableId.toStdString()}, {"session_id", session->id.toStdString()}});
   return HttpReply::json(table_service_json::bill(*session));
 }

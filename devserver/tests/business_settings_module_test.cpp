@@ -38,6 +38,16 @@ TEST_F(BusinessSettingsModuleTest, SavesAnswerTheWholeSettingsAndAreAnnounced) {
   EXPECT_EQ(api.get(QStringLiteral("/settings/business"), waiter).body, bills.body);
 }
 
+TEST_F(BusinessSettingsModuleTest, ANewServiceChargeReachesOpenBillsOnly) {
+  const std::string closed = openBill(QStringLiteral("t-h2"), {line("p-latte", 1)});
+  ASSERT_EQ(close(waiter, closed, {{"payments", Json::array({pay("cash", kLatte)})}}).status, 200);
+  const std::string open = openBill(QStringLiteral("t-h3"), {line("p-latte", 1)});
+  ASSERT_EQ(put("bills", rules(), owner).status, 200);
+  EXPECT_EQ(bill(open).body["service_charge_pct"], 10);
+  EXPECT_EQ(bill(open).body["service_charge"], kLatte / 10);
+  EXPECT_EQ(bill(closed).body["service_charge_pct"], 0);
+}
+
 TEST_F(BusinessSettingsModuleTest, RulesARealServerEnforces) {
   struct Case {
     const char *section;

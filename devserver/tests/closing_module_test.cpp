@@ -148,6 +148,9 @@ TEST_F(ClosingModuleTest, ReopeningReversesThePaymentsAndUndoesTheWriteoff) {
   EXPECT_EQ(paid[1]["reversal_of"], paid[0]["id"]);
   EXPECT_EQ(reopened.body["total"], kDue);
   EXPECT_EQ(listener.waitFor("session.reopened")["data"]["table_id"], "t-h2");
+  const Json table = listener.waitFor("table.updated");
+  EXPECT_EQ(table["branch_id"], "b-hall");
+  EXPECT_EQ(table["data"]["table_id"], "t-h2");
   EXPECT_EQ(reopen(owner, "again").errorCode(), "session_not_closed");
 
   // It closes again on the new payments alone.

@@ -24,7 +24,9 @@ void KitAnimation::animateTo(double target, int durationMs, const QEasingCurve &
   if (target == m_target && (isRunning() || m_value == target)) return;
   m_target = target;
   m_animation.stop();
-  const bool instant = durationMs <= 0 ||
+  // A run that starts where it ends never reports a value, so whoever waits for the end would
+  // wait for ever: it ends at once instead.
+  const bool instant = durationMs <= 0 || m_value == target ||
                        (motion == Motion::decorative && reduceMotionOf(m_owner)) ||
                        !m_owner->isVisible();
   if (instant) {

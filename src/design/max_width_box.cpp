@@ -1,5 +1,7 @@
 #include "design/max_width_box.h"
 
+#include <QEvent>
+
 MaxWidthBox::MaxWidthBox(QWidget *child, int maxWidth, QWidget *parent)
     : QWidget(parent), m_child(child), m_maxWidth(maxWidth) {
   child->setParent(this);
@@ -11,11 +13,23 @@ QSize MaxWidthBox::sizeHint() const {
   return {std::min(hint.width(), m_maxWidth), hint.height()};
 }
 
-QSize MaxWidthBox::minimumSizeHint() const { return {0, m_child->minimumSizeHint().height()}; }
+QSize MaxWidthBox::minimumSizeHint() const {
+  return {0, m_child->minimumSizeHint().height()};
+}
 
 int MaxWidthBox::heightForWidth(int width) const {
   const int w = std::min(width, m_maxWidth);
   return m_child->hasHeightForWidth() ? m_child->heightForWidth(w) : m_child->sizeHint().height();
+}
+
+bool MaxWidthBox::event(QEvent *event) {
+  // Without a layout of its own nothing passes the child's new size on: ask the parent's layout
+  // for room again, and place the child anew.
+  if (event->type() == QEvent::LayoutRequest) {
+    updateGeometry();
+    resizeEvent(nullptr);
+  }
+  return QWidget::event(event);
 }
 
 void MaxWidthBox::resizeEvent(QResizeEvent *) {

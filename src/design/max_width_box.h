@@ -15,6 +15,7 @@ class MaxWidthBox : public QWidget {
   int heightForWidth(int width) const override;
 
  protected:
+  bool event(QEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
 
  private:

@@ -7,10 +7,13 @@
 #include "design/max_width_box.h"
 #include "design/settings_row.h"
 #include "support/printers.h"
+#include "support/run_task.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +189,30 @@ TEST(MaxWidthBox, LimitsTheChildAtTheTopStartWithoutCentring) {
   EXPECT_EQ(child->width(), 720);
   box.resize(500, 500);
   EXPECT_EQ(child->width(), 500);
+}
+
+TEST(MaxWidthBox, GrowsInItsLayoutWhenItsChildGrows) {
+  BlocksWindow w;
+  auto *column = new QVBoxLayout(&w.window);
+  auto *child = new QWidget;
+  auto *rows = new QVBoxLayout(child);
+  auto *first = new QWidget;
+  first->setFixedHeight(40);
+  auto *later = new QWidget;
+  later->setFixedHeight(60);
+  later->hide();
+  rows->addWidget(first);
+  rows->addWidget(later);
+  auto *box = new MaxWidthBox(child, 720);
+  column->addWidget(box);
+  column->addStretch(1);
+  w.window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+  const int before = child->height();
+  // A row that appears inside must not squeeze the others.
+  later->show();
+  ASSERT_TRUE(testing_support::waitUntil([&] { return child->height() >= before + 60; }));
+  EXPECT_EQ(first->height(), 40);
 }
 
 TEST(LoadingView, CentresTheLogoWithTheSpinnerBelow) {

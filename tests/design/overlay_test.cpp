@@ -220,6 +220,18 @@ TEST(Toast, ANewToastSendsTheShownOneOutAndStaysItsFullTime) {
   EXPECT_EQ(w.layer().toasts().current(), nullptr);
 }
 
+TEST(Toast, ASecondToastBeforeTheFirstHasMovedStillShows) {
+  Window w({1000, 700}, false);
+  w.layer().setToastTimings({20, 300, 20});
+  QSignalSpy shown(&w.layer().toasts(), &ToastQueue::shown);
+  // No frame of the entrance has run yet when the second one comes.
+  showToast(&w.window, QStringLiteral("Saved"));
+  showToast(&w.window, QStringLiteral("Refused"), true);
+  ASSERT_TRUE(waitUntil([&] { return shown.count() == 1; }));
+  EXPECT_EQ(shown[0][0].toString(), QStringLiteral("Refused"));
+  EXPECT_EQ(w.layer().toasts().waiting(), 0);
+}
+
 TEST(Toast, OverABottomBarItSitsTheOffsetPlusTwelveUpWithSixteenAside) {
   Window w({800, 700});
   auto *screen = new QWidget(&w.window);
