@@ -1,5 +1,6 @@
 #include "reviews_fixture.h"
 
+#include "core/config/remote_config_notifier.h"
 #include "dev_server.h"
 #include "features/branches/selected_branch_notifier.h"
 #include "run_task.h"
@@ -66,6 +67,20 @@ void ReviewsFixture::replyOnServer(const QString &reviewId, const QString &text)
       record.repliedAt = QDateTime::currentDateTimeUtc();
       record.repliedByName = QStringLiteral("Olivia Owner");
     }
+}
+
+void ReviewsFixture::setReviewsFlag(bool on) {
+  static int version = 100;
+  server->documents().setConfig({{"version", ++version}, {"flags", {{"reviews", on}}}});
+  testing_support::runTask(scope.read<RemoteConfigNotifier>().refresh());
+}
+
+void ReviewsFixture::addProduct(const QString &id, const QString &name) {
+  TenantTables &data = server->tables().of(QStringLiteral("t-demo"));
+  ProductRecord product = data.products.front();
+  product.id = id;
+  product.name = name;
+  data.products.push_back(product);
 }
 
 std::optional<QString> ReviewsFixture::serverReply(const QString &reviewId) {

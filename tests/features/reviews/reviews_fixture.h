@@ -35,6 +35,10 @@ class ReviewsFixture : public features_testing::TableServiceFixture {
   QString guestWrites(const Written &review);
   // Answers a review on the server alone, as another device would.
   void replyOnServer(const QString &reviewId, const QString &text);
+  // Turns the feature flag "reviews" on or off in the server's configuration and fetches it.
+  void setReviewsFlag(bool on);
+  // A product of the menu under an id of the case's choosing.
+  void addProduct(const QString &id, const QString &name);
   // The server's own record of a review's reply text, none when it has none.
   std::optional<QString> serverReply(const QString &reviewId);
 };
