@@ -38,7 +38,6 @@ ReplySheet::ReplySheet(const QString &initialText, const Translations &translati
   m_field->setTabChangesFocus(true);
   m_field->viewport()->setAutoFillBackground(false);
   m_field->setAutoFillBackground(false);
-  m_field->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
   m_field->setPlainText(initialText.left(kMaxLength));
   m_field->moveCursor(QTextCursor::End);
   surface->setChild(m_field);

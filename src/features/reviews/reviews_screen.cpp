@@ -111,6 +111,7 @@ void ReviewsScreen::buildScaffold() {
   fields.title = translations.text(TextKey(u"reviews.title"));
   fields.leading = back;
   m_filterBar = nullptr;
+  m_barLayout = nullptr;
   m_shown = nullptr;
   m_bodyLayout = nullptr;
   if (!featureOn()) {
@@ -132,14 +133,11 @@ void ReviewsScreen::buildScaffold() {
   }
   followReviews();
   fields.subtitle = translations.text(TextKey(u"reviews.subtitle"));
-  m_filterBar = new ReviewsFilterBar(m_scope.read<ReviewsFilterNotifier>().value(),
-                                     reviewProducts(m_scope), translations);
-  connect(m_filterBar, &ReviewsFilterBar::targetTapped, this, [this] { pickTarget(); });
-  connect(m_filterBar, &ReviewsFilterBar::ratingTapped, this, [this] { pickRating(); });
-  connect(m_filterBar, &ReviewsFilterBar::statusTapped, this, [this] { pickStatus(); });
-  connect(m_filterBar, &ReviewsFilterBar::clearTapped, this,
-          [this] { m_scope.read<ReviewsFilterNotifier>().clear(); });
-  fields.headerBottom = new MaxWidthBox(m_filterBar, kReviewsColumn);
+  auto *barBox = new QWidget;
+  m_barLayout = new QVBoxLayout(barBox);
+  m_barLayout->setContentsMargins(0, 0, 0, 0);
+  rebuildFilterBar();
+  fields.headerBottom = new MaxWidthBox(barBox, kReviewsColumn);
   m_body = new QWidget;
   m_body->setObjectName(QStringLiteral("reviewsBody"));
   m_bodyLayout = new QVBoxLayout(m_body);
@@ -150,6 +148,24 @@ void ReviewsScreen::buildScaffold() {
   fields.onRefresh = [this] { return refreshReviews(); };
   m_scaffold = placeScaffold(m_layout, m_scaffold, new PageScaffold(std::move(fields)), m_body);
   rebuildBody();
+}
+
+void ReviewsScreen::rebuildFilterBar() {
+  if (!m_barLayout) return;
+  auto *bar = new ReviewsFilterBar(m_scope.read<ReviewsFilterNotifier>().value(),
+                                   reviewProducts(m_scope), m_scope.read<Translations>());
+  connect(bar, &ReviewsFilterBar::targetTapped, this, [this] { pickTarget(); });
+  connect(bar, &ReviewsFilterBar::ratingTapped, this, [this] { pickRating(); });
+  connect(bar, &ReviewsFilterBar::statusTapped, this, [this] { pickStatus(); });
+  connect(bar, &ReviewsFilterBar::clearTapped, this,
+          [this] { m_scope.read<ReviewsFilterNotifier>().clear(); });
+  if (m_filterBar) {
+    m_barLayout->replaceWidget(m_filterBar, bar);
+    delete m_filterBar;
+  } else {
+    m_barLayout->addWidget(bar);
+  }
+  m_filterBar = bar;
 }
 
 QList<ReviewCard *> ReviewsScreen::cards() const {

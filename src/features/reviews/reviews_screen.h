@@ -54,6 +54,7 @@ class ReviewsScreen : public QWidget {
  private:
   void buildScaffold();
   void followReviews();
+  void rebuildFilterBar();
   void scheduleRebuild();
   void rebuildBody();
   QWidget *buildList();
@@ -65,6 +66,7 @@ class ReviewsScreen : public QWidget {
   bool m_rebuildQueued = false;
   QVBoxLayout *m_layout;
   PageScaffold *m_scaffold = nullptr;
+  QVBoxLayout *m_barLayout = nullptr;
   ReviewsFilterBar *m_filterBar = nullptr;
   QWidget *m_body = nullptr;
   QVBoxLayout *m_bodyLayout = nullptr;
