@@ -24,13 +24,15 @@ std::optional<QString> seedReviewText(const Json &entry, const char *key) {
   return QString::fromStdString(it->get<std::string>());
 }
 
-// "days_ago" local days back at the local time "at", so the demo always has recent reviews.
+// "days_ago" local days back at the local time "at", so the demo always has recent reviews;
+// a time of today still to come is taken from the day before, since nobody wrote it yet.
 QDateTime seedReviewInstant(const Json &entry) {
   const QTime at = QTime::fromString(QString::fromStdString(entry.value("at", "12:00")),
                                      QStringLiteral("HH:mm"));
-  return QDateTime(QDate::currentDate().addDays(-entry.value("days_ago", 0)),
-                   at.isValid() ? at : QTime(12, 0))
-      .toUTC();
+  QDateTime instant(QDate::currentDate().addDays(-entry.value("days_ago", 0)),
+                    at.isValid() ? at : QTime(12, 0));
+  if (instant > QDateTime::currentDateTime()) instant = instant.addDays(-1);
+  return instant.toUTC();
 }
 
 bool newestFirst(const GuestReviewRecord *a, const GuestReviewRecord *b) {

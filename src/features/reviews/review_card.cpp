@@ -148,7 +148,12 @@ void ReviewCard::build(const Translations &translations, ProductImageCache *imag
   line->addWidget(m_name);
   const QString when = formatSkeleton(review.createdAt(), u"yMMMd", translations.locale()) + u' ' +
                        formatSkeleton(review.createdAt(), u"Hm", translations.locale());
-  m_meta = cardText(QStringLiteral(" · ") + review.tableName() + QStringLiteral(" · ") + when,
+  // A table named in Latin letters must not turn a right-to-left line around: each separator
+  // takes the page's direction.
+  const QString mark =
+      translations.layoutDirection() == Qt::RightToLeft ? QString(QChar(0x200F)) : QString();
+  const QString separator = mark + QStringLiteral(" · ");
+  m_meta = cardText(separator + review.tableName() + separator + when,
                     KitTextStyle::of(TextRole::bodySmall).secondary());
   line->addWidget(m_meta, 1);
   who->addLayout(line);

@@ -13,6 +13,7 @@ constexpr int kFilterIconGap = 8;
 constexpr int kFilterChevron = 20;
 constexpr int kFilterChevronGap = 4;
 constexpr int kFilterMinText = 48;
+constexpr int kFilterValueGap = 4;
 }  // namespace
 
 ReviewFilterButton::ReviewFilterButton(const QString &icon, const QString &label,
@@ -65,9 +66,9 @@ void ReviewFilterButton::paintContent(QPainter &p, const QRectF &area) {
                       kFilterIcon, pal.textSecondary);
   x += kFilterIcon + kFilterIconGap;
   const double textEnd = area.right() - kFilterInset - kFilterChevron - kFilterChevronGap;
-  const double room = std::max(0.0, textEnd - x);
+  const double room = std::max(0.0, textEnd - x - kFilterValueGap);
   // Label and value share the room; the value keeps at least half of it.
-  const QString labelText = m_label + QStringLiteral(": ");
+  const QString labelText = m_label + QStringLiteral(":");
   const QFontMetricsF labelMetrics(labelFont()), valueMetrics(valueFont());
   const double valueWidth =
       std::min(valueMetrics.horizontalAdvance(m_value),
@@ -80,7 +81,8 @@ void ReviewFilterButton::paintContent(QPainter &p, const QRectF &area) {
              labelMetrics.elidedText(labelText, Qt::ElideRight, labelWidth));
   p.setFont(valueFont());
   p.setPen(pal.text);
-  const QRectF valueBox = mirrored(QRectF(x + labelWidth, area.top(), valueWidth, area.height()));
+  const QRectF valueBox =
+      mirrored(QRectF(x + labelWidth + kFilterValueGap, area.top(), valueWidth, area.height()));
   p.drawText(valueBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
              valueMetrics.elidedText(m_value, Qt::ElideRight, valueWidth));
   // Chevron.
