@@ -112,7 +112,7 @@ QString ReviewCard::nameText() const {
 }
 
 QString ReviewCard::metaText() const {
-  return m_meta->text();
+  return m_metaText;
 }
 
 void ReviewCard::build(const Translations &translations, ProductImageCache *images) {
@@ -145,17 +145,23 @@ void ReviewCard::build(const Translations &translations, ProductImageCache *imag
   const QString nickname = review.nickname().trimmed();
   m_name = cardText(nickname.isEmpty() ? translations.text(TextKey(u"reviews.guest")) : nickname,
                     KitTextStyle::of(TextRole::bodySmall).weighted(600));
-  line->addWidget(m_name);
+  line->addWidget(m_name, 0);
   const QString when = formatSkeleton(review.createdAt(), u"yMMMd", translations.locale()) + u' ' +
                        formatSkeleton(review.createdAt(), u"Hm", translations.locale());
-  // A table named in Latin letters must not turn a right-to-left line around: each separator
-  // takes the page's direction.
-  const QString mark =
-      translations.layoutDirection() == Qt::RightToLeft ? QString(QChar(0x200F)) : QString();
-  const QString separator = mark + QStringLiteral(" · ");
-  m_meta = cardText(separator + review.tableName() + separator + when,
-                    KitTextStyle::of(TextRole::bodySmall).secondary());
-  line->addWidget(m_meta, 1);
+  // Each part is a text of its own, so the line keeps its order in either direction whatever
+  // script the table's name is in.
+  const QString separator = QStringLiteral(" · ");
+  const KitTextStyle quiet = KitTextStyle::of(TextRole::bodySmall).secondary();
+  line->addWidget(cardText(separator, quiet));
+  auto *table = cardText(review.tableName(), quiet);
+  table->setObjectName(QStringLiteral("reviewTable"));
+  line->addWidget(table);
+  line->addWidget(cardText(separator, quiet));
+  auto *time = cardText(when, quiet);
+  time->setMinimumWidth(time->sizeHint().width());
+  line->addWidget(time);
+  line->addStretch(1);
+  m_metaText = separator + review.tableName() + separator + when;
   who->addLayout(line);
   if (m_fields.isNew || review.isHidden()) {
     who->addSpacing(4);

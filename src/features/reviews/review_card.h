@@ -73,7 +73,7 @@ class ReviewCard : public KitWidget {
   ReviewAvatar *m_avatar = nullptr;
   KitText *m_subject = nullptr;
   KitText *m_name = nullptr;
-  KitText *m_meta = nullptr;
+  QString m_metaText;
   QList<PillBadge *> m_badges;
   StarRating *m_stars = nullptr;
   KitText *m_comment = nullptr;
