@@ -267,7 +267,7 @@ void ReviewCard::build(const Translations &translations, ProductImageCache *imag
 
 void ReviewCard::resizeEvent(QResizeEvent *event) {
   KitWidget::resizeEvent(event);
-  m_outlineLayer->setGeometry(rect());
+  if (m_outlineLayer) m_outlineLayer->setGeometry(rect());
 }
 
 void ReviewCard::kitChanged() {

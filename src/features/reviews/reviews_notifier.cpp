@@ -1,5 +1,6 @@
 #include "features/reviews/reviews_notifier.h"
 
+#include "core/auth/current_user_notifier.h"
 #include "core/realtime/realtime_client.h"
 #include "core/realtime/realtime_event.h"
 #include "core/state/state_scope.h"
@@ -39,7 +40,32 @@ std::optional<AppError> reviewsActionError(const AppError *failure) {
 
 ReviewsNotifier::ReviewsNotifier(StateScope &scope)
     : ReviewsNotifier(scope.read<ReviewsRepository>(), scope.read<SelectedBranchNotifier>(),
-                      scope.read<ReviewsFilterNotifier>(), scope.read<RealtimeClient>()) {}
+                      scope.read<ReviewsFilterNotifier>(), scope.read<RealtimeClient>()) {
+  // The list lives as long as the client: another sign-in must not see the reviews (or the
+  // "new" marks) of the one before, and nothing is asked for while nobody is signed in.
+  CurrentUserNotifier &user = scope.read<CurrentUserNotifier>();
+  m_userId = user.value() ? std::optional<QString>(user.value()->id()) : std::nullopt;
+  connect(&user, &NotifierBase::changed, this, [this, &user] {
+    const std::optional<QString> id =
+        user.value() ? std::optional<QString>(user.value()->id()) : std::nullopt;
+    if (id == m_userId) return;
+    m_userId = id;
+    if (id)
+      rebuild(true);
+    else
+      clearForSignOut();
+  });
+}
+
+void ReviewsNotifier::clearForSignOut() {
+  m_liveTimer.stop();
+  m_branchId.reset();
+  ++m_generation;
+  m_applied = ++m_issued;
+  ++m_listVersion;
+  ++m_summaryVersion;
+  setValue(ReviewsView{ReviewsState{}, std::nullopt, false});
+}
 
 ReviewsNotifier::ReviewsNotifier(ReviewsRepository &repository, SelectedBranchNotifier &branch,
                                  ReviewsFilterNotifier &filter, RealtimeClient &realtime)

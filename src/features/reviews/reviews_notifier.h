@@ -49,6 +49,7 @@ class ReviewsNotifier : public ValueNotifier<ReviewsView> {
   struct Snapshot;
 
   void rebuild(bool force);
+  void clearForSignOut();
   QCoro::Task<> runBuild(std::uint64_t generation);
   QCoro::Task<Result<ReviewsState>> load(std::optional<DateTime> before);
   QCoro::Task<> liveRefresh();
@@ -68,6 +69,7 @@ class ReviewsNotifier : public ValueNotifier<ReviewsView> {
   ReviewsFilter m_filter;
   QTimer m_liveTimer;
   std::optional<RealtimeStatus> m_lastStatus;
+  std::optional<QString> m_userId;
   // Bumped by every build: answers asked for an older one are dropped.
   std::uint64_t m_generation = 0;
   // Whole-list loads take tickets, so an older answer never replaces a newer list.

@@ -1,3 +1,4 @@
+#include "core/auth/current_user_notifier.h"
 #include "features/branches/selected_branch_notifier.h"
 #include "features/history/history_repository.h"
 #include "features/menu/menu_admin_repository.h"
@@ -411,6 +412,24 @@ TEST_F(ReviewsDataTest, NoBranchIsTheEmptyStateWithoutARequest) {
   pushEvent(QStringLiteral("review.created"), kHall);
   QTest::qWait(ReviewsNotifier::kLiveRefreshDelayMs + 100);
   EXPECT_EQ(log().count("GET", QStringLiteral("/branches/*/reviews")), 0);
+}
+
+TEST_F(ReviewsDataTest, AnotherSignInLoadsAnewAndNobodySignedInSeesNothing) {
+  writeHallReviews(2);
+  waitSettled();
+  const QString fresh = guestWrites({});
+  ASSERT_TRUE(waitUntil([&] { return shown().newIds.contains(fresh); }));
+  signIn("owner@demo.example", "owner-demo-pass");
+  // Loaded anew for the owner: a full load clears the marks.
+  ASSERT_TRUE(waitUntil([&] { return settled() && shown().newIds.isEmpty(); }));
+  EXPECT_EQ(shown().items.size(), 3);
+
+  log().clear();
+  scope.read<CurrentUserNotifier>().setValue(std::nullopt);
+  ASSERT_TRUE(reviews().value().value);
+  EXPECT_TRUE(shown().items.isEmpty());
+  runTask(reviews().refresh());
+  EXPECT_TRUE(pages().empty());
 }
 
 TEST_F(ReviewsDataTest, ProductNamesComeFromTheMenuAndAFailureIsAnError) {
