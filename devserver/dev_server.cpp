@@ -41,6 +41,7 @@ DevServer::DevServer(DevServerOptions options, QObject *parent)
       m_staff(m_tableAccess, m_auth),
       m_history(m_tableAccess),
       m_menuAdmin(m_tableAccess),
+      m_reviews(m_tableAccess, m_store, *m_realtime),
       m_front(new HttpFront([this](HttpRequest r, HttpConnection *c) { dispatch(std::move(r), c); },
                             [this](const HttpRequest &r) { return admitUpgrade(r); },
                             [](const HttpRequest &r) {
@@ -64,6 +65,7 @@ DevServer::DevServer(DevServerOptions options, QObject *parent)
   m_auth.setAuditTrail(&m_auditTrail);
   m_modules.push_back(&m_history);
   m_modules.push_back(&m_menuAdmin);
+  m_modules.push_back(&m_reviews);
   for (ServerModule *module : m_modules) module->addRoutes(m_routes);
   m_realtime->attach(m_front->websockets());
   if (m_options.testControl) addControlRoutes();
@@ -92,6 +94,7 @@ bool DevServer::loadSeed() {
   try {
     m_tables.reset();
     m_auditLogs.reset();
+    m_reviews.reset();
   } catch (const std::exception &error) {
     m_error = QStringLiteral("the seed %1: %2").arg(path, QString::fromUtf8(error.what()));
     return false;

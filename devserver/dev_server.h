@@ -19,6 +19,7 @@
 #include "receivables_module.h"
 #include "report_summary_module.h"
 #include "request_log.h"
+#include "reviews_module.h"
 #include "route_table.h"
 #include "session_registry.h"
 #include "sessions_module.h"
@@ -92,6 +93,8 @@ class DevServer : public QObject {
   ReportSummaryModule &reportSummary() { return m_reportSummary; }
   // Every tenant's activity log, as GET /audit-logs pages it.
   AuditTrail &audit() { return m_auditTrail; }
+  // Guest reviews of every tenant; addGuestReview stands in for a guest's review.
+  ReviewsModule &reviews() { return m_reviews; }
 
   // Open HTTP connections, websockets aside.
   int connectionCount() const;
@@ -138,6 +141,7 @@ class DevServer : public QObject {
   StaffModule m_staff;
   HistoryModule m_history;
   MenuAdminModule m_menuAdmin;
+  ReviewsModule m_reviews;
   std::vector<ServerModule *> m_modules;
   RouteTable m_routes;
   RouteTable m_controlRoutes;

@@ -124,6 +124,19 @@ void DevServer::addControlRoutes() {
                               jsonString(body, "branch_id"), body.value("data", Json::object()));
     return done({{"delivered", delivered}});
   });
+  r.add("POST", QStringLiteral("/reviews"), Access::Public, [this](const RouteContext &c) {
+    const Json body = c.request.jsonObject();
+    GuestReviewInput input;
+    input.branchId = controlText(body, "branch_id");
+    input.productId = jsonString(body, "product_id");
+    input.rating = intOr(body, "rating", 5);
+    input.comment = jsonText(body, "comment");
+    input.nickname = jsonText(body, "nickname");
+    input.tableName = jsonText(body, "table_name");
+    const std::optional<QString> id = m_reviews.addGuestReview(controlText(body, "tenant"), input);
+    if (!id) throw std::runtime_error("needs a known tenant and branch and a rating of 1 to 5");
+    return done({{"id", id->toStdString()}});
+  });
   r.add("POST", QStringLiteral("/realtime/close"), Access::Public, [this](const RouteContext &c) {
     const Json body = c.request.jsonObject();
     const int closed = m_realtime->closeUserSockets(

@@ -30,6 +30,7 @@
 #include "features/profile/profile_screen.h"
 #include "features/receivables/receivables_screen.h"
 #include "features/reports/reports_screen.h"
+#include "features/reviews/reviews_screen.h"
 #include "features/settings/business_settings_screen.h"
 #include "features/tables_admin/tables_admin_screen.h"
 #include "shell/home_shell_page.h"
@@ -131,6 +132,8 @@ QWidget *AppRoot::buildPage(AppRouter &router, AppRoute route, const RouteArgs &
       return new ReceivablesScreen(m_scope);
     case AppRoute::HistoryRoute:
       return new HistoryScreen(m_scope);
+    case AppRoute::ReviewsRoute:
+      return new ReviewsScreen(m_scope);
     case AppRoute::ReportsRoute:
       return new ReportsScreen(m_scope);
     case AppRoute::BillRoute:

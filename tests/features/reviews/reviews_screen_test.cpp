@@ -1,0 +1,404 @@
+#include "features/reviews/reviews_screen.h"
+
+#include "core/i18n/translations.h"
+#include "design/empty_state.h"
+#include "design/glass_button.h"
+#include "design/glass_icon_button.h"
+#include "design/kit_context.h"
+#include "design/kit_text.h"
+#include "design/modal_surface.h"
+#include "design/overlay_layer.h"
+#include "design/page_scaffold.h"
+#include "design/pill_badge.h"
+#include "design/toast.h"
+#include "features/reviews/product_names_notifier.h"
+#include "features/reviews/rating_bar_row.h"
+#include "features/reviews/rating_summary.h"
+#include "features/reviews/reply_sheet.h"
+#include "features/reviews/review_avatar.h"
+#include "features/reviews/review_card.h"
+#include "features/reviews/review_filter_button.h"
+#include "features/reviews/review_icon_button.h"
+#include "features/reviews/reviews_filter_bar.h"
+#include "features/reviews/reviews_notifier.h"
+#include "features/reviews/star_rating.h"
+#include "printers.h"
+#include "reviews_fixture.h"
+#include "run_task.h"
+#include "screen_check.h"
+
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using reviews_testing::ReviewsFixture;
+using testing_support::runTask;
+using testing_support::waitUntil;
+using namespace std::chrono_literals;
+
+namespace {
+
+void tapReview(QWidget *widget) {
+  ASSERT_NE(widget, nullptr);
+  QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+class ReviewsScreenTest : public ReviewsFixture {
+ protected:
+  void SetUp() override {
+    ReviewsFixture::SetUp();
+    scope.read<Translations>().setAppLocale(QStringLiteral("en"));
+    window.resize(1100, 820);
+    new KitContext(&window);
+  }
+  ReviewsScreen *open() {
+    auto *screen = new ReviewsScreen(scope, &window);
+    screen->resize(window.size());
+    window.show();
+    return screen;
+  }
+  QString text(const char16_t *key, const TextArgs &args = {}) {
+    return scope.read<Translations>().text(TextKey::composed(QString::fromUtf16(key)), args);
+  }
+  bool listShown(ReviewsScreen *screen) {
+    const ReviewsView &view = scope.read<ReviewsNotifier>().value();
+    return view.value && !view.loading && screen->isSettled() && screen->summary();
+  }
+  void waitForCards(ReviewsScreen *screen, qsizetype count) {
+    ASSERT_TRUE(waitUntil([&] { return listShown(screen) && screen->cards().size() == count; }))
+        << screen->cards().size() << " cards";
+  }
+  QString toastText() {
+    Toast *toast = OverlayLayer::of(&window).toasts().current();
+    return toast ? toast->message() : QString();
+  }
+  ReplySheet *replySheet() {
+    ModalSurface *top = OverlayLayer::of(&window).topSurface();
+    return top && !top->isFinished() ? top->findChild<ReplySheet *>() : nullptr;
+  }
+  qsizetype writes() {
+    return log().count("PUT", QStringLiteral("/reviews/*/reply")) +
+           log().count("PATCH", QStringLiteral("/reviews/*"));
+  }
+
+  QWidget window;
+};
+
+TEST_F(ReviewsScreenTest, WithTheFlagOffTheDisabledPageShowsAndNothingIsAsked) {
+  setReviewsFlag(false);
+  log().clear();
+  ReviewsScreen *screen = open();
+  QTest::qWait(100);
+  ASSERT_NE(screen->emptyState(), nullptr);
+  EXPECT_EQ(screen->emptyState()->title(), text(u"reviews.disabled"));
+  EXPECT_EQ(screen->emptyState()->message(), text(u"reviews.disabled_body"));
+  EXPECT_EQ(screen->filterBar(), nullptr);
+  EXPECT_EQ(screen->scaffold()->pullToRefresh(), nullptr);
+  EXPECT_FALSE(scope.has<ReviewsNotifier>());
+  EXPECT_EQ(log().count("GET", QStringLiteral("/branches/*/reviews")), 0);
+  EXPECT_EQ(log().count("GET", QStringLiteral("/products")), 0);
+
+  screen_check::CheckOptions options;
+  options.translations = &scope.read<Translations>();
+  const QStringList failures = screen_check::checkScreen(
+      [&](const screen_check::ScreenLook &) { return new ReviewsScreen(scope); }, options);
+  EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+  EXPECT_EQ(log().count("GET", QStringLiteral("/branches/*/reviews")), 0);
+
+  // Turned on while open, the page loads the list.
+  writeHallReviews(2);
+  setReviewsFlag(true);
+  waitForCards(screen, 2);
+}
+
+TEST(RatingSummaryDisplay, StarsRoundHalfAwayFromZeroAndBarsFollowTheLargestCount) {
+  StateScope scope;
+  Translations &translations = scope.read<Translations>();
+  translations.setAppLocale(QStringLiteral("en"));
+  struct Case {
+    double average;
+    int filled;
+    const char *figure;
+  };
+  for (const Case c :
+       {Case{4.5, 5, "4.5"}, Case{4.4, 4, "4.4"}, Case{2.0, 2, "2.0"}, Case{4.96, 5, "5.0"}}) {
+    RatingSummary summary(ReviewSummary(c.average, 15, {0, 0, 0, 5, 10}, 0), translations);
+    ASSERT_NE(summary.stars(), nullptr);
+    EXPECT_EQ(summary.stars()->filledStars(), c.filled) << c.average;
+    EXPECT_EQ(summary.averageText(), c.figure);
+    EXPECT_EQ(summary.hiddenText(), nullptr);
+  }
+  RatingSummary rated(ReviewSummary(4.7, 15, {0, 0, 0, 5, 10}, 3), translations);
+  ASSERT_EQ(rated.rows().size(), 5);
+  EXPECT_EQ(rated.rows()[0]->stars(), 5);
+  EXPECT_DOUBLE_EQ(rated.rows()[0]->fraction(), 1.0);
+  EXPECT_DOUBLE_EQ(rated.rows()[1]->fraction(), 0.5);
+  EXPECT_DOUBLE_EQ(rated.rows()[4]->fraction(), 0.0);
+  EXPECT_EQ(rated.rows()[1]->accessibleName(), "4 stars: 5");
+  ASSERT_NE(rated.hiddenText(), nullptr);
+  EXPECT_EQ(rated.hiddenText()->text(), "3 hidden");
+
+  RatingSummary empty(ReviewSummary(), translations);
+  EXPECT_EQ(empty.stars(), nullptr);
+  ASSERT_NE(empty.noRatingsText(), nullptr);
+  EXPECT_EQ(empty.noRatingsText()->text(), translations.text(TextKey(u"reviews.no_ratings")));
+  EXPECT_EQ(empty.countText()->text(),
+            translations.text(TextKey(u"reviews.count"), {{QStringLiteral("n"), "0"}}));
+  for (RatingBarRow *row : empty.rows()) EXPECT_DOUBLE_EQ(row->fraction(), 0.0);
+
+  // Side by side from 340 wide, stacked below.
+  QWidget window;
+  new KitContext(&window);
+  auto *wide = new RatingSummary(ReviewSummary(4.5, 2, {0, 0, 0, 1, 1}, 0), translations, &window);
+  window.resize(700, 400);
+  wide->resize(600, wide->heightForWidth(600) > 0 ? wide->heightForWidth(600) : 200);
+  window.show();
+  QTest::qWait(20);
+  EXPECT_TRUE(wide->isSideBySide());
+  EXPECT_LT(wide->distribution()->geometry().top(), wide->head()->geometry().bottom());
+  wide->resize(300, 400);
+  QTest::qWait(20);
+  EXPECT_FALSE(wide->isSideBySide());
+  EXPECT_GT(wide->distribution()->geometry().top(), wide->head()->geometry().bottom());
+}
+
+TEST(ReviewCardDisplay, NamesTheSubjectAndGuestAndShowsBadgesAndReplyActions) {
+  StateScope scope;
+  Translations &translations = scope.read<Translations>();
+  translations.setAppLocale(QStringLiteral("en"));
+  const auto read = [](const char *json) { return Review::fromJson(Json::parse(json)); };
+
+  ReviewCard missing({read(R"({"id": "r1", "created_at": "2026-03-01T10:00:00Z",
+                              "product_id": "p-gone", "nickname": "  ", "rating": 3})"),
+                      std::nullopt, false, false},
+                     translations, nullptr);
+  EXPECT_EQ(missing.subjectText(), "—");
+  EXPECT_EQ(missing.avatar()->shownIcon(), "local_cafe_rounded");
+  EXPECT_EQ(missing.nameText(), translations.text(TextKey(u"reviews.guest")));
+  EXPECT_TRUE(missing.metaText().startsWith(" ·  · ")) << missing.metaText().toStdString();
+  EXPECT_TRUE(missing.badges().isEmpty());
+  EXPECT_EQ(missing.commentText(), nullptr);
+  EXPECT_NE(missing.replyButton(), nullptr);
+  EXPECT_EQ(missing.hideButton()->label(), translations.text(TextKey(u"reviews.hide")));
+  EXPECT_EQ(missing.stars()->filledStars(), 3);
+
+  ReviewCard venue({read(R"({"id": "r2", "created_at": "2026-03-01T10:00:00Z",
+                            "nickname": "Ayşe", "table_name": "Hall 2", "status": "hidden",
+                            "comment": "  Lovely  ", "replied_by_name": "Mehmet",
+                            "reply": {"text": "Thanks!", "created_at": "2026-03-01T11:00:00Z"}})"),
+                    std::nullopt, true, false},
+                   translations, nullptr);
+  EXPECT_EQ(venue.subjectText(), translations.text(TextKey(u"reviews.cafe")));
+  EXPECT_EQ(venue.avatar()->shownIcon(), "storefront_rounded");
+  EXPECT_EQ(venue.nameText(), "Ayşe");
+  EXPECT_TRUE(venue.metaText().startsWith(" · Hall 2 · "));
+  ASSERT_EQ(venue.badges().size(), 2);
+  EXPECT_EQ(venue.badges()[0]->objectName(), "reviewNewBadge");  // new first
+  EXPECT_EQ(venue.badges()[1]->objectName(), "reviewHiddenBadge");
+  EXPECT_EQ(venue.commentText()->text(), "Lovely");
+  EXPECT_EQ(venue.replyButton(), nullptr);  // editing goes through the reply's own icon
+  ASSERT_NE(venue.editReplyButton(), nullptr);
+  ASSERT_NE(venue.removeReplyButton(), nullptr);
+  EXPECT_EQ(venue.replyHeading()->text(), translations.text(TextKey(u"reviews.replied_by"),
+                                                            {{QStringLiteral("name"), "Mehmet"}}));
+  EXPECT_EQ(venue.hideButton()->label(), translations.text(TextKey(u"reviews.show")));
+  EXPECT_DOUBLE_EQ(venue.outlineStrength(), 1.0);
+  EXPECT_DOUBLE_EQ(missing.outlineStrength(), 0.0);
+}
+
+TEST_F(ReviewsScreenTest, TheReplySheetSavesTrimmedChangesOnlyAndRemovingAsksFirst) {
+  const QStringList ids = writeHallReviews(2);
+  ReviewsScreen *screen = open();
+  waitForCards(screen, 2);
+  log().clear();
+  tapReview(screen->cardOf(ids[0])->replyButton());
+  ASSERT_TRUE(waitUntil([&] { return replySheet() != nullptr; }));
+  ReplySheet *sheet = replySheet();
+  EXPECT_FALSE(sheet->saveButton()->isTapEnabled());
+  QTest::keyClicks(sheet->field(), "   ");
+  EXPECT_FALSE(sheet->saveButton()->isTapEnabled());  // only spaces
+  QTest::keyClicks(sheet->field(), "Thank you for coming");
+  ASSERT_TRUE(sheet->saveButton()->isTapEnabled());
+  tapReview(sheet->saveButton());
+  ASSERT_TRUE(waitUntil([&] { return toastText() == text(u"reviews.reply_saved"); }));
+  EXPECT_EQ(serverReply(ids[0]), "Thank you for coming");
+  ASSERT_TRUE(waitUntil([&] {
+    ReviewCard *card = screen->cardOf(ids[0]);
+    return card && card->replyText() && card->editReplyButton();
+  }));
+
+  // The same text again: no request, no toast.
+  log().clear();
+  Toast *toastBefore = OverlayLayer::of(&window).toasts().current();
+  tapReview(screen->cardOf(ids[0])->editReplyButton());
+  ASSERT_TRUE(waitUntil([&] { return replySheet() != nullptr; }));
+  EXPECT_EQ(replySheet()->text(), "Thank you for coming");
+  tapReview(replySheet()->saveButton());
+  ASSERT_TRUE(waitUntil([&] { return replySheet() == nullptr; }));
+  QTest::qWait(100);
+  EXPECT_EQ(writes(), 0);
+  Toast *toastAfter = OverlayLayer::of(&window).toasts().current();
+  EXPECT_TRUE(toastAfter == toastBefore || !toastAfter);
+  EXPECT_EQ(OverlayLayer::of(&window).toasts().waiting(), 0);
+
+  // Removing asks; declining sends nothing.
+  OverlayLayer::of(&window).answerNextConfirm(false);
+  tapReview(screen->cardOf(ids[0])->removeReplyButton());
+  QTest::qWait(100);
+  EXPECT_EQ(writes(), 0);
+  OverlayLayer::of(&window).answerNextConfirm(true);
+  tapReview(screen->cardOf(ids[0])->removeReplyButton());
+  ASSERT_TRUE(waitUntil([&] { return toastText() == text(u"reviews.reply_removed"); }));
+  EXPECT_EQ(serverReply(ids[0]), std::nullopt);
+  EXPECT_EQ(log().matching("PUT", QStringLiteral("/reviews/*/reply")).back().body,
+            Json::parse(R"({"text": ""})"));
+}
+
+TEST_F(ReviewsScreenTest, HidingAsksFirstShowingDoesNotAndAFailureToastsTheError) {
+  const QStringList ids = writeHallReviews(2);
+  ReviewsScreen *screen = open();
+  waitForCards(screen, 2);
+  log().clear();
+  OverlayLayer::of(&window).answerNextConfirm(false);
+  tapReview(screen->cardOf(ids[1])->hideButton());
+  QTest::qWait(100);
+  EXPECT_EQ(writes(), 0);
+
+  OverlayLayer::of(&window).answerNextConfirm(true);
+  tapReview(screen->cardOf(ids[1])->hideButton());
+  ASSERT_TRUE(waitUntil([&] { return toastText() == text(u"reviews.hidden_toast"); }));
+  ASSERT_TRUE(waitUntil([&] {
+    ReviewCard *card = screen->cardOf(ids[1]);
+    return card && card->review().isHidden() && card->badges().size() == 1;
+  }));
+  // No confirmation is queued: showing must not ask.
+  tapReview(screen->cardOf(ids[1])->hideButton());
+  ASSERT_TRUE(waitUntil([&] { return toastText() == text(u"reviews.shown_toast"); }));
+  EXPECT_EQ(log().count("PATCH", QStringLiteral("/reviews/*")), 2);
+
+  faults().failNext("PATCH", QStringLiteral("/reviews/*"), 500, QStringLiteral("server_error"));
+  OverlayLayer::of(&window).answerNextConfirm(true);
+  tapReview(screen->cardOf(ids[0])->hideButton());
+  ASSERT_TRUE(waitUntil([&] {
+    Toast *toast = OverlayLayer::of(&window).toasts().current();
+    return toast && toast->isError();
+  }));
+  ASSERT_TRUE(waitUntil([&] { return screen->isSettled() && screen->cardOf(ids[0]); }));
+  EXPECT_FALSE(screen->cardOf(ids[0])->review().isHidden());  // rolled back
+}
+
+TEST_F(ReviewsScreenTest, FiltersArePickedFromTheirButtonsAndAnEmptyFilteredListCanBeCleared) {
+  addProduct(QStringLiteral("p:odd:1"), QStringLiteral("aardvark tea"));
+  Written latte;
+  latte.productId = QStringLiteral("p-latte");
+  writeReview(latte, 2);
+  writeHallReviews(1);
+  ReviewsScreen *screen = open();
+  waitForCards(screen, 2);
+  ProductNamesNotifier &names = scope.read<ProductNamesNotifier>();
+  ASSERT_TRUE(waitUntil([&] { return names.value().hasValue(); }));
+  ASSERT_TRUE(waitUntil([&] { return screen->isSettled() && screen->filterBar(); }));
+  EXPECT_EQ(screen->filterBar()->clearButton(), nullptr);
+
+  // all, cafe, then products by lower-cased name: "aardvark tea" first.
+  OverlayLayer::of(&window).answerNextPick(2);
+  tapReview(screen->filterBar()->targetButton());
+  ASSERT_TRUE(waitUntil(
+      [&] { return scope.read<ReviewsFilterNotifier>().value().productId == "p:odd:1"; }));
+  EXPECT_EQ(scope.read<ReviewsFilterNotifier>().value().target, ReviewTarget::product);
+  ASSERT_TRUE(waitUntil([&] {
+    return listShown(screen) && screen->emptyState() && screen->filterBar() &&
+           screen->filterBar()->clearButton();
+  }));
+  EXPECT_EQ(screen->emptyState()->title(), text(u"reviews.empty_filtered"));
+  EXPECT_EQ(screen->emptyState()->message(), std::nullopt);
+  EXPECT_EQ(screen->filterBar()->targetButton()->value(), "aardvark tea");
+
+  OverlayLayer::of(&window).answerNextPick(1);  // five stars
+  tapReview(screen->filterBar()->ratingButton());
+  ASSERT_TRUE(waitUntil([&] { return scope.read<ReviewsFilterNotifier>().value().rating == 5; }));
+  OverlayLayer::of(&window).answerNextPick(2);  // hidden
+  ASSERT_TRUE(waitUntil([&] { return screen->isSettled() && screen->filterBar(); }));
+  tapReview(screen->filterBar()->statusButton());
+  ASSERT_TRUE(waitUntil(
+      [&] { return scope.read<ReviewsFilterNotifier>().value().status == ReviewStatus::hidden; }));
+  ASSERT_TRUE(waitUntil([&] { return screen->isSettled() && screen->filterBar(); }));
+  EXPECT_EQ(screen->filterBar()->statusButton()->value(), text(u"reviews.status_hidden"));
+
+  tapReview(screen->filterBar()->clearButton());
+  ASSERT_TRUE(waitUntil([&] { return scope.read<ReviewsFilterNotifier>().value().isDefault(); }));
+  waitForCards(screen, 2);
+}
+
+TEST_F(ReviewsScreenTest, ALiveReviewComesOnTopMarkedNewAndPullingToRefreshClearsTheMark) {
+  writeHallReviews(2);
+  ReviewsScreen *screen = open();
+  waitForCards(screen, 2);
+  Written guest;
+  guest.nickname = QStringLiteral("Newcomer");
+  const QString fresh = guestWrites(guest);
+  waitForCards(screen, 3);
+  ReviewCard *top = screen->cards().first();
+  EXPECT_EQ(top->review().id(), fresh);
+  ASSERT_EQ(top->badges().size(), 1);
+  EXPECT_EQ(top->badges()[0]->objectName(), "reviewNewBadge");
+  ASSERT_TRUE(waitUntil([&] { return screen->cards().first()->outlineStrength() > 0.99; }));
+  runTask(screen->refreshReviews());
+  ASSERT_TRUE(waitUntil([&] { return screen->isSettled() && !screen->cards().first()->isNew(); }));
+  EXPECT_TRUE(screen->cards().first()->badges().isEmpty());
+}
+
+TEST_F(ReviewsScreenTest, LoadMoreIsOffWhileAPageLoadsAndGoneAfterTheLast) {
+  writeHallReviews(25);
+  ReviewsScreen *screen = open();
+  waitForCards(screen, 20);
+  ASSERT_NE(screen->loadMoreButton(), nullptr);
+  faults().delay("GET", kHallPath, 300ms, 1);
+  tapReview(screen->loadMoreButton());
+  ASSERT_TRUE(waitUntil([&] {
+    return screen->isSettled() && screen->loadMoreButton() &&
+           !screen->loadMoreButton()->isTapEnabled();
+  }));
+  waitForCards(screen, 25);
+  EXPECT_EQ(screen->loadMoreButton(), nullptr);
+}
+
+class ReviewsLongNamesTest : public ReviewsScreenTest {
+ protected:
+  bool longNames() const override { return true; }
+  static Written longTextsReview() {
+    Written review;
+    review.productId = QStringLiteral("p-espresso");  // the seed's 90-character name
+    review.nickname = QStringLiteral("Maximiliana Alexandrina von Hohenzollern-Sigmaringen");
+    review.tableName = QStringLiteral("Terrace by the garden fountain, second row");
+    review.comment = QStringLiteral(
+        "The espresso was perfect and the staff were very friendly; we will come back with the "
+        "whole family next weekend for the long breakfast.");
+    review.reply = QStringLiteral("Thank you so much! We look forward to seeing you all again.");
+    return review;
+  }
+};
+
+TEST_F(ReviewsLongNamesTest, TheListPassesTheScreenCheckInEveryLook) {
+  const Written long1 = longTextsReview();
+  writeReview(long1, 3);
+  Written hiddenOne;
+  hiddenOne.hidden = true;
+  hiddenOne.rating = 1;
+  writeReview(hiddenOne, 4);
+  writeHallReviews(3, 5);
+  ReviewsScreen *warm = open();
+  waitForCards(warm, 5);
+  ASSERT_TRUE(waitUntil([&] { return scope.read<ProductNamesNotifier>().value().hasValue(); }));
+  delete warm;
+  const QStringList failures = screen_check::checkScreen(
+      [&](const screen_check::ScreenLook &) { return new ReviewsScreen(scope); },
+      {.translations = &scope.read<Translations>(),
+       .prepare = [&](QWidget *screen, const screen_check::ScreenLook &) {
+         waitUntil([&] { return static_cast<ReviewsScreen *>(screen)->cards().size() == 5; });
+       }});
+  EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
+}  // namespace
