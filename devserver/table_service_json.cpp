@@ -41,7 +41,7 @@ Json table_service_json::category(const CategoryRecord &category) {
           {"name", stdString(category.name)},
           {"icon", stdString(category.icon)},
           {"sort", category.sort},
-          {"image_url", nullptr},
+          {"image_url", category.imageUrl.isEmpty() ? Json(nullptr) : toJson(category.imageUrl)},
           {"is_active", category.active},
           {"station", stdString(category.station)},
           {"translations", category.translations}};
@@ -59,7 +59,7 @@ Json table_service_json::product(const ProductRecord &product, const CategoryRec
                  {"price", product.price},
                  {"is_active", product.active},
                  {"allergens", texts(product.allergens)},
-                 {"image_url", nullptr},
+                 {"image_url", product.imageUrl.isEmpty() ? Json(nullptr) : toJson(product.imageUrl)},
                  {"station", stdString(station)},
                  {"translations", product.translations}};
   if (!branchId.isEmpty()) {
