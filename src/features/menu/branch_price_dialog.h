@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/menu/sheet_action.h"
 #include "models/product.h"
 
 #include <QCoro/QCoroTask>
@@ -14,8 +15,6 @@ class MenuScreen;
 class ModalSurface;
 class Translations;
 
-// How an editor sheet was closed.
-enum class SheetAction { save, remove };
 
 // What closing the branch price sheet asks for.
 struct BranchPriceChange {
