@@ -109,14 +109,14 @@ HttpReply MenuImagesModule::presign(const RouteContext &context, const QString &
   upload.tenantId = caller.tenant->id;
   upload.target = kind + u'/' + id;
   upload.contentType = contentType;
-  const QString key = QStringLiteral("%1/%2/%3").arg(
-      caller.tenant->id, upload.target, QString::fromLatin1(SessionRegistry::randomToken()));
-  const QByteArray policy =
-      QByteArray::fromStdString(Json{{"key", stdString(key)},
-                                     {"content_type", stdString(contentType)},
-                                     {"max_bytes", kMaxImageBytes}}
-                                    .dump())
-          .toBase64();
+  const QString key = QStringLiteral("%1/%2/%3")
+                          .arg(caller.tenant->id, upload.target,
+                               QString::fromLatin1(SessionRegistry::randomToken()));
+  const QByteArray policy = QByteArray::fromStdString(Json{{"key", stdString(key)},
+                                                           {"content_type", stdString(contentType)},
+                                                           {"max_bytes", kMaxImageBytes}}
+                                                          .dump())
+                                .toBase64();
   const QByteArray signature =
       QMessageAuthenticationCode::hash(policy, SessionRegistry::randomToken(),
                                        QCryptographicHash::Sha256)
@@ -167,7 +167,8 @@ HttpReply MenuImagesModule::detach(const RouteContext &context, const QString &k
 
 HttpReply MenuImagesModule::storage(const HttpRequest &request) {
   if (request.method == "POST" && request.path == kStoragePath) return receive(request);
-  if (request.method == "GET" && request.path.startsWith(kStoragePath + u'/')) return serve(request);
+  if (request.method == "GET" && request.path.startsWith(kStoragePath + u'/'))
+    return serve(request);
   return HttpReply::error(405, QStringLiteral("method_not_allowed"));
 }
 

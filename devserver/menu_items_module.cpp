@@ -11,9 +11,9 @@ constexpr qsizetype kMaxDescriptionLength = 1000;
 constexpr qsizetype kMaxAllergens = 30;
 
 const BodyShape &productShape() {
-  static const BodyShape shape{{"category_id", JsonKind::Text}, {"name", JsonKind::Text},
-                               {"price", JsonKind::Number},     {"description", JsonKind::Text},
-                               {"allergens", JsonKind::List},   {"is_active", JsonKind::Flag},
+  static const BodyShape shape{{"category_id", JsonKind::Text},   {"name", JsonKind::Text},
+                               {"price", JsonKind::Number},       {"description", JsonKind::Text},
+                               {"allergens", JsonKind::List},     {"is_active", JsonKind::Flag},
                                {"translations", JsonKind::Object}};
   return shape;
 }
@@ -54,8 +54,8 @@ std::optional<Json> translationsOf(const Json &value) {
       if (!present(entry, key)) continue;
       if (!entry[key].is_string()) return std::nullopt;
       const QString text = trimmedText(entry, key);
-      const qsizetype limit = std::string_view(key) == "name" ? kMaxNameLength
-                                                               : kMaxDescriptionLength;
+      const qsizetype limit =
+          std::string_view(key) == "name" ? kMaxNameLength : kMaxDescriptionLength;
       if (text.size() > limit) return std::nullopt;
       if (!text.isEmpty()) kept[key] = stdString(text);
     }
@@ -106,8 +106,9 @@ std::optional<HttpReply> applyProduct(const Json &body, const TenantTables &data
   if (present(body, "description")) {
     const QString description = trimmedText(body, "description");
     if (description.size() > kMaxDescriptionLength)
-      return TableServiceAccess::invalid(QStringLiteral("invalid_description"),
-                                         QStringLiteral("A description has at most 1000 characters."));
+      return TableServiceAccess::invalid(
+          QStringLiteral("invalid_description"),
+          QStringLiteral("A description has at most 1000 characters."));
     product.description = description;
   }
   if (present(body, "allergens")) {
@@ -121,8 +122,9 @@ std::optional<HttpReply> applyProduct(const Json &body, const TenantTables &data
   if (present(body, "translations")) {
     const std::optional<Json> translations = translationsOf(body["translations"]);
     if (!translations)
-      return TableServiceAccess::invalid(QStringLiteral("invalid_translations"),
-                                         QStringLiteral("Translations are names and descriptions."));
+      return TableServiceAccess::invalid(
+          QStringLiteral("invalid_translations"),
+          QStringLiteral("Translations are names and descriptions."));
     product.translations = *translations;
   }
   return std::nullopt;
@@ -152,8 +154,9 @@ std::optional<HttpReply> applyCategory(const Json &body, CategoryRecord &categor
   if (present(body, "translations")) {
     const std::optional<Json> translations = translationsOf(body["translations"]);
     if (!translations)
-      return TableServiceAccess::invalid(QStringLiteral("invalid_translations"),
-                                         QStringLiteral("Translations are names and descriptions."));
+      return TableServiceAccess::invalid(
+          QStringLiteral("invalid_translations"),
+          QStringLiteral("Translations are names and descriptions."));
     category.translations = *translations;
   }
   return std::nullopt;

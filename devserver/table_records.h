@@ -49,7 +49,7 @@ struct ProductRecord {
   QStringList allergens;
   QString station;  // empty: the category's station
   Json translations = Json::object();
-  QString imageUrl;  // empty: no picture
+  QString imageUrl;                    // empty: no picture
   QHash<QString, BranchOffer> offers;  // by branch id
 };
 

@@ -86,7 +86,8 @@ TEST_F(MenuImagesModuleTest, UploadedPictureIsAttachedServedAndRemoved) {
   EXPECT_EQ(served.contentType, "image/png");
   EXPECT_EQ(served.raw, picture);
 
-  const WireAnswer removed = api.send("DELETE", base + QStringLiteral("/image"), std::nullopt, manager);
+  const WireAnswer removed =
+      api.send("DELETE", base + QStringLiteral("/image"), std::nullopt, manager);
   EXPECT_TRUE(removed.body["image_url"].is_null());
   // A key is good once, and only for the record it was made for.
   EXPECT_EQ(api.send("PUT", QStringLiteral("/categories/c-tea/image"),

@@ -5,8 +5,8 @@ namespace {
 class MenuItemsModuleTest : public TableServiceFixture {
  protected:
   Json productBody(const char *name, qint64 price, const char *categoryId = "c-coffee") {
-    return {{"category_id", categoryId}, {"name", name},        {"price", price},
-            {"description", ""},         {"allergens", Json::array()}, {"is_active", true}};
+    return {{"category_id", categoryId},  {"name", name},     {"price", price}, {"description", ""},
+            {"allergens", Json::array()}, {"is_active", true}};
   }
   // The listed item of the id; null when the list does not hold it.
   Json listed(const QString &path, const std::string &id) {
@@ -77,11 +77,13 @@ TEST_F(MenuItemsModuleTest, ProductWritesAreRefusedByTheirRules) {
 }
 
 TEST_F(MenuItemsModuleTest, CategoryKeepsItsStationAndIsDeletedOnlyWhenEmpty) {
-  const WireAnswer created = api.post(
-      QStringLiteral("/categories"),
-      Json{{"name", "Wine"}, {"icon", "🍷"}, {"station", "bar"}, {"is_active", true},
-           {"translations", Json::object()}},
-      manager);
+  const WireAnswer created = api.post(QStringLiteral("/categories"),
+                                      Json{{"name", "Wine"},
+                                           {"icon", "🍷"},
+                                           {"station", "bar"},
+                                           {"is_active", true},
+                                           {"translations", Json::object()}},
+                                      manager);
   ASSERT_EQ(created.status, 201) << created.raw.toStdString();
   EXPECT_EQ(created.body["station"], "bar");
   const std::string id = created.body["id"].get<std::string>();
@@ -94,14 +96,15 @@ TEST_F(MenuItemsModuleTest, CategoryKeepsItsStationAndIsDeletedOnlyWhenEmpty) {
   EXPECT_EQ(api.post(QStringLiteral("/categories"), Json{{"name", ""}}, manager).errorCode(),
             "invalid_name");
 
-  const WireAnswer product = api.post(
-      QStringLiteral("/products"),
-      Json{{"category_id", id}, {"name", "Rosé"}, {"price", 9000}}, manager);
+  const WireAnswer product =
+      api.post(QStringLiteral("/products"),
+               Json{{"category_id", id}, {"name", "Rosé"}, {"price", 9000}}, manager);
   ASSERT_EQ(product.status, 201);
   EXPECT_EQ(api.send("DELETE", path, std::nullopt, manager).errorCode(), "category_not_empty");
-  api.send("DELETE",
-           QStringLiteral("/products/") + QString::fromStdString(product.body["id"].get<std::string>()),
-           std::nullopt, manager);
+  api.send(
+      "DELETE",
+      QStringLiteral("/products/") + QString::fromStdString(product.body["id"].get<std::string>()),
+      std::nullopt, manager);
   EXPECT_EQ(api.send("DELETE", path, std::nullopt, manager).status, 204);
   EXPECT_EQ(api.send("DELETE", path, std::nullopt, manager).errorCode(), "category_not_found");
 }

@@ -15,7 +15,6 @@ class MenuScreen;
 class ModalSurface;
 class Translations;
 
-
 // What closing the branch price sheet asks for.
 struct BranchPriceChange {
   enum class Kind { nothing, set, clear, invalid };

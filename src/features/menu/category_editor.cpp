@@ -121,8 +121,8 @@ CategoryEditorSheet::CategoryEditorSheet(MenuScreen &page, ModalSurface &surface
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
 
-  m_name = new GlassTextField(tr.text(TextKey(u"menu.category_name")),
-                              QStringLiteral("label_rounded"));
+  m_name =
+      new GlassTextField(tr.text(TextKey(u"menu.category_name")), QStringLiteral("label_rounded"));
   m_name->setObjectName(QStringLiteral("category-name"));
   column->addWidget(m_name);
   column->addSpacing(kCategoryFieldGap);
@@ -223,8 +223,7 @@ void CategoryEditorSheet::followRecord() {
       m_station = record->station;
       m_stationControl->setSelected(enumValueName(m_station));
     }
-    if (!m_nameEnTouched)
-      m_nameEn->setText(record->translations.value(QStringLiteral("en")).name);
+    if (!m_nameEnTouched) m_nameEn->setText(record->translations.value(QStringLiteral("en")).name);
   } else if (const std::optional<AppError> &error = state.error()) {
     m_recordError = errorMessage(*error, m_translations);
   } else if (admin) {
@@ -251,9 +250,9 @@ void CategoryEditorSheet::rebuildPhoto() {
   }
   std::optional<QString> imageUrl;
   if (m_category && !m_removePhoto) imageUrl = m_category->imageUrl();
-  m_photo = new PhotoPickerTile(imageUrl, m_picked, m_translations,
-                                &m_scope.read<ProductImageCache>(),
-                                emojiPlaceholder(m_icon, KitContext::of(this).theme()));
+  m_photo =
+      new PhotoPickerTile(imageUrl, m_picked, m_translations, &m_scope.read<ProductImageCache>(),
+                          emojiPlaceholder(m_icon, KitContext::of(this).theme()));
   m_photo->setObjectName(QStringLiteral("category-photo"));
   connect(m_photo, &PhotoPickerTile::pickRequested, this, [this] { pick(this); });
   connect(m_photo, &PhotoPickerTile::removeRequested, this, [this] {
@@ -295,8 +294,8 @@ QCoro::Task<> CategoryEditorSheet::save(QPointer<CategoryEditorSheet> self) {
   write.translations = withEnglishTranslation(
       self->m_record ? self->m_record->translations : ItemTranslations(), english);
   const std::optional<PickedPhoto> picked = self->m_picked;
-  const bool hadPicture = self->m_category && self->m_category->imageUrl() &&
-                          !self->m_category->imageUrl()->isEmpty();
+  const bool hadPicture =
+      self->m_category && self->m_category->imageUrl() && !self->m_category->imageUrl()->isEmpty();
   const bool imageStep = picked || (self->m_removePhoto && hadPicture);
 
   const Result<Category> saved = co_await repository.saveCategory(write);

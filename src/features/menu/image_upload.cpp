@@ -29,9 +29,9 @@ QHttpPart formField(const QString &name, const QString &value) {
 
 QHttpPart fileField(const QByteArray &bytes, const QString &mimeType, const QString &fileName) {
   QHttpPart part;
-  part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                 QByteArray("form-data; name=\"file\"; filename=\"" + dispositionName(fileName) +
-                            "\""));
+  part.setHeader(
+      QNetworkRequest::ContentDispositionHeader,
+      QByteArray("form-data; name=\"file\"; filename=\"" + dispositionName(fileName) + "\""));
   part.setHeader(QNetworkRequest::ContentTypeHeader, mimeType.toUtf8());
   part.setBody(bytes);
   return part;
@@ -84,12 +84,10 @@ PresignedFields fieldsOf(const Json &form) {
 }  // namespace
 
 bool uploadAddressAllowed(const QUrl &address, const QUrl &apiBase) {
-  if (!address.isValid() || address.host().isEmpty() || !address.userInfo().isEmpty())
-    return false;
+  if (!address.isValid() || address.host().isEmpty() || !address.userInfo().isEmpty()) return false;
   if (address.scheme() == QLatin1String("https")) return true;
-  return address.scheme() == QLatin1String("http") &&
-         apiBase.scheme() == QLatin1String("http") && isLoopbackHost(apiBase.host()) &&
-         isLoopbackHost(address.host());
+  return address.scheme() == QLatin1String("http") && apiBase.scheme() == QLatin1String("http") &&
+         isLoopbackHost(apiBase.host()) && isLoopbackHost(address.host());
 }
 
 QCoro::Task<Json> uploadImage(ApiClient &api, QString basePath, std::optional<PickedPhoto> photo) {
@@ -103,8 +101,8 @@ QCoro::Task<Json> uploadImage(ApiClient &api, QString basePath, std::optional<Pi
   co_return co_await api.put(imagePath(basePath), confirm);
 }
 
-QCoro::Task<> postPresignedForm(ApiClient &api, QUrl url, PresignedFields fields,
-                                QByteArray bytes, QString mimeType, QString fileName) {
+QCoro::Task<> postPresignedForm(ApiClient &api, QUrl url, PresignedFields fields, QByteArray bytes,
+                                QString mimeType, QString fileName) {
   auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
   for (const auto &[name, value] : fields) form->append(formField(name, value));
   form->append(fileField(bytes, mimeType, fileName));

@@ -27,5 +27,5 @@ QCoro::Task<Json> uploadImage(ApiClient &api, QString basePath, std::optional<Pi
 
 // Posts the fields and then the file as "file" to `url` on the transfer transport: no API
 // headers and no token. A refusal is an "invalid_image" ApiError; no answer a NetworkError.
-QCoro::Task<> postPresignedForm(ApiClient &api, QUrl url, PresignedFields fields,
-                                QByteArray bytes, QString mimeType, QString fileName);
+QCoro::Task<> postPresignedForm(ApiClient &api, QUrl url, PresignedFields fields, QByteArray bytes,
+                                QString mimeType, QString fileName);

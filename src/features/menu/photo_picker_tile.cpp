@@ -70,8 +70,7 @@ void PhotoPreview::paintContent(QPainter &p, const QRectF &area) {
     p.save();
     p.setClipPath(clip);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QSizeF scaled =
-        QSizeF(picture.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+    const QSizeF scaled = QSizeF(picture.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
     p.drawImage(QRectF(box.center().x() - scaled.width() / 2,
                        box.center().y() - scaled.height() / 2, scaled.width(), scaled.height()),
                 picture);
@@ -87,16 +86,14 @@ void PhotoPreview::paintContent(QPainter &p, const QRectF &area) {
   p.drawPath(clip);
 }
 
-PhotoPickerTile::PhotoPickerTile(std::optional<QString> imageUrl,
-                                 std::optional<PickedPhoto> picked, const Translations &tr,
-                                 ProductImageCache *images, QWidget *placeholder, QWidget *parent)
-    : QWidget(parent),
-      m_hasPicture(picked.has_value() || (imageUrl && !imageUrl->isEmpty())) {
+PhotoPickerTile::PhotoPickerTile(std::optional<QString> imageUrl, std::optional<PickedPhoto> picked,
+                                 const Translations &tr, ProductImageCache *images,
+                                 QWidget *placeholder, QWidget *parent)
+    : QWidget(parent), m_hasPicture(picked.has_value() || (imageUrl && !imageUrl->isEmpty())) {
   auto *row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(kPhotoGap);
-  const QString action =
-      tr.text(m_hasPicture ? TextKey(u"photo.change") : TextKey(u"photo.add"));
+  const QString action = tr.text(m_hasPicture ? TextKey(u"photo.change") : TextKey(u"photo.add"));
   m_preview = new PhotoPreview(imageUrl, picked, images, placeholder);
   m_preview->setSemanticLabel(action);
   connect(m_preview, &Pressable::tapped, this, &PhotoPickerTile::pickRequested);

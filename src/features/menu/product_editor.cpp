@@ -34,7 +34,8 @@ constexpr int kProductFieldGap = 12;
 constexpr int kProductCaptionGap = 8;
 constexpr int kProductButtonGap = 16;
 
-std::optional<MenuProduct> productRecordOf(StateScope &scope, const std::optional<Product> &product) {
+std::optional<MenuProduct> productRecordOf(StateScope &scope,
+                                           const std::optional<Product> &product) {
   if (!product) return std::nullopt;
   const MenuAdminData *admin = scope.read<MenuAdminNotifier>().value().valueOrNull();
   const MenuProduct *record = admin ? admin->productsById.find(product->id()) : nullptr;
@@ -137,8 +138,7 @@ ProductEditorSheet::ProductEditorSheet(MenuScreen &page, ModalSurface &surface, 
   auto *chipBox = new QWidget;
   new FlowLayout(kProductCaptionGap, kProductCaptionGap, chipBox);
   chipBox->layout()->setContentsMargins(0, 0, 0, 0);
-  const QList<Category> *categories =
-      m_scope.read<MenuCategoriesNotifier>().value().valueOrNull();
+  const QList<Category> *categories = m_scope.read<MenuCategoriesNotifier>().value().valueOrNull();
   for (const Category &category : categories ? *categories : QList<Category>()) {
     auto *chip = new GlassChip(category.name(), chipBox);
     chip->setProperty("categoryId", category.id());
@@ -222,8 +222,8 @@ void ProductEditorSheet::rebuildPhoto() {
   }
   std::optional<QString> imageUrl;
   if (m_product && !m_removePhoto) imageUrl = m_product->imageUrl();
-  m_photo = new PhotoPickerTile(imageUrl, m_picked, m_translations,
-                                &m_scope.read<ProductImageCache>());
+  m_photo =
+      new PhotoPickerTile(imageUrl, m_picked, m_translations, &m_scope.read<ProductImageCache>());
   m_photo->setObjectName(QStringLiteral("product-photo"));
   connect(m_photo, &PhotoPickerTile::pickRequested, this, [this] { pick(this); });
   connect(m_photo, &PhotoPickerTile::removeRequested, this, [this] {

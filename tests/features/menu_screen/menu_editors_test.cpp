@@ -7,6 +7,7 @@
 #include "design/kit_label.h"
 #include "design/modal_surface.h"
 #include "design/overlay_layer.h"
+#include "design/page_scaffold.h"
 #include "design/segmented_control.h"
 #include "dev_server.h"
 #include "features/menu/allergen_editor.h"
@@ -143,10 +144,14 @@ TEST(AllergenTags, CommaSemicolonAndLineBreakSplitAndRepeatsInAnyCaseAreSkipped)
 
 TEST(PhotoTypes, TheExtensionAloneDecides) {
   const std::vector<std::pair<const char *, std::optional<QString>>> cases = {
-      {"Photo.JPG", QStringLiteral("image/jpeg")}, {"a.b.jpeg", QStringLiteral("image/jpeg")},
-      {"menu.png", QStringLiteral("image/png")},   {"x.WebP", QStringLiteral("image/webp")},
-      {"photo.heic", std::nullopt},                {"photo", std::nullopt},
-      {"png", std::nullopt},                       {"photo.png.exe", std::nullopt}};
+      {"Photo.JPG", QStringLiteral("image/jpeg")},
+      {"a.b.jpeg", QStringLiteral("image/jpeg")},
+      {"menu.png", QStringLiteral("image/png")},
+      {"x.WebP", QStringLiteral("image/webp")},
+      {"photo.heic", std::nullopt},
+      {"photo", std::nullopt},
+      {"png", std::nullopt},
+      {"photo.png.exe", std::nullopt}};
   for (const auto &[name, expected] : cases)
     EXPECT_EQ(imageMimeType(QString::fromUtf8(name)), expected) << name;
   EXPECT_FALSE(cameraAvailable());
@@ -216,7 +221,8 @@ TEST_F(MenuEditorsTest, NewProductWithAPictureUploadsToItsNewIdWithoutTheApiHead
   ASSERT_EQ(stored.size(), 1u);
   for (const char *header : {"authorization", "x-platform", "x-device-id"})
     EXPECT_TRUE(stored.front().header(header).isEmpty()) << header;
-  const QStringList parts = partNames(QByteArray::fromStdString(stored.front().body.get<std::string>()));
+  const QStringList parts =
+      partNames(QByteArray::fromStdString(stored.front().body.get<std::string>()));
   EXPECT_EQ(parts, (QStringList{QStringLiteral("key"), QStringLiteral("Content-Type"),
                                 QStringLiteral("policy"), QStringLiteral("x-signature"),
                                 QStringLiteral("file")}));
@@ -250,7 +256,8 @@ TEST_F(MenuEditorsTest, UnreadablePriceIsRefusedAndAFailedSaveKeepsEveryTypedVal
   QTest::keyClicks(sheet->allergens()->field()->input(), QStringLiteral("milk"));
   click(sheet->categoryChips().value(1));
   click(sheet->activeRow());
-  faults().failNext("PATCH", QStringLiteral("/products/p-latte"), 422, QStringLiteral("invalid_name"));
+  faults().failNext("PATCH", QStringLiteral("/products/p-latte"), 422,
+                    QStringLiteral("invalid_name"));
   click(sheet->saveButton());
   ASSERT_TRUE(waitUntil([&] { return !sheet->errorLine()->text().isEmpty(); }));
   EXPECT_EQ(sheet->errorLine()->text(), tr(TextKey(u"menu.invalid_name")));
@@ -338,7 +345,10 @@ TEST_F(MenuEditorsTest, RefusedUploadKeepsTheSavedProductAndSaysWhy) {
     ASSERT_TRUE(waitUntil([&] { return !shownToasts.isEmpty(); }));
     EXPECT_EQ(shownToasts.front(), tr(c.expected));
     EXPECT_TRUE(sheetClosed());
-    EXPECT_EQ(server->tables().of(QStringLiteral("t-demo")).product(QStringLiteral("p-latte"))->description,
+    EXPECT_EQ(server->tables()
+                  .of(QStringLiteral("t-demo"))
+                  .product(QStringLiteral("p-latte"))
+                  ->description,
               QStringLiteral("Saved anyway"));
     faults().clear();
     waitForMenu();
@@ -471,6 +481,8 @@ class MenuEditorsLookTest : public MenuEditorsTest {
              return top && top->isVisible();
            });
            QTest::qWait(400);  // the sheet's entrance
+           // Only the sheet is judged: the page lies dimmed behind it.
+           page->page()->hide();
          }});
   }
 };
@@ -484,16 +496,14 @@ TEST_F(MenuEditorsLookTest, ProductEditorReadsWellInEveryLook) {
 }
 
 TEST_F(MenuEditorsLookTest, CategoryEditorReadsWellInEveryLook) {
-  const QStringList failures = checkSheet([](MenuScreen *page) {
-    page->categoryEditorRequested(page->sectionIds().front());
-  });
+  const QStringList failures = checkSheet(
+      [](MenuScreen *page) { page->categoryEditorRequested(page->sectionIds().front()); });
   EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 
 TEST_F(MenuEditorsLookTest, BranchPriceDialogReadsWellInEveryLook) {
-  const QStringList failures = checkSheet([](MenuScreen *page) {
-    emit page->tiles().front()->branchPriceRequested();
-  });
+  const QStringList failures =
+      checkSheet([](MenuScreen *page) { emit page->tiles().front()->branchPriceRequested(); });
   EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 

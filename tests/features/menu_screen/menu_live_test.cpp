@@ -38,7 +38,8 @@ struct WaiterDevice {
     testing_support::runTask(scope.read<AuthNotifier>().restored());
     const Json answer = testing_support::runTask(api->post(
         QStringLiteral("/auth/login"),
-        Json{{"tenant", "demo"}, {"email", "waiter@demo.example"}, {"password", "waiter-demo-pass"}},
+        Json{
+            {"tenant", "demo"}, {"email", "waiter@demo.example"}, {"password", "waiter-demo-pass"}},
         false));
     testing_support::runTask(api->storeSession(answer));
     scope.read<AuthNotifier>().signIn(AppUser::fromJson(answer["user"]));
@@ -59,8 +60,8 @@ TEST_F(MenuLiveTest, OrderScreenOfAnotherDeviceFollowsRenamesPricesAndSoldOutMar
   waiterWindow.resize(1280, 820);
   auto *layout = new QVBoxLayout(&waiterWindow);
   auto *order = new OrderScreen(
-      waiter.scope, OrderRouteArgs{QStringLiteral("t-h1"), QStringLiteral("Salon 1"),
-                                   QStringLiteral("b-hall")});
+      waiter.scope,
+      OrderRouteArgs{QStringLiteral("t-h1"), QStringLiteral("Salon 1"), QStringLiteral("b-hall")});
   layout->addWidget(order);
   waiterWindow.show();
   const auto latte = [&]() -> const ProductTile::Fields * {
@@ -82,7 +83,8 @@ TEST_F(MenuLiveTest, OrderScreenOfAnotherDeviceFollowsRenamesPricesAndSoldOutMar
   sheet->nameField()->input()->selectAll();
   QTest::keyClicks(sheet->nameField()->input(), QStringLiteral("Latte macchiato"));
   click(sheet->saveButton());
-  EXPECT_TRUE(waitUntil([&] { return latte() && latte()->name == QStringLiteral("Latte macchiato"); }));
+  EXPECT_TRUE(
+      waitUntil([&] { return latte() && latte()->name == QStringLiteral("Latte macchiato"); }));
 
   // Its price in the hall.
   click(shownTile(QStringLiteral("p-latte"))->priceTag());
@@ -95,7 +97,9 @@ TEST_F(MenuLiveTest, OrderScreenOfAnotherDeviceFollowsRenamesPricesAndSoldOutMar
   EXPECT_TRUE(waitUntil([&] { return latte() && latte()->price == 1235; }));
 
   // Sold out in the hall.
-  ASSERT_TRUE(waitUntil([&] { return !shownTile(QStringLiteral("p-latte"))->priceTag()->basePriceText().isEmpty(); }));
+  ASSERT_TRUE(waitUntil([&] {
+    return !shownTile(QStringLiteral("p-latte"))->priceTag()->basePriceText().isEmpty();
+  }));
   click(shownTile(QStringLiteral("p-latte"))->availabilitySwitch());
   EXPECT_TRUE(waitUntil([&] { return latte() && latte()->soldOut; }));
   // Only the catalogue was reloaded: the screen was never opened again.
