@@ -4,13 +4,11 @@
 #include "core/i18n/translations.h"
 #include "core/state/state_scope.h"
 #include "design/adaptive_sheet.h"
-#include "design/app_theme.h"
 #include "design/confirm_action.h"
 #include "design/emoji_picker.h"
 #include "design/form_rule_line.h"
 #include "design/glass_button.h"
 #include "design/glass_text_field.h"
-#include "design/kit_context.h"
 #include "design/kit_label.h"
 #include "design/modal_surface.h"
 #include "design/section_label.h"
@@ -33,7 +31,6 @@ namespace {
 constexpr int kCategoryFieldGap = 12;
 constexpr int kCategoryCaptionGap = 8;
 constexpr int kCategoryButtonGap = 16;
-constexpr int kCategoryPlaceholderEmoji = 36;
 
 QString stationText(const Translations &tr, PrepStation station) {
   switch (station) {
@@ -69,13 +66,11 @@ SectionLabel *categoryCaption(const Translations &tr, const TextKey &key) {
   return new SectionLabel(tr.text(key));
 }
 
-// The chosen emoji, large, in the picture slot of a category without a picture.
-QWidget *emojiPlaceholder(const QString &icon, const AppTheme &theme) {
+// The chosen emoji, large (36 px, the display-medium size), in the picture slot of a category
+// without a picture.
+QWidget *emojiPlaceholder(const QString &icon) {
   if (icon.isEmpty()) return nullptr;
-  auto *label = new KitLabel(icon, TextRole::bodyLarge);
-  QFont font = theme.font(TextRole::bodyLarge);
-  font.setPixelSize(kCategoryPlaceholderEmoji);
-  label->setFont(font);
+  auto *label = new KitLabel(icon, TextRole::displayMedium);
   label->setAlignment(Qt::AlignCenter);
   label->setObjectName(QStringLiteral("photo-placeholder"));
   return label;
@@ -250,9 +245,8 @@ void CategoryEditorSheet::rebuildPhoto() {
   }
   std::optional<QString> imageUrl;
   if (m_category && !m_removePhoto) imageUrl = m_category->imageUrl();
-  m_photo =
-      new PhotoPickerTile(imageUrl, m_picked, m_translations, &m_scope.read<ProductImageCache>(),
-                          emojiPlaceholder(m_icon, KitContext::of(this).theme()));
+  m_photo = new PhotoPickerTile(imageUrl, m_picked, m_translations,
+                                &m_scope.read<ProductImageCache>(), emojiPlaceholder(m_icon));
   m_photo->setObjectName(QStringLiteral("category-photo"));
   connect(m_photo, &PhotoPickerTile::pickRequested, this, [this] { pick(this); });
   connect(m_photo, &PhotoPickerTile::removeRequested, this, [this] {

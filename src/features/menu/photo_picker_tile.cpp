@@ -97,10 +97,11 @@ PhotoPickerTile::PhotoPickerTile(std::optional<QString> imageUrl, std::optional<
   m_preview = new PhotoPreview(imageUrl, picked, images, placeholder);
   m_preview->setSemanticLabel(action);
   connect(m_preview, &Pressable::tapped, this, &PhotoPickerTile::pickRequested);
-  row->addWidget(m_preview, 0, Qt::AlignTop);
+  row->addWidget(m_preview, 0, Qt::AlignVCenter);
 
   auto *actions = new QVBoxLayout;
   actions->setSpacing(kPhotoActionGap);
+  actions->addStretch(1);
   m_pick = new GlassButton(action, GlassButtonVariant::glass);
   m_pick->setObjectName(QStringLiteral("photo-pick"));
   m_pick->setIcon(QStringLiteral("photo_camera_rounded"));
