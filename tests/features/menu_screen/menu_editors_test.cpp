@@ -11,7 +11,9 @@
 #include "design/segmented_control.h"
 #include "dev_server.h"
 #include "features/menu/allergen_editor.h"
+#include "features/menu/branch_products_family.h"
 #include "features/menu/category_editor.h"
+#include "features/menu/image_upload.h"
 #include "features/menu/labeled_switch_row.h"
 #include "features/menu/menu_admin_notifier.h"
 #include "features/menu/menu_categories_notifier.h"
@@ -155,6 +157,31 @@ TEST(PhotoTypes, TheExtensionAloneDecides) {
   for (const auto &[name, expected] : cases)
     EXPECT_EQ(imageMimeType(QString::fromUtf8(name)), expected) << name;
   EXPECT_FALSE(cameraAvailable());
+}
+
+TEST(UploadAddress, HttpsAnywhereAndPlainHttpOnlyBesideALoopbackApi) {
+  const QUrl loopbackApi(QStringLiteral("http://127.0.0.1:8787/v1"));
+  const QUrl secureApi(QStringLiteral("https://api.zelpo.example/v1"));
+  struct Case {
+    const char *address;
+    const QUrl &api;
+    bool allowed;
+  };
+  const std::vector<Case> cases = {
+      {"https://uploads.example.com/bucket", secureApi, true},
+      {"https://uploads.example.com/bucket", loopbackApi, true},
+      {"http://127.0.0.1:8787/storage", loopbackApi, true},
+      {"http://localhost:9000/storage", loopbackApi, true},
+      {"http://uploads.example.com/bucket", loopbackApi, false},  // leaves the machine in clear
+      {"http://127.0.0.1:8787/storage", secureApi, false},
+      {"http://uploads.example.com/bucket", secureApi, false},
+      {"ftp://uploads.example.com/bucket", secureApi, false},
+      {"https://user:secret@uploads.example.com/", secureApi, false},
+      {"https:///no-host", secureApi, false},
+      {"", secureApi, false}};
+  for (const Case &c : cases)
+    EXPECT_EQ(uploadAddressAllowed(QUrl(QString::fromUtf8(c.address)), c.api), c.allowed)
+        << c.address << " with " << c.api.toString().toStdString();
 }
 
 TEST_F(MenuEditorsTest, PickedPhotoIsRefusedAboveTwoMebibytesOrWithAnotherType) {
@@ -301,6 +328,42 @@ TEST_F(MenuEditorsTest, EnglishTextsReplaceOnlyTheEnglishTranslation) {
             (Json{{"tr", {{"name", "Sütlü kahve"}, {"description", "Köpüklü"}}}}));
 }
 
+TEST_F(MenuEditorsTest, WithoutItsRecordAProductSendsOnlyTheEnglishTextTyped) {
+  waitForMenu();
+  // On the branch's list but not yet in the administration record, with a Turkish text.
+  ProductRecord added;
+  added.id = QStringLiteral("p-new");
+  added.categoryId = QStringLiteral("c-coffee");
+  added.name = QStringLiteral("Cortado");
+  added.price = 9500;
+  added.translations = {{"tr", {{"name", "Kortado"}}}};
+  server->tables().of(QStringLiteral("t-demo")).products.push_back(added);
+  scope.read<BranchProductsFamily>().invalidate(QStringLiteral("b-hall"));
+  ASSERT_TRUE(waitUntil([&] { return menu->tileFor(QStringLiteral("p-new")) != nullptr; }));
+  for (const char *english : {"", "Cortado"}) {
+    shownToasts.clear();
+    click(shownTile(QStringLiteral("p-new")));
+    auto *sheet = openedSheet<ProductEditorSheet>();
+    ASSERT_NE(sheet, nullptr);
+    QTest::keyClicks(sheet->nameEnField()->input(), QString::fromUtf8(english));
+    click(sheet->saveButton());
+    ASSERT_TRUE(waitUntil([&] { return toastShown(tr(TextKey(u"common.saved"))); }));
+    const Json sent = lastBody("PATCH", QStringLiteral("/products/p-new"));
+    if (*english)
+      EXPECT_EQ(sent["translations"], (Json{{"en", {{"name", "Cortado"}}}}));
+    else
+      EXPECT_FALSE(sent.contains("translations")) << sent.dump();
+    ASSERT_TRUE(sheetClosed());
+    // The save's reloads bring the record in; the next editor must lack it again.
+    ASSERT_TRUE(waitUntil([&] {
+      const MenuAdminData *admin = scope.read<MenuAdminNotifier>().value().valueOrNull();
+      return admin && admin->productsById.find(QStringLiteral("p-new"));
+    }));
+    QTest::qWait(200);  // the server's catalogue event too
+    scope.read<MenuAdminNotifier>().setData(MenuAdminData());
+  }
+}
+
 TEST_F(MenuEditorsTest, RemovingAPictureAsksTheServerOnlyWhenTheProductHadOne) {
   waitForMenu();
   fileDialogs->answers = {{writeFile(QStringLiteral("a.jpg"), pngBytes(Qt::darkGreen))}};
@@ -316,6 +379,27 @@ TEST_F(MenuEditorsTest, RemovingAPictureAsksTheServerOnlyWhenTheProductHadOne) {
   click(sheet->saveButton());
   ASSERT_TRUE(waitUntil([&] { return toastShown(tr(TextKey(u"common.saved"))); }));
   EXPECT_EQ(requests("*", QStringLiteral("/products/p-latte/image**")), 0);
+
+  // With a stored picture the removal is sent.
+  for (ProductRecord &product : server->tables().of(QStringLiteral("t-demo")).products)
+    if (product.id == QStringLiteral("p-latte"))
+      product.imageUrl = server->baseUrl().toString() + QStringLiteral("/storage/none.png");
+  testing_support::runTask(refresh());
+  waitForMenu();
+  click(shownTile(QStringLiteral("p-latte")));
+  sheet = openedSheet<ProductEditorSheet>();
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(sheet->photoTile()->hasPicture());
+  click(sheet->photoTile()->removeButton());
+  ASSERT_TRUE(waitUntil([&] { return !sheet->photoTile()->hasPicture(); }));
+  shownToasts.clear();
+  click(sheet->saveButton());
+  ASSERT_TRUE(waitUntil([&] { return toastShown(tr(TextKey(u"common.saved"))); }));
+  EXPECT_EQ(requests("DELETE", QStringLiteral("/products/p-latte/image")), 1);
+  EXPECT_TRUE(server->tables()
+                  .of(QStringLiteral("t-demo"))
+                  .product(QStringLiteral("p-latte"))
+                  ->imageUrl.isEmpty());
 }
 
 TEST_F(MenuEditorsTest, RefusedUploadKeepsTheSavedProductAndSaysWhy) {
