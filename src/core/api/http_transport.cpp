@@ -87,8 +87,9 @@ QCoro::Task<TransportOutcome> HttpTransport::send(
   return run(std::move(request), std::move(start), receiveTimeout);
 }
 
-QCoro::Task<TransportOutcome> HttpTransport::postForm(QNetworkRequest request,
-                                                      QHttpMultiPart *form) {
+QCoro::Task<TransportOutcome> HttpTransport::postForm(
+    QNetworkRequest request, QHttpMultiPart *form,
+    std::optional<std::chrono::milliseconds> receiveTimeout) {
   // Held until the reply takes it, so a request refused before sending frees it too.
   auto owned = std::make_shared<std::unique_ptr<QHttpMultiPart>>(form);
   ReplyStarter start = [this, owned](const QNetworkRequest &prepared) {
@@ -97,7 +98,7 @@ QCoro::Task<TransportOutcome> HttpTransport::postForm(QNetworkRequest request,
     taken->setParent(reply);
     return reply;
   };
-  return run(std::move(request), std::move(start), std::nullopt);
+  return run(std::move(request), std::move(start), receiveTimeout);
 }
 
 QCoro::Task<TransportOutcome> HttpTransport::run(

@@ -43,7 +43,9 @@ class HttpTransport {
       QNetworkRequest request, QByteArray verb, std::optional<QByteArray> body,
       std::optional<std::chrono::milliseconds> receiveTimeout = std::nullopt);
   // Posts a multipart form; the reply takes the form over.
-  QCoro::Task<TransportOutcome> postForm(QNetworkRequest request, QHttpMultiPart *form);
+  QCoro::Task<TransportOutcome> postForm(
+      QNetworkRequest request, QHttpMultiPart *form,
+      std::optional<std::chrono::milliseconds> receiveTimeout = std::nullopt);
 
  private:
   using ReplyStarter = std::function<QNetworkReply *(const QNetworkRequest &)>;

@@ -11,6 +11,9 @@
 
 namespace {
 
+// The store's answer may take this long once the file is sent; a silent store fails the upload.
+constexpr std::chrono::milliseconds kStorageReceiveTimeout = std::chrono::seconds(60);
+
 // A quote or line break in a name would end the header early.
 QByteArray dispositionName(const QString &name) {
   QByteArray text = name.toUtf8();
@@ -108,7 +111,8 @@ QCoro::Task<> postPresignedForm(ApiClient &api, QUrl url, PresignedFields fields
   form->append(fileField(bytes, mimeType, fileName));
   // A bare request: the store is not the API and gets none of its headers.
   const QNetworkRequest request(url);
-  const TransportOutcome outcome = co_await api.transferTransport().postForm(request, form);
+  const TransportOutcome outcome =
+      co_await api.transferTransport().postForm(request, form, kStorageReceiveTimeout);
   const auto *failure = std::get_if<TransportFailure>(&outcome);
   if (!failure) co_return;
   if (failure->response)
