@@ -42,6 +42,8 @@ DevServer::DevServer(DevServerOptions options, QObject *parent)
       m_history(m_tableAccess),
       m_menuAdmin(m_tableAccess),
       m_reviews(m_tableAccess, m_store, *m_realtime),
+      m_menuItems(m_tableAccess),
+      m_menuImages(m_tableAccess),
       m_front(new HttpFront([this](HttpRequest r, HttpConnection *c) { dispatch(std::move(r), c); },
                             [this](const HttpRequest &r) { return admitUpgrade(r); },
                             [](const HttpRequest &r) {
@@ -66,6 +68,8 @@ DevServer::DevServer(DevServerOptions options, QObject *parent)
   m_modules.push_back(&m_history);
   m_modules.push_back(&m_menuAdmin);
   m_modules.push_back(&m_reviews);
+  m_modules.push_back(&m_menuItems);
+  m_modules.push_back(&m_menuImages);
   for (ServerModule *module : m_modules) module->addRoutes(m_routes);
   m_realtime->attach(m_front->websockets());
   if (m_options.testControl) addControlRoutes();
@@ -157,6 +161,8 @@ bool DevServer::admitUpgrade(const HttpRequest &request) {
 
 std::optional<HttpReply> DevServer::admitBody(HttpRequest &request) const {
   if (request.body.trimmed().isEmpty()) return std::nullopt;
+  // The picture store reads its multipart forms itself.
+  if (MenuImagesModule::isStoragePath(request.path)) return std::nullopt;
   const bool api = request.path.startsWith(kApiPrefix);
   const bool json = body_checks::declaresJson(request);
   if (api && !json)
@@ -208,6 +214,7 @@ void DevServer::dispatch(HttpRequest request, HttpConnection *connection) {
 }
 
 HttpReply DevServer::route(HttpRequest request) {
+  if (MenuImagesModule::isStoragePath(request.path)) return m_menuImages.storage(request);
   if (!request.path.startsWith(QStringLiteral("/v1/")))
     return HttpReply::error(404, QStringLiteral("not_found"));
   bool pathKnown = false;

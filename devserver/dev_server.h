@@ -14,6 +14,8 @@
 #include "http_connection.h"
 #include "kitchen_module.h"
 #include "menu_admin_module.h"
+#include "menu_images_module.h"
+#include "menu_items_module.h"
 #include "orders_module.h"
 #include "realtime_hub.h"
 #include "receivables_module.h"
@@ -142,6 +144,8 @@ class DevServer : public QObject {
   HistoryModule m_history;
   MenuAdminModule m_menuAdmin;
   ReviewsModule m_reviews;
+  MenuItemsModule m_menuItems;
+  MenuImagesModule m_menuImages;
   std::vector<ServerModule *> m_modules;
   RouteTable m_routes;
   RouteTable m_controlRoutes;

@@ -251,9 +251,9 @@ bool HttpConnection::readHead() {
   m_remaining = head.length.value_or(0);
   m_chunkStep = ChunkStep::Size;
   m_trailerBytes = 0;
-  if (m_remaining > m_limits.maxBodyBytes) {
+  if (m_remaining > bodyLimit()) {
     refuse(413, QStringLiteral("payload_too_large"), QStringLiteral("The body is too large."),
-           {{"max_bytes", m_limits.maxBodyBytes}});
+           {{"max_bytes", bodyLimit()}});
     return false;
   }
   m_request.body.reserve(m_remaining);
@@ -261,6 +261,12 @@ bool HttpConnection::readHead() {
     m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
   m_state = State::Body;
   return true;
+}
+
+qint64 HttpConnection::bodyLimit() const {
+  return m_request.method == "POST" && m_request.path == m_limits.uploadPath
+             ? m_limits.maxUploadBytes
+             : m_limits.maxBodyBytes;
 }
 
 bool HttpConnection::readBody() {
@@ -300,9 +306,9 @@ bool HttpConnection::readChunked() {
           m_chunkStep = ChunkStep::Trailer;
           break;
         }
-        if (m_request.body.size() + length > m_limits.maxBodyBytes) {
+        if (m_request.body.size() + length > bodyLimit()) {
           refuse(413, QStringLiteral("payload_too_large"), QStringLiteral("The body is too large."),
-                 {{"max_bytes", m_limits.maxBodyBytes}});
+                 {{"max_bytes", bodyLimit()}});
           return false;
         }
         m_remaining = length;

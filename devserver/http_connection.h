@@ -16,6 +16,9 @@ class QTcpSocket;
 struct HttpLimits {
   // Larger bodies are refused with 413 before they are read.
   qint64 maxBodyBytes = 1024 * 1024;
+  // Pictures posted to the store (paths under uploadPath) may be larger.
+  qint64 maxUploadBytes = 3 * 1024 * 1024;
+  QString uploadPath = QStringLiteral("/storage");
   // The request line and the headers together.
   qint64 maxHeadBytes = 32 * 1024;
   // A request whose first byte has come must arrive whole within this.
@@ -56,6 +59,7 @@ class HttpConnection : public QObject {
   void pump();
   bool readHead();
   bool readBody();
+  qint64 bodyLimit() const;
   bool readChunked();
   void deliver();
   void timedOut();

@@ -30,6 +30,7 @@ struct CategoryRecord {
   int sort = 0;
   bool active = true;
   Json translations = Json::object();
+  QString imageUrl;  // empty: no picture
 };
 
 // A product's own terms at one branch.
@@ -48,6 +49,7 @@ struct ProductRecord {
   QStringList allergens;
   QString station;  // empty: the category's station
   Json translations = Json::object();
+  QString imageUrl;                    // empty: no picture
   QHash<QString, BranchOffer> offers;  // by branch id
 };
 

@@ -41,7 +41,7 @@ Json table_service_json::category(const CategoryRecord &category) {
           {"name", stdString(category.name)},
           {"icon", stdString(category.icon)},
           {"sort", category.sort},
-          {"image_url", nullptr},
+          {"image_url", category.imageUrl.isEmpty() ? Json(nullptr) : toJson(category.imageUrl)},
           {"is_active", category.active},
           {"station", stdString(category.station)},
           {"translations", category.translations}};
@@ -52,16 +52,17 @@ Json table_service_json::product(const ProductRecord &product, const CategoryRec
   const QString station = !product.station.isEmpty()
                               ? product.station
                               : (category ? category->station : QStringLiteral("kitchen"));
-  Json object = {{"id", stdString(product.id)},
-                 {"category_id", stdString(product.categoryId)},
-                 {"name", stdString(product.name)},
-                 {"description", stdString(product.description)},
-                 {"price", product.price},
-                 {"is_active", product.active},
-                 {"allergens", texts(product.allergens)},
-                 {"image_url", nullptr},
-                 {"station", stdString(station)},
-                 {"translations", product.translations}};
+  Json object = {
+      {"id", stdString(product.id)},
+      {"category_id", stdString(product.categoryId)},
+      {"name", stdString(product.name)},
+      {"description", stdString(product.description)},
+      {"price", product.price},
+      {"is_active", product.active},
+      {"allergens", texts(product.allergens)},
+      {"image_url", product.imageUrl.isEmpty() ? Json(nullptr) : toJson(product.imageUrl)},
+      {"station", stdString(station)},
+      {"translations", product.translations}};
   if (!branchId.isEmpty()) {
     const BranchOffer offer = product.offers.value(branchId);
     object["effective_price"] = offer.priceOverride.value_or(product.price);

@@ -45,8 +45,8 @@ QCoro::Task<std::optional<QString>> SystemFileDialogs::saveFile(QWidget *context
 
 QCoro::Task<std::optional<QString>> SystemFileDialogs::pickPhoto(QWidget *context, QString title,
                                                                  QString imagesLabel) {
-  auto *dialog = makeDialog(
-      context, title, {imagesLabel + QStringLiteral(" (*.png *.jpg *.jpeg *.webp *.gif)")});
+  auto *dialog =
+      makeDialog(context, title, {imagesLabel + QStringLiteral(" (*.png *.jpg *.jpeg *.webp)")});
   dialog->setFileMode(QFileDialog::ExistingFile);
   dialog->setAcceptMode(QFileDialog::AcceptOpen);
   return runDialog(dialog);

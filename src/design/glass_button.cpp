@@ -104,6 +104,8 @@ QColor GlassButton::contentColour() const {
       return p.accentText;
     case GlassButtonVariant::danger:
       return Qt::white;
+    case GlassButtonVariant::dangerText:
+      return p.readable(QColor::fromRgba(tokens::colour::danger));
   }
   return p.text;
 }
@@ -140,6 +142,7 @@ void GlassButton::paintContent(QPainter &p, const QRectF &area) {
       }
       break;
     case GlassButtonVariant::ghost:
+    case GlassButtonVariant::dangerText:
       break;
   }
   // Icon and label, centred, the label cut with an ellipsis when short of room.

@@ -2,7 +2,8 @@
 
 #include "design/pressable.h"
 
-enum class GlassButtonVariant { primary, glass, ghost, danger };
+// dangerText: a ghost button in the danger colour, for a quiet destructive choice.
+enum class GlassButtonVariant { primary, glass, ghost, danger, dangerText };
 
 // The pill button of the kit. Without a tap wired (setTapEnabled(false)) it keeps its look at
 // reduced opacity and ignores taps.

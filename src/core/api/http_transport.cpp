@@ -2,6 +2,7 @@
 
 #include "core/api/reply_deadline.h"
 
+#include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
@@ -78,6 +79,31 @@ HttpTransport::HttpTransport(QNetworkAccessManager &network, TransportTimeouts t
 QCoro::Task<TransportOutcome> HttpTransport::send(
     QNetworkRequest request, QByteArray verb, std::optional<QByteArray> body,
     std::optional<std::chrono::milliseconds> receiveTimeout) {
+  ReplyStarter start = [this, verb = std::move(verb),
+                        body = std::move(body)](const QNetworkRequest &prepared) {
+    return body ? m_network.sendCustomRequest(prepared, verb, *body)
+                : m_network.sendCustomRequest(prepared, verb);
+  };
+  return run(std::move(request), std::move(start), receiveTimeout);
+}
+
+QCoro::Task<TransportOutcome> HttpTransport::postForm(
+    QNetworkRequest request, QHttpMultiPart *form,
+    std::optional<std::chrono::milliseconds> receiveTimeout) {
+  // Held until the reply takes it, so a request refused before sending frees it too.
+  auto owned = std::make_shared<std::unique_ptr<QHttpMultiPart>>(form);
+  ReplyStarter start = [this, owned](const QNetworkRequest &prepared) {
+    QHttpMultiPart *taken = owned->release();
+    QNetworkReply *reply = m_network.post(prepared, taken);
+    taken->setParent(reply);
+    return reply;
+  };
+  return run(std::move(request), std::move(start), receiveTimeout);
+}
+
+QCoro::Task<TransportOutcome> HttpTransport::run(
+    QNetworkRequest request, ReplyStarter start,
+    std::optional<std::chrono::milliseconds> receiveTimeout) {
   // A redirect would carry the bearer token to wherever the answer points.
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                        QNetworkRequest::ManualRedirectPolicy);
@@ -96,9 +122,7 @@ QCoro::Task<TransportOutcome> HttpTransport::send(
     request.setSslConfiguration(ssl);
   }
 
-  std::unique_ptr<QNetworkReply, ReplyDeleter> reply(
-      body ? m_network.sendCustomRequest(request, verb, *body)
-           : m_network.sendCustomRequest(request, verb));
+  std::unique_ptr<QNetworkReply, ReplyDeleter> reply(start(request));
   QPointer<QNetworkReply> guard(reply.get());
   TransportTimeouts limits = m_timeouts;
   if (receiveTimeout) limits.receive = *receiveTimeout;

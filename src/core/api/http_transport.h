@@ -11,10 +11,13 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <optional>
 #include <variant>
 
+class QHttpMultiPart;
 class QNetworkAccessManager;
+class QNetworkReply;
 
 // A successful answer (status 200 to 299) with its raw body.
 struct TransportAnswer {
@@ -39,8 +42,16 @@ class HttpTransport {
   QCoro::Task<TransportOutcome> send(
       QNetworkRequest request, QByteArray verb, std::optional<QByteArray> body,
       std::optional<std::chrono::milliseconds> receiveTimeout = std::nullopt);
+  // Posts a multipart form; the reply takes the form over.
+  QCoro::Task<TransportOutcome> postForm(
+      QNetworkRequest request, QHttpMultiPart *form,
+      std::optional<std::chrono::milliseconds> receiveTimeout = std::nullopt);
 
  private:
+  using ReplyStarter = std::function<QNetworkReply *(const QNetworkRequest &)>;
+  QCoro::Task<TransportOutcome> run(QNetworkRequest request, ReplyStarter start,
+                                    std::optional<std::chrono::milliseconds> receiveTimeout);
+
   QNetworkAccessManager &m_network;
   TransportTimeouts m_timeouts;
   const KeyPinning &m_pinning;

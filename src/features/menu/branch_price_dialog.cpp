@@ -7,7 +7,7 @@
 #include "design/app_theme.h"
 #include "design/glass_button.h"
 #include "design/glass_text_field.h"
-#include "design/kit_context.h"
+#include "design/kit_label.h"
 #include "design/modal_surface.h"
 #include "design/money_input.h"
 #include "design/money_text.h"
@@ -18,7 +18,6 @@
 #include "features/menu/menu_screen.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -58,10 +57,9 @@ BranchPriceSheet::BranchPriceSheet(const Product &product, const Translations &t
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(kBranchSheetGap);
   auto *baseRow = new QHBoxLayout;
-  auto *baseLabel = new QLabel(tr.text(TextKey(u"menu.base_price")));
-  QPalette secondary = baseLabel->palette();
-  secondary.setColor(QPalette::WindowText, KitContext::of(this).palette().textSecondary);
-  baseLabel->setPalette(secondary);
+  // Themed labels: the sheet is built before it joins the window, whose theme it then follows.
+  auto *baseLabel = new KitLabel(tr.text(TextKey(u"menu.base_price")), TextRole::bodyMedium,
+                                 KitLabel::Tone::secondary);
   baseRow->addWidget(baseLabel, 1);
   baseRow->addWidget(new MoneyText(product.price()));
   column->addLayout(baseRow);
@@ -73,9 +71,8 @@ BranchPriceSheet::BranchPriceSheet(const Product &product, const Translations &t
   connect(m_field, &GlassTextField::submitted, &surface,
           [&surface] { surface.close(QVariant::fromValue(int(SheetAction::save))); });
   column->addWidget(m_field);
-  auto *hint = new QLabel(tr.text(TextKey(u"menu.branch_price_hint")));
-  hint->setWordWrap(true);
-  hint->setPalette(secondary);
+  auto *hint = new KitLabel(tr.text(TextKey(u"menu.branch_price_hint")), TextRole::bodySmall,
+                            KitLabel::Tone::secondary);
   column->addWidget(hint);
 
   m_save = new GlassButton(tr.text(TextKey(u"common.save")), GlassButtonVariant::primary);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/menu/sheet_action.h"
 #include "models/product.h"
 
 #include <QCoro/QCoroTask>
@@ -13,9 +14,6 @@ class GlassTextField;
 class MenuScreen;
 class ModalSurface;
 class Translations;
-
-// How an editor sheet was closed.
-enum class SheetAction { save, remove };
 
 // What closing the branch price sheet asks for.
 struct BranchPriceChange {

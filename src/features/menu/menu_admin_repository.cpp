@@ -4,6 +4,7 @@
 #include "core/api/run_guarded.h"
 #include "core/state/state_scope.h"
 #include "features/branches/item_list.h"
+#include "features/menu/image_upload.h"
 
 MenuAdminRepository::MenuAdminRepository(StateScope &scope)
     : MenuAdminRepository(scope.read<ApiClient>()) {}
@@ -146,4 +147,16 @@ QCoro::Task<Result<std::monostate>> MenuAdminRepository::reorderProducts(QString
 
 QCoro::Task<Result<std::monostate>> MenuAdminRepository::reorderCategories(QStringList ids) {
   co_return co_await runGuarded(discard(m_api.put(categoryOrderPath(), menuIdsBody(ids))));
+}
+
+QCoro::Task<Result<Product>> MenuAdminRepository::setProductImage(
+    QString productId, std::optional<PickedPhoto> photo) {
+  co_return co_await runGuarded(
+      productOf(uploadImage(m_api, productPath(productId), std::move(photo))));
+}
+
+QCoro::Task<Result<Category>> MenuAdminRepository::setCategoryImage(
+    QString categoryId, std::optional<PickedPhoto> photo) {
+  co_return co_await runGuarded(
+      categoryOf(uploadImage(m_api, categoryPath(categoryId), std::move(photo))));
 }

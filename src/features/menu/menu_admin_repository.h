@@ -2,6 +2,7 @@
 
 #include "core/api/result.h"
 #include "features/menu/menu_records.h"
+#include "features/menu/picked_photo.h"
 
 #include <QList>
 #include <QString>
@@ -60,6 +61,10 @@ class MenuAdminRepository {
                                               std::optional<qint64> priceOverride);
   QCoro::Task<Result<Product>> setBranchAvailability(QString branchId, QString productId,
                                                      bool available);
+  // The photo through the presigned upload; none removes the picture.
+  QCoro::Task<Result<Product>> setProductImage(QString productId, std::optional<PickedPhoto> photo);
+  QCoro::Task<Result<Category>> setCategoryImage(QString categoryId,
+                                                 std::optional<PickedPhoto> photo);
   virtual QCoro::Task<Result<std::monostate>> reorderProducts(QString categoryId, QStringList ids);
   virtual QCoro::Task<Result<std::monostate>> reorderCategories(QStringList ids);
 

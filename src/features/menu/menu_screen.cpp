@@ -18,11 +18,13 @@
 #include "features/branches/selected_branch_notifier.h"
 #include "features/menu/branch_price_dialog.h"
 #include "features/menu/branch_products_family.h"
+#include "features/menu/category_editor.h"
 #include "features/menu/category_reorder_panel.h"
 #include "features/menu/menu_admin_notifier.h"
 #include "features/menu/menu_admin_repository.h"
 #include "features/menu/menu_categories_notifier.h"
 #include "features/menu/menu_product_tile.h"
+#include "features/menu/product_editor.h"
 #include "features/menu/refresh_catalog.h"
 #include "features/order/product_image_cache.h"
 
@@ -137,11 +139,36 @@ MenuScreen::MenuScreen(StateScope &scope, QWidget *parent)
   connect(&scope.read<MenuAdminNotifier>(), &NotifierBase::changed, this, [this] {
     if (!m_reorderMode) rebuild();
   });
+  connect(this, &MenuScreen::categoryEditorRequested, this,
+          [this](const std::optional<QString> &categoryId) { openCategoryEditor(categoryId); });
+  connect(this, &MenuScreen::productEditorRequested, this,
+          [this](const std::optional<QString> &productId, const QString &categoryId) {
+            openProductEditor(productId, categoryId);
+          });
   followBranch();
   rebuild();
 }
 
 MenuScreen::~MenuScreen() = default;
+
+void MenuScreen::openCategoryEditor(const std::optional<QString> &categoryId) {
+  std::optional<Category> category;
+  if (categoryId)
+    for (const Category &known : categories())
+      if (known.id() == *categoryId) category = known;
+  if (categoryId && !category) return;  // gone meanwhile
+  showCategoryEditor(this, category);
+}
+
+void MenuScreen::openProductEditor(const std::optional<QString> &productId,
+                                   const QString &categoryId) {
+  std::optional<Product> product;
+  if (productId)
+    for (const Product &known : products().value_or(QList<Product>()))
+      if (known.id() == *productId) product = known;
+  if (productId && !product) return;
+  showProductEditor(this, categoryId, product);
+}
 
 void MenuScreen::followBranch() {
   const std::optional<QString> branchId = m_scope.read<SelectedBranchNotifier>().value();

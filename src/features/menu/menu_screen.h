@@ -44,6 +44,7 @@ class MenuScreen : public KitWidget {
 
   void setReorderMode(bool on);
   void selectReorderTarget(std::optional<QString> categoryId);
+  const std::optional<QString> &currentCategoryId() const { return m_currentCategoryId; }
   // Set by the editors after a save or delete.
   void setCurrentCategoryId(std::optional<QString> categoryId);
   // The pull to refresh: reloads the catalogue outside the reorder mode.
@@ -78,6 +79,8 @@ class MenuScreen : public KitWidget {
   void productEditorRequested(const std::optional<QString> &productId, const QString &categoryId);
 
  private:
+  void openCategoryEditor(const std::optional<QString> &categoryId);
+  void openProductEditor(const std::optional<QString> &productId, const QString &categoryId);
   void followBranch();
   void rebuild();
   void clearBody();
