@@ -29,8 +29,9 @@
 #include "features/order/order_screen.h"
 #include "features/profile/profile_screen.h"
 #include "features/receivables/receivables_screen.h"
-#include "features/tables_admin/tables_admin_screen.h"
 #include "features/reports/reports_screen.h"
+#include "features/staff/staff_screen.h"
+#include "features/tables_admin/tables_admin_screen.h"
 #include "shell/home_shell_page.h"
 
 #include <QEvent>
@@ -140,6 +141,8 @@ QWidget *AppRoot::buildPage(AppRouter &router, AppRoute route, const RouteArgs &
       return new FloorScreen(m_scope);
     case AppRoute::BranchesRoute:
       return new BranchesScreen(m_scope);
+    case AppRoute::StaffRoute:
+      return new StaffScreen(m_scope);
     case AppRoute::TablesAdminRoute:
       return new TablesAdminScreen(m_scope);
     case AppRoute::MenuRoute:
