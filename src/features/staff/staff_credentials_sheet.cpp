@@ -13,12 +13,15 @@
 #include "features/staff/field_texts.h"
 #include "features/staff/staff_display.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QTextEdit>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace {
 constexpr int kCredentialGap = 14;
@@ -26,42 +29,67 @@ constexpr int kPasswordSize = 22;
 constexpr int kPasswordWeight = 600;
 constexpr double kMonoSpacing = 0.5;
 constexpr int kWarningIcon = 22;
+constexpr int kMonoMinWidth = 48;
 
-// A value in the monospaced style, selectable and always left to right.
-class MonoValue : public KitWidget {
+// A value in the monospaced style, selectable and always left to right. A long address
+// breaks anywhere rather than widening the sheet; a label could only break between words.
+class MonoValue : public QTextEdit {
  public:
   MonoValue(const QString &text, int pixelSize, int weight)
-      : m_label(new QLabel(text)), m_pixelSize(pixelSize), m_weight(weight) {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_label);
-    m_label->setTextFormat(Qt::PlainText);
-    m_label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    m_label->setLayoutDirection(Qt::LeftToRight);
-    m_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_label->setWordWrap(true);
-    kitChanged();
+      : m_pixelSize(pixelSize), m_weight(weight) {
+    setReadOnly(true);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setLayoutDirection(Qt::LeftToRight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    viewport()->setAutoFillBackground(false);
+    document()->setDocumentMargin(0);
+    QTextOption option = document()->defaultTextOption();
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft);
+    document()->setDefaultTextOption(option);
+    setPlainText(text);
+    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this](const QSizeF &size) { setFixedHeight(qCeil(size.height())); });
+    restyle();
   }
-  QLabel *label() const { return m_label; }
+  QSize minimumSizeHint() const override { return {kMonoMinWidth, height()}; }
 
  protected:
-  void kitChanged() override {
-    QFont font = theme().font(TextRole::bodyLarge, m_pixelSize, m_weight);
+  bool event(QEvent *event) override {
+    if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange) restyle();
+    return QTextEdit::event(event);
+  }
+
+ private:
+  void restyle() {
+    const KitContext &kit = KitContext::of(this);
+    QFont font = kit.theme().font(TextRole::bodyLarge, m_pixelSize, m_weight);
     font.setFamilies(
         {QStringLiteral("monospace"), QStringLiteral("Menlo"), QStringLiteral("Courier New")});
     font.setStyleHint(QFont::Monospace);
     font.setLetterSpacing(QFont::AbsoluteSpacing, kMonoSpacing);
-    m_label->setFont(font);
-    QPalette pal = m_label->palette();
-    pal.setColor(QPalette::WindowText, glass().text);
-    m_label->setPalette(pal);
-    KitWidget::kitChanged();
+    setFont(font);
+    document()->setDefaultFont(font);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, Qt::transparent);
+    pal.setColor(QPalette::Text, kit.palette().text);
+    setPalette(pal);
+    if (m_context != &kit) {
+      disconnect(m_connection);
+      m_context = &kit;
+      m_connection = connect(&kit, &KitContext::changed, this, [this] { restyle(); });
+    }
+    setFixedHeight(qCeil(document()->size().height()));
   }
 
- private:
-  QLabel *m_label;
   int m_pixelSize;
   int m_weight;
+  QPointer<const KitContext> m_context;
+  QMetaObject::Connection m_connection;
 };
 
 // The warning icon, readable on its own tint.

@@ -21,6 +21,12 @@ void StaffScreenFixture::SetUp() {
                    [this](const QString &message) { toasts << message; });
 }
 
+QWidget *StaffScreenFixture::topSheetOver(QWidget *page) {
+  OverlayLayer *layer = OverlayLayer::find(page);
+  ModalSurface *top = layer ? layer->topSurface() : nullptr;
+  return top && !top->isFinished() ? top->content() : nullptr;
+}
+
 void StaffScreenFixture::dismissSheet() {
   OverlayLayer *layer = OverlayLayer::find(window.get());
   ModalSurface *top = layer ? layer->topSurface() : nullptr;

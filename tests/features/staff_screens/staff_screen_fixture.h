@@ -26,6 +26,21 @@ class StaffScreenFixture : public venue_testing::VenueScreenFixture {
     testing_support::waitUntil([&] { return (found = sheet<T>(objectName)) != nullptr; });
     return found;
   }
+  // Waits for the sheet named so on top of the window that shows `page` (the screen check's
+  // windows are not the fixture's).
+  template <class T>
+  T *awaitSheetOver(QWidget *page, const char *objectName) const {
+    T *found = nullptr;
+    testing_support::waitUntil([&] {
+      QWidget *content = topSheetOver(page);
+      found = content ? content->findChild<T *>(QString::fromLatin1(objectName)) : nullptr;
+      if (!found && content && content->objectName() == QLatin1String(objectName))
+        found = qobject_cast<T *>(content);
+      return found != nullptr;
+    });
+    return found;
+  }
+  static QWidget *topSheetOver(QWidget *page);
   // Taps the card of the member of that e-mail address.
   void openCard(StaffScreen *screen, const QString &email);
   std::string lastBody(const QByteArray &method, const QString &path);

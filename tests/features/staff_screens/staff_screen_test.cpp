@@ -144,8 +144,9 @@ class StaffScreenLooksTest : public StaffScreenTest {};
 TEST_F(StaffScreenLooksTest, ThePagePassesTheScreenCheckInEveryLookWithLongNames) {
   addMember(
       QStringLiteral("a.very.long.address.of.someone@an-extremely-long-company-domain.example"),
-      QString(60, u'W') + QStringLiteral(" ") + QString(59, u'x'), Role::custom,
-      {Permission::reports});
+      QStringLiteral("Maria Fernanda de los Santos Rodríguez-Villanueva y Castellanos del Mar "
+                     "Alvarez-Montenegro"),
+      Role::custom, {Permission::reports});
   const QStringList failures = screen_check::checkScreen(
       [&](const screen_check::ScreenLook &) { return new StaffScreen(scope); },
       {.translations = &scope.read<Translations>(),

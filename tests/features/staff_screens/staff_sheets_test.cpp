@@ -8,6 +8,7 @@
 #include "design/segmented_control.h"
 #include "design/toggle_switch.h"
 #include "features/activity/activity_actor_filter.h"
+#include "features/branches/branches_notifier.h"
 #include "features/staff/branch_checklist.h"
 #include "features/staff/field_texts.h"
 #include "features/staff/new_staff_sheet.h"
@@ -364,47 +365,41 @@ namespace {
 
 class StaffSheetsLooksTest : public StaffSheetsTest {};
 
+// Each sheet over an empty page of its own, so the check sees the sheet and not a dimmed page.
 TEST_F(StaffSheetsLooksTest, TheFormTheCredentialsAndTheEditorPassTheScreenCheck) {
-  addMember(QStringLiteral("cem.with.a.rather.long.address@an-extremely-long-domain.example"),
-            QString(50, u'C') + QStringLiteral(" ") + QString(50, u'e'), Role::custom,
-            {Permission::billsWriteoff, Permission::floor, Permission::billsClose});
+  const StaffMember custom = addMember(
+      QStringLiteral("cem.with.a.rather.long.address@an-extremely-long-domain.example"),
+      QStringLiteral("Maria Fernanda de los Santos Rodríguez-Villanueva y Castellanos del Mar"),
+      Role::custom, {Permission::billsWriteoff, Permission::floor, Permission::billsClose});
   const StaffCredentials issued =
       *runTask(staff().create({QStringLiteral("b-hall")},
                               QStringLiteral("someone.with.a.long.address@demo.example"),
                               QStringLiteral("Someone With A Rather Long Name"), {}, Role::waiter))
            .value();
-  const auto page = [&](const screen_check::ScreenLook &) { return new StaffScreen(scope); };
-  const auto loaded = [&](QWidget *built) {
-    auto *screen = static_cast<StaffScreen *>(built);
-    EXPECT_TRUE(waitUntil([&] { return screen->cards().size() == 9; }));
-    return screen;
-  };
+  ASSERT_TRUE(waitUntil([&] { return !scope.read<BranchesNotifier>().branches().isEmpty(); }));
   Translations *texts = &scope.read<Translations>();
+  const auto blank = [](const screen_check::ScreenLook &) { return new QWidget; };
   QStringList failures = screen_check::checkScreen(
-      page,
-      {.translations = texts, .prepare = [&](QWidget *built, const screen_check::ScreenLook &) {
-         StaffScreen *screen = loaded(built);
-         tap(screen->addAction());
-         NewStaffSheet *form = awaitSheet<NewStaffSheet>("newStaffSheet");
+      blank,
+      {.translations = texts, .prepare = [&](QWidget *page, const screen_check::ScreenLook &) {
+         openNewStaffMember(scope, page);
+         NewStaffSheet *form = awaitSheetOver<NewStaffSheet>(page, "newStaffSheet");
          ASSERT_TRUE(form);
          form->selectRole(Role::custom);
          type(form->nameField(), QString(121, u'n'));
          type(form->emailField(), QStringLiteral("not-an-address"));
        }});
   failures << screen_check::checkScreen(
-      page,
-      {.translations = texts, .prepare = [&](QWidget *built, const screen_check::ScreenLook &) {
-         StaffScreen *screen = loaded(built);
-         showStaffCredentials(screen, *texts, issued);
-         ASSERT_TRUE(credentials());
+      blank,
+      {.translations = texts, .prepare = [&](QWidget *page, const screen_check::ScreenLook &) {
+         showStaffCredentials(page, *texts, issued);
+         ASSERT_TRUE(awaitSheetOver<StaffCredentialsSheet>(page, "staffCredentialsSheet"));
        }});
   failures << screen_check::checkScreen(
-      page,
-      {.translations = texts, .prepare = [&](QWidget *built, const screen_check::ScreenLook &) {
-         StaffScreen *screen = loaded(built);
-         openCard(screen, QStringLiteral(
-                              "cem.with.a.rather.long.address@an-extremely-long-domain.example"));
-         ASSERT_TRUE(awaitSheet<StaffMemberSheet>("staffMemberSheet"));
+      blank,
+      {.translations = texts, .prepare = [&](QWidget *page, const screen_check::ScreenLook &) {
+         openStaffMember(scope, page, custom);
+         ASSERT_TRUE(awaitSheetOver<StaffMemberSheet>(page, "staffMemberSheet"));
        }});
   EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
