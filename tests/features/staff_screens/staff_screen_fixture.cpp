@@ -4,6 +4,7 @@
 #include "design/modal_surface.h"
 #include "design/overlay_layer.h"
 #include "design/toast.h"
+#include "features/branches/branches_notifier.h"
 #include "features/staff/staff_member_card.h"
 #include "features/staff/staff_screen.h"
 #include "run_task.h"
@@ -39,6 +40,9 @@ StaffScreen *StaffScreenFixture::open(int width) {
   show(screen, width);
   testing_support::waitUntil(
       [&] { return !screen->cards().isEmpty() || screen->emptyState() != nullptr; });
+  // The forms take the branches known when they open, as a user who waits a moment would.
+  testing_support::waitUntil([&] { return !scope.read<BranchesNotifier>().branches().isEmpty(); });
+  QCoreApplication::processEvents();
   return screen;
 }
 

@@ -27,6 +27,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QTest>
+#include <QTextEdit>
 
 using testing_support::runTask;
 using testing_support::waitUntil;
@@ -59,6 +60,8 @@ class StaffSheetsTest : public staff_testing::StaffScreenFixture {
   bool shownAnywhere(const QString &secret) {
     for (QLabel *label : window->findChildren<QLabel *>())
       if (label->text().contains(secret)) return true;
+    for (QTextEdit *edit : window->findChildren<QTextEdit *>())
+      if (edit->toPlainText().contains(secret)) return true;
     return false;
   }
 };
