@@ -32,6 +32,15 @@ constexpr int kStaffFieldGap = 14;
 constexpr int kStaffMaxBranches = 50;
 constexpr qsizetype kStaffNameMax = 120;
 
+// A note that takes no room while it is hidden: the box is what shows and hides.
+QWidget *noteBox(FieldNote *note) {
+  auto *box = new QWidget;
+  auto *layout = new QVBoxLayout(box);
+  layout->setContentsMargins(0, 6, 0, 0);
+  layout->addWidget(note);
+  return box;
+}
+
 bool nameTooLong(const QString &name) {
   return name.trimmed().toUcs4().size() > kStaffNameMax;
 }
@@ -117,14 +126,11 @@ NewStaffSheet::NewStaffSheet(StateScope &scope, ModalSurface &surface, Setup set
     column->addWidget(m_checklist);
   }
   m_branchesNote = new FieldNote(t.text(TextKey(u"staff.branches_rule")));
-  column->addSpacing(6);
-  column->addWidget(m_branchesNote);
-  column->addSpacing(kStaffFieldGap);
-
+  column->addWidget(noteBox(m_branchesNote));
   m_error = new FieldNote({}, true);
   m_error->setAccessibleDescription(QStringLiteral("live"));
-  column->addWidget(m_error);
-  column->addSpacing(kStaffFieldGap);
+  column->addWidget(noteBox(m_error));
+  column->addSpacing(kStaffFieldGap + 6);
 
   m_create = new GlassButton(t.text(TextKey(u"staff.create")));
   m_create->setObjectName(QStringLiteral("staff-create"));
@@ -140,6 +146,7 @@ NewStaffSheet::NewStaffSheet(StateScope &scope, ModalSurface &surface, Setup set
   connect(m_email, &GlassTextField::submitted, this, [this] {
     if (canCreate()) create(this);
   });
+  m_error->parentWidget()->hide();
   refresh();
 }
 
@@ -175,7 +182,7 @@ void NewStaffSheet::refresh() {
   m_roleHint->setNote(
       t.text(TextKey::composed(QStringLiteral("staff.role_hint_") + enumValueName(m_role))), false);
   m_permissionSection->setVisible(m_role == Role::custom);
-  m_branchesNote->setVisible(m_branchIds.isEmpty() && !m_setup.branches.isEmpty());
+  m_branchesNote->parentWidget()->setVisible(m_branchIds.isEmpty() && !m_setup.branches.isEmpty());
   m_create->setTapEnabled(canCreate());
 }
 
@@ -183,7 +190,7 @@ QCoro::Task<> NewStaffSheet::create(QPointer<NewStaffSheet> self) {
   if (!self || !self->canCreate()) co_return;
   self->m_saving = true;
   self->m_error->setNote({}, true);
-  self->m_error->hide();
+  self->m_error->parentWidget()->hide();
   self->refresh();
   StaffRepository &repository = self->m_scope.read<StaffRepository>();
   const QList<Permission> permissions = self->m_role == Role::custom
@@ -197,7 +204,7 @@ QCoro::Task<> NewStaffSheet::create(QPointer<NewStaffSheet> self) {
   if (const AppError *error = result.error()) {
     self->m_saving = false;
     self->m_error->setNote(staffErrorMessage(*error, self->m_translations), true);
-    self->m_error->show();
+    self->m_error->parentWidget()->show();
     self->refresh();
     co_return;
   }
