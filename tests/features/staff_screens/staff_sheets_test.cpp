@@ -9,6 +9,7 @@
 #include "design/toggle_switch.h"
 #include "features/activity/activity_actor_filter.h"
 #include "features/branches/branches_notifier.h"
+#include "features/branches/selected_branch_notifier.h"
 #include "features/staff/branch_checklist.h"
 #include "features/staff/field_texts.h"
 #include "features/staff/new_staff_sheet.h"
@@ -206,6 +207,8 @@ TEST_F(StaffSheetsTest, AManagerGivesWaitersOrKitchenInTheBranchesHeHas) {
   ASSERT_NE(runTask(staff().update(QStringLiteral("u-manager"), hallOnly)).value(), nullptr);
   signIn("manager@demo.example", "manager-demo-pass");
   StaffScreen *screen = open();
+  // The terrace picked elsewhere is not his to give; his only branch is offered instead.
+  scope.read<SelectedBranchNotifier>().select(QStringLiteral("b-terrace"));
   NewStaffSheet *form = openNewForm(screen);
   ASSERT_TRUE(form);
   EXPECT_EQ(segments(form->roleChoice()), 2);
