@@ -99,9 +99,10 @@ TEST_F(StaffScreenTest, FiveMembersNeedNoSearchAndOnlyTheUserIsAnEmptyCompany) {
   EXPECT_FALSE(screen->searchField()->isVisible());
 
   // The fixture's live connection began under the waiter's sign-in, which the removal ends;
-  // signing in again gives the owner a connection of his own.
+  // it is closed first so that ending does not sign the owner out.
+  runTask(realtime().disconnect());
   removeAllBut({"owner@demo.example"});
-  signIn("owner@demo.example", "owner-demo-pass");
+  runTask(scope.read<StaffListNotifier>().refresh());
   ASSERT_TRUE(waitUntil([&] { return screen->emptyState() != nullptr; }));
   EXPECT_EQ(screen->emptyState()->title(), text(u"staff.empty"));
   ASSERT_NE(screen->emptyState()->actionButton(), nullptr);
