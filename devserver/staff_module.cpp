@@ -183,7 +183,10 @@ HttpReply StaffModule::create(const RouteContext &context) {
   member.branchIds = *branches;
   member.permissions = granted;
   member.passwordExpiresAt = QDateTime::currentDateTimeUtc().addYears(1);
+  const QString callerId = caller.user->id;
   caller.tenant->users.push_back(member);
+  // The list may have moved: the caller's record is looked up again before it is read.
+  caller.user = m_access.store().tenants().user(caller.tenant->id, callerId);
   User &stored = caller.tenant->users.back();
   HttpReply reply = credentials(stored, 201);
   m_access.recordAudit(caller, context, QStringLiteral("staff.created"), std::nullopt, stored.id,

@@ -88,6 +88,24 @@ TEST_F(StaffModuleTest, CreationFollowsTheAccessRulesAndTheFieldRules) {
             std::string::npos);
 }
 
+TEST_F(StaffModuleTest, ManyCreationsInARowAreEachRecordedForTheirCreator) {
+  // Each new account grows the company's list; the creator's own record must survive that.
+  for (int i = 0; i < 24; ++i) {
+    const std::string email = "many" + std::to_string(i) + "@demo.example";
+    ASSERT_EQ(create(owner, member(email)).status, 201) << email;
+  }
+  const WireAnswer log = api.get(QStringLiteral("/audit-logs?limit=100"), owner);
+  ASSERT_EQ(log.status, 200) << log.raw.toStdString();
+  int created = 0;
+  for (const Json &entry : log.body["items"]) {
+    if (entry["action"] != "staff.created") continue;
+    ++created;
+    EXPECT_EQ(entry["actor_id"], "u-owner");
+    EXPECT_EQ(entry["actor_role"], "owner");
+  }
+  EXPECT_EQ(created, 24);
+}
+
 TEST_F(StaffModuleTest, ATemporaryPasswordSignsInOnceToBeChanged) {
   const WireAnswer created = create(manager, member("k@demo.example"));
   ASSERT_EQ(created.status, 201) << created.raw.toStdString();

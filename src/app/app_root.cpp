@@ -32,6 +32,7 @@
 #include "features/reports/reports_screen.h"
 #include "features/reviews/reviews_screen.h"
 #include "features/settings/business_settings_screen.h"
+#include "features/staff/staff_screen.h"
 #include "features/tables_admin/tables_admin_screen.h"
 #include "shell/home_shell_page.h"
 
@@ -146,6 +147,8 @@ QWidget *AppRoot::buildPage(AppRouter &router, AppRoute route, const RouteArgs &
       return new BranchesScreen(m_scope);
     case AppRoute::BusinessSettingsRoute:
       return new BusinessSettingsScreen(m_scope);
+    case AppRoute::StaffRoute:
+      return new StaffScreen(m_scope);
     case AppRoute::TablesAdminRoute:
       return new TablesAdminScreen(m_scope);
     case AppRoute::MenuRoute:
