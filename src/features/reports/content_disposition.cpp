@@ -57,8 +57,9 @@ QString strictPercentDecoded(const QString &text) {
 }  // namespace
 
 const QRegularExpression &fileNamePattern() {
-  static const QRegularExpression pattern(QStringLiteral(R"(filename\*?=(?:UTF-8'')?"?([^";]+)"?)"),
-                                          QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression pattern(
+      QStringLiteral(R"re(filename\*?=(?:UTF-8'')?"?([^";]+)"?)re"),
+      QRegularExpression::CaseInsensitiveOption);
   return pattern;
 }
 
