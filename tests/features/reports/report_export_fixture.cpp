@@ -110,6 +110,10 @@ void ReportExportFixture::setDispositions(std::optional<QList<QByteArray>> value
   server->reportExport().setDispositions(std::move(values));
 }
 
+void ReportExportFixture::revokeAccessTokens() {
+  server->sessions().revokeAccessTokens();
+}
+
 void ReportExportFixture::setExportFlag(bool on) {
   server->documents().setConfig(
       {{"version", ++m_configVersion},

@@ -39,6 +39,8 @@ class ReportExportFixture : public TableServiceFixture {
 
   // Answers every export with these Content-Disposition headers, one per value.
   void setDispositions(std::optional<QList<QByteArray>> values);
+  // Every access token is refused from now on; the sign-ins stay and can be renewed.
+  void revokeAccessTokens();
   // Turns the "reports.export" flag on or off through the configuration.
   void setExportFlag(bool on);
 

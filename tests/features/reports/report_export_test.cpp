@@ -1,3 +1,4 @@
+#include "core/api/api_client.h"
 #include "core/api/app_error.h"
 #include "design/glass_button.h"
 #include "design/glass_icon_button.h"
@@ -252,6 +253,32 @@ TEST_F(ReportExportTest, RefusedExportShowsTheErrorAndWritesNothing) {
   ASSERT_TRUE(waitUntil([&] { return toastShown() == text(u"reports.download_failed"); }));
   EXPECT_TRUE(downloaded().isEmpty());
   EXPECT_FALSE(screen->exporting());
+}
+
+TEST_F(ReportExportTest, DownloadsRenewTheSignInAndTakeTheirOwnReceiveTimeout) {
+  const QueryParams query{{QStringLiteral("preset"), QStringLiteral("today")},
+                          {QStringLiteral("format"), QStringLiteral("csv")},
+                          {QStringLiteral("table"), QStringLiteral("products")}};
+  // A refused token is renewed once and the download asked again.
+  revokeAccessTokens();
+  const TransportAnswer answer =
+      runTask(api->getBytes(QStringLiteral("/reports/export"), query, std::chrono::seconds(60)));
+  EXPECT_TRUE(answer.body.startsWith("Product,"));
+  EXPECT_TRUE(answer.header("Content-Disposition").has_value());
+  EXPECT_EQ(log().count("POST", QStringLiteral("/auth/refresh")), 1);
+  EXPECT_EQ(log().count("GET", QStringLiteral("/reports/export")), 2);
+
+  // The limit given is this request's own: a slow answer past it fails as a receive timeout.
+  faults().delay("GET", QStringLiteral("/reports/export"), std::chrono::milliseconds(1500), 1);
+  try {
+    runTask(
+        api->getBytes(QStringLiteral("/reports/export"), query, std::chrono::milliseconds(300)));
+    ADD_FAILURE() << "the download did not time out";
+  } catch (const AppError &error) {
+    const NetworkError *network = error.as<NetworkError>();
+    ASSERT_NE(network, nullptr) << error.message().toStdString();
+    EXPECT_EQ(network->message, QStringLiteral("receiveTimeout"));
+  }
 }
 
 TEST_F(ReportExportTest, PageLeftDuringExportSavesNothing) {
