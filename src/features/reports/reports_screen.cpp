@@ -177,7 +177,6 @@ void ReportsScreen::buildScaffold() {
   m_download = new GlassIconButton(QStringLiteral("ios_share_rounded"),
                                    t.text(TextKey(u"reports.download")));
   m_download->setObjectName(QStringLiteral("reports-download"));
-  const QPointer<ReportsScreen> page(this);
   connect(m_download, &GlassIconButton::tapped, this, [this] {
     const ReportSummary *summary = m_scope.read<ReportSummaryNotifier>().value().valueOrNull();
     if (summary && !m_exporting) exportReport(this, *summary);
@@ -189,7 +188,7 @@ void ReportsScreen::buildScaffold() {
   fields.actions = {m_exportSpinner, m_download};
   fields.headerBottom = buildHeader();
   fields.slivers = {m_body};
-  const QPointer<ReportsScreen> self(page);
+  const QPointer<ReportsScreen> self(this);
   fields.onRefresh = [self]() -> QCoro::Task<> {
     if (self) self->refresh();
     co_return;
