@@ -37,6 +37,7 @@ DevServer::DevServer(DevServerOptions options, QObject *parent)
       m_receivables(m_tableAccess),
       m_dailyReport(m_tableAccess),
       m_reportSummary(m_tableAccess),
+      m_reportExport(m_tableAccess),
       m_auditLogs(m_tableAccess, m_store),
       m_staff(m_tableAccess, m_auth),
       m_history(m_tableAccess),
@@ -70,6 +71,7 @@ DevServer::DevServer(DevServerOptions options, QObject *parent)
   m_modules.push_back(&m_reviews);
   m_modules.push_back(&m_menuItems);
   m_modules.push_back(&m_menuImages);
+  m_modules.push_back(&m_reportExport);
   for (ServerModule *module : m_modules) module->addRoutes(m_routes);
   m_realtime->attach(m_front->websockets());
   if (m_options.testControl) addControlRoutes();

@@ -19,6 +19,7 @@
 #include "orders_module.h"
 #include "realtime_hub.h"
 #include "receivables_module.h"
+#include "report_export_module.h"
 #include "report_summary_module.h"
 #include "request_log.h"
 #include "reviews_module.h"
@@ -93,6 +94,7 @@ class DevServer : public QObject {
   // The table service's state: tables, catalogue, settings, bills and receivables per tenant.
   TableServiceStore &tables() { return m_tables; }
   ReportSummaryModule &reportSummary() { return m_reportSummary; }
+  ReportExportModule &reportExport() { return m_reportExport; }
   // Every tenant's activity log, as GET /audit-logs pages it.
   AuditTrail &audit() { return m_auditTrail; }
   // Guest reviews of every tenant; addGuestReview stands in for a guest's review.
@@ -139,6 +141,7 @@ class DevServer : public QObject {
   ReceivablesModule m_receivables;
   DailyReportModule m_dailyReport;
   ReportSummaryModule m_reportSummary;
+  ReportExportModule m_reportExport;
   AuditModule m_auditLogs;
   StaffModule m_staff;
   HistoryModule m_history;

@@ -2,11 +2,13 @@
 #include "dev_server.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 int main(int argc, char **argv) {
-  QCoreApplication app(argc, argv);
+  // The PDF exports lay out text, which needs a GUI application; no screen is ever used.
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("zelpo-devserver"));
 
   QCommandLineParser parser;

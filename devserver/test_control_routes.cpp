@@ -65,6 +65,26 @@ void DevServer::addControlRoutes() {
     return done();
   });
 
+  r.add("PUT", QStringLiteral("/report-export/dispositions"), Access::Public,
+        [this](const RouteContext &c) {
+          const Json body = c.request.jsonObject();
+          const auto values = body.find("values");
+          if (values == body.end() || !values->is_array())
+            throw std::runtime_error("needs a list \"values\"");
+          QList<QByteArray> headers;
+          for (const Json &value : *values) {
+            if (!value.is_string()) throw std::runtime_error("\"values\" holds texts only");
+            headers << QByteArray::fromStdString(value.get<std::string>());
+          }
+          m_reportExport.setDispositions(std::move(headers));
+          return done();
+        });
+  r.add("DELETE", QStringLiteral("/report-export/dispositions"), Access::Public,
+        [this](const RouteContext &) {
+          m_reportExport.setDispositions(std::nullopt);
+          return done();
+        });
+
   r.add("POST", QStringLiteral("/reset"), Access::Public, [this](const RouteContext &) {
     if (!reset()) return HttpReply::error(500, QStringLiteral("seed_failed"), m_error);
     return done();

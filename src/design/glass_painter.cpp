@@ -128,7 +128,9 @@ void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
     on.drawPath(shape);
   };
 
-  if (how == GlassPaint::layered && glassLandsOnPixels(painter, rect)) {
+  const bool keepable =
+      rect.width() <= kStretchedShadowFrom && rect.height() <= kStretchedShadowFrom;
+  if (how == GlassPaint::layered && keepable && glassLandsOnPixels(painter, rect)) {
     // Shadows, backdrop and face as kept images: a frame only copies and blends them.
     const QSize size = rect.size().toSize();
     const QPointF at = rect.topLeft();

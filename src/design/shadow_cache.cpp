@@ -49,9 +49,47 @@ ShadowImage ShadowCache::shadowFor(const QSizeF &size, double radius, const Shad
 void ShadowCache::paint(QPainter &painter, const QRectF &rect, double radius,
                         const ShadowSpec &spec) {
   const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+  if (rect.width() > kStretchedShadowFrom || rect.height() > kStretchedShadowFrom) {
+    paintStretched(painter, rect, radius, spec, dpr);
+    return;
+  }
   const ShadowImage shadow = shadowFor(rect.size(), radius, spec, dpr);
   if (shadow.image.isNull()) return;
   drawImageInBands(painter, rect.topLeft() + shadow.origin, shadow.image);
+}
+
+void ShadowCache::paintStretched(QPainter &painter, const QRectF &rect, double radius,
+                                 const ShadowSpec &spec, qreal dpr) {
+  // Away from the corners (radius plus the blur's reach) a shadow's cross-section is the same
+  // all along a side: a short shadow of the same corners, its middle stretched, is the same.
+  const double sigma = shadowSigma(spec.blurRadius);
+  const double edge = radius + std::ceil(sigma * 3) + 2;
+  const QSizeF prototype(std::min(rect.width(), 2 * edge + 4),
+                         std::min(rect.height(), 2 * edge + 4));
+  const ShadowImage shadow = shadowFor(prototype, radius, spec, dpr);
+  if (shadow.image.isNull()) return;
+  const QImage &image = shadow.image;
+  const QSizeF grow(rect.width() - prototype.width(), rect.height() - prototype.height());
+  // Device-pixel cuts through the constant middle of the prototype.
+  const int cutX = image.width() / 2;
+  const int cutY = image.height() / 2;
+  const double left = cutX / dpr;
+  const double top = cutY / dpr;
+  const QPointF origin = rect.topLeft() + shadow.origin;
+  const double xs[] = {0, left, left + grow.width()};
+  const double ys[] = {0, top, top + grow.height()};
+  const int sx[] = {0, cutX, cutX + 1};
+  const int sy[] = {0, cutY, cutY + 1};
+  const int sw[] = {cutX, 1, image.width() - cutX - 1};
+  const int sh[] = {cutY, 1, image.height() - cutY - 1};
+  const double tw[] = {left, grow.width() + 1 / dpr, sw[2] / dpr};
+  const double th[] = {top, grow.height() + 1 / dpr, sh[2] / dpr};
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 3; ++column) {
+      if (sw[column] <= 0 || sh[row] <= 0 || tw[column] <= 0 || th[row] <= 0) continue;
+      painter.drawImage(QRectF(origin.x() + xs[column], origin.y() + ys[row], tw[column], th[row]),
+                        image, QRectF(sx[column], sy[row], sw[column], sh[row]));
+    }
 }
 
 QMarginsF shadowRoom(const ShadowSpec &spec) {

@@ -22,6 +22,11 @@ struct ShadowImage {
   QPointF origin;
 };
 
+// Beyond this side a panel (a long list) takes a stretched shadow and is not kept as images:
+// blurring and keeping its whole area anew for each height it passes through would cost a
+// frame or more every time.
+inline constexpr double kStretchedShadowFrom = 1024;
+
 // Blurred shadow images kept by shape, so a panel pays for its blur once per size, and the
 // other painted layers of panels (their face, their shape's mask) kept the same way.
 class ShadowCache {
@@ -46,6 +51,9 @@ class ShadowCache {
   int renders() const { return m_renders; }
 
  private:
+  void paintStretched(QPainter &painter, const QRectF &rect, double radius, const ShadowSpec &spec,
+                      qreal dpr);
+
   static constexpr int kLimit = 256;
   QHash<QString, QImage> m_cache;
   QHash<QString, QImage> m_layers;

@@ -77,6 +77,13 @@ QCoro::Task<Json> ApiClient::del(QString path, std::optional<Json> data) {
   return sendMain({"DELETE", std::move(path), {}, std::move(data), std::nullopt});
 }
 
+QCoro::Task<TransportAnswer> ApiClient::getBytes(QString path, QueryParams query,
+                                                 std::chrono::milliseconds receiveTimeout) {
+  Request request{"GET", std::move(path), std::move(query), std::nullopt, std::nullopt};
+  request.receiveTimeout = receiveTimeout;
+  return sendMainRaw(std::move(request));
+}
+
 QCoro::Task<QString> ApiClient::deviceId() {
   // Copies: QCoro's co_return would move out of the member.
   if (m_deviceId) co_return QString(*m_deviceId);
@@ -107,6 +114,11 @@ QCoro::Task<QNetworkRequest> ApiClient::prepare(const Request &request) {
 }
 
 QCoro::Task<Json> ApiClient::sendMain(Request request) {
+  const TransportAnswer answer = co_await sendMainRaw(std::move(request));
+  co_return objectBody(answer.body);
+}
+
+QCoro::Task<TransportAnswer> ApiClient::sendMainRaw(Request request) {
   const std::weak_ptr<const bool> alive = m_alive;
   for (;;) {
     // Wait for a running renewal, so the request goes out with the token it buys.
@@ -120,9 +132,10 @@ QCoro::Task<Json> ApiClient::sendMain(Request request) {
       prepared.setRawHeader("Authorization", bearerHeader(*request.bearer));
     std::optional<QByteArray> body;
     if (request.body) body = QByteArray::fromStdString(request.body->dump());
-    TransportOutcome outcome = co_await m_main.send(prepared, request.verb, body);
+    TransportOutcome outcome =
+        co_await m_main.send(prepared, request.verb, body, request.receiveTimeout);
     stopIfGone(alive);
-    if (auto *answer = std::get_if<TransportAnswer>(&outcome)) co_return objectBody(answer->body);
+    if (auto *answer = std::get_if<TransportAnswer>(&outcome)) co_return std::move(*answer);
 
     const TransportFailure &failure = std::get<TransportFailure>(outcome);
     std::optional<QString> code;

@@ -56,6 +56,10 @@ class ApiClient : public QObject {
   QCoro::Task<Json> put(QString path, Json data);
   QCoro::Task<Json> patch(QString path, Json data);
   QCoro::Task<Json> del(QString path, std::optional<Json> data = std::nullopt);
+  // A GET on the main transport whose answer is taken whole (bytes and headers), for file
+  // downloads; `receiveTimeout` replaces the transport's limit for this one request.
+  QCoro::Task<TransportAnswer> getBytes(QString path, QueryParams query,
+                                        std::chrono::milliseconds receiveTimeout);
 
   // Buys a new token pair with the stored refresh token; joins a renewal that runs.
   QCoro::Task<bool> refreshSession();
@@ -84,6 +88,7 @@ class ApiClient : public QObject {
     std::optional<QString> bearer;
     // Repeated once after a renewal; never renewed again.
     bool retried = false;
+    std::optional<std::chrono::milliseconds> receiveTimeout = std::nullopt;
   };
   struct Renewal {
     bool renewed = false;
@@ -93,6 +98,7 @@ class ApiClient : public QObject {
   };
 
   QCoro::Task<Json> sendMain(Request request);
+  QCoro::Task<TransportAnswer> sendMainRaw(Request request);
   QCoro::Task<Json> sendPlain(Request request);
   QCoro::Task<TransportOutcome> sendPlainRaw(Request request);
   QCoro::Task<Renewal> renew();

@@ -69,6 +69,12 @@ struct ReplyDeleter {
 };
 }  // namespace
 
+std::optional<QByteArray> TransportAnswer::header(QByteArrayView name) const {
+  for (const auto &[key, value] : headers)
+    if (name.compare(key, Qt::CaseInsensitive) == 0) return value;
+  return std::nullopt;
+}
+
 HttpTransport::HttpTransport(QNetworkAccessManager &network, TransportTimeouts timeouts,
                              const KeyPinning &pinning, QList<QSslCertificate> extraRoots)
     : m_network(network),
@@ -178,7 +184,8 @@ QCoro::Task<TransportOutcome> HttpTransport::run(
     failure.kind = failureKind(reply->error());
     co_return failure;
   }
-  if (status >= 200 && status < 300) co_return TransportAnswer{status, bytes};
+  if (status >= 200 && status < 300)
+    co_return TransportAnswer{status, bytes, reply->rawHeaderPairs()};
   failure.response = TransportFailure::Response{status, TransportFailure::decodeBody(bytes)};
   co_return failure;
 }

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QNetworkRequest>
+#include <QPair>
 #include <QSslCertificate>
 
 #include <QCoro/QCoroTask>
@@ -19,10 +20,15 @@ class QHttpMultiPart;
 class QNetworkAccessManager;
 class QNetworkReply;
 
-// A successful answer (status 200 to 299) with its raw body.
+// A successful answer (status 200 to 299) with its raw body and headers. Qt joins the values
+// of a repeated header with ", ", so a header appears here once.
 struct TransportAnswer {
   int status = 0;
   QByteArray body;
+  QList<QPair<QByteArray, QByteArray>> headers;
+
+  // The value of a header, any capitals; none when the answer has no such header.
+  std::optional<QByteArray> header(QByteArrayView name) const;
 };
 
 using TransportOutcome = std::variant<TransportAnswer, TransportFailure>;

@@ -1,5 +1,7 @@
 #include "features/reports/daily_revenue_chart.h"
 
+#include "design/image_bands.h"
+
 #include "core/i18n/translations.h"
 #include "design/kit_text.h"
 #include "features/reports/report_card.h"
@@ -67,7 +69,29 @@ void DailyRevenueBars::selectAt(double x) {
 
 void DailyRevenueBars::paintEvent(QPaintEvent *) {
   QPainter p(this);
-  painter().paint(p, size());
+  // The bars as a kept picture: a year of bars is hundreds of fills, and pages repaint it on
+  // every scroll or section jump while nothing about it changed.
+  const BarChartPainter current = painter();
+  const qreal dpr = devicePixelRatioF();
+  if (!m_frame || m_frameSize != size() || m_frameRatio != dpr ||
+      current.shouldRepaint(*m_frame->painter)) {
+    QImage image((QSizeF(size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    QPainter on(&image);
+    current.paint(on, size());
+    on.end();
+    m_frame = KeptFrame{std::move(image), current};
+    m_frameSize = size();
+    m_frameRatio = dpr;
+  }
+  drawImageInBands(p, QPointF(0, 0), m_frame->image);
+}
+
+void DailyRevenueBars::kitChanged() {
+  // Colours of another theme: the kept picture goes.
+  m_frame.reset();
+  KitWidget::kitChanged();
 }
 
 void DailyRevenueBars::mousePressEvent(QMouseEvent *event) {

@@ -4,6 +4,8 @@
 #include "features/reports/bar_chart_painter.h"
 #include "features/reports/report_summary.h"
 
+#include <QImage>
+
 #include <optional>
 
 class KitText;
@@ -35,10 +37,18 @@ class DailyRevenueBars : public KitWidget {
   void mousePressEvent(QMouseEvent *event) override;
   void mouseMoveEvent(QMouseEvent *event) override;
   void mouseReleaseEvent(QMouseEvent *event) override;
+  void kitChanged() override;
 
  private:
   void selectAt(double x);
 
+  struct KeptFrame {
+    QImage image;
+    std::optional<BarChartPainter> painter;
+  };
+  std::optional<KeptFrame> m_frame;
+  QSize m_frameSize;
+  qreal m_frameRatio = 0;
   BarChartPainter::Values m_values;
   qsizetype m_peak;
   std::optional<qsizetype> m_selected;

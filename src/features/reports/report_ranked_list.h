@@ -1,19 +1,10 @@
 #pragma once
 
 #include "design/glass_surface.h"
+#include "features/reports/report_ranked_rows.h"
 
 #include <QList>
 #include <QString>
-
-#include <optional>
-
-// One line of a ranked list.
-struct ReportRankedRow {
-  QString name;
-  std::optional<QString> detail;
-  QString count;
-  QString amount;
-};
 
 // Names ranked with a count and an amount on one glass panel, rows parted by hairlines; the
 // empty text when there are none.
@@ -23,7 +14,10 @@ class ReportRankedList : public QWidget {
   ReportRankedList(const QList<ReportRankedRow> &rows, const QString &emptyText,
                    QWidget *parent = nullptr);
   GlassSurface *panel() const { return m_panel; }
+  // The painted rows; null when the list is empty.
+  ReportRankedRows *rows() const { return m_rows; }
 
  private:
   GlassSurface *m_panel;
+  ReportRankedRows *m_rows = nullptr;
 };

@@ -3,7 +3,10 @@
 #include "core/api/api_client.h"
 #include "core/api/run_guarded.h"
 #include "core/state/state_scope.h"
+#include "features/reports/content_disposition.h"
 #include "features/reports/report_filter.h"
+
+#include <chrono>
 
 ReportsRepository::ReportsRepository(StateScope &scope)
     : ReportsRepository(scope.read<ApiClient>()) {}
@@ -51,6 +54,30 @@ QCoro::Task<ReportSummary> fetchSummary(ApiClient &api, std::optional<QString> b
   co_return co_await fetchOneDay(api, std::move(branchId), from);
 }
 
+// Report files take longer to render than a JSON answer.
+constexpr std::chrono::seconds kExportReceiveTimeout{60};
+
+QCoro::Task<ReportFile> fetchExport(ApiClient &api, ReportExport kind,
+                                    std::optional<QString> branchId, QDate from, QString lang,
+                                    std::optional<QString> preset, QDate to) {
+  QueryParams query;
+  if (preset) {
+    query.append({QStringLiteral("preset"), *preset});
+  } else {
+    query.append({QStringLiteral("from"), reportDateParam(from)});
+    query.append({QStringLiteral("to"), reportDateParam(to)});
+  }
+  if (branchId) query.append({QStringLiteral("branch_id"), *branchId});
+  query.append(reportExportFormat(kind));
+  query.append({QStringLiteral("lang"), lang});
+  const TransportAnswer answer = co_await api.getBytes(QStringLiteral("/reports/export"),
+                                                       std::move(query), kExportReceiveTimeout);
+  ReportFile file;
+  file.fileName = contentDispositionFileName(answer.header("content-disposition"));
+  file.bytes = answer.body;
+  co_return file;
+}
+
 }  // namespace
 
 QCoro::Task<Result<DailyReport>> ReportsRepository::fetchDailyReport(QString branchId) {
@@ -61,4 +88,11 @@ QCoro::Task<Result<ReportSummary>> ReportsRepository::fetchReportSummary(
     std::optional<QString> branchId, QDate from, std::optional<QString> preset, QDate to) {
   co_return co_await runGuarded(
       fetchSummary(m_api, std::move(branchId), from, std::move(preset), to));
+}
+
+QCoro::Task<Result<ReportFile>> ReportsRepository::fetchReportExport(
+    ReportExport kind, std::optional<QString> branchId, QDate from, QString lang,
+    std::optional<QString> preset, QDate to) {
+  co_return co_await runGuarded(
+      fetchExport(m_api, kind, std::move(branchId), from, std::move(lang), std::move(preset), to));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/result.h"
+#include "features/reports/report_export.h"
 #include "features/reports/report_summary.h"
 #include "models/daily_report.h"
 
@@ -29,6 +30,12 @@ class ReportsRepository {
                                                                 QDate from,
                                                                 std::optional<QString> preset,
                                                                 QDate to);
+  // A report file of the period and scope, as the server renders it, with the server's name.
+  virtual QCoro::Task<Result<ReportFile>> fetchReportExport(ReportExport kind,
+                                                            std::optional<QString> branchId,
+                                                            QDate from, QString lang,
+                                                            std::optional<QString> preset,
+                                                            QDate to);
 
  private:
   ApiClient &m_api;

@@ -2,10 +2,12 @@
 
 #include "core/api/error_message.h"
 #include "core/auth/current_user_notifier.h"
+#include "core/config/remote_config_notifier.h"
 #include "core/i18n/translations.h"
 #include "core/state/state_scope.h"
 #include "design/empty_state.h"
 #include "design/glass_chip.h"
+#include "design/glass_icon_button.h"
 #include "design/loading_view.h"
 #include "design/page_body.h"
 #include "design/page_scaffold.h"
@@ -15,6 +17,7 @@
 #include "features/branches/selected_branch_notifier.h"
 #include "features/reports/report_chip_row.h"
 #include "features/reports/report_clock.h"
+#include "features/reports/report_export_flow.h"
 #include "features/reports/report_filter_notifier.h"
 #include "features/reports/report_period_label.h"
 #include "features/reports/report_range_sheet.h"
@@ -28,6 +31,7 @@ namespace {
 
 constexpr int kReportsScopeGap = 8;
 constexpr int kReportsEndSpace = 32;
+constexpr int kReportsExportSpinner = 24;
 
 GlassChip *reportChip(const QString &label, bool selected, const QString &icon = {}) {
   auto *chip = new GlassChip(label);
@@ -39,10 +43,14 @@ GlassChip *reportChip(const QString &label, bool selected, const QString &icon =
 }  // namespace
 
 ReportsScreen::ReportsScreen(StateScope &scope, QWidget *parent)
-    : QWidget(parent), m_scope(scope), m_layout(new QVBoxLayout(this)) {
+    : QWidget(parent),
+      m_scope(scope),
+      m_layout(new QVBoxLayout(this)),
+      m_exportFlag(scope.read<RemoteConfigNotifier>().featureFlagNotifier(Feature::reportsExport)) {
   setObjectName(QStringLiteral("reportsScreen"));
   m_layout->setContentsMargins(0, 0, 0, 0);
   buildScaffold();
+  connect(m_exportFlag.get(), &NotifierBase::changed, this, [this] { updateDownload(); });
   // The header follows the filter, the branches, the user and the clock; the body the summary.
   for (NotifierBase *input : std::initializer_list<NotifierBase *>{
            &scope.read<ReportFilterNotifier>(), &scope.read<BranchesNotifier>(),
@@ -65,6 +73,25 @@ QString ReportsScreen::subtitle() const {
 
 void ReportsScreen::refresh() {
   m_scope.read<ReportSummaryNotifier>().invalidate();
+}
+
+GlassIconButton *ReportsScreen::downloadButton() const {
+  return m_download && m_download->isVisibleTo(this) ? m_download.data() : nullptr;
+}
+
+void ReportsScreen::setExporting(bool exporting) {
+  m_exporting = exporting;
+  updateDownload();
+}
+
+void ReportsScreen::updateDownload() {
+  const bool canDownload =
+      m_exportFlag->value() && m_scope.read<ReportSummaryNotifier>().value().valueOrNull();
+  if (m_download) {
+    m_download->setVisible(canDownload);
+    m_download->setTapEnabled(!m_exporting);
+  }
+  if (m_exportSpinner) m_exportSpinner->setVisible(canDownload && m_exporting);
 }
 
 QWidget *ReportsScreen::buildHeader() {
@@ -143,9 +170,22 @@ void ReportsScreen::buildScaffold() {
   m_bodyLayout->setSpacing(0);
   m_shown = nullptr;
 
+  // The download action: the button, and a spinner beside it while a file downloads.
+  m_exportSpinner = new ProgressSpinner(kReportsExportSpinner);
+  m_exportSpinner->setObjectName(QStringLiteral("reports-export-spinner"));
+  m_exportSpinner->setAccessibleName(t.text(TextKey(u"reports.exporting")));
+  m_download = new GlassIconButton(QStringLiteral("ios_share_rounded"),
+                                   t.text(TextKey(u"reports.download")));
+  m_download->setObjectName(QStringLiteral("reports-download"));
+  connect(m_download, &GlassIconButton::tapped, this, [this] {
+    const ReportSummary *summary = m_scope.read<ReportSummaryNotifier>().value().valueOrNull();
+    if (summary && !m_exporting) exportReport(this, *summary);
+  });
+
   PageScaffoldFields fields;
   fields.title = t.text(TextKey(u"reports.heading"));
   fields.subtitle = m_subtitle;
+  fields.actions = {m_exportSpinner, m_download};
   fields.headerBottom = buildHeader();
   fields.slivers = {m_body};
   const QPointer<ReportsScreen> self(this);
@@ -193,6 +233,7 @@ void ReportsScreen::rebuildBody() {
     m_shown = centredInBody(new ProgressSpinner);
   }
   m_bodyLayout->addWidget(m_shown, 1);
+  updateDownload();
 }
 
 QCoro::Task<> ReportsScreen::pickCustomRange() {

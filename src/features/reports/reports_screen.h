@@ -1,12 +1,17 @@
 #pragma once
 
+#include "core/state/notifier.h"
 #include "features/reports/report_sections.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
 class GlassChip;
+class GlassIconButton;
+class ProgressSpinner;
 class PageScaffold;
 class QVBoxLayout;
 class ReportChipRow;
@@ -34,10 +39,18 @@ class ReportsScreen : public QWidget {
   // Loads the figures again (pull to refresh; F5 here).
   void refresh();
 
+  StateScope &scope() const { return m_scope; }
+  // The download button: null unless report export is on and figures are shown.
+  GlassIconButton *downloadButton() const;
+  // True while a report file downloads: the button is disabled and a spinner shows.
+  bool exporting() const { return m_exporting; }
+  void setExporting(bool exporting);
+
  private:
   void buildScaffold();
   QWidget *buildHeader();
   void rebuildBody();
+  void updateDownload();
 
   StateScope &m_scope;
   ReportProductsState m_products;
@@ -51,4 +64,8 @@ class ReportsScreen : public QWidget {
   StickySectionBar *m_sectionBar = nullptr;
   QHash<QString, QPointer<QWidget>> m_sectionKeys;
   QString m_subtitle;
+  std::shared_ptr<ValueNotifier<bool>> m_exportFlag;
+  QPointer<GlassIconButton> m_download;
+  QPointer<ProgressSpinner> m_exportSpinner;
+  bool m_exporting = false;
 };

@@ -5,9 +5,12 @@
 #include "features/reports/percent_change.h"
 #include "features/reports/report_colours.h"
 #include "features/reports/report_kpi.h"
+#include "features/reports/report_ranked_rows.h"
 #include "features/reports/report_rows.h"
 #include "printers.h"
 #include "report_blocks_fixture.h"
+
+#include <QTest>
 
 namespace {
 
@@ -115,6 +118,44 @@ TEST_F(ReportCardsTest, ShareBarFillsItsShareClampedToTheTrack) {
     // Past its share the track shows; within it, the row's colour.
     EXPECT_EQ(mid.red() > 200 && mid.green() < 60, filled > 0.5) << percent;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReportCardsTest, RankedRowsWrapLongNamesAndKeepFiguresAtTheEnd) {
+  const QString longName = QStringLiteral(
+      "Izgara köfte tabağı, pilav, közlenmiş biber ve domates, "
+      "ayran ile günün menüsü, büyük porsiyon");
+  auto *rows =
+      shown(new ReportRankedRows(
+                {{QStringLiteral("Çay"), std::nullopt, QStringLiteral("12 ×"), money(4800)},
+                 {longName, QStringLiteral("İçecekler"), QStringLiteral("3 ×"), money(123456)}}),
+            320);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  EXPECT_EQ(rows->nameLines(0), QStringList{QStringLiteral("Çay")});
+  const QStringList lines = rows->nameLines(1);
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_TRUE(lines[1].endsWith(QChar(0x2026))) << lines[1].toStdString();
+  // Wide enough for one line, the list is lower.
+  EXPECT_GT(rows->heightForWidth(320), rows->heightForWidth(2000));
+  EXPECT_EQ(rows->height(), rows->heightForWidth(320));
+
+  // The figures lie at the end and the name at the start, mirrored in Arabic: the first row
+  // has ink at the end edge and none between its short name and its count.
+  const auto inked = [&](int from, int to) {
+    const QImage image = rows->grab().toImage();
+    for (int y = 0; y < 40 && y < image.height(); ++y)
+      for (int x = from; x < to; ++x)
+        if (qGray(image.pixel(x, y)) < 128) return true;
+    return false;
+  };
+  EXPECT_TRUE(inked(280, 320));
+  EXPECT_FALSE(inked(60, 120));
+  rows->setLayoutDirection(Qt::RightToLeft);
+  EXPECT_TRUE(inked(0, 40));
+  EXPECT_FALSE(inked(200, 260));
 }
 
 }  // namespace

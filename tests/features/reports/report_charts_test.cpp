@@ -140,6 +140,28 @@ TEST_F(ReportChartsTest, DraggingMovesTheHighlightAndLettingGoReturnsToTheBestDa
   EXPECT_EQ(chart->bars()->selectedIndex(), std::nullopt);
 }
 
+TEST_F(ReportChartsTest, KeptBarsFollowTheSelectionAndTheTheme) {
+  auto *chart = shown(new DailyRevenueChart(
+      *translations, week({{QDate(2024, 3, 4), 100}, {QDate(2024, 3, 9), 900}})));
+  DailyRevenueBars *bars = chart->bars();
+  const double slot = bars->width() / 7.0;
+  const auto colourOf = [&](int day) {
+    const QImage image = bars->grab().toImage();
+    return image.pixelColor(int(day * slot + slot / 2), image.height() - 4).rgb();
+  };
+  const QRgb lightAccent = context->palette().accent.rgb();
+  EXPECT_EQ(colourOf(5), lightAccent);
+  EXPECT_NE(colourOf(0), lightAccent);
+  bars->setSelectedIndex(0);
+  EXPECT_EQ(colourOf(0), lightAccent);
+  EXPECT_NE(colourOf(5), lightAccent);
+  // Another branding colour: the bars take it.
+  context->setTheme(buildAppTheme(Brightness::dark, QColor(0x3E7BFA)));
+  const QRgb otherAccent = context->palette().accent.rgb();
+  ASSERT_NE(otherAccent, lightAccent);
+  EXPECT_EQ(colourOf(0), otherAccent);
+}
+
 TEST_F(ReportChartsTest, RightToLeftPutsTheFirstDayAtTheRightEdge) {
   useLanguage(QStringLiteral("ar"));
   auto *chart = shown(new DailyRevenueChart(

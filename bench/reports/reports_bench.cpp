@@ -1,0 +1,248 @@
+#include "core/api/api_client.h"
+#include "core/state/state_scope.h"
+#include "core/storage/token_store.h"
+#include "design/app_fonts.h"
+#include "design/kit_context.h"
+#include "design/search_field.h"
+#include "design/section_bar.h"
+#include "features/branches/branches_notifier.h"
+#include "features/reports/report_filter_notifier.h"
+#include "features/reports/report_sections.h"
+#include "features/reports/report_summary_notifier.h"
+#include "features/reports/reports_screen.h"
+#include "models/json_parse.h"
+#include "support/bench_frames.h"
+
+#include <QElapsedTimer>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QUuid>
+
+#include <memory>
+
+namespace {
+
+constexpr int kBenchDays = 365;
+constexpr int kBenchProducts = 500;
+
+// A client that talks to nothing: the summary arrives through its holder.
+struct ReportsBenchClient {
+  ReportsBenchClient()
+      : tokens(QStringLiteral("ZelpoBench-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
+    ApiClientOptions options;
+    options.baseUrl = QUrl(QStringLiteral("http://127.0.0.1:9/v1"));
+    scope.override<ApiClient>(std::make_unique<ApiClient>(tokens, options));
+    QList<Branch> branches;
+    for (int i = 0; i < 3; ++i) {
+      Branch::Fields branch;
+      branch.id = QStringLiteral("b-%1").arg(i);
+      branch.slug = branch.id;
+      branch.name = QStringLiteral("Branch %1").arg(i + 1);
+      branches << Branch(branch);
+    }
+    scope.read<BranchesNotifier>().setData(branches);
+    scope.read<ReportFilterNotifier>().setAllBranches(true);
+  }
+  TokenStore tokens;  // outlives the scope, whose client holds it
+  StateScope scope;
+};
+
+QDate benchToday() {
+  return QDate::currentDate();
+}
+
+// The answer of GET /reports/summary for the last 365 days of three branches.
+QByteArray summaryAnswer() {
+  const QDate to = benchToday();
+  const QDate from = to.addDays(-(kBenchDays - 1));
+  Json days = Json::array();
+  for (int d = 0; d < kBenchDays; ++d)
+    days.push_back({{"date", from.addDays(d).toString(Qt::ISODate).toStdString()},
+                    {"revenue", 400000 + (d * 7919) % 250000},
+                    {"closed_bills", 60 + d % 40}});
+  Json products = Json::array();
+  for (int p = 0; p < kBenchProducts; ++p)
+    products.push_back({{"name", "Ürün " + std::to_string(p + 1) + (p % 3 ? " ızgara" : " kaşar")},
+                        {"quantity", 5000 - p * 7},
+                        {"revenue", 900000 - p * 1500},
+                        {"category", "Kategori " + std::to_string(p % 24 + 1)}});
+  Json categories = Json::array();
+  for (int c = 0; c < 24; ++c)
+    categories.push_back({{"name", "Kategori " + std::to_string(c + 1)},
+                          {"quantity", 12000 - c * 300},
+                          {"revenue", 9000000 - c * 200000}});
+  Json hours = Json::array();
+  for (int w = 1; w <= 7; ++w)
+    for (int h = 8; h < 24; ++h)
+      hours.push_back({{"weekday", w}, {"hour", h}, {"revenue", 20000 * h + w}, {"bills", h}});
+  Json waiters = Json::array();
+  for (int s = 0; s < 18; ++s)
+    waiters.push_back({{"name", "Garson " + std::to_string(s + 1)},
+                       {"items", 9000 - s * 100},
+                       {"revenue", 5000000 - s * 90000}});
+  Json answer = {
+      {"from", from.toString(Qt::ISODate).toStdString()},
+      {"to", to.toString(Qt::ISODate).toStdString()},
+      {"currency", "TRY"},
+      {"revenue", 190000000},
+      {"by_method", {{"cash", 80000000}, {"card", 100000000}, {"meal_voucher", 10000000}}},
+      {"closed_bills", 28000},
+      {"void_bills", 120},
+      {"average_bill", 6785},
+      {"open_bills", 4},
+      {"open_bills_total", 54000},
+      {"cancelled_items", 300},
+      {"cancelled_amount", 450000},
+      {"products", products},
+      {"waiters", waiters},
+      {"gross_sales", 200000000},
+      {"discounts", 5000000},
+      {"comps", 2000000},
+      {"writeoffs", 300000},
+      {"service_charges", 1000000},
+      {"net_revenue", 193700000},
+      {"tips", 800000},
+      {"guests", 61000},
+      {"per_guest", 3114},
+      {"avg_table_minutes", 48},
+      {"by_hour", hours},
+      {"by_category", categories},
+      {"by_area", Json::array({{{"area", "Salon"}, {"bills", 18000}, {"revenue", 120000000}},
+                               {{"area", "Teras"}, {"bills", 10000}, {"revenue", 70000000}}})},
+      {"prep", Json::array({{{"station", "kitchen"}, {"items", 90000}, {"avg_minutes", 14}},
+                            {{"station", "bar"}, {"items", 40000}, {"avg_minutes", 4}}})},
+      {"by_branch", Json::array({{{"name", "Branch 1"}, {"bills", 12000}, {"revenue", 90000000}},
+                                 {{"name", "Branch 2"}, {"bills", 9000}, {"revenue", 60000000}},
+                                 {{"name", "Branch 3"}, {"bills", 7000}, {"revenue", 40000000}}})},
+      {"compare",
+       {{"from", from.addDays(-kBenchDays).toString(Qt::ISODate).toStdString()},
+        {"to", from.addDays(-1).toString(Qt::ISODate).toStdString()},
+        {"revenue", 170000000},
+        {"net_revenue", 160000000},
+        {"closed_bills", 26000},
+        {"average_bill", 6538},
+        {"guests", 58000}}},
+      {"days", days}};
+  return QByteArray::fromStdString(answer.dump());
+}
+
+ReportSummary readSummary(const QByteArray &answer) {
+  const QDate to = benchToday();
+  return parseReportSummary(parseJsonText(std::string_view(answer.constData(), answer.size())),
+                            to.addDays(-(kBenchDays - 1)), to);
+}
+
+// What follows a change until the window has painted it once: the layout requests, then the
+// window's own repaint (the offscreen platform paints into its backing store as a screen would).
+void paintShown() {
+  QApplication::sendPostedEvents();
+}
+
+struct ShownReports {
+  explicit ShownReports(StateScope &scope) {
+    window.resize(1280, 820);
+    new KitContext(&window);
+    screen = new ReportsScreen(scope, &window);
+    screen->setGeometry(window.rect());
+    window.show();
+    QApplication::processEvents();
+  }
+  QWidget window;
+  ReportsScreen *screen;
+};
+
+// From the summary's bytes to the overview painted whole: read, state set, page rebuilt.
+void BM_ReportsSummaryToFirstPaint(benchmark::State &state) {
+  const QByteArray answer = summaryAnswer();
+  QElapsedTimer clock;
+  double worst = 0;
+  for (auto _ : state) {
+    auto client = std::make_unique<ReportsBenchClient>();
+    ShownReports shown(client->scope);
+    clock.start();  // the answer has arrived
+    client->scope.read<ReportSummaryNotifier>().setData(readSummary(answer));
+    paintShown();
+    const qint64 spent = clock.nsecsElapsed();
+    worst = std::max(worst, double(spent) / 1e6);
+    state.SetIterationTime(double(spent) / 1e9);
+    if (!shown.screen->sectionBar()) state.SkipWithError("the sections did not show");
+  }
+  state.counters["worst_ms"] = worst;
+  state.counters["peak_MB"] = peakMegabytes();
+}
+
+// A tap on a section of the bar until the page has painted at that section (reduced motion,
+// so the jump is one frame).
+void BM_ReportsSwitchSection(benchmark::State &state) {
+  auto client = std::make_unique<ReportsBenchClient>();
+  client->scope.read<ReportSummaryNotifier>().setData(readSummary(summaryAnswer()));
+  ShownReports shown(client->scope);
+  QElapsedTimer clock;
+  double worst = 0;
+  int next = 0;
+  for (auto _ : state) {
+    const QString id = kReportSectionIds[++next % kReportSectionIds.size()];
+    clock.start();
+    shown.screen->sectionBar()->bar()->scrollToSection(id);
+    paintShown();
+    const double spent = double(clock.nsecsElapsed()) / 1e6;
+    worst = std::max(worst, spent);
+    state.SetIterationTime(spent / 1e3);
+  }
+  state.counters["worst_ms"] = worst;
+}
+
+// One key typed into the product search, until the filtered list has painted.
+void BM_ReportsProductSearchKeystroke(benchmark::State &state) {
+  auto client = std::make_unique<ReportsBenchClient>();
+  client->scope.read<ReportSummaryNotifier>().setData(readSummary(summaryAnswer()));
+  ShownReports shown(client->scope);
+  shown.screen->sectionBar()->bar()->scrollToSection(QStringLiteral("products"));
+  QApplication::processEvents();
+  QLineEdit *input = shown.screen->findChild<ReportProductsSection *>()->search()->input();
+  QElapsedTimer clock;
+  double worst = 0;
+  int typed = 0;
+  for (auto _ : state) {
+    // "ka", "kaş", back to "ka", ...: matches shrink and grow.
+    const bool erase = ++typed % 2 == 0 && typed > 2;
+    const QString letter = typed == 1   ? QStringLiteral("k")
+                           : typed == 2 ? QStringLiteral("a")
+                                        : QStringLiteral("ş");
+    QKeyEvent press(QEvent::KeyPress, erase ? Qt::Key_Backspace : Qt::Key_A, Qt::NoModifier,
+                    erase ? QString() : letter);
+    clock.start();
+    QApplication::sendEvent(input, &press);
+    paintShown();
+    const double spent = double(clock.nsecsElapsed()) / 1e6;
+    worst = std::max(worst, spent);
+    state.SetIterationTime(spent / 1e3);
+  }
+  state.counters["worst_ms"] = worst;
+}
+
+BENCHMARK(BM_ReportsSummaryToFirstPaint)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(BM_ReportsSwitchSection)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_ReportsProductSearchKeystroke)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(24);
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // A section jump then lands at once: the frame timed is the one that shows the section.
+  qputenv("ZELPO_REDUCE_MOTION", "1");
+  QApplication app(argc, argv);
+  registerAppFonts();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
