@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account_module.h"
 #include "audit_module.h"
 #include "audit_trail.h"
 #include "auth_module.h"
@@ -136,6 +137,7 @@ class DevServer : public QObject {
   ReportSummaryModule m_reportSummary;
   AuditModule m_auditLogs;
   StaffModule m_staff;
+  AccountModule m_account;
   HistoryModule m_history;
   MenuAdminModule m_menuAdmin;
   std::vector<ServerModule *> m_modules;
