@@ -35,6 +35,9 @@ inline constexpr QRgb textMutedDark = 0xA8F4F2F7;
 inline constexpr QRgb dividerLight = 0x1415131A;  // Dividers and outlines.
 inline constexpr QRgb dividerDark = 0x14FFFFFF;
 inline constexpr QRgb danger = 0xFFE5484D;      // Danger buttons, error scheme role.
+inline constexpr QRgb success = 0xFF2FB67C;     // Status icons: on, done, kept.
+inline constexpr QRgb info = 0xFF3E7BFA;        // Status icons: records, information.
+inline constexpr QRgb warning = 0xFFF2A93B;     // Status icons: sign-outs, expiry.
 inline constexpr QRgb logoTop = 0xFFE07F45;     // Logo mark gradient, top.
 inline constexpr QRgb logoBottom = 0xFFB9531F;  // Logo mark gradient, bottom.
 }  // namespace colour
