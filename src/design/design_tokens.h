@@ -48,6 +48,7 @@ inline constexpr double byDefault = 4.6;   // ensureContrast default; danger aga
 inline constexpr double accent = 5.0;      // Accent against white.
 inline constexpr double accentText = 5.4;  // Accent text against the background.
 inline constexpr double readable = 6.0;    // Status colours on glass; badge text on its tint.
+inline constexpr double badgeLight = 7.5;  // Badge text on its tint, light: also on the page.
 inline constexpr double lightSeed = 0.55;  // Luminance above which a seed counts as light.
 inline constexpr double darkenAbove =
     0.4;  // Background luminance above which ensureContrast darkens.
