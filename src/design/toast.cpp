@@ -43,7 +43,9 @@ Toast::Toast(const QString &message, bool error, double offset, QWidget *parent)
   applyTheme();
 }
 
-QString Toast::message() const { return m_text->text(); }
+QString Toast::message() const {
+  return m_text->text();
+}
 
 void Toast::kitChanged() {
   applyTheme();
@@ -104,6 +106,11 @@ void ToastQueue::leave() {
   if (!m_current || m_phase == Phase::leaving) return;
   m_display.stop();
   m_phase = Phase::leaving;
+  // A toast that has not moved yet is gone already: a slide from 0 to 0 would never report.
+  if (m_motion.value() <= 0) {
+    progressed(0);
+    return;
+  }
   m_motion.animateTo(0, m_layer->toastTimings().exitMs, QEasingCurve::InCubic);
   if (!m_motion.isRunning()) progressed(0);
 }
@@ -146,9 +153,10 @@ QRect ToastQueue::restingGeometry() const {
   const int panelWidth = width;
   const int contentWidth = panelWidth - 32;
   QWidget *child = m_current->findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
-  const int contentHeight = child && child->hasHeightForWidth() ? child->heightForWidth(contentWidth)
-                            : child                             ? child->sizeHint().height()
-                                                                : 24;
+  const int contentHeight = child && child->hasHeightForWidth()
+                                ? child->heightForWidth(contentWidth)
+                            : child ? child->sizeHint().height()
+                                    : 24;
   const int height = contentHeight + 24;
   const QRect panel(x, area.height() - bottom - height, panelWidth, height);
   return panel.marginsAdded(room.toMargins());

@@ -12,6 +12,7 @@
 #include "shell/shell_tokens.h"
 
 #include <QAccessible>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
@@ -59,6 +60,8 @@ CompanyDeletionBanner::CompanyDeletionBanner(StateScope &scope, CancelAction can
   column->addLayout(row);
   column->addWidget(m_cancel, 0, Qt::AlignTrailing);
   connect(m_cancel, &Pressable::tapped, this, [this] { cancelDeletionFromBanner(); });
+  // The text takes its font and wraps anew after the strip has measured it: measure again.
+  m_content->installEventFilter(this);
   connect(&m_height, &KitAnimation::valueChanged, this, [this](double value) {
     // The text stays while the strip closes over it.
     if (!m_shown && value <= 0) m_content->hide();
@@ -142,6 +145,13 @@ QSize CompanyDeletionBanner::minimumSizeHint() const {
 void CompanyDeletionBanner::resizeEvent(QResizeEvent *event) {
   KitWidget::resizeEvent(event);
   placeContent();
+}
+
+bool CompanyDeletionBanner::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == m_content && event->type() == QEvent::LayoutRequest)
+    QMetaObject::invokeMethod(
+        this, [this] { placeContent(); }, Qt::QueuedConnection);
+  return KitWidget::eventFilter(watched, event);
 }
 
 void CompanyDeletionBanner::kitChanged() {

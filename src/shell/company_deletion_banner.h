@@ -40,6 +40,7 @@ class CompanyDeletionBanner : public KitWidget {
   void paintEvent(QPaintEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
   void kitChanged() override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
  private:
   void follow();

@@ -19,6 +19,8 @@
 #include "features/security/totp_status.h"
 
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -151,6 +153,14 @@ void DeleteAccountScreen::rebuildBody() {
     refreshButton();
   }
   m_bodyLayout->addWidget(m_shown, 1);
+  // A failure under a long form is brought into view once the new body is laid out.
+  if (m_errorBanner) {
+    const QPointer<PageScaffold> scaffold(m_scaffold);
+    const QPointer<QWidget> banner(m_errorBanner.data());
+    QTimer::singleShot(0, this, [scaffold, banner] {
+      if (scaffold && banner) scaffold->scrollArea()->ensureWidgetVisible(banner);
+    });
+  }
 }
 
 void DeleteAccountScreen::refreshButton() {

@@ -28,6 +28,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -132,6 +134,14 @@ void SecurityScreen::rebuildBody() {
     m_shown = page;
   }
   m_bodyLayout->addWidget(m_shown, 1);
+  // A failure under a long form is brought into view once the new body is laid out.
+  if (m_errorBanner) {
+    const QPointer<PageScaffold> scaffold(m_scaffold);
+    const QPointer<QWidget> banner(m_errorBanner.data());
+    QTimer::singleShot(0, this, [scaffold, banner] {
+      if (scaffold && banner) scaffold->scrollArea()->ensureWidgetVisible(banner);
+    });
+  }
   if (!focusName.isEmpty())
     if (auto *field = m_shown->findChild<GlassTextField *>(focusName)) field->setFocus();
 }
