@@ -51,8 +51,10 @@ CompanyDeletionBanner::CompanyDeletionBanner(StateScope &scope, CancelAction can
   setObjectName(QStringLiteral("companyDeletionBanner"));
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto *column = new QVBoxLayout(m_content);
-  column->setContentsMargins(db::padX, db::padY, db::padX, db::padY);
-  column->setSpacing(db::buttonGap);
+  // The button's bounds hold the room of its glow, which counts towards the gaps around it.
+  const int glow = std::max(0, (m_cancel->sizeHint().height() - tokens::size::button) / 2);
+  column->setContentsMargins(db::padX, db::padY, db::padX, std::max(0, db::padY - glow));
+  column->setSpacing(std::max(0, db::buttonGap - glow));
   auto *row = new QHBoxLayout;
   row->setSpacing(db::iconGap);
   row->addWidget(new BannerIcon, 0, Qt::AlignTop);
