@@ -171,17 +171,22 @@ HttpReply AuthModule::verifyTotp(const RouteContext &context) {
                             QStringLiteral("The two-factor step has expired."));
   const Json body = context.request.jsonObject();
   if (jsonText(body, "code").trimmed().isEmpty()) return missingFields({QStringLiteral("code")});
-  const auto step = totp::matchingStep(user->totpSecret, jsonText(body, "code"), m_unixClock());
-  // A code is taken once: one seen in a sign-in is no good for the next, even within its step.
-  if (!step || *step <= user->lastTotpStep) {
+  if (!takeTotpCode(*user, user->totpSecret, jsonText(body, "code"))) {
     // Guessing is bounded: a million codes cannot be tried on one step token.
     if (m_sessions.failStep(token) >= kMaxTotpFailures) m_sessions.consumeStepToken(token);
     return HttpReply::error(422, QStringLiteral("invalid_totp_code"),
                             QStringLiteral("The code is wrong or has expired."));
   }
-  user->lastTotpStep = *step;
   m_sessions.consumeStepToken(token);
   return nextStep(*user, true);
+}
+
+bool AuthModule::takeTotpCode(User &user, const QByteArray &secret, const QString &code) {
+  const auto step = totp::matchingStep(secret, code, m_unixClock());
+  // A code is taken once: one seen in a sign-in is no good for the next, even within its step.
+  if (!step || *step <= user.lastTotpStep) return false;
+  user.lastTotpStep = *step;
+  return true;
 }
 
 HttpReply AuthModule::changePassword(const RouteContext &context) {
@@ -274,5 +279,7 @@ bool AuthModule::deleteAccount(const QString &idOrEmail) {
 HttpReply AuthModule::me(const RouteContext &context) {
   User *user = m_store.user(context.principal->tenantId, context.principal->userId);
   if (!user) return HttpReply::error(401, QStringLiteral("invalid_session"));
-  return HttpReply::json(m_store.userJson(*user));
+  Json answer = m_store.userJson(*user);
+  answer["totp_enabled"] = !user->totpSecret.isEmpty();
+  return HttpReply::json(answer);
 }

@@ -36,6 +36,11 @@ class AuthModule : public ServerModule {
   // Ends every sign-in of the account (a password reset) and closes their sockets.
   void endSessionsOf(const QString &userId) { ended(m_sessions.endSessionsOf(userId)); }
 
+  qint64 unixNow() const { return m_unixClock(); }
+  // Takes a code of the secret once, as the sign-in step does: no code of that step or an
+  // earlier one counts again. False when the code is wrong, expired or used.
+  bool takeTotpCode(User &user, const QByteArray &secret, const QString &code);
+
   // The password rules of the server: 10 to 128 code points, not only white space or control
   // characters, not containing the e-mail's name.
   static QStringList passwordPolicyFailures(const QString &password, const QString &email);

@@ -40,6 +40,7 @@ DevServer::DevServer(DevServerOptions options, QObject *parent)
       m_reportExport(m_tableAccess),
       m_auditLogs(m_tableAccess, m_store),
       m_staff(m_tableAccess, m_auth),
+      m_account(m_store, m_auth),
       m_history(m_tableAccess),
       m_menuAdmin(m_tableAccess),
       m_reviews(m_tableAccess, m_store, *m_realtime),
@@ -60,11 +61,12 @@ DevServer::DevServer(DevServerOptions options, QObject *parent)
   m_auth.onSessionsEnded([this](const QStringList &sessionIds) {
     m_realtime->closeSessionSockets(sessionIds, 4401, QStringLiteral("The sign-in has ended."));
   });
-  m_modules = {&m_auth,    m_realtime,          &m_documents,    &m_branches, &m_venue,
-               &m_catalog, &m_businessSettings, &m_billSessions, &m_orders,   &m_closing,
+  m_modules = {&m_auth,    m_realtime,          &m_documents,    &m_branches,     &m_venue,
+               &m_catalog, &m_businessSettings, &m_billSessions, &m_orders,       &m_closing,
                &m_kitchen, &m_receivables,      &m_dailyReport,  &m_reportSummary};
   m_modules.push_back(&m_auditLogs);
   m_modules.push_back(&m_staff);
+  m_modules.push_back(&m_account);
   m_auth.setAuditTrail(&m_auditTrail);
   m_modules.push_back(&m_history);
   m_modules.push_back(&m_menuAdmin);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account_module.h"
 #include "audit_module.h"
 #include "audit_trail.h"
 #include "auth_module.h"
@@ -144,6 +145,7 @@ class DevServer : public QObject {
   ReportExportModule m_reportExport;
   AuditModule m_auditLogs;
   StaffModule m_staff;
+  AccountModule m_account;
   HistoryModule m_history;
   MenuAdminModule m_menuAdmin;
   ReviewsModule m_reviews;

@@ -15,6 +15,11 @@ void FaultInjector::failNext(const QByteArray &method, const QString &pathPatter
                      {}});
 }
 
+void FaultInjector::answerNext(const QByteArray &method, const QString &pathPattern,
+                               const Json &body, int times) {
+  m_rules.push_back({Kind::Fail, method, pathPattern, times, HttpReply::json(body), {}});
+}
+
 void FaultInjector::delay(const QByteArray &method, const QString &pathPattern,
                           std::chrono::milliseconds delay, int times) {
   m_rules.push_back({Kind::Delay, method, pathPattern, times, {}, delay});

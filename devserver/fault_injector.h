@@ -21,6 +21,10 @@ class FaultInjector {
   void failNext(const QByteArray &method, const QString &pathPattern, int status,
                 const QString &code, int times = 1, const QString &message = {},
                 const Json &details = Json::object());
+  // Answers the next `times` matching requests with `body` (a server gone wrong), running
+  // nothing.
+  void answerNext(const QByteArray &method, const QString &pathPattern, const Json &body,
+                  int times = 1);
   // Holds the answers of matching requests for `delay` before running them.
   void delay(const QByteArray &method, const QString &pathPattern, std::chrono::milliseconds delay,
              int times = -1);

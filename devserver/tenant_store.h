@@ -27,11 +27,12 @@ struct User {
   QDateTime passwordExpiresAt;
   std::optional<QStringList> permissions;  // none: the answer leaves the key out
   PasswordHash password;
-  QByteArray totpSecret;     // empty: two-factor is off
-  qint64 lastTotpStep = -1;  // the step of the last code taken: no code is taken twice
-  QString passwordChange;    // a pending reason such as "first_login"; empty when none
-  bool disabled = false;     // a disabled account signs in no more
-  QDateTime lastLoginAt;     // invalid: never signed in
+  QByteArray totpSecret;         // empty: two-factor is off
+  QByteArray pendingTotpSecret;  // handed out by a set-up, in force once a code proves it
+  qint64 lastTotpStep = -1;      // the step of the last code taken: no code is taken twice
+  QString passwordChange;        // a pending reason such as "first_login"; empty when none
+  bool disabled = false;         // a disabled account signs in no more
+  QDateTime lastLoginAt;         // invalid: never signed in
   // A temporary password admits one sign-in, which must change it, until it expires.
   bool temporaryPassword = false;
   bool temporaryUsed = false;

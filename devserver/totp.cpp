@@ -25,6 +25,23 @@ std::optional<QByteArray> decodeBase32(const QString &text) {
   return out;
 }
 
+QString encodeBase32(const QByteArray &secret) {
+  static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
+  QString out;
+  quint32 buffer = 0;
+  int bits = 0;
+  for (char byte : secret) {
+    buffer = (buffer << 8) | quint8(byte);
+    bits += 8;
+    while (bits >= 5) {
+      bits -= 5;
+      out.append(QLatin1Char(alphabet[(buffer >> bits) & 0x1f]));
+    }
+  }
+  if (bits > 0) out.append(QLatin1Char(alphabet[(buffer << (5 - bits)) & 0x1f]));
+  return out;
+}
+
 QString code(const QByteArray &secret, qint64 unixSeconds, int digits, int stepSeconds) {
   const quint64 counter = quint64(unixSeconds / stepSeconds);
   QByteArray message(8, '\0');

@@ -10,6 +10,8 @@ namespace totp {
 
 // The secret of a base32 text ("JBSWY3DPEHPK3PXP"); none when the text is not base32.
 std::optional<QByteArray> decodeBase32(const QString &text);
+// The base32 text of a secret, upper case without padding, as authenticator apps take it.
+QString encodeBase32(const QByteArray &secret);
 
 QString code(const QByteArray &secret, qint64 unixSeconds, int digits = 6, int stepSeconds = 30);
 

@@ -16,6 +16,9 @@
 #include "design/app_theme.h"
 #include "design/keyboard_dismiss_overlay.h"
 #include "design/kit_context.h"
+#include "features/account/delete_account_screen.h"
+#include "features/account/delete_company_screen.h"
+#include "features/account/deletion_controller.h"
 #include "features/activity/activity_screen.h"
 #include "features/auth_screens/change_password_screen.h"
 #include "features/auth_screens/login_screen.h"
@@ -31,9 +34,11 @@
 #include "features/receivables/receivables_screen.h"
 #include "features/reports/reports_screen.h"
 #include "features/reviews/reviews_screen.h"
+#include "features/security/security_screen.h"
 #include "features/settings/business_settings_screen.h"
 #include "features/staff/staff_screen.h"
 #include "features/tables_admin/tables_admin_screen.h"
+#include "shell/company_deletion_banner.h"
 #include "shell/home_shell_page.h"
 
 #include <QEvent>
@@ -121,10 +126,21 @@ QWidget *AppRoot::buildPage(AppRouter &router, AppRoute route, const RouteArgs &
       return new ChangePasswordScreen(m_scope);
     case AppRoute::KitchenRoute:
       return new KitchenScreen(m_scope);
-    case AppRoute::HomeShellRoute:
+    case AppRoute::HomeShellRoute: {
       // The tabs' pages are this switch's own cases.
-      return new HomeShellPage(
+      auto *shell = new HomeShellPage(
           m_scope, [this, &router](AppRoute tab) { return buildPage(router, tab, {}); });
+      StateScope &scope = m_scope;
+      shell->setCompanyDeletionBanner(new CompanyDeletionBanner(
+          scope, [&scope] { return scope.read<DeletionController>().cancelCompanyDeletion(); }));
+      return shell;
+    }
+    case AppRoute::SecurityRoute:
+      return new SecurityScreen(m_scope);
+    case AppRoute::DeleteAccountRoute:
+      return new DeleteAccountScreen(m_scope);
+    case AppRoute::DeleteCompanyRoute:
+      return new DeleteCompanyScreen(m_scope);
     case AppRoute::ProfileRoute:
       return new ProfileScreen(m_scope);
     case AppRoute::ActivityRoute:

@@ -35,6 +35,9 @@ inline constexpr QRgb textMutedDark = 0xA8F4F2F7;
 inline constexpr QRgb dividerLight = 0x1415131A;  // Dividers and outlines.
 inline constexpr QRgb dividerDark = 0x14FFFFFF;
 inline constexpr QRgb danger = 0xFFE5484D;      // Danger buttons, error scheme role.
+inline constexpr QRgb success = 0xFF2FB67C;     // Status icons: on, done, kept.
+inline constexpr QRgb info = 0xFF3E7BFA;        // Status icons: records, information.
+inline constexpr QRgb warning = 0xFFF2A93B;     // Status icons: sign-outs, expiry.
 inline constexpr QRgb logoTop = 0xFFE07F45;     // Logo mark gradient, top.
 inline constexpr QRgb logoBottom = 0xFFB9531F;  // Logo mark gradient, bottom.
 }  // namespace colour
@@ -45,6 +48,7 @@ inline constexpr double byDefault = 4.6;   // ensureContrast default; danger aga
 inline constexpr double accent = 5.0;      // Accent against white.
 inline constexpr double accentText = 5.4;  // Accent text against the background.
 inline constexpr double readable = 6.0;    // Status colours on glass; badge text on its tint.
+inline constexpr double badgeLight = 7.5;  // Badge text on its tint, light: also on the page.
 inline constexpr double lightSeed = 0.55;  // Luminance above which a seed counts as light.
 inline constexpr double darkenAbove =
     0.4;  // Background luminance above which ensureContrast darkens.

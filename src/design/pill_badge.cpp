@@ -44,8 +44,10 @@ QColor PillBadge::tintColour() const {
 }
 
 QColor PillBadge::labelColour() const {
-  return ensureContrast(m_colour, compositeOver(tintColour(), glass().glassBase()),
-                        tokens::contrast::readable);
+  // Measured on the strong glass, but badges also sit straight on the light ambient page,
+  // whose warm blobs are darker than the glass: light labels keep a margin for them.
+  const double ratio = glass().isDark() ? tokens::contrast::readable : tokens::contrast::badgeLight;
+  return ensureContrast(m_colour, compositeOver(tintColour(), glass().glassBase()), ratio);
 }
 
 QSize PillBadge::sizeHint() const {

@@ -65,4 +65,13 @@ inline constexpr int padX = 16;
 inline constexpr int padY = 6;
 }  // namespace offline
 
+namespace deletion {
+inline constexpr double fill = 0.14;  // Danger wash of the company-deletion strip.
+inline constexpr int padX = 16;
+inline constexpr int padY = 8;
+inline constexpr int icon = 20;
+inline constexpr int iconGap = 8;
+inline constexpr int buttonGap = 4;
+}  // namespace deletion
+
 }  // namespace tokens::shell

@@ -232,6 +232,17 @@ TEST(Toast, ASecondToastBeforeTheFirstHasMovedStillShows) {
   EXPECT_EQ(w.layer().toasts().waiting(), 0);
 }
 
+TEST(Toast, ASecondToastBeforeTheFirstHasMovedStillFollowsIt) {
+  Window w({1000, 700}, false);
+  w.layer().setToastTimings({200, 2000, 200});
+  QSignalSpy shown(&w.layer().toasts(), &ToastQueue::shown);
+  showToast(&w.window, QStringLiteral("First"));
+  // Asked for in the same turn of the event loop: the first has not moved at all.
+  showToast(&w.window, QStringLiteral("Second"));
+  ASSERT_TRUE(waitUntil([&] { return shown.count() == 1; }, std::chrono::milliseconds(1500)));
+  EXPECT_EQ(shown[0][0].toString(), QStringLiteral("Second"));
+}
+
 TEST(Toast, OverABottomBarItSitsTheOffsetPlusTwelveUpWithSixteenAside) {
   Window w({800, 700});
   auto *screen = new QWidget(&w.window);

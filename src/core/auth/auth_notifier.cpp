@@ -124,7 +124,17 @@ void AuthNotifier::setTenantDeletionDue(std::optional<DateTime> dueAt) {
   setValue(AuthSignedIn({AppUser(std::move(user))}));
 }
 
+void AuthNotifier::setAccountDeletionInFlight(bool inFlight) {
+  m_deletingAccount = inFlight;
+  if (inFlight || !std::exchange(m_revokedWhileDeleting, false)) return;
+  expire(QStringLiteral("access_revoked"));
+}
+
 QCoro::Task<> AuthNotifier::expire(QString notice) {
+  if (m_deletingAccount && notice == QLatin1String("access_revoked")) {
+    m_revokedWhileDeleting = true;
+    co_return;
+  }
   if (m_expiring) co_return;
   if (!std::holds_alternative<AuthSignedIn>(value()) &&
       !std::holds_alternative<AuthMustChangePassword>(value()))
@@ -153,6 +163,8 @@ QCoro::Task<> AuthNotifier::logout() {
 }
 
 QCoro::Task<> AuthNotifier::accountDeleted() {
+  m_deletingAccount = false;
+  m_revokedWhileDeleting = false;
   const QPointer<AuthNotifier> self(this);
   co_await m_realtime.disconnect();
   if (!self) co_return;

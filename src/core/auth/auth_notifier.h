@@ -39,6 +39,10 @@ class AuthNotifier : public ValueNotifier<AuthState> {
   QCoro::Task<> expire(QString notice);
   QCoro::Task<> logout();
   QCoro::Task<> accountDeleted();
+  // While the own account's deletion is in flight the server may end the sign-in before it
+  // answers; that revocation is held back so the session ends as "account_deleted". A held
+  // revocation runs when the deletion fails.
+  void setAccountDeletionInFlight(bool inFlight);
   QCoro::Task<> backToLogin();
 
   // Resolves once the start-up restore has run.
@@ -53,6 +57,8 @@ class AuthNotifier : public ValueNotifier<AuthState> {
   PasswordChangeService &m_passwordChangeService;
   RealtimeClient &m_realtime;
   bool m_expiring = false;
+  bool m_deletingAccount = false;
+  bool m_revokedWhileDeleting = false;
   bool m_restored = false;
 };
 

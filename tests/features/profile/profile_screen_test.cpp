@@ -18,6 +18,7 @@
 #include "features/profile/profile_user_card.h"
 #include "printers.h"
 #include "run_task.h"
+#include "screen_check.h"
 
 #include <QLabel>
 #include <QStandardPaths>
@@ -267,6 +268,27 @@ TEST_F(ProfileScreenTest, PickedLanguageRenamesThePageAtOnce) {
   ASSERT_NE(screen->scaffold(), nullptr);
   EXPECT_EQ(screen->scaffold()->largeTitle()->text(), text(u"profile.title"));
   EXPECT_EQ(row("common.language")->shownValue(), "Deutsch");
+}
+
+TEST_F(ProfileScreenTest, OwnerManagerAndWaiterPagesPassTheScreenCheck) {
+  const QString longName =
+      QStringLiteral("Maximiliana Konstantinopoulou-Vanderberg de la Fontaine");
+  const struct {
+    const char *label;
+    AppUser user;
+  } cases[] = {
+      {"owner", userWith(Role::owner, {}, longName)},
+      {"manager", userWith(Role::manager)},
+      {"waiter", userWith(Role::waiter, {Permission::floor})},
+  };
+  QStringList failures;
+  for (const auto &c : cases) {
+    user->setValue(c.user);
+    failures << screen_check::checkScreen(
+        [&](const screen_check::ScreenLook &) { return new ProfileScreen(scope); },
+        {.height = 1600, .translations = &scope.read<Translations>(), .prepare = {}});
+  }
+  EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 
 }  // namespace

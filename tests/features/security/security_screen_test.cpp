@@ -1,0 +1,244 @@
+#include "features/security/security_screen.h"
+
+#include "design/glass_button.h"
+#include "design/glass_icon_button.h"
+#include "features/security/one_time_code_field.h"
+#include "features/security/security_error_banner.h"
+#include "features/security/two_factor_disable_panel.h"
+#include "features/security/two_factor_setup_panel.h"
+#include "features/security/two_factor_status_card.h"
+#include "features/tables_admin/qr_code_view.h"
+#include "printers.h"
+#include "screen_check.h"
+#include "security_fixture.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QLabel>
+
+using testing_support::runTask;
+using testing_support::waitUntil;
+
+namespace {
+
+// Takes the links QDesktopServices would hand to other programs.
+class LinkCatcher : public QObject {
+  Q_OBJECT
+ public:
+  QList<QUrl> opened;
+ public slots:
+  void open(const QUrl &url) { opened << url; }
+};
+
+class SecurityScreenTest : public SecurityFixture {
+ protected:
+  SecurityScreen *openPage() {
+    auto *screen = show(new SecurityScreen(scope));
+    EXPECT_TRUE(waitUntil([screen] { return screen->statusCard() != nullptr; }));
+    return screen;
+  }
+  // Form A to the set-up panel with the right password.
+  void startSetup(SecurityScreen *screen) {
+    type(screen->startPasswordField()->input(), QString::fromLatin1(kManagerPassword));
+    tap(screen->startButton());
+    ASSERT_TRUE(waitUntil([screen] { return screen->setupPanel() != nullptr; }));
+  }
+  static QString shownSecret(SecurityScreen *screen) {
+    return screen->setupPanel()->secretText()->text().remove(u' ');
+  }
+  size_t sentCount(const char *method, const char *path) { return sent(method, path).size(); }
+};
+
+TEST_F(SecurityScreenTest, APastedCodeTurnsItOnSignInThenAsksForACodeAndItTurnsOffAgain) {
+  signIn(kManager, kManagerPassword);
+  SecurityScreen *screen = openPage();
+  EXPECT_FALSE(screen->statusCard()->enabled());
+  EXPECT_FALSE(screen->startButton()->isTapEnabled());
+
+  // A wrong password shows the server's text under the form and stays typed.
+  type(screen->startPasswordField()->input(), QStringLiteral("not-the-password"));
+  tap(screen->startButton());
+  ASSERT_TRUE(waitUntil([screen] { return screen->errorBanner() != nullptr; }));
+  EXPECT_EQ(screen->errorBanner()->message(), text(u"errors.invalid_current_password"));
+  EXPECT_EQ(screen->startPasswordField()->text(), "not-the-password");
+  screen->startPasswordField()->setText(QString());
+  startSetup(screen);
+  EXPECT_EQ(screen->error(), std::nullopt);
+
+  // The secret shows grouped, the QR code holds the link, and the copy is the raw secret.
+  const QString secret = shownSecret(screen);
+  ASSERT_GE(secret.size(), 16);
+  EXPECT_EQ(screen->setupPanel()->secretText()->text().section(u' ', 0, 0), secret.left(4));
+  EXPECT_TRUE(screen->setupPanel()->qrCode()->hasCode());
+  EXPECT_TRUE(screen->setupPanel()->qrCode()->text().startsWith("otpauth://totp/"));
+  tap(screen->setupPanel()->copyButton());
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), secret);
+  EXPECT_TRUE(toastShown(text(u"security.secret_copied")));
+
+  // Pasted with its separators, the code keeps its digits and goes at once.
+  const QString code = nextCode(secret);
+  const QString pasted = code.left(2) + u' ' + code.mid(2, 2) + u'-' + code.mid(4);
+  paste(screen->setupPanel()->codeField()->input(), pasted);
+  ASSERT_TRUE(waitUntil([screen] { return screen->disablePanel() != nullptr; }));
+  const auto enables = sent("POST", "/me/totp/enable");
+  ASSERT_EQ(enables.size(), 1u);
+  EXPECT_EQ(enables[0].body["code"], code.toStdString());
+  EXPECT_TRUE(screen->statusCard()->enabled());
+  EXPECT_NE(screen->enabledNotice(), nullptr);
+  EXPECT_FALSE(screen->holdsSetup());
+  EXPECT_TRUE(toastShown(text(u"security.enabled")));
+
+  // Signing in again needs a code of the same secret.
+  runTask(auth().logout());
+  signIn(kManager, kManagerPassword);
+  ASSERT_TRUE(std::holds_alternative<AuthTotpRequired>(auth().value()));
+  ASSERT_FALSE(runTask(auth().verifyTotp(nextCode(secret))));
+  ASSERT_TRUE(std::holds_alternative<AuthSignedIn>(auth().value()));
+
+  // A page opened afresh reads the status again and holds no set-up.
+  screen = openPage();
+  EXPECT_TRUE(screen->statusCard()->enabled());
+  EXPECT_EQ(screen->enabledNotice(), nullptr);
+  TwoFactorDisablePanel *panel = screen->disablePanel();
+  ASSERT_NE(panel, nullptr);
+  type(panel->passwordField()->input(), QString::fromLatin1(kManagerPassword));
+  EXPECT_FALSE(panel->disableButton()->isTapEnabled());
+  type(panel->codeField()->input(), nextCode(secret));
+  ASSERT_TRUE(panel->disableButton()->isTapEnabled());
+  OverlayLayer::of(&window).answerNextConfirm(true);
+  tap(panel->disableButton());
+  ASSERT_TRUE(waitUntil([screen] { return screen->startPasswordField() != nullptr; }));
+  EXPECT_FALSE(screen->statusCard()->enabled());
+  EXPECT_TRUE(screen->startPasswordField()->text().isEmpty());
+  EXPECT_TRUE(toastShown(text(u"security.disabled")));
+  runTask(auth().logout());
+  signIn(kManager, kManagerPassword);
+  EXPECT_TRUE(std::holds_alternative<AuthSignedIn>(auth().value()));
+}
+
+TEST_F(SecurityScreenTest, FailedStepsShowTheirTextUnderTheFormAndEmptyOnlyTheCode) {
+  signIn(kManager, kManagerPassword);
+  SecurityScreen *screen = openPage();
+  startSetup(screen);
+
+  // A wrong code: the panel stays, empty, with the error under it.
+  paste(screen->setupPanel()->codeField()->input(), QStringLiteral("000000"));
+  ASSERT_TRUE(waitUntil([screen] { return screen->errorBanner() != nullptr; }));
+  ASSERT_NE(screen->setupPanel(), nullptr);
+  EXPECT_TRUE(screen->setupPanel()->codeField()->text().isEmpty());
+  EXPECT_EQ(screen->errorBanner()->message(), text(u"errors.invalid_totp_code"));
+
+  // Cancelling goes back to the password without a request.
+  const size_t before = server.requestLog().entries().size();
+  tap(screen->setupPanel()->cancelButton());
+  ASSERT_TRUE(waitUntil([screen] { return screen->startPasswordField() != nullptr; }));
+  EXPECT_EQ(screen->errorBanner(), nullptr);
+  EXPECT_EQ(server.requestLog().entries().size(), before);
+
+  // Turned on elsewhere meanwhile: the panel goes and the page shows the on state.
+  startSetup(screen);
+  server.faults().failNext("POST", QStringLiteral("/me/totp/enable"), 409,
+                           QStringLiteral("totp_already_enabled"));
+  server.faults().answerNext("GET", QStringLiteral("/me"), Json{{"totp_enabled", true}});
+  paste(screen->setupPanel()->codeField()->input(), QStringLiteral("123456"));
+  ASSERT_TRUE(waitUntil([screen] { return screen->disablePanel() != nullptr; }));
+  EXPECT_FALSE(screen->holdsSetup());
+  ASSERT_NE(screen->errorBanner(), nullptr);
+  EXPECT_EQ(screen->errorBanner()->message(), text(u"security.already_on"));
+
+  // A wrong password on the way out keeps the password and empties the code.
+  TwoFactorDisablePanel *panel = screen->disablePanel();
+  type(panel->passwordField()->input(), QStringLiteral("wrong-password"));
+  type(panel->codeField()->input(), QStringLiteral("654321"));
+  server.faults().failNext("POST", QStringLiteral("/me/totp/disable"), 422,
+                           QStringLiteral("invalid_current_password"));
+  OverlayLayer::of(&window).answerNextConfirm(true);
+  tap(panel->disableButton());
+  ASSERT_TRUE(waitUntil([screen] {
+    return screen->errorBanner() && !screen->isBusy() && screen->disablePanel() &&
+           screen->disablePanel()->codeField()->text().isEmpty();
+  }));
+  EXPECT_EQ(screen->errorBanner()->message(), text(u"errors.invalid_current_password"));
+  EXPECT_EQ(screen->disablePanel()->passwordField()->text(), "wrong-password");
+
+  // Declining the question sends nothing.
+  type(screen->disablePanel()->codeField()->input(), QStringLiteral("654321"));
+  const size_t disables = sentCount("POST", "/me/totp/disable");
+  OverlayLayer::of(&window).answerNextConfirm(false);
+  tap(screen->disablePanel()->disableButton());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(sentCount("POST", "/me/totp/disable"), disables);
+}
+
+TEST_F(SecurityScreenTest, TheLinkOpensOnlyWhenItIsAnOtpauthLink) {
+  LinkCatcher catcher;
+  for (const char *scheme : {"otpauth", "https", "http", "file"})
+    QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "open");
+  signIn(kManager, kManagerPassword);
+  SecurityScreen *screen = openPage();
+  startSetup(screen);
+  tap(screen->setupPanel()->openAppButton());
+  ASSERT_EQ(catcher.opened.size(), 1);
+  EXPECT_EQ(catcher.opened[0].scheme(), "otpauth");
+
+  tap(screen->setupPanel()->cancelButton());
+  ASSERT_TRUE(waitUntil([screen] { return screen->startPasswordField() != nullptr; }));
+  // A server gone wrong hands out a web address, and one without any link at all.
+  for (const char *link : {"https://evil.example/otpauth", "file:///etc/passwd", ""}) {
+    SCOPED_TRACE(link);
+    server.faults().answerNext("POST", QStringLiteral("/me/totp/setup"),
+                               Json{{"secret", "JBSWY3DPEHPK3PXP"}, {"otpauth_url", link}});
+    startSetup(screen);
+    tap(screen->setupPanel()->openAppButton());
+    EXPECT_TRUE(toastShown(text(u"security.open_failed")));
+    EXPECT_TRUE(OverlayLayer::of(&window).toasts().current()->isError());
+    EXPECT_NE(screen->setupPanel(), nullptr);
+    tap(screen->setupPanel()->cancelButton());
+    ASSERT_TRUE(waitUntil([screen] { return screen->startPasswordField() != nullptr; }));
+  }
+  for (const char *scheme : {"otpauth", "https", "http", "file"})
+    QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+  EXPECT_EQ(catcher.opened.size(), 1);
+}
+
+TEST_F(SecurityScreenTest, AFailedStatusBlocksThePageUntilARetryLoadsIt) {
+  signIn(kManager, kManagerPassword);
+  server.faults().failNext("GET", QStringLiteral("/me"), 500, QStringLiteral("internal"));
+  auto *screen = show(new SecurityScreen(scope));
+  ASSERT_TRUE(waitUntil([screen] { return screen->errorState() != nullptr; }));
+  EXPECT_EQ(screen->statusCard(), nullptr);
+  tap(screen->errorState()->actionButton());
+  ASSERT_TRUE(waitUntil([screen] { return screen->statusCard() != nullptr; }));
+  EXPECT_FALSE(screen->statusCard()->enabled());
+}
+
+TEST_F(SecurityScreenTest, EveryStepPassesTheScreenCheck) {
+  signIn(kManager, kManagerPassword);
+  enum class Step { start, setup, enabled };
+  for (Step step : {Step::start, Step::setup, Step::enabled}) {
+    SCOPED_TRACE(int(step));
+    if (step == Step::enabled) {
+      runTask(auth().logout());
+      signIn("secure@demo.example", "secure-demo-pass");
+      ASSERT_FALSE(runTask(auth().verifyTotp(nextCode(QStringLiteral("JBSWY3DPEHPK3PXP")))));
+    }
+    const QStringList failures = screen_check::checkScreen(
+        [&](const screen_check::ScreenLook &) { return new SecurityScreen(scope); },
+        {.height = 1100,
+         .translations = &scope.read<Translations>(),
+         .prepare = [&](QWidget *built, const screen_check::ScreenLook &) {
+           auto *screen = static_cast<SecurityScreen *>(built);
+           ASSERT_TRUE(waitUntil([screen] { return screen->statusCard() != nullptr; }));
+           if (step != Step::setup) return;
+           screen->startPasswordField()->setText(QString::fromLatin1(kManagerPassword));
+           runTask(screen->startTotpSetup());
+           ASSERT_NE(screen->setupPanel(), nullptr);
+         }});
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+  }
+}
+
+}  // namespace
+
+#include "security_screen_test.moc"
