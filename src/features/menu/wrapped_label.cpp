@@ -38,10 +38,11 @@ const QTextLayout &WrappedLabel::layoutFor(int width) const {
   forgetIfTextChanged();
   if (m_layout && m_layoutWidth == width) return *m_layout;
   m_layout = std::make_unique<QTextLayout>(text(), font());
-  QTextOption option(QStyle::visualAlignment(layoutDirection(), alignment()) &
-                     Qt::AlignHorizontal_Mask);
+  // Placed by the text's own reading order, as Qt's label places plain text.
+  const Qt::LayoutDirection direction = text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+  QTextOption option(QStyle::visualAlignment(direction, alignment()) & Qt::AlignHorizontal_Mask);
   option.setWrapMode(QTextOption::WordWrap);
-  option.setTextDirection(layoutDirection());
+  option.setTextDirection(direction);
   m_layout->setTextOption(option);
   m_layout->setCacheEnabled(true);
   double y = 0;
