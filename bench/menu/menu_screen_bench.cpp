@@ -83,6 +83,33 @@ void renderMenu(QWidget &window, QImage &frame) {
   window.render(&painter);
 }
 
+// Starts the peak count again from what the process holds now, so a phase reports its own.
+void resetMenuPeak() {
+  QFile refs(QStringLiteral("/proc/self/clear_refs"));
+  if (refs.open(QIODevice::WriteOnly)) refs.write("5");
+}
+
+// Runs the event loop until the content's height has stayed the same for a few turns.
+void settleMenu(QScrollArea &area) {
+  int last = -1;
+  int stable = 0;
+  for (int turn = 0; turn < 200 && stable < 3; ++turn) {
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+    const int height = area.widget() ? area.widget()->height() : 0;
+    stable = height == last ? stable + 1 : 0;
+    last = height;
+  }
+}
+
+// What one turn of the event loop does after an input: posted events (layouts, deferred
+// builds and deletions), then the paint.
+void finishFrame(QWidget &window, QImage &frame) {
+  QApplication::sendPostedEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  renderMenu(window, frame);
+}
+
 double menuPeakMegabytes() {
   QFile status(QStringLiteral("/proc/self/status"));
   if (!status.open(QIODevice::ReadOnly)) return 0;
@@ -110,13 +137,15 @@ void BM_MenuFirstPaint(benchmark::State &state) {
   QElapsedTimer clock;
   qint64 nanos = 0;
   for (auto _ : state) {
+    resetMenuPeak();
     auto client = std::make_unique<OfflineMenuClient>();
     client->scope.read<MenuCategoriesNotifier>().setData(categories);
     ShownMenu shown(*client);
+    settleMenu(*shown.menu->page()->scrollArea());
     QImage frame(shown.window.size(), QImage::Format_ARGB32_Premultiplied);
     clock.start();
     client->scope.read<BranchProductsFamily>().products(kMenuBranch)->setData(products);
-    QApplication::sendPostedEvents();
+    settleMenu(*shown.menu->page()->scrollArea());  // the complete page, not a half-built one
     renderMenu(shown.window, frame);
     const qint64 spent = clock.nsecsElapsed();
     nanos += spent;
@@ -131,21 +160,37 @@ void BM_MenuScroll(benchmark::State &state) {
   auto client = std::make_unique<OfflineMenuClient>();
   client->scope.read<MenuCategoriesNotifier>().setData(menuCategories());
   ShownMenu shown(*client);
+  resetMenuPeak();
   client->scope.read<BranchProductsFamily>().products(kMenuBranch)->setData(menuProducts());
-  QApplication::processEvents();
-  QScrollBar *bar = shown.menu->page()->scrollArea()->verticalScrollBar();
+  QScrollArea *area = shown.menu->page()->scrollArea();
+  settleMenu(*area);
+  QScrollBar *bar = area->verticalScrollBar();
+  if (bar->maximum() <= 0) {
+    state.SkipWithError("the content does not scroll: its layout never settled");
+    return;
+  }
   QImage frame(shown.window.size(), QImage::Format_ARGB32_Premultiplied);
   QElapsedTimer clock;
   double worst = 0;
+  qint64 nanos = 0;
   int direction = 1;
+  int stuck = 0;
   for (auto _ : state) {
-    const int next = bar->value() + direction * 48;
+    const int before = bar->value();
+    const int next = before + direction * 48;
     if (next >= bar->maximum() || next <= 0) direction = -direction;
-    bar->setValue(std::clamp(next, 0, bar->maximum()));
+    // The scroll itself counts: sections coming into view are built in it.
     clock.start();
-    renderMenu(shown.window, frame);
-    worst = std::max(worst, double(clock.nsecsElapsed()) / 1e6);
+    bar->setValue(std::clamp(next, 0, bar->maximum()));
+    finishFrame(shown.window, frame);
+    const qint64 spent = clock.nsecsElapsed();
+    if (bar->value() == before) ++stuck;
+    nanos += spent;
+    worst = std::max(worst, double(spent) / 1e6);
+    benchmark::DoNotOptimize(frame.constBits());
   }
+  if (stuck > 0) state.SkipWithError("a frame did not move the view");
+  state.counters["ms_per_frame"] = double(nanos) / 1e6 / double(state.iterations());
   state.counters["worst_frame_ms"] = worst;
   state.counters["peak_MB"] = menuPeakMegabytes();
 }
@@ -156,28 +201,37 @@ void BM_MenuSearchKeystroke(benchmark::State &state) {
   client->scope.read<MenuCategoriesNotifier>().setData(menuCategories());
   ShownMenu shown(*client);
   client->scope.read<BranchProductsFamily>().products(kMenuBranch)->setData(menuProducts());
-  QApplication::processEvents();
+  settleMenu(*shown.menu->page()->scrollArea());
   QLineEdit *input = shown.menu->searchField()->input();
   QImage frame(shown.window.size(), QImage::Format_ARGB32_Premultiplied);
   QElapsedTimer clock;
   double worst = 0;
+  qint64 nanos = 0;
   int typed = 0;
+  // "1", "12", "1", "": from the whole menu to a narrow match and back, the widest changes.
+  const QString keys = QStringLiteral("12\b\b");
   for (auto _ : state) {
-    const bool erase = ++typed % 4 == 0;
-    const int key = erase ? Qt::Key_Backspace : Qt::Key_1;
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, erase ? QString() : QStringLiteral("1"));
+    const QChar typedKey = keys.at(typed++ % keys.size());
+    const bool erase = typedKey == QLatin1Char('\b');
+    const int key = erase ? int(Qt::Key_Backspace) : Qt::Key_0 + typedKey.digitValue();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, erase ? QString() : QString(typedKey));
+    const QString before = input->text();
     clock.start();
     QApplication::sendEvent(input, &press);
-    QApplication::sendPostedEvents();
-    renderMenu(shown.window, frame);
-    worst = std::max(worst, double(clock.nsecsElapsed()) / 1e6);
+    finishFrame(shown.window, frame);
+    const qint64 spent = clock.nsecsElapsed();
+    if (input->text() == before) state.SkipWithError("a key did not change the search");
+    nanos += spent;
+    worst = std::max(worst, double(spent) / 1e6);
+    benchmark::DoNotOptimize(frame.constBits());
   }
+  state.counters["ms_per_keystroke"] = double(nanos) / 1e6 / double(state.iterations());
   state.counters["worst_keystroke_ms"] = worst;
 }
 
 BENCHMARK(BM_MenuFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MenuScroll)->Unit(benchmark::kMillisecond)->Iterations(120);
-BENCHMARK(BM_MenuSearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(12);
+BENCHMARK(BM_MenuSearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(16);
 
 }  // namespace
 

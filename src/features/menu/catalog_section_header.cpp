@@ -4,6 +4,7 @@
 #include "design/glass_icon_button.h"
 #include "design/page_side_insets.h"
 #include "features/menu/catalog_picture.h"
+#include "features/menu/wrapped_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,9 +33,7 @@ CatalogSectionHeader::CatalogSectionHeader(const CatalogSection &section, Produc
   const QString title = !section.icon.isEmpty() && !section.imageUrl
                             ? section.icon + QStringLiteral("  ") + section.title
                             : section.title;
-  m_title = new QLabel(title);
-  m_title->setTextFormat(Qt::PlainText);
-  m_title->setWordWrap(true);
+  m_title = new WrappedLabel(title);
   m_title->setAccessibleName(section.title);
   row->addWidget(m_title, 1);
   if (section.onEdit) {

@@ -14,76 +14,75 @@ namespace {
 constexpr int kSectionBodyBottom = 16;
 constexpr int kLazyBodyMargin = 400;  // built this far ahead of the visible part
 
-// A section's body inset like the page, with room below it. A lazy one holds its estimated
-// height and builds the body when that place nears the scroll view's visible part, so a long
-// catalogue costs only what is shown.
-class SectionBodyBox : public QWidget {
- public:
-  SectionBodyBox(std::function<QWidget *()> build, int lazyHeight) : m_build(std::move(build)) {
-    m_layout = new QVBoxLayout(this);
-    m_layout->setContentsMargins(0, 0, 0, kSectionBodyBottom);
-    m_layout->setSpacing(0);
-    keepPageSideInsets(this, m_layout);
-    if (lazyHeight > 0 && m_build) {
-      setFixedHeight(lazyHeight + kSectionBodyBottom);
-    } else {
-      buildBody();
-    }
-  }
-
- protected:
-  bool event(QEvent *event) override {
-    switch (event->type()) {
-      case QEvent::Move:
-      case QEvent::Resize:
-        watchScroll();
-        if (isVisible()) buildWhenNear();
-        break;
-      case QEvent::Show:
-        // The place is known only once the page's layout has run.
-        watchScroll();
-        QMetaObject::invokeMethod(
-            this, [this] { buildWhenNear(); }, Qt::QueuedConnection);
-        break;
-      default:
-        break;
-    }
-    return QWidget::event(event);
-  }
-
- private:
-  void buildBody() {
-    if (!m_build) return;
-    std::function<QWidget *()> build = std::move(m_build);
-    m_build = nullptr;
-    setMinimumHeight(0);
-    setMaximumHeight(QWIDGETSIZE_MAX);
-    if (QWidget *body = build()) m_layout->addWidget(body);
-    m_layout->activate();
-  }
-  void watchScroll() {
-    if (!m_build || m_scroll) return;
-    for (QWidget *w = parentWidget(); w; w = w->parentWidget())
-      if (auto *scroll = qobject_cast<QScrollArea *>(w)) {
-        m_scroll = scroll;
-        connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
-                [this] { buildWhenNear(); });
-        return;
-      }
-  }
-  void buildWhenNear() {
-    if (!m_build || !isVisible()) return;
-    QWidget *viewport = m_scroll ? m_scroll->viewport() : window();
-    const QRect shown = viewport->rect().adjusted(0, -kLazyBodyMargin, 0, kLazyBodyMargin);
-    const QRect mine(mapTo(viewport, QPoint(0, 0)), size());
-    if (shown.intersects(mine)) buildBody();
-  }
-
-  std::function<QWidget *()> m_build;
-  QVBoxLayout *m_layout;
-  QPointer<QScrollArea> m_scroll;
-};
 }  // namespace
+
+CatalogSectionBody::CatalogSectionBody(std::function<QWidget *()> build, int lazyHeight)
+    : m_build(std::move(build)) {
+  m_layout = new QVBoxLayout(this);
+  m_layout->setContentsMargins(0, 0, 0, kSectionBodyBottom);
+  m_layout->setSpacing(0);
+  keepPageSideInsets(this, m_layout);
+  if (lazyHeight > 0 && m_build)
+    setFixedHeight(lazyHeight + kSectionBodyBottom);
+  else
+    buildBody();
+}
+
+void CatalogSectionBody::setLazyHeight(int lazyHeight) {
+  if (isBuilt()) return;
+  if (lazyHeight > 0)
+    setFixedHeight(lazyHeight + kSectionBodyBottom);
+  else
+    buildBody();
+}
+
+bool CatalogSectionBody::event(QEvent *event) {
+  switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+      watchScroll();
+      if (isVisible()) buildWhenNear();
+      break;
+    case QEvent::Show:
+      // The place is known only once the page's layout has run.
+      watchScroll();
+      QMetaObject::invokeMethod(
+          this, [this] { buildWhenNear(); }, Qt::QueuedConnection);
+      break;
+    default:
+      break;
+  }
+  return QWidget::event(event);
+}
+
+void CatalogSectionBody::buildBody() {
+  if (!m_build) return;
+  std::function<QWidget *()> build = std::move(m_build);
+  m_build = nullptr;
+  setMinimumHeight(0);
+  setMaximumHeight(QWIDGETSIZE_MAX);
+  if (QWidget *body = build()) m_layout->addWidget(body);
+  m_layout->activate();
+}
+
+void CatalogSectionBody::watchScroll() {
+  if (!m_build || m_scroll) return;
+  for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+    if (auto *scroll = qobject_cast<QScrollArea *>(w)) {
+      m_scroll = scroll;
+      connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
+              [this] { buildWhenNear(); });
+      return;
+    }
+}
+
+void CatalogSectionBody::buildWhenNear() {
+  if (!m_build || !isVisible()) return;
+  QWidget *viewport = m_scroll ? m_scroll->viewport() : window();
+  const QRect shown = viewport->rect().adjusted(0, -kLazyBodyMargin, 0, kLazyBodyMargin);
+  const QRect mine(mapTo(viewport, QPoint(0, 0)), size());
+  if (shown.intersects(mine)) buildBody();
+}
 
 SectionKey sectionKeyFor(SectionKeys &keys, const QString &id) {
   SectionKey &key = keys[id];
@@ -115,7 +114,7 @@ QList<QWidget *> buildCatalogSections(const std::function<SectionKey(const QStri
   for (const CatalogSection &section : sections) {
     auto *header = new CatalogSectionHeader(section, images);
     if (const SectionKey key = sectionKey(section.id)) key->header = header;
-    parts << header << new SectionBodyBox(section.body, section.lazyHeight);
+    parts << header << new CatalogSectionBody(section.body, section.lazyHeight);
   }
   return parts;
 }

@@ -11,6 +11,8 @@
 #include <optional>
 
 class ProductImageCache;
+class QScrollArea;
+class QVBoxLayout;
 
 // One category block of a catalogue page: a header (picture or emoji, name, edit button)
 // over a body the page builds.
@@ -24,6 +26,30 @@ struct CatalogSection {
   std::function<QWidget *()> body;
   // Above 0: the body is built only once its place (this high until then) comes into view.
   int lazyHeight = 0;
+};
+
+// A section's body inset like the page, with room below it. A lazy one holds its estimated
+// height and builds the body when that place nears the scroll view's visible part, so a long
+// catalogue costs only what is shown.
+class CatalogSectionBody : public QWidget {
+ public:
+  CatalogSectionBody(std::function<QWidget *()> build, int lazyHeight);
+
+  bool isBuilt() const { return !m_build; }
+  // A new estimate for a body not built yet (a filter changed what it will hold).
+  void setLazyHeight(int lazyHeight);
+
+ protected:
+  bool event(QEvent *event) override;
+
+ private:
+  void buildBody();
+  void watchScroll();
+  void buildWhenNear();
+
+  std::function<QWidget *()> m_build;
+  QVBoxLayout *m_layout;
+  QPointer<QScrollArea> m_scroll;
 };
 
 // The stable handle by which the section bar finds a block: the header that bears it.

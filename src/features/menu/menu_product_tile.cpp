@@ -10,6 +10,7 @@
 #include "design/toggle_switch.h"
 #include "features/menu/branch_price_tag.h"
 #include "features/menu/catalog_picture.h"
+#include "features/menu/wrapped_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,8 +63,10 @@ MenuProductTile::MenuProductTile(const Product &product, bool branchActions, con
   m_name = productTileLabel(product.name());
   column->addWidget(m_name);
   if (!m_description.isEmpty()) {
-    m_descriptionLabel = productTileLabel(m_description);
-    m_descriptionLabel->setWordWrap(true);
+    m_descriptionLabel = new WrappedLabel(m_description);
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    m_descriptionLabel->setSizePolicy(policy);
     // Cut to its own width: the row's resize comes before the label has its new size.
     m_descriptionLabel->installEventFilter(this);
     column->addWidget(m_descriptionLabel);
@@ -117,7 +120,8 @@ bool MenuProductTile::eventFilter(QObject *watched, QEvent *event) {
 void MenuProductTile::elideDescription() {
   if (!m_descriptionLabel) return;
   const int width = m_descriptionLabel->width();
-  if (width <= 0) return;
+  if (width <= 0 || width == m_elidedWidth) return;
+  m_elidedWidth = width;
   const QFontMetrics metrics(m_descriptionLabel->font());
   const QString shown = metrics.elidedText(m_description, Qt::ElideRight, 2 * width - width / 6);
   if (m_descriptionLabel->text() != shown) m_descriptionLabel->setText(shown);
@@ -134,6 +138,7 @@ void MenuProductTile::kitChanged() {
   paint(m_name, TextRole::titleMedium, glass().text);
   paint(m_descriptionLabel, TextRole::bodySmall, glass().textSecondary);
   paint(m_allergens, TextRole::bodySmall, glass().textSecondary);
+  m_elidedWidth = -1;  // the font may have changed
   if (m_hidden) m_hidden->setColour(glass().textSecondary);
   elideDescription();
   update();

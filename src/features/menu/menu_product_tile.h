@@ -42,6 +42,7 @@ class MenuProductTile : public Pressable {
 
   Product m_product;
   QString m_description;
+  int m_elidedWidth = -1;  // the width the shown description was cut for
   CatalogPicture *m_picture = nullptr;
   QLabel *m_name;
   QLabel *m_descriptionLabel = nullptr;

@@ -29,6 +29,7 @@
 #include "features/order/product_image_cache.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -75,6 +76,18 @@ QString reorderConflictText(const Translations &tr) {
   return tr.text(TextKey(u"menu.reorder_conflict"));
 }
 
+// Hidden by the search, not merely not shown yet.
+bool filteredOut(const QWidget *widget) {
+  return widget->testAttribute(Qt::WA_WState_ExplicitShowHide) &&
+         widget->testAttribute(Qt::WA_WState_Hidden);
+}
+
+// Only a change touches the widget: showing one that is on its way anyway would show it
+// before its layout has placed it.
+void showUnlessFiltered(QWidget *widget, bool shown) {
+  if (widget && filteredOut(widget) == shown) widget->setVisible(shown);
+}
+
 bool isInvalidOrder(const AppError &error) {
   const ApiError *api = error.as<ApiError>();
   return api && api->code == QLatin1String("invalid_order");
@@ -106,7 +119,10 @@ MenuScreen::MenuScreen(StateScope &scope, QWidget *parent)
   m_search = new SearchField(tr.text(TextKey(u"menu.search")), tr.text(TextKey(u"common.clear")));
   connect(m_search, &GlassTextField::changed, this, [this](const QString &text) {
     m_searchText = text;
-    rebuild();
+    if (m_sections.isEmpty())
+      rebuild();
+    else
+      applySearch();
   });
 
   auto *body = new QWidget;
@@ -275,8 +291,9 @@ void MenuScreen::clearBody() {
       widget->deleteLater();
     }
   m_bodyWidgets.clear();
+  m_sections.clear();
+  m_noMatch = nullptr;
   m_tiles.clear();
-  m_tileOrder.clear();
   m_sectionIds.clear();
   m_bodyState = nullptr;
   m_sectionBar = nullptr;
@@ -312,9 +329,6 @@ void MenuScreen::rebuild() {
   }
   if (!all.isEmpty()) {
     buildSections();
-    if (m_sectionIds.isEmpty())
-      showBodyState(new EmptyState(QStringLiteral("search_off_rounded"),
-                                   m_translations.text(TextKey(u"menu.search_empty"))));
     return;
   }
   if (!state.hasValue()) {
@@ -329,16 +343,15 @@ void MenuScreen::rebuild() {
 }
 
 void MenuScreen::buildSections() {
-  const QString q = query();
-  QList<Product> matching;
-  for (const Product &product : products().value_or(QList<Product>()))
-    if (q.isEmpty() || product.name().toLower().contains(q)) matching << product;
   QHash<QString, QList<Product>> byCategory;
-  for (const Product &product : matching) byCategory[product.categoryId()] << product;
+  for (const Product &product : products().value_or(QList<Product>()))
+    byCategory[product.categoryId()] << product;
   QList<CatalogSection> sections;
   for (const Category &category : categories()) {
-    const QList<Product> rows = byCategory.value(category.id());
-    if (!q.isEmpty() && rows.isEmpty()) continue;
+    BuiltSection built;
+    built.id = category.id();
+    built.rows = byCategory.value(category.id());
+    for (const Product &product : built.rows) built.names << product.name().toLower();
     CatalogSection section;
     section.id = category.id();
     section.title = category.isActive() ? category.name()
@@ -348,19 +361,81 @@ void MenuScreen::buildSections() {
     section.imageUrl = category.imageUrl();
     section.onEdit = [this, id = category.id()] { emit categoryEditorRequested(id); };
     section.editTooltip = m_translations.text(TextKey(u"menu.edit_category"));
-    section.body = [this, category, rows] { return categoryBody(category, rows); };
-    section.lazyHeight = estimatedBodyHeight(rows);
+    section.body = [this, category, rows = built.rows] { return categoryBody(category, rows); };
+    section.lazyHeight = estimatedBodyHeight(built.rows);
+    built.chip =
+        SectionEntry{std::nullopt, section.id, catalogChipLabel(section.icon, section.title)};
     sections << section;
-    m_sectionIds << category.id();
+    m_sections << built;
   }
-  if (sections.isEmpty()) return;
   const QList<QWidget *> parts = buildCatalogSections(
       [this](const QString &id) { return sectionKeyFor(m_sectionKeys, id); }, sections,
       [this](const QString &id) { m_currentCategoryId = id; }, &m_images);
   m_sectionBar = qobject_cast<StickySectionBar *>(parts.front());
+  for (qsizetype i = 0; i < m_sections.size(); ++i) {
+    m_sections[i].header = parts[1 + 2 * i];
+    m_sections[i].body = static_cast<CatalogSectionBody *>(parts[2 + 2 * i]);
+  }
   for (QWidget *part : parts) {
     m_bodyLayout->addWidget(part);
     m_bodyWidgets << part;
+  }
+  applySearch();
+}
+
+void MenuScreen::applySearch() {
+  const QString q = query();
+  // Each show or hide would lay the page out again at once: the layouts wait for the batch.
+  QList<QPointer<QLayout>> paused{m_bodyLayout};
+  for (const BuiltSection &section : std::as_const(m_sections))
+    if (section.body && section.body->isBuilt())
+      for (const Product &product : section.rows)
+        if (MenuProductTile *tile = m_tiles.value(product.id());
+            tile && tile->parentWidget() && tile->parentWidget()->layout()) {
+          paused << tile->parentWidget()->layout();
+          break;
+        }
+  for (QLayout *layout : paused) layout->setEnabled(false);
+  QList<SectionEntry> chips;
+  m_sectionIds.clear();
+  for (const BuiltSection &section : std::as_const(m_sections)) {
+    QList<Product> matching;
+    for (qsizetype i = 0; i < section.rows.size(); ++i) {
+      const bool match = q.isEmpty() || section.names[i].contains(q);
+      if (match) matching << section.rows[i];
+      showUnlessFiltered(m_tiles.value(section.rows[i].id()), match);
+    }
+    const bool shown = q.isEmpty() || !matching.isEmpty();
+    showUnlessFiltered(section.header, shown);
+    if (section.body) {
+      if (shown && !section.body->isBuilt())
+        section.body->setLazyHeight(estimatedBodyHeight(matching));
+      showUnlessFiltered(section.body, shown);
+    }
+    if (!shown) continue;
+    chips << section.chip;
+    m_sectionIds << section.id;
+  }
+  for (QLayout *layout : paused)
+    if (layout) {
+      layout->setEnabled(true);
+      layout->update();
+    }
+  if (m_sectionBar) {
+    m_sectionBar->bar()->setSections(chips);
+    showUnlessFiltered(m_sectionBar, !chips.isEmpty());
+    showUnlessFiltered(m_sectionBar->bar(), !chips.isEmpty());
+  }
+  if (chips.isEmpty() && !m_noMatch) {
+    showBodyState(new EmptyState(QStringLiteral("search_off_rounded"),
+                                 m_translations.text(TextKey(u"menu.search_empty"))));
+    m_noMatch = m_bodyWidgets.back();
+  } else if (!chips.isEmpty() && m_noMatch) {
+    m_bodyWidgets.removeAll(m_noMatch);
+    m_noMatch->hide();
+    m_noMatch->deleteLater();
+    m_noMatch = nullptr;
+    m_bodyState = nullptr;
   }
 }
 
@@ -403,8 +478,10 @@ QWidget *MenuScreen::categoryBody(const Category &category, const QList<Product>
     return body;
   }
   const bool branchActions = m_branchId.has_value();
+  const QString q = query();
   for (const Product &product : rows) {
     auto *tile = new MenuProductTile(product, branchActions, m_translations, &m_images);
+    if (!q.isEmpty() && !product.name().toLower().contains(q)) tile->hide();
     connect(tile, &Pressable::tapped, this, [this, id = product.id(), cat = category.id()] {
       emit productEditorRequested(id, cat);
     });
@@ -417,7 +494,6 @@ QWidget *MenuScreen::categoryBody(const Category &category, const QList<Product>
       });
     }
     m_tiles.insert(product.id(), tile);
-    m_tileOrder << product.id();
     column->addWidget(tile);
   }
   return body;
@@ -444,14 +520,17 @@ QWidget *MenuScreen::sectionHeader(const QString &categoryId) const {
   return key ? key->header.data() : nullptr;
 }
 
+// The rows the search shows.
 MenuProductTile *MenuScreen::tileFor(const QString &productId) const {
-  return m_tiles.value(productId).data();
+  MenuProductTile *tile = m_tiles.value(productId).data();
+  return tile && !filteredOut(tile) ? tile : nullptr;
 }
 
 QList<MenuProductTile *> MenuScreen::tiles() const {
   QList<MenuProductTile *> out;
-  for (const QString &id : m_tileOrder)
-    if (MenuProductTile *tile = m_tiles.value(id)) out << tile;
+  for (const BuiltSection &section : m_sections)  // in the page's order, not the build's
+    for (const Product &product : section.rows)
+      if (MenuProductTile *tile = tileFor(product.id())) out << tile;
   return out;
 }
 

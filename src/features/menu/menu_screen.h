@@ -87,6 +87,9 @@ class MenuScreen : public KitWidget {
   void syncActions();
   void showBodyState(QWidget *state);
   void buildSections();
+  // Shows the sections and rows that match the search, hides the rest: a keystroke rebuilds
+  // nothing.
+  void applySearch();
   void buildReorderPanel();
   QWidget *categoryBody(const Category &category, const QList<Product> &rows);
   int estimatedBodyHeight(const QList<Product> &rows) const;
@@ -120,7 +123,17 @@ class MenuScreen : public KitWidget {
   QPointer<QWidget> m_bodyState;
   QPointer<StickySectionBar> m_sectionBar;
   QPointer<CategoryReorderPanel> m_reorderPanel;
+  // A category's section as built, with all its products; the search hides what misses.
+  struct BuiltSection {
+    QString id;
+    SectionEntry chip;
+    QPointer<QWidget> header;
+    QPointer<CatalogSectionBody> body;
+    QList<Product> rows;
+    QStringList names;  // lower-cased, as the search compares them
+  };
+  QList<BuiltSection> m_sections;
+  QPointer<QWidget> m_noMatch;
   QHash<QString, QPointer<MenuProductTile>> m_tiles;
-  QStringList m_tileOrder;
   QStringList m_sectionIds;
 };

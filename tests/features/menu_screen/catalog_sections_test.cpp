@@ -5,6 +5,7 @@
 #include "features/menu/catalog_picture.h"
 #include "features/menu/catalog_section_header.h"
 #include "features/menu/menu_reorder.h"
+#include "features/menu/wrapped_label.h"
 #include "printers.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,27 @@ TEST(MenuReorder, SavedOrderRanksRowsAndPutsUnlistedOnesLast) {
   const QList<ReorderItem> three = {row("1"), row("2"), row("3")};
   EXPECT_EQ(movedIds(three, 0, 2), (QStringList{"2", "3", "1"}));
   EXPECT_EQ(movedIds(three, 2, 0), (QStringList{"3", "1", "2"}));
+}
+
+// The kept heights and layout follow the text and the font, never an earlier one.
+TEST(WrappedLabel, MeasuresAgainWhenTextOrFontChange) {
+  const QString longText =
+      QStringLiteral("Slow-cooked with herbs, served warm with bread and salad");
+  WrappedLabel label(longText);
+  QFont font = label.font();
+  font.setPixelSize(14);
+  label.setFont(font);
+  const int oneLine = QFontMetrics(font).height();
+  const int wrapped = label.heightForWidth(120);
+  EXPECT_GT(wrapped, 2 * oneLine);
+  EXPECT_EQ(label.heightForWidth(120), wrapped);
+  label.setText(QStringLiteral("Warm"));
+  EXPECT_LT(label.heightForWidth(120), 2 * oneLine);
+  label.setText(longText);
+  EXPECT_EQ(label.heightForWidth(120), wrapped);
+  font.setPixelSize(28);
+  label.setFont(font);
+  EXPECT_GT(label.heightForWidth(120), wrapped);
 }
 
 }  // namespace

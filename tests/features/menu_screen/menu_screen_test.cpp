@@ -101,6 +101,37 @@ TEST_F(MenuScreenTest, SearchTrimsIgnoresCaseAndSaysWhenNothingMatches) {
   EXPECT_TRUE(waitUntil([&] { return menu->sectionIds().size() > withMatch.size(); }));
 }
 
+// A keystroke hides what misses and shows it again: the built rows and headers stay the same
+// widgets, so a search costs no rebuild.
+TEST_F(MenuScreenTest, SearchKeepsTheBuiltRowsAndShowsThemAgainWhenCleared) {
+  waitForMenu();
+  MenuProductTile *latte = shownTile(QStringLiteral("p-latte"));
+  ASSERT_NE(latte, nullptr);
+  const QList<MenuProductTile *> before = menu->tiles();
+  const QStringList allSections = menu->sectionIds();
+  QWidget *header = menu->sectionHeader(allSections.back());
+  ASSERT_NE(header, nullptr);
+  search(QStringLiteral("latte"));
+  EXPECT_EQ(menu->tileFor(QStringLiteral("p-latte")), latte);
+  for (MenuProductTile *tile : before) {
+    if (!tile->product().name().contains(QStringLiteral("latte"), Qt::CaseInsensitive)) {
+      EXPECT_FALSE(tile->isVisible()) << tile->product().id().toStdString();
+    }
+  }
+  ASSERT_LT(menu->sectionIds().size(), allSections.size());
+  for (const QString &id : allSections)  // a section that goes takes its chip with it
+    EXPECT_EQ(menu->sectionBar()->bar()->chip(id) != nullptr, menu->sectionIds().contains(id));
+  search(QStringLiteral("no such dish"));
+  ASSERT_NE(qobject_cast<EmptyState *>(menu->bodyState()), nullptr);
+  click(menu->searchField()->clearButton());
+  EXPECT_EQ(menu->bodyState(), nullptr);
+  EXPECT_EQ(menu->sectionIds(), allSections);
+  EXPECT_EQ(menu->sectionHeader(allSections.back()), header);  // the same header, shown again
+  EXPECT_TRUE(waitUntil([&] { return header->isVisible(); }));
+  EXPECT_EQ(menu->tiles(), before);
+  for (MenuProductTile *tile : before) EXPECT_TRUE(tile->isVisible());
+}
+
 TEST_F(MenuScreenTest, AvailabilitySwitchWaitsForTheReloadedList) {
   waitForMenu();
   MenuProductTile *latte = shownTile(QStringLiteral("p-latte"));

@@ -1,0 +1,88 @@
+#include "features/menu/wrapped_label.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QTextLine>
+
+namespace {
+constexpr qsizetype kKeptHeights = 8;  // a resize drag asks many widths; keep the recent ones
+}
+
+WrappedLabel::WrappedLabel(const QString &text, QWidget *parent) : QLabel(text, parent) {
+  setTextFormat(Qt::PlainText);
+  setWordWrap(true);
+}
+
+void WrappedLabel::forget() const {
+  m_measured = text();
+  m_heights.clear();
+  m_layout.reset();
+  m_layoutWidth = -1;
+}
+
+void WrappedLabel::forgetIfTextChanged() const {
+  if (text() != m_measured) forget();
+}
+
+int WrappedLabel::heightForWidth(int width) const {
+  forgetIfTextChanged();
+  if (const auto kept = m_heights.constFind(width); kept != m_heights.constEnd()) return *kept;
+  if (m_heights.size() >= kKeptHeights) m_heights.clear();
+  const int height = QLabel::heightForWidth(width);
+  m_heights.insert(width, height);
+  return height;
+}
+
+const QTextLayout &WrappedLabel::layoutFor(int width) const {
+  forgetIfTextChanged();
+  if (m_layout && m_layoutWidth == width) return *m_layout;
+  m_layout = std::make_unique<QTextLayout>(text(), font());
+  // Placed by the text's own reading order, as Qt's label places plain text.
+  const Qt::LayoutDirection direction = text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+  QTextOption option(QStyle::visualAlignment(direction, alignment()) & Qt::AlignHorizontal_Mask);
+  option.setWrapMode(QTextOption::WordWrap);
+  option.setTextDirection(direction);
+  m_layout->setTextOption(option);
+  m_layout->setCacheEnabled(true);
+  double y = 0;
+  m_layout->beginLayout();
+  for (QTextLine line = m_layout->createLine(); line.isValid(); line = m_layout->createLine()) {
+    line.setLineWidth(width);
+    line.setPosition(QPointF(0, y));
+    y += line.height();
+  }
+  m_layout->endLayout();
+  m_layoutWidth = width;
+  m_layoutHeight = y;
+  return *m_layout;
+}
+
+void WrappedLabel::paintEvent(QPaintEvent *) {
+  if (text().isEmpty()) return;
+  const QRect area = contentsRect();
+  const QTextLayout &layout = layoutFor(area.width());
+  double top = area.top();
+  if (alignment() & Qt::AlignVCenter)
+    top += (area.height() - m_layoutHeight) / 2;
+  else if (alignment() & Qt::AlignBottom)
+    top += area.height() - m_layoutHeight;
+  QPainter painter(this);
+  painter.setPen(
+      palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+  painter.setClipRect(area);
+  layout.draw(&painter, QPointF(area.left(), top));
+}
+
+void WrappedLabel::changeEvent(QEvent *event) {
+  switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::LayoutDirectionChange:
+      forget();
+      break;
+    default:
+      break;
+  }
+  QLabel::changeEvent(event);
+}
