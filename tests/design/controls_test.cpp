@@ -64,6 +64,34 @@ TEST(SegmentedControl, TapReportsTheSegmentAlsoWithoutAKnownSelection) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return control.grab().toImage() != img; }, 1000));
 }
 
+// Right to left the first option reads first at the right, with the thumb under it; the
+// order follows a change of direction.
+TEST(SegmentedControl, MirrorsItsSegmentsAndThumbRightToLeft) {
+  ControlsWindow w;
+  SegmentedControl control({{QStringLiteral("a"), QStringLiteral("One")},
+                            {QStringLiteral("b"), QStringLiteral("Two")},
+                            {QStringLiteral("c"), QStringLiteral("Three")}},
+                           QStringLiteral("a"), &w.window);
+  control.setGeometry(0, 0, 300, 54);
+  w.window.setLayoutDirection(Qt::RightToLeft);
+  w.show();
+  const QList<Pressable *> cells = control.findChildren<Pressable *>();
+  ASSERT_EQ(cells.size(), 3);
+  // Above the label, inside the pill: the thumb is opaque white in light, the glass is not.
+  const auto thumbAt = [&](const Pressable *cell) {
+    const QImage image = control.grab().toImage();
+    return image.pixelColor(cell->geometry().center().x(), cell->y() + 6) == QColor(Qt::white);
+  };
+  EXPECT_GT(cells[0]->x(), cells[2]->x());
+  EXPECT_TRUE(thumbAt(cells[0]));
+  EXPECT_FALSE(thumbAt(cells[2]));
+
+  w.window.setLayoutDirection(Qt::LeftToRight);
+  QCoreApplication::processEvents();
+  EXPECT_LT(cells[0]->x(), cells[2]->x());
+  EXPECT_TRUE(thumbAt(cells[0]));
+}
+
 TEST(PillBadge, LabelIsPushedToReadOnItsTintWhileTheDotKeepsTheColour) {
   ControlsWindow w;
   const QColor yellow = QColor::fromRgba(0xFFF5D90A);
