@@ -21,6 +21,15 @@ KitContext::KitContext(QObject *parent)
 
 KitContext::~KitContext() {
   if (auto *host = qobject_cast<QWidget *>(parent())) host->setProperty(kHostProperty, QVariant());
+  for (const QPointer<QWidget> &widget : m_sharedWith)
+    if (widget && widget->property(kHostProperty).value<QObject *>() == this)
+      widget->setProperty(kHostProperty, QVariant());
+}
+
+void KitContext::shareWith(QWidget *widget) {
+  if (!widget || widget->property(kHostProperty).isValid()) return;  // it has its own
+  widget->setProperty(kHostProperty, QVariant::fromValue(static_cast<QObject *>(this)));
+  m_sharedWith.append(widget);
 }
 
 KitContext &KitContext::of(const QWidget *widget) {

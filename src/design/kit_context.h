@@ -8,7 +8,9 @@
 #include "design/money_formatter.h"
 #include "design/shadow_cache.h"
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 
 class QWidget;
 
@@ -26,6 +28,9 @@ class KitContext : public QObject {
   // The context of the nearest ancestor (or `widget` itself) that has one; outside any, a
   // default owned by the application (light theme, full glass, "tr" and "TRY").
   static KitContext &of(const QWidget *widget);
+  // Widgets below `widget` read this context too: the window around the frame that owns it,
+  // so the sheets, dialogs and toasts laid over the window look like the pages under them.
+  void shareWith(QWidget *widget);
 
   const AppTheme &theme() const { return m_theme; }
   const GlassPalette &palette() const { return m_theme.palette; }
@@ -64,6 +69,7 @@ class KitContext : public QObject {
   MoneyFormatter m_money;
   GlassIcons m_icons;
   ShadowCache m_shadows;
+  QList<QPointer<QWidget>> m_sharedWith;
 };
 
 // The glass level in force for `widget`: solid whenever the platform asks for high contrast.
