@@ -90,6 +90,13 @@ QSize GlassButton::minimumSizeHint() const {
   return QSize(std::min(hint.width(), hint.height() * 2), hint.height());
 }
 
+QColor GlassButton::focusRingColour() const {
+  // On a filled button the ring takes the content's colour, which reads on the fill.
+  if (m_variant == GlassButtonVariant::primary || m_variant == GlassButtonVariant::danger)
+    return contentColour();
+  return Pressable::focusRingColour();
+}
+
 QRectF GlassButton::pressArea() const {
   return QRectF(rect()) - glowRoom();
 }

@@ -53,6 +53,10 @@ int GlassChip::trailingWidth(const QFont &font) const {
   return textWidth(font, u' ' + m_trailing);
 }
 
+QColor GlassChip::focusRingColour() const {
+  return m_selected ? glass().onAccent : Pressable::focusRingColour();
+}
+
 GlassChip::Look GlassChip::look() const {
   if (m_selected) return Look::selected;
   return insideGlassBar(this) ? Look::inBar : Look::glass;

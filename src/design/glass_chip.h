@@ -23,6 +23,7 @@ class GlassChip : public Pressable {
 
  protected:
   void paintContent(QPainter &painter, const QRectF &area) override;
+  QColor focusRingColour() const override;
 
  private:
   enum class Look { selected, inBar, glass };
