@@ -29,8 +29,8 @@
 #include "features/order/order_screen.h"
 #include "features/profile/profile_screen.h"
 #include "features/receivables/receivables_screen.h"
-#include "features/tables_admin/tables_admin_screen.h"
 #include "features/reports/reports_screen.h"
+#include "features/tables_admin/tables_admin_screen.h"
 #include "shell/home_shell_page.h"
 
 #include <QEvent>
@@ -80,6 +80,7 @@ AppRoot::AppRoot(StateScope &scope, OptionPicker &picker, QWidget *parent)
                     pages);
 
   Translations &translations = scope.read<Translations>();
+  m_frame->kit().setTranslations(&translations);
   followLayoutDirection(translations, this);
   connect(&translations, &Translations::changed, this, [this] { applyMoney(); });
 

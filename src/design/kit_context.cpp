@@ -1,5 +1,7 @@
 #include "design/kit_context.h"
 
+#include "core/i18n/translations.h"
+
 #include <QCoreApplication>
 #include <QWidget>
 
@@ -65,6 +67,20 @@ GlassQuality KitContext::effectiveGlassQuality() const {
 void KitContext::setAccessibility(AccessibilityFlags flags) {
   if (flags == m_flags) return;
   m_flags = flags;
+  emit changed();
+}
+
+Translations *KitContext::translations() const {
+  return m_translations.data();
+}
+
+void KitContext::setTranslations(Translations *translations) {
+  if (translations == m_translations) return;
+  disconnect(m_translationsChanged);
+  m_translations = translations;
+  if (translations)
+    m_translationsChanged =
+        connect(translations, &Translations::changed, this, &KitContext::changed);
   emit changed();
 }
 

@@ -13,6 +13,7 @@
 #include <QPointer>
 
 class QWidget;
+class Translations;
 
 // What the widgets of one client share: the theme, the glass level, the money locale and
 // currency, the platform's accessibility flags, and the caches of painted things. A top-level
@@ -48,6 +49,11 @@ class KitContext : public QObject {
   const QString &moneyCurrency() const { return m_moneyCurrency; }
   void setMoney(const QString &localeTag, const QString &currency);
 
+  // The texts the kit's own controls read ("common.close", "common.decrease"...); none in a
+  // bare window, where they read in English. Widgets follow a change of language.
+  Translations *translations() const;
+  void setTranslations(Translations *translations);
+
   AmbientImageCache &ambientCache() { return m_ambient; }
   MoneyFormatter &moneyFormatter() { return m_money; }
   GlassIcons &icons() { return m_icons; }
@@ -70,6 +76,8 @@ class KitContext : public QObject {
   GlassIcons m_icons;
   ShadowCache m_shadows;
   QList<QPointer<QWidget>> m_sharedWith;
+  QPointer<Translations> m_translations;
+  QMetaObject::Connection m_translationsChanged;
 };
 
 // The glass level in force for `widget`: solid whenever the platform asks for high contrast.

@@ -1,3 +1,5 @@
+#include "core/i18n/translations.h"
+#include "core/state/state_scope.h"
 #include "design/colour_math.h"
 #include "design/glass_bar_scope.h"
 #include "design/glass_button.h"
@@ -31,6 +33,21 @@ struct ControlsWindow {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
   }
 };
+
+// The stepper's buttons are named in the client's language and follow a change of it.
+TEST(QuantityStepper, ButtonsAreNamedInTheClientsLanguage) {
+  StateScope scope;
+  Translations &t = scope.read<Translations>();
+  t.setAppLocale(QStringLiteral("de"));
+  ControlsWindow w;
+  w.kit->setTranslations(&t);
+  QuantityStepper stepper(1, 0, 3, &w.window);
+  EXPECT_EQ(stepper.minusButton()->accessibleName(), t.text(TextKey(u"common.decrease")));
+  EXPECT_EQ(stepper.plusButton()->accessibleName(), t.text(TextKey(u"common.increase")));
+  EXPECT_NE(stepper.minusButton()->accessibleName(), QStringLiteral("Decrease"));
+  t.setAppLocale(QStringLiteral("en"));
+  EXPECT_EQ(stepper.minusButton()->accessibleName(), QStringLiteral("Decrease"));
+}
 
 TEST(QuantityStepper, ButtonsWorkOnlyWhileTheValueCanMove) {
   ControlsWindow w;
