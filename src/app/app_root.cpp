@@ -136,7 +136,7 @@ QWidget *AppRoot::buildPage(AppRouter &router, AppRoute route, const RouteArgs &
     case AppRoute::BillRoute:
       if (const auto *bill = std::get_if<BillRouteArgs>(&args))
         return new BillScreen(m_scope, *bill);
-      return new PlaceholderPage(routeName(route));
+      return new PlaceholderPage(routeName(route), &m_scope.read<Translations>());
     case AppRoute::FloorRoute:
       return new FloorScreen(m_scope);
     case AppRoute::BranchesRoute:
@@ -148,9 +148,9 @@ QWidget *AppRoot::buildPage(AppRouter &router, AppRoute route, const RouteArgs &
     case AppRoute::OrderRoute:
       if (const auto *order = std::get_if<OrderRouteArgs>(&args))
         return new OrderScreen(m_scope, *order);
-      return new PlaceholderPage(routeName(route));
+      return new PlaceholderPage(routeName(route), &m_scope.read<Translations>());
     default:
-      return new PlaceholderPage(routeName(route));
+      return new PlaceholderPage(routeName(route), &m_scope.read<Translations>());
   }
 }
 
