@@ -212,7 +212,7 @@ struct CountCase {
   const char *expected;
 };
 
-// The counts of the table-service screens read in each language's own plural forms.
+// The counts of the table-service screens read in each language's own plural forms and digits.
 TEST(TableServiceCounts, ReadInTheLanguagesPluralForms) {
   const auto n = [](int count) { return TextArgs{{QStringLiteral("n"), QString::number(count)}}; };
   const CountCase cases[] = {
@@ -230,9 +230,11 @@ TEST(TableServiceCounts, ReadInTheLanguagesPluralForms) {
       {"en", u"kitchen.ticket_label", {{"table", "A1"}, {"min", "1"}}, "Table A1, 1 minute"},
       {"ar", u"order.items", n(1), "عنصر واحد"},
       {"ar", u"order.items", n(2), "عنصران"},
-      {"ar", u"order.items", n(3), "3 عناصر"},
-      {"ar", u"order.items", n(11), "11 عنصرًا"},
-      {"ar", u"order.items", n(100), "100 عنصر"},
+      {"ar", u"order.items", n(3), "٣ عناصر"},
+      {"ar", u"order.items", n(11), "١١ عنصرًا"},
+      {"ar", u"order.items", n(100), "١٠٠ عنصر"},
+      // Counts take the digits Arabic amounts and times are written in.
+      {"ar", u"bill.opened", {{"time", "x"}, {"min", "12"}}, "فُتحت x · ١٢ د"},
       {"ru", u"bill.guests", n(2), "2 гостя"},
       {"ru", u"bill.guests", n(5), "5 гостей"},
       {"ru", u"bill.guests", n(21), "21 гость"},

@@ -23,6 +23,7 @@
 #include "run_task.h"
 
 #include <QLabel>
+#include <QLocale>
 #include <QUuid>
 
 namespace {
@@ -392,6 +393,8 @@ TEST(ServiceChargeText, KeepsTheRateWithItsSign) {
   for (const char *language : {"tr", "en", "es", "ar", "pt", "ru", "fr", "de", "zh", "ja"}) {
     t.setAppLocale(QString::fromLatin1(language));
     const QString shown = t.text(TextKey(u"bill.service_charge"), {{QStringLiteral("pct"), "10"}});
+    // The rate as the language writes its figures.
+    const QString rate = QLocale(QString::fromLatin1(language)).toString(10);
     auto *label = bill_blocks::text(shown, TextRole::bodyMedium);
     QWidget window;
     label->setParent(&window);
@@ -402,7 +405,7 @@ TEST(ServiceChargeText, KeepsTheRateWithItsSign) {
       double rateLine = -1;
       double signLine = -2;
       for (const screen_check::PaintedText &run : screen_check::paintedTexts(label)) {
-        if (run.text.contains(QStringLiteral("10"))) rateLine = run.rect.top();
+        if (run.text.contains(rate)) rateLine = run.rect.top();
         if (run.text.contains(u'%')) signLine = run.rect.top();
       }
       EXPECT_EQ(rateLine, signLine) << language << " at " << width << ": " << shown.toStdString();
