@@ -88,6 +88,7 @@ AppRoot::AppRoot(StateScope &scope, OptionPicker &picker, QWidget *parent)
                     pages);
 
   Translations &translations = scope.read<Translations>();
+  m_frame->kit().setTranslations(&translations);
   followLayoutDirection(translations, this);
   connect(&translations, &Translations::changed, this, [this] { applyMoney(); });
 
@@ -156,7 +157,7 @@ QWidget *AppRoot::buildPage(AppRouter &router, AppRoute route, const RouteArgs &
     case AppRoute::BillRoute:
       if (const auto *bill = std::get_if<BillRouteArgs>(&args))
         return new BillScreen(m_scope, *bill);
-      return new PlaceholderPage(routeName(route));
+      return new PlaceholderPage(routeName(route), &m_scope.read<Translations>());
     case AppRoute::FloorRoute:
       return new FloorScreen(m_scope);
     case AppRoute::BranchesRoute:
@@ -172,9 +173,9 @@ QWidget *AppRoot::buildPage(AppRouter &router, AppRoute route, const RouteArgs &
     case AppRoute::OrderRoute:
       if (const auto *order = std::get_if<OrderRouteArgs>(&args))
         return new OrderScreen(m_scope, *order);
-      return new PlaceholderPage(routeName(route));
+      return new PlaceholderPage(routeName(route), &m_scope.read<Translations>());
     default:
-      return new PlaceholderPage(routeName(route));
+      return new PlaceholderPage(routeName(route), &m_scope.read<Translations>());
   }
 }
 

@@ -6,6 +6,7 @@
 #include "core/i18n/translations.h"
 #include "core/storage/preferences_store.h"
 #include "design/app_fonts.h"
+#include "design/kit_scroll_style.h"
 
 #include <QApplication>
 #include <QFont>
@@ -20,6 +21,7 @@ void prepareApplication() {
 
 ClientStart::ClientStart() {
   if (registerAppFonts()) QApplication::setFont(QFont(kAppFontFamily));
+  useKitScrollBars();
   m_scope.read<PreferencesStore>();
   // The translation layer reads the saved locale before anything is shown.
   m_scope.read<Translations>();

@@ -2,11 +2,15 @@
 
 #include "design/kit_widget.h"
 
-// Stands for a page that a later feature supplies: shows the route's name.
+class Translations;
+
+// Stands for a page that a later feature supplies. With the client's texts it is a titled page
+// that says so, with a way back; without them (router tests) it shows the route's name.
 class PlaceholderPage : public KitWidget {
   Q_OBJECT
  public:
-  explicit PlaceholderPage(const QString &routeName, QWidget *parent = nullptr);
+  explicit PlaceholderPage(const QString &routeName, const Translations *translations = nullptr,
+                           QWidget *parent = nullptr);
   const QString &routeName() const { return m_name; }
 
  protected:
@@ -14,4 +18,5 @@ class PlaceholderPage : public KitWidget {
 
  private:
   QString m_name;
+  bool m_titled = false;
 };

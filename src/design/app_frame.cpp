@@ -15,6 +15,7 @@ AppFrame::AppFrame(GlassQualityNotifier &quality, QWidget *parent)
   layout->setContentsMargins(0, 0, 0, 0);
   watch(quality, this, [this](GlassQuality q) { m_kit->setGlassQuality(q); });
   m_watchdog->watch(window());
+  m_kit->shareWith(window());
 }
 
 void AppFrame::setChild(QWidget *child) {
@@ -23,7 +24,10 @@ void AppFrame::setChild(QWidget *child) {
 
 bool AppFrame::event(QEvent *event) {
   // The frames to time are those of the window the frame ends up in.
-  if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
+  if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) {
     m_watchdog->watch(window());
+    // The overlay layer is the window's child beside the frame; it reads the frame's context.
+    m_kit->shareWith(window());
+  }
   return QWidget::event(event);
 }

@@ -76,6 +76,8 @@ inline constexpr double dotGlow = 0.6;             // Status dot glow.
 inline constexpr double selection = 0.25;          // Selected text behind the seed.
 inline constexpr double blobLight = 0.75;          // Ambient blob centre, light.
 inline constexpr double blobDark = 0.55;           // Ambient blob centre, dark.
+inline constexpr double scrollThumb = 0.28;        // Scroll bar thumb, of the text colour.
+inline constexpr double scrollThumbActive = 0.45;  // The thumb hovered or dragged.
 }  // namespace opacity
 
 // Scales of pressables.
@@ -136,6 +138,9 @@ inline constexpr int badgeGap = 6;           // Badge leading to label.
 inline constexpr int dot = 7;                // Status dot.
 inline constexpr int dotGlow = 6;            // Status dot glow blur.
 inline constexpr int focusRing = 2;          // Focus ring stroke.
+inline constexpr int scrollBar = 10;         // Scroll bar breadth, thumb included.
+inline constexpr int scrollThumb = 6;        // Scroll bar thumb breadth.
+inline constexpr int scrollThumbMin = 32;    // Shortest scroll bar thumb.
 inline constexpr int hideKeyWidth = 52;      // Hide-keyboard button box.
 inline constexpr int hideKeyHeight = 44;
 inline constexpr int hideKeyMargin = 8;   // Hide-keyboard button from the edges.
@@ -171,48 +176,52 @@ inline constexpr int cacheSize = 4;  // Backdrops kept per client.
 
 // Toasts, sheets and dialogs.
 namespace overlay {
-inline constexpr int wideFrom = 600;              // Window width from which sheets are dialogs.
-inline constexpr double barrier = 0.25;           // Black over the page behind a sheet.
-inline constexpr double barrierBlur = 6;          // Blur of the page behind a sheet.
-inline constexpr double sheetRadius = 32;         // Sheets and dialogs.
-inline constexpr int sheetInset = 8;              // Bottom sheet from the window edges.
-inline constexpr double sheetMaxHeight = 0.9;     // Share of the window height, bottom sheet.
-inline constexpr int dialogMaxWidth = 480;        // Centred dialog.
-inline constexpr double dialogMaxHeight = 0.85;   // Share of the window height, dialog.
-inline constexpr int dragDismiss = 72;            // Pull past the top that closes a sheet.
-inline constexpr int enter = 250;                 // Sheet, dialog and toast entrance.
-inline constexpr int exit = 200;                  // Their exit.
-inline constexpr int keyboard = 150;              // Keyboard inset follow.
-inline constexpr int toastDisplay = 4000;         // Time a toast stays after its entrance.
+inline constexpr int wideFrom = 600;             // Window width from which sheets are dialogs.
+inline constexpr double barrier = 0.25;          // Black over the page behind a sheet.
+inline constexpr double barrierBlur = 6;         // Blur of the page behind a sheet.
+inline constexpr double sheetRadius = 32;        // Sheets and dialogs.
+inline constexpr int sheetInset = 8;             // Bottom sheet from the window edges.
+inline constexpr double sheetMaxHeight = 0.9;    // Share of the window height, bottom sheet.
+inline constexpr int dialogMaxWidth = 480;       // Centred dialog.
+inline constexpr double dialogMaxHeight = 0.85;  // Share of the window height, dialog.
+inline constexpr int dragDismiss = 72;           // Pull past the top that closes a sheet.
+inline constexpr int enter = 250;                // Sheet, dialog and toast entrance.
+inline constexpr int exit = 200;                 // Their exit.
+inline constexpr int keyboard = 150;             // Keyboard inset follow.
+inline constexpr int toastDisplay = 4000;        // Time a toast stays after its entrance.
 inline constexpr double toastRadius = 18;
-inline constexpr int toastSide = 15;              // Default toast margins.
+inline constexpr int toastSide = 15;  // Default toast margins.
 inline constexpr int toastBottom = 10;
-inline constexpr int toastMaxWidth = 560;         // Default toast on a wide window.
-inline constexpr int toastOffsetSide = 16;        // Toast margins over a bottom bar.
+inline constexpr int toastMaxWidth = 560;   // Default toast on a wide window.
+inline constexpr int toastOffsetSide = 16;  // Toast margins over a bottom bar.
 inline constexpr int toastOffsetGap = 12;
-inline constexpr QRgb success = 0xFF2FB67C;       // Toast icon, no error.
-inline constexpr int handleWidth = 40;            // Grab handle of a bottom sheet.
+inline constexpr int toastPaddingX = 16;     // Toast content from the panel's sides.
+inline constexpr int toastPaddingY = 12;     // And from its top and bottom.
+inline constexpr int toastIconGap = 12;      // Toast icon to text.
+inline constexpr int toastLine = 24;         // Content height of a toast with no content.
+inline constexpr QRgb success = 0xFF2FB67C;  // Toast icon, no error.
+inline constexpr int handleWidth = 40;       // Grab handle of a bottom sheet.
 inline constexpr int handleHeight = 5;
 inline constexpr double handleOpacity = 0.4;
-inline constexpr double closeFill = 0.06;         // Close button background, share of text.
+inline constexpr double closeFill = 0.06;  // Close button background, share of text.
 inline constexpr int closeButton = 36;
-inline constexpr int optionRow = 52;              // Option picker row.
+inline constexpr int optionRow = 52;  // Option picker row.
 inline constexpr int optionCheck = 22;
 }  // namespace overlay
 
 // Page scaffold, header and section bar.
 namespace page {
-inline constexpr int header = 56;                 // Pinned header and section bar height.
-inline constexpr int maxContent = 960;            // Content width limit, page insets aside.
-inline constexpr int scrolledAt = 42;             // Scroll that turns the header glassy.
-inline constexpr double titleShare = 0.8;         // With a back button: share of the title.
+inline constexpr int header = 56;          // Pinned header and section bar height.
+inline constexpr int maxContent = 960;     // Content width limit, page insets aside.
+inline constexpr int scrolledAt = 42;      // Scroll that turns the header glassy.
+inline constexpr double titleShare = 0.8;  // With a back button: share of the title.
 inline constexpr int titleExtra = 4;
-inline constexpr int transition = 220;            // Header and bar backdrop fades.
-inline constexpr int sectionScroll = 350;         // Page scroll to a section, chip centring.
-inline constexpr int sectionSlack = 24;           // A section counts once this close to the top.
-inline constexpr int sectionEnd = 4;              // Extent left that makes the last active.
+inline constexpr int transition = 220;     // Header and bar backdrop fades.
+inline constexpr int sectionScroll = 350;  // Page scroll to a section, chip centring.
+inline constexpr int sectionSlack = 24;    // A section counts once this close to the top.
+inline constexpr int sectionEnd = 4;       // Extent left that makes the last active.
 inline constexpr int chipGap = 8;
-inline constexpr int bottomCompact = 112;         // Room for the floating tab bar.
+inline constexpr int bottomCompact = 112;  // Room for the floating tab bar.
 inline constexpr int bottomOther = 24;
 inline constexpr double compactTitleShare = 0.4;  // Title beside a toolbar, share of width.
 }  // namespace page
@@ -221,7 +230,7 @@ inline constexpr double compactTitleShare = 0.4;  // Title beside a toolbar, sha
 namespace block {
 inline constexpr int emptyIcon = 44;
 inline constexpr int emptyPadding = 32;
-inline constexpr int rowHeight = 56;              // Settings row.
+inline constexpr int rowHeight = 56;  // Settings row.
 inline constexpr int rowTile = 30;
 inline constexpr double rowTileRadius = 8;
 inline constexpr int rowIcon = 18;
@@ -230,13 +239,13 @@ inline constexpr int rowValueWidth = 160;
 inline constexpr int chevron = 22;
 inline constexpr double chevronOpacity = 0.6;
 inline constexpr int dividerIndent = 60;
-inline constexpr double captionSpacing = 1.2;     // Section captions' letter spacing.
-inline constexpr int logo = 112;                  // Loading page.
+inline constexpr double captionSpacing = 1.2;  // Section captions' letter spacing.
+inline constexpr int logo = 112;               // Loading page.
 inline constexpr int spinner = 28;
 inline constexpr double spinnerStroke = 2.5;
 inline constexpr int spinnerBelow = 104;
-inline constexpr int formWidth = 720;             // Forms' reading width.
-inline constexpr int emojiTile = 50;              // Emoji grid: tile plus gap per column.
+inline constexpr int formWidth = 720;  // Forms' reading width.
+inline constexpr int emojiTile = 50;   // Emoji grid: tile plus gap per column.
 inline constexpr int emojiGap = 6;
 inline constexpr int emojiMaxColumns = 12;
 inline constexpr double emojiRadius = 12;

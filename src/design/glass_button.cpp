@@ -3,6 +3,7 @@
 #include "design/colour_math.h"
 #include "design/glass_bar_scope.h"
 #include "design/glass_painter.h"
+#include "design/reading_start.h"
 #include "design/tabular_text.h"
 
 #include <QPainter>
@@ -89,6 +90,13 @@ QSize GlassButton::minimumSizeHint() const {
   return QSize(std::min(hint.width(), hint.height() * 2), hint.height());
 }
 
+QColor GlassButton::focusRingColour() const {
+  // On a filled button the ring takes the content's colour, which reads on the fill.
+  if (m_variant == GlassButtonVariant::primary || m_variant == GlassButtonVariant::danger)
+    return contentColour();
+  return Pressable::focusRingColour();
+}
+
 QRectF GlassButton::pressArea() const {
   return QRectF(rect()) - glowRoom();
 }
@@ -156,13 +164,17 @@ void GlassButton::paintContent(QPainter &p, const QRectF &area) {
       fm.elidedText(m_label, Qt::ElideRight, std::max(0.0, inner.width() - iconPart));
   const double contentWidth = iconPart + fm.horizontalAdvance(text);
   double x = inner.center().x() - contentWidth / 2;
+  const bool rtl = isRightToLeft();
   if (!m_icon.isEmpty()) {
-    kit().icons().paint(p, QRectF(x, area.top(), tokens::size::buttonIcon, area.height()), m_icon,
-                        tokens::size::buttonIcon, colour);
+    kit().icons().paint(
+        p,
+        fromReadingStart(QRectF(x, area.top(), tokens::size::buttonIcon, area.height()), area, rtl),
+        m_icon, tokens::size::buttonIcon, colour);
     x += iconPart;
   }
   p.setFont(font);
   p.setPen(colour);
-  p.drawText(QRectF(x, area.top(), contentWidth - iconPart + 1, area.height()),
-             Qt::AlignLeft | Qt::AlignVCenter, text);
+  p.drawText(fromReadingStart(QRectF(x, area.top(), contentWidth - iconPart + 1, area.height()),
+                              area, rtl),
+             Qt::AlignHCenter | Qt::AlignVCenter, text);
 }

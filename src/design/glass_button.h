@@ -28,6 +28,7 @@ class GlassButton : public Pressable {
  protected:
   void paintContent(QPainter &painter, const QRectF &area) override;
   QRectF pressArea() const override;
+  QColor focusRingColour() const override;
 
  private:
   QFont labelFont() const;

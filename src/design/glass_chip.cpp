@@ -17,7 +17,14 @@ GlassChip::GlassChip(const QString &label, QWidget *parent) : Pressable(parent),
 
 void GlassChip::setLabel(const QString &label) {
   m_label = label;
-  setSemanticLabel(label);
+  setSemanticLabel(m_trailing.isEmpty() ? m_label : m_label + u' ' + m_trailing);
+  updateGeometry();
+  update();
+}
+
+void GlassChip::setTrailing(const QString &trailing) {
+  m_trailing = trailing;
+  setSemanticLabel(m_trailing.isEmpty() ? m_label : m_label + u' ' + m_trailing);
   updateGeometry();
   update();
 }
@@ -42,6 +49,14 @@ void GlassChip::setCount(std::optional<int> count) {
   update();
 }
 
+int GlassChip::trailingWidth(const QFont &font) const {
+  return textWidth(font, u' ' + m_trailing);
+}
+
+QColor GlassChip::focusRingColour() const {
+  return m_selected ? glass().onAccent : Pressable::focusRingColour();
+}
+
 GlassChip::Look GlassChip::look() const {
   if (m_selected) return Look::selected;
   return insideGlassBar(this) ? Look::inBar : Look::glass;
@@ -52,6 +67,7 @@ QSize GlassChip::sizeHint() const {
   const QFontMetrics fm(font);
   int w = textWidth(font, m_label);
   if (!m_icon.isEmpty()) w += tokens::size::chipIcon + tokens::size::chipGap;
+  if (!m_trailing.isEmpty()) w += trailingWidth(font);
   if (m_count) w += tokens::size::chipGap + textWidth(font, QString::number(*m_count));
   const int h = std::max(fm.height(), m_icon.isEmpty() ? 0 : tokens::size::chipIcon);
   return QSize(w + 2 * tokens::size::chipInsetX, h + 2 * tokens::size::chipInsetY);
@@ -114,12 +130,21 @@ void GlassChip::paintContent(QPainter &p, const QRectF &area) {
   }
   p.setFont(font);
   p.setPen(colour);
-  const QString label = fm.elidedText(m_label, Qt::ElideRight, area.right() - x);
+  const Qt::Alignment align = Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft);
+  // What follows the label keeps its room; the label is elided into the rest.
+  double after = m_trailing.isEmpty() ? 0 : trailingWidth(font);
+  if (m_count) after += tokens::size::chipGap + textWidth(font, QString::number(*m_count));
+  const double end = area.right() - tokens::size::chipInsetX;
+  const QString label = fm.elidedText(m_label, Qt::ElideRight, std::max(0.0, end - after - x));
   const double labelWidth = fm.horizontalAdvance(label);
-  p.drawText(box(x, area.right() - x), Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
-             label);
+  p.drawText(box(x, std::max(0.0, end - after - x)), align, label);
+  x += labelWidth;
+  if (!m_trailing.isEmpty()) {
+    p.drawText(box(x, trailingWidth(font)), align, u' ' + m_trailing);
+    x += trailingWidth(font);
+  }
   if (m_count) {
-    x += labelWidth + tokens::size::chipGap;
+    x += tokens::size::chipGap;
     // The dimmed count still reads on the accent fill.
     p.setPen(m_selected
                  ? ensureContrast(

@@ -16,19 +16,24 @@ class GlassChip : public Pressable {
   bool isSelected() const { return m_selected; }
   void setIcon(const QString &icon);
   void setCount(std::optional<int> count);
+  // Text after the label that is never elided (an amount); the label gives way first.
+  void setTrailing(const QString &trailing);
 
   QSize sizeHint() const override;
 
  protected:
   void paintContent(QPainter &painter, const QRectF &area) override;
+  QColor focusRingColour() const override;
 
  private:
   enum class Look { selected, inBar, glass };
   Look look() const;
   void paintBackground(QPainter &p, const QRectF &area, Look look);
+  int trailingWidth(const QFont &font) const;
 
   QString m_label;
   QString m_icon;
+  QString m_trailing;
   std::optional<int> m_count;
   bool m_selected = false;
   Look m_from = Look::glass;

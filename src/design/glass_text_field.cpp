@@ -1,7 +1,9 @@
 #include "design/glass_text_field.h"
 
 #include "design/glass_painter.h"
+#include "design/reading_start.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -63,7 +65,11 @@ void GlassTextField::setIcon(const QString &icon) {
   m_icon = icon;
   const int lead = tokens::size::fieldLead +
                    (icon.isEmpty() ? 0 : tokens::size::fieldIcon + tokens::size::fieldIconGap);
-  m_row->setContentsMargins(lead, 0, tokens::size::fieldTrail, 0);
+  // The icon's room is at the reading start; the layout mirrors its items but not its margins.
+  if (isRightToLeft())
+    m_row->setContentsMargins(tokens::size::fieldTrail, 0, lead, 0);
+  else
+    m_row->setContentsMargins(lead, 0, tokens::size::fieldTrail, 0);
   update();
 }
 
@@ -79,6 +85,11 @@ void GlassTextField::setSuffix(QWidget *suffix) {
 
 QSize GlassTextField::sizeHint() const {
   return QSize(280, tokens::size::fieldHeight);
+}
+
+void GlassTextField::changeEvent(QEvent *event) {
+  if (event->type() == QEvent::LayoutDirectionChange) setIcon(m_icon);
+  KitWidget::changeEvent(event);
 }
 
 void GlassTextField::kitChanged() {
@@ -109,6 +120,9 @@ void GlassTextField::paintEvent(QPaintEvent *) {
   paintGlass(p, QRectF(rect()), style, glass(), glassQualityOf(this), kit().shadows());
   // Leading icon.
   if (!m_icon.isEmpty())
-    kit().icons().paint(p, QRectF(tokens::size::fieldLead, 0, tokens::size::fieldIcon, height()),
-                        m_icon, tokens::size::fieldIcon, glass().textMuted);
+    kit().icons().paint(
+        p,
+        fromReadingStart(QRectF(tokens::size::fieldLead, 0, tokens::size::fieldIcon, height()),
+                         QRectF(rect()), isRightToLeft()),
+        m_icon, tokens::size::fieldIcon, glass().textMuted);
 }

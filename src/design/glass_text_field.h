@@ -33,6 +33,7 @@ class GlassTextField : public KitWidget {
 
  protected:
   void paintEvent(QPaintEvent *event) override;
+  void changeEvent(QEvent *event) override;
   void kitChanged() override;
 
  private:

@@ -1,5 +1,7 @@
 #include "design/keyboard_dismiss_overlay.h"
 
+#include "core/i18n/translations.h"
+
 #include "design/ambient_background.h"
 #include "design/glass_painter.h"
 #include "design/glass_surface.h"
@@ -48,10 +50,16 @@ KeyboardDismissOverlay::KeyboardDismissOverlay(QWidget *child, QWidget *parent)
     : KitWidget(parent), m_child(child), m_button(new HideKeyboardButton(this)) {
   child->setParent(this);
   m_button->hide();
-  setHideLabel(tr("Hide keyboard"));
+  kitChanged();
   connect(m_button, &Pressable::tapped, this, [] {
     if (QWidget *focused = QApplication::focusWidget()) focused->clearFocus();
   });
+}
+
+void KeyboardDismissOverlay::kitChanged() {
+  const Translations *t = kit().translations();
+  setHideLabel(t ? t->text(TextKey(u"common.hide_keyboard")) : QStringLiteral("Hide keyboard"));
+  KitWidget::kitChanged();
 }
 
 void KeyboardDismissOverlay::setHideLabel(const QString &label) {

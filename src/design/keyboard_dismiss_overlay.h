@@ -18,6 +18,7 @@ class KeyboardDismissOverlay : public KitWidget {
   Pressable *hideButton() const { return m_button; }
 
  protected:
+  void kitChanged() override;
   void resizeEvent(QResizeEvent *event) override;
 
  private:

@@ -1,5 +1,7 @@
 #include "design/kit_context.h"
 
+#include "core/i18n/translations.h"
+
 #include <QCoreApplication>
 #include <QWidget>
 
@@ -21,6 +23,15 @@ KitContext::KitContext(QObject *parent)
 
 KitContext::~KitContext() {
   if (auto *host = qobject_cast<QWidget *>(parent())) host->setProperty(kHostProperty, QVariant());
+  for (const QPointer<QWidget> &widget : m_sharedWith)
+    if (widget && widget->property(kHostProperty).value<QObject *>() == this)
+      widget->setProperty(kHostProperty, QVariant());
+}
+
+void KitContext::shareWith(QWidget *widget) {
+  if (!widget || widget->property(kHostProperty).isValid()) return;  // it has its own
+  widget->setProperty(kHostProperty, QVariant::fromValue(static_cast<QObject *>(this)));
+  m_sharedWith.append(widget);
 }
 
 KitContext &KitContext::of(const QWidget *widget) {
@@ -56,6 +67,20 @@ GlassQuality KitContext::effectiveGlassQuality() const {
 void KitContext::setAccessibility(AccessibilityFlags flags) {
   if (flags == m_flags) return;
   m_flags = flags;
+  emit changed();
+}
+
+Translations *KitContext::translations() const {
+  return m_translations.data();
+}
+
+void KitContext::setTranslations(Translations *translations) {
+  if (translations == m_translations) return;
+  disconnect(m_translationsChanged);
+  m_translations = translations;
+  if (translations)
+    m_translationsChanged =
+        connect(translations, &Translations::changed, this, &KitContext::changed);
   emit changed();
 }
 

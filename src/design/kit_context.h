@@ -8,9 +8,12 @@
 #include "design/money_formatter.h"
 #include "design/shadow_cache.h"
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 
 class QWidget;
+class Translations;
 
 // What the widgets of one client share: the theme, the glass level, the money locale and
 // currency, the platform's accessibility flags, and the caches of painted things. A top-level
@@ -26,6 +29,9 @@ class KitContext : public QObject {
   // The context of the nearest ancestor (or `widget` itself) that has one; outside any, a
   // default owned by the application (light theme, full glass, "tr" and "TRY").
   static KitContext &of(const QWidget *widget);
+  // Widgets below `widget` read this context too: the window around the frame that owns it,
+  // so the sheets, dialogs and toasts laid over the window look like the pages under them.
+  void shareWith(QWidget *widget);
 
   const AppTheme &theme() const { return m_theme; }
   const GlassPalette &palette() const { return m_theme.palette; }
@@ -42,6 +48,11 @@ class KitContext : public QObject {
   const QString &moneyLocaleTag() const { return m_moneyLocale; }
   const QString &moneyCurrency() const { return m_moneyCurrency; }
   void setMoney(const QString &localeTag, const QString &currency);
+
+  // The texts the kit's own controls read ("common.close", "common.decrease"...); none in a
+  // bare window, where they read in English. Widgets follow a change of language.
+  Translations *translations() const;
+  void setTranslations(Translations *translations);
 
   AmbientImageCache &ambientCache() { return m_ambient; }
   MoneyFormatter &moneyFormatter() { return m_money; }
@@ -64,6 +75,9 @@ class KitContext : public QObject {
   MoneyFormatter m_money;
   GlassIcons m_icons;
   ShadowCache m_shadows;
+  QList<QPointer<QWidget>> m_sharedWith;
+  QPointer<Translations> m_translations;
+  QMetaObject::Connection m_translationsChanged;
 };
 
 // The glass level in force for `widget`: solid whenever the platform asks for high contrast.

@@ -5,6 +5,7 @@
 #include "design/glass_bar_scope.h"
 #include "design/header_backdrop.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -126,13 +127,15 @@ void PageHeader::relayout() {
   int start = left;
   if (m_fields.leading) {
     const QSize s = m_fields.leading->sizeHint();
-    m_fields.leading->setGeometry(left, top + (bar - s.height()) / 2, s.width(), s.height());
+    m_fields.leading->setGeometry(
+        fromStart(QRect(left, top + (bar - s.height()) / 2, s.width(), s.height())));
     start = left + s.width() + kBarGap;
   }
   int end = area.width() - right;
   if (m_barEnd->isVisible()) {
     const QSize s = m_barEnd->sizeHint();
-    m_barEnd->setGeometry(end - s.width(), top + (bar - s.height()) / 2, s.width(), s.height());
+    m_barEnd->setGeometry(
+        fromStart(QRect(end - s.width(), top + (bar - s.height()) / 2, s.width(), s.height())));
     end -= s.width() + kBarGap;
   }
   if (m_fields.toolbar && m_barToolbar->isVisible()) {
@@ -141,7 +144,7 @@ void PageHeader::relayout() {
                                     int(window()->width() * tokens::page::compactTitleShare));
     const int x = start + titleWidth + kBarGap;
     const int h = m_barToolbar->sizeHint().height();
-    m_barToolbar->setGeometry(x, top + (bar - h) / 2, std::max(0, end - x), h);
+    m_barToolbar->setGeometry(fromStart(QRect(x, top + (bar - h) / 2, std::max(0, end - x), h)));
   }
   if (m_titleRowBox) {
     double width = area.width() - left - right;
@@ -149,13 +152,24 @@ void PageHeader::relayout() {
     const int h = std::min(m_titleRowBox->sizeHint().height(), bar);
     // Overscroll does not pull the title down.
     const int lift = int(std::max(0.0, m_offset));
-    m_titleRowBox->setGeometry(left, area.height() - kTitleBottom - h - lift, int(width), h);
+    m_titleRowBox->setGeometry(
+        fromStart(QRect(left, area.height() - kTitleBottom - h - lift, int(width), h)));
   }
   update();
 }
 
 void PageHeader::resizeEvent(QResizeEvent *) {
   relayout();
+}
+
+void PageHeader::changeEvent(QEvent *event) {
+  if (event->type() == QEvent::LayoutDirectionChange) relayout();
+  KitWidget::changeEvent(event);
+}
+
+QRect PageHeader::fromStart(const QRect &r) const {
+  if (!isRightToLeft()) return r;
+  return QRect(width() - r.x() - r.width(), r.y(), r.width(), r.height());
 }
 
 void PageHeader::kitChanged() {
@@ -180,14 +194,18 @@ void PageHeader::paintEvent(QPaintEvent *) {
     if (m_fields.leading) start += m_fields.leading->width() + kBarGap;
     const int maxWidth = int(window()->width() * tokens::page::compactTitleShare);
     const QString text = QFontMetrics(font).elidedText(m_fields.title, Qt::ElideRight, maxWidth);
-    p.drawText(QRect(start, top, maxWidth, bar.height()), Qt::AlignVCenter | Qt::AlignLeft, text);
+    p.drawText(fromStart(QRect(start, top, maxWidth, bar.height())),
+               Qt::AlignVCenter | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft), text);
     return;
   }
   const QFont font = theme().style(TextRole::titleMedium).font;
   p.setFont(font);
   int side = int(std::max(m_fields.sideInsets.left(), m_fields.sideInsets.right())) + kBarGap;
-  if (m_fields.leading) side = std::max(side, m_fields.leading->geometry().right() + kBarGap);
-  if (m_barEnd->isVisible()) side = std::max(side, width() - m_barEnd->geometry().left() + kBarGap);
+  // Both sides keep clear of the larger of the two, so the title stays centred.
+  const int left = int(m_fields.sideInsets.left());
+  const int right = int(m_fields.sideInsets.right());
+  if (m_fields.leading) side = std::max(side, left + m_fields.leading->width() + kBarGap);
+  if (m_barEnd->isVisible()) side = std::max(side, right + m_barEnd->width() + kBarGap);
   const QRect middle = bar.adjusted(side, 0, -side, 0);
   p.drawText(middle, Qt::AlignCenter,
              QFontMetrics(font).elidedText(m_fields.title, Qt::ElideRight, middle.width()));

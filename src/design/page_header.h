@@ -55,9 +55,12 @@ class PageHeader : public KitWidget {
  protected:
   void paintEvent(QPaintEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
+  void changeEvent(QEvent *event) override;
   void kitChanged() override;
 
  private:
+  // `r` measured from the reading start: mirrored in right-to-left.
+  QRect fromStart(const QRect &r) const;
   void relayout();
   void moveParts();
 

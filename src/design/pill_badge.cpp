@@ -1,6 +1,7 @@
 #include "design/pill_badge.h"
 
 #include "design/colour_math.h"
+#include "design/reading_start.h"
 #include "design/shadow_cache.h"
 #include "design/tabular_text.h"
 
@@ -69,14 +70,16 @@ void PillBadge::paintEvent(QPaintEvent *) {
   p.setBrush(tintColour());
   p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
   // Dot or icon in the raw colour.
+  const bool rtl = isRightToLeft();
   double x = r.left() + tokens::size::badgeInsetX;
   if (m_icon.isEmpty()) {
-    StatusDot::paint(p, QPointF(x + tokens::size::dot / 2.0, r.center().y()), m_colour,
-                     kit().shadows());
+    const QRectF dot(x, r.top(), tokens::size::dot, r.height());
+    StatusDot::paint(p, fromReadingStart(dot, r, rtl).center(), m_colour, kit().shadows());
     x += tokens::size::dot;
   } else {
-    kit().icons().paint(p, QRectF(x, r.top(), tokens::size::badgeIcon, r.height()), m_icon,
-                        tokens::size::badgeIcon, m_colour);
+    kit().icons().paint(
+        p, fromReadingStart(QRectF(x, r.top(), tokens::size::badgeIcon, r.height()), r, rtl),
+        m_icon, tokens::size::badgeIcon, m_colour);
     x += tokens::size::badgeIcon;
   }
   x += tokens::size::badgeGap;
@@ -85,7 +88,8 @@ void PillBadge::paintEvent(QPaintEvent *) {
   const QRectF text(x, r.top(), r.right() - tokens::size::badgeInsetX - x, r.height());
   p.setFont(font);
   p.setPen(labelColour());
-  p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+  p.drawText(fromReadingStart(text, r, rtl),
+             Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
              QFontMetricsF(font).elidedText(m_label, Qt::ElideRight, text.width()));
 }
 

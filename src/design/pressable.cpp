@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -29,6 +30,41 @@ class PressableAccessible : public QAccessibleWidget {
   }
 };
 
+// Whether the user last moved through the window with the keyboard: focus that arrives for
+// another reason (a sheet closing, a page opening) shows its ring only then.
+class InputModality : public QObject {
+ public:
+  static InputModality &instance() {
+    static auto *modality = [] {
+      auto *m = new InputModality;
+      QCoreApplication::instance()->installEventFilter(m);
+      return m;
+    }();
+    return *modality;
+  }
+  bool keyboard() const { return m_keyboard; }
+
+ protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    switch (event->type()) {
+      case QEvent::KeyPress:
+        m_keyboard = true;
+        break;
+      case QEvent::MouseButtonPress:
+      case QEvent::TouchBegin:
+        m_keyboard = false;
+        break;
+      default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  InputModality() : QObject(QCoreApplication::instance()) {}
+  bool m_keyboard = false;
+};
+
 QAccessibleInterface *pressableFactory(const QString &, QObject *object) {
   if (auto *p = qobject_cast<Pressable *>(object)) return new PressableAccessible(p);
   return nullptr;
@@ -52,6 +88,7 @@ Pressable::Pressable(QWidget *parent) : KitWidget(parent), m_scale(this, 1), m_o
     return true;
   }();
   Q_UNUSED(factoryInstalled);
+  InputModality::instance();
   setAttribute(Qt::WA_Hover);
   m_longPress.setSingleShot(true);
   m_longPress.setInterval(tokens::duration::longPress);
@@ -120,6 +157,10 @@ void Pressable::activate() {
 
 void Pressable::paintContent(QPainter &, const QRectF &) {}
 
+QColor Pressable::focusRingColour() const {
+  return glass().seed;
+}
+
 void Pressable::paintEvent(QPaintEvent *) {
   QPainter p(this);
   p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
@@ -141,7 +182,7 @@ void Pressable::paintEvent(QPaintEvent *) {
   if (m_focusShown) {
     const QRectF ring = area.adjusted(1, 1, -1, -1);
     const double r = std::min(m_focusRadius, std::min(ring.width(), ring.height()) / 2);
-    p.setPen(QPen(glass().seed, tokens::size::focusRing));
+    p.setPen(QPen(focusRingColour(), tokens::size::focusRing));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(ring, r, r);
   }
@@ -181,7 +222,8 @@ void Pressable::keyPressEvent(QKeyEvent *event) {
 void Pressable::focusInEvent(QFocusEvent *event) {
   const Qt::FocusReason r = event->reason();
   m_focusShown = r == Qt::TabFocusReason || r == Qt::BacktabFocusReason ||
-                 r == Qt::ShortcutFocusReason || r == Qt::OtherFocusReason;
+                 r == Qt::ShortcutFocusReason ||
+                 (r != Qt::MouseFocusReason && InputModality::instance().keyboard());
   update();
   QWidget::focusInEvent(event);
 }

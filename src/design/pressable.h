@@ -38,6 +38,8 @@ class Pressable : public KitWidget {
   // The shape the scale, the focus ring and the tap use; the whole widget unless a control
   // keeps room for its shadow around it.
   virtual QRectF pressArea() const { return QRectF(rect()); }
+  // The ring's colour; a control filled with the accent gives one that reads on it.
+  virtual QColor focusRingColour() const;
 
   void paintEvent(QPaintEvent *event) override;
   void mousePressEvent(QMouseEvent *event) override;

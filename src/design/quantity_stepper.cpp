@@ -1,5 +1,7 @@
 #include "design/quantity_stepper.h"
 
+#include "core/i18n/translations.h"
+
 #include "design/glass_painter.h"
 #include "design/pressable.h"
 #include "design/tabular_text.h"
@@ -45,8 +47,16 @@ QuantityStepper::QuantityStepper(int value, int min, int max, QWidget *parent)
   row->addWidget(m_plus);
   connect(m_minus, &Pressable::tapped, this, [this] { emit changed(m_value - 1); });
   connect(m_plus, &Pressable::tapped, this, [this] { emit changed(m_value + 1); });
-  setButtonLabels(tr("Decrease"), tr("Increase"));
+  kitChanged();
   sync();
+}
+
+void QuantityStepper::kitChanged() {
+  if (const Translations *t = kit().translations())
+    setButtonLabels(t->text(TextKey(u"common.decrease")), t->text(TextKey(u"common.increase")));
+  else
+    setButtonLabels(QStringLiteral("Decrease"), QStringLiteral("Increase"));
+  KitWidget::kitChanged();
 }
 
 void QuantityStepper::setButtonLabels(const QString &decrease, const QString &increase) {

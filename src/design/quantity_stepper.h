@@ -25,6 +25,7 @@ class QuantityStepper : public KitWidget {
   void changed(int value);
 
  protected:
+  void kitChanged() override;
   void paintEvent(QPaintEvent *event) override;
 
  private:

@@ -1,6 +1,7 @@
 #include "design/section_label.h"
 
 #include "design/page_side_insets.h"
+#include "design/reading_start.h"
 #include "design/window_class.h"
 
 #include <QLabel>
@@ -19,11 +20,14 @@ SectionLabel::SectionLabel(const QString &text, QWidget *parent)
   const QMarginsF pad = pagePadding(this);
   layout->setContentsMargins(int(pad.left()), 24, int(pad.right()), 12);
   layout->addWidget(m_label);
+  keepAlignedToReadingStart(m_label);
   keepPageSideInsets(this, layout);
   kitChanged();
 }
 
-QString SectionLabel::text() const { return m_label->text(); }
+QString SectionLabel::text() const {
+  return m_label->text();
+}
 
 void SectionLabel::kitChanged() {
   m_label->setFont(captionFont(theme()));

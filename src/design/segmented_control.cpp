@@ -5,6 +5,8 @@
 #include "design/tabular_text.h"
 
 #include <QPainter>
+#include <QResizeEvent>
+#include <QTextLayout>
 
 namespace {
 
@@ -24,11 +26,43 @@ class SegmentCell : public Pressable {
     const QFont font = theme().font(TextRole::labelMedium, 0, selected ? 600 : 500);
     p.setFont(font);
     p.setPen(selected ? pal.text : pal.textSecondary);
-    const QString text = QFontMetricsF(font).elidedText(m_label, Qt::ElideRight, area.width() - 8);
-    p.drawText(area, Qt::AlignCenter, text);
+    const QRectF box = area.adjusted(4, 0, -4, 0);
+    const QFontMetricsF fm(font);
+    if (fm.horizontalAdvance(m_label) <= box.width()) {
+      p.drawText(box, Qt::AlignCenter, m_label);
+      return;
+    }
+    // A label too long for its segment breaks onto a second line before it is elided.
+    const QStringList lines = twoLines(font, box.width());
+    const double lineHeight = fm.height();
+    double y = box.center().y() - lineHeight * double(lines.size()) / 2;
+    for (const QString &line : lines) {
+      p.drawText(QRectF(box.left(), y, box.width(), lineHeight), Qt::AlignCenter, line);
+      y += lineHeight;
+    }
   }
 
  private:
+  // The label on at most two lines of `width`, breaking between words; the second line takes
+  // the rest and is elided when even it is too long.
+  QStringList twoLines(const QFont &font, double width) const {
+    const QFontMetricsF fm(font);
+    QTextLayout layout(m_label, font);
+    QTextOption option(Qt::AlignCenter);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    if (first.isValid()) first.setLineWidth(width);
+    layout.endLayout();
+    if (!first.isValid() || first.textLength() >= m_label.size())
+      return {fm.elidedText(m_label, Qt::ElideRight, width)};
+    const QString head = m_label.left(first.textLength()).trimmed();
+    const QString rest = m_label.mid(first.textLength()).trimmed();
+    if (fm.horizontalAdvance(head) > width) return {fm.elidedText(m_label, Qt::ElideRight, width)};
+    return {head, fm.elidedText(rest, Qt::ElideRight, width)};
+  }
+
   QString m_label;
 };
 
@@ -74,6 +108,21 @@ QSize SegmentedControl::sizeHint() const {
                tokens::size::segmentHeight + 2 * tokens::size::segmentInset);
 }
 
+double SegmentedControl::segmentStart(double index) const {
+  // Right to left, the first option sits at the right.
+  if (!isRightToLeft()) return index;
+  return double(m_cells.size()) - 1 - index;
+}
+
+void SegmentedControl::changeEvent(QEvent *event) {
+  if (event->type() == QEvent::LayoutDirectionChange) {
+    QResizeEvent resize(size(), size());
+    resizeEvent(&resize);
+    update();
+  }
+  KitWidget::changeEvent(event);
+}
+
 QRectF SegmentedControl::area() const {
   const double inset = tokens::size::segmentInset;
   return QRectF(rect()).adjusted(inset, inset, -inset, -inset);
@@ -83,7 +132,8 @@ void SegmentedControl::resizeEvent(QResizeEvent *event) {
   const QRectF a = area();
   const double w = m_cells.isEmpty() ? 0 : a.width() / m_cells.size();
   for (int i = 0; i < m_cells.size(); ++i)
-    m_cells[i]->setGeometry(QRectF(a.left() + i * w, a.top(), w, a.height()).toRect());
+    m_cells[i]->setGeometry(
+        QRectF(a.left() + segmentStart(i) * w, a.top(), w, a.height()).toRect());
   KitWidget::resizeEvent(event);
 }
 
@@ -101,7 +151,7 @@ void SegmentedControl::paintEvent(QPaintEvent *) {
   const QRectF a = area();
   if (m_cells.isEmpty()) return;
   const double w = a.width() / m_cells.size();
-  const QRectF thumb(a.left() + m_thumb.value() * w, a.top(), w, a.height());
+  const QRectF thumb(a.left() + segmentStart(m_thumb.value()) * w, a.top(), w, a.height());
   p.setClipRect(a);
   const double r = thumb.height() / 2;
   kit().shadows().paint(p, thumb, r, {pal.shadow, QPointF(0, 2), 8, 0});

@@ -28,10 +28,13 @@ class SegmentedControl : public KitWidget {
  protected:
   void paintEvent(QPaintEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
+  void changeEvent(QEvent *event) override;
 
  private:
   int selectedIndex() const;
   QRectF area() const;
+  // Where a segment (or the thumb, between two) starts, in segments from the left edge.
+  double segmentStart(double index) const;
 
   QList<Option> m_options;
   QList<Pressable *> m_cells;

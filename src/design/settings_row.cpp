@@ -2,6 +2,7 @@
 
 #include "design/divider_line.h"
 #include "design/glass_surface.h"
+#include "design/reading_start.h"
 #include "design/section_label.h"
 
 #include <QLabel>
@@ -51,8 +52,12 @@ QString SettingsRow::shownValue() const {
   return fm.elidedText(*m_fields.value, Qt::ElideRight, tokens::block::rowValueWidth);
 }
 
-QSize SettingsRow::sizeHint() const { return {360, tokens::block::rowHeight}; }
-QSize SettingsRow::minimumSizeHint() const { return {120, tokens::block::rowHeight}; }
+QSize SettingsRow::sizeHint() const {
+  return {360, tokens::block::rowHeight};
+}
+QSize SettingsRow::minimumSizeHint() const {
+  return {120, tokens::block::rowHeight};
+}
 
 void SettingsRow::resizeEvent(QResizeEvent *) {
   if (!m_fields.trailing) return;
@@ -65,9 +70,7 @@ void SettingsRow::resizeEvent(QResizeEvent *) {
 void SettingsRow::paintContent(QPainter &p, const QRectF &area) {
   const bool rtl = layoutDirection() == Qt::RightToLeft;
   // Laid out left to right, then mirrored for right-to-left text.
-  auto place = [&](double x, double w) {
-    return rtl ? area.right() - x - w : area.left() + x;
-  };
+  auto place = [&](double x, double w) { return rtl ? area.right() - x - w : area.left() + x; };
   const double cy = area.center().y();
   const int tile = tokens::block::rowTile;
   p.setRenderHint(QPainter::Antialiasing);
@@ -133,6 +136,7 @@ SettingsSection::SettingsSection(std::optional<QString> title, QList<QWidget *> 
   if (title) {
     auto *caption = styled(new QLabel(title->toUpper()), captionFont(kit.theme()));
     caption->setContentsMargins(16, 0, 0, 8);
+    keepAlignedToReadingStart(caption);
     column->addWidget(caption);
   }
   GlassStyle style;

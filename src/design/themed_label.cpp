@@ -1,6 +1,7 @@
 #include "design/themed_label.h"
 
 #include "design/kit_context.h"
+#include "design/reading_start.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -15,6 +16,7 @@ QColor TextColour::resolve(const GlassPalette &palette, const TextStyle &style) 
 ThemedLabel::ThemedLabel(const QString &text, TextRole role, TextColour colour, QWidget *parent)
     : QLabel(text, parent), m_role(role), m_colour(std::move(colour)) {
   setTextFormat(Qt::PlainText);
+  keepAlignedToReadingStart(this);
   follow();
 }
 

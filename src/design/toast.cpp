@@ -11,7 +11,8 @@ namespace {
 GlassStyle toastStyle() {
   GlassStyle s;
   s.radius = tokens::overlay::toastRadius;
-  s.padding = QMarginsF(16, 12, 16, 12);
+  s.padding = QMarginsF(tokens::overlay::toastPaddingX, tokens::overlay::toastPaddingY,
+                        tokens::overlay::toastPaddingX, tokens::overlay::toastPaddingY);
   s.blur = tokens::blur::panel;
   s.frosted = true;
   s.strong = true;
@@ -32,7 +33,7 @@ Toast::Toast(const QString &message, bool error, double offset, QWidget *parent)
   auto *content = new QWidget;
   auto *row = new QHBoxLayout(content);
   row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(12);
+  row->setSpacing(tokens::overlay::toastIconGap);
   row->addWidget(m_icon, 0, Qt::AlignVCenter);
   // Messages carry server texts (names, errors); they never render as markup.
   m_text->setTextFormat(Qt::PlainText);
@@ -43,7 +44,9 @@ Toast::Toast(const QString &message, bool error, double offset, QWidget *parent)
   applyTheme();
 }
 
-QString Toast::message() const { return m_text->text(); }
+QString Toast::message() const {
+  return m_text->text();
+}
 
 void Toast::kitChanged() {
   applyTheme();
@@ -144,12 +147,13 @@ QRect ToastQueue::restingGeometry() const {
   }
   const QMarginsF room = GlassSurface::shadowRoomFor(m_current->glassStyle());
   const int panelWidth = width;
-  const int contentWidth = panelWidth - 32;
+  const int contentWidth = panelWidth - 2 * tokens::overlay::toastPaddingX;
   QWidget *child = m_current->findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
-  const int contentHeight = child && child->hasHeightForWidth() ? child->heightForWidth(contentWidth)
-                            : child                             ? child->sizeHint().height()
-                                                                : 24;
-  const int height = contentHeight + 24;
+  const int contentHeight = child && child->hasHeightForWidth()
+                                ? child->heightForWidth(contentWidth)
+                            : child ? child->sizeHint().height()
+                                    : tokens::overlay::toastLine;
+  const int height = contentHeight + 2 * tokens::overlay::toastPaddingY;
   const QRect panel(x, area.height() - bottom - height, panelWidth, height);
   return panel.marginsAdded(room.toMargins());
 }

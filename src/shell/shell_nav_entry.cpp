@@ -104,6 +104,11 @@ QSize ShellNavEntry::minimumSizeHint() const {
   return QSize(0, sizeHint().height());
 }
 
+QColor ShellNavEntry::focusRingColour() const {
+  // The selected entry is filled with the accent.
+  return m_selected ? glass().onAccent : Pressable::focusRingColour();
+}
+
 void ShellNavEntry::paintContent(QPainter &p, const QRectF &area) {
   const double t = m_selection.value();
   p.setRenderHint(QPainter::Antialiasing);

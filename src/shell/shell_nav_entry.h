@@ -29,6 +29,7 @@ class ShellNavEntry : public Pressable {
 
  protected:
   void paintContent(QPainter &painter, const QRectF &area) override;
+  QColor focusRingColour() const override;
 
  private:
   double labelWidth() const;

@@ -1,10 +1,15 @@
 #include "app/app_router.h"
 #include "app/placeholder_page.h"
+#include "core/i18n/translations.h"
+#include "core/state/state_scope.h"
 #include "design/kit_context.h"
+#include "design/page_scaffold.h"
+#include "design/pressable.h"
 #include "printers.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
@@ -146,6 +151,42 @@ TEST_F(AppRouterTest, TransitionLastsFourHundredFiftyMillisecondsOrNoneUnderRedu
   EXPECT_EQ(router->transitionMs(), 450);
   kit->setAccessibility({.highContrast = false, .reduceMotion = true});
   EXPECT_EQ(router->transitionMs(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A page not built yet is a titled page saying so, and its back button leaves it.
+TEST(PlaceholderPageTest, ShowsATitleAndGoesBack) {
+  StateScope scope;
+  Translations &translations = scope.read<Translations>();
+  QWidget host;
+  host.resize(800, 600);
+  auto *router =
+      new AppRouter([] { return std::optional<AppUser>(userWith(Role::owner)); },
+                    [&translations](AppRouter &, AppRoute route, const RouteArgs &) -> QWidget * {
+                      return new PlaceholderPage(routeName(route), &translations);
+                    },
+                    &host);
+  router->replaceStack({AppRoute::HomeShellRoute});
+  host.show();
+  ASSERT_TRUE(router->push(AppRoute::StaffRoute));
+  QWidget *page = router->topPage();
+  ASSERT_TRUE(page);
+  QCoreApplication::processEvents();
+  auto *scaffold = page->findChild<PageScaffold *>();
+  ASSERT_TRUE(scaffold);
+  bool titled = false;
+  for (QLabel *label : page->findChildren<QLabel *>())
+    titled |= label->text() == translations.text(TextKey(u"nav.coming_soon"));
+  EXPECT_TRUE(titled);
+  for (QLabel *label : page->findChildren<QLabel *>())
+    EXPECT_NE(label->text(), routeName(AppRoute::StaffRoute)) << "no raw route name";
+  auto *back = page->findChild<Pressable *>(QStringLiteral("back"));
+  ASSERT_TRUE(back);
+  QTest::mouseClick(back, Qt::LeftButton);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return router->topRoute() == AppRoute::HomeShellRoute; }));
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
+#include "core/i18n/translations.h"
+#include "core/state/state_scope.h"
 #include "design/colour_math.h"
 #include "design/glass_bar_scope.h"
 #include "design/glass_button.h"
+#include "design/glass_text_field.h"
 #include "design/kit_context.h"
+#include "design/page_header.h"
 #include "design/pill_badge.h"
 #include "design/pressable.h"
 #include "design/quantity_stepper.h"
 #include "design/search_field.h"
 #include "design/segmented_control.h"
+#include "screen_check.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -28,6 +33,21 @@ struct ControlsWindow {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
   }
 };
+
+// The stepper's buttons are named in the client's language and follow a change of it.
+TEST(QuantityStepper, ButtonsAreNamedInTheClientsLanguage) {
+  StateScope scope;
+  Translations &t = scope.read<Translations>();
+  t.setAppLocale(QStringLiteral("de"));
+  ControlsWindow w;
+  w.kit->setTranslations(&t);
+  QuantityStepper stepper(1, 0, 3, &w.window);
+  EXPECT_EQ(stepper.minusButton()->accessibleName(), t.text(TextKey(u"common.decrease")));
+  EXPECT_EQ(stepper.plusButton()->accessibleName(), t.text(TextKey(u"common.increase")));
+  EXPECT_NE(stepper.minusButton()->accessibleName(), QStringLiteral("Decrease"));
+  t.setAppLocale(QStringLiteral("en"));
+  EXPECT_EQ(stepper.minusButton()->accessibleName(), QStringLiteral("Decrease"));
+}
 
 TEST(QuantityStepper, ButtonsWorkOnlyWhileTheValueCanMove) {
   ControlsWindow w;
@@ -62,6 +82,85 @@ TEST(SegmentedControl, TapReportsTheSegmentAlsoWithoutAKnownSelection) {
   const QImage img = control.grab().toImage();
   control.setSelected(QStringLiteral("a"));
   EXPECT_TRUE(QTest::qWaitFor([&] { return control.grab().toImage() != img; }, 1000));
+}
+
+// Right to left the first option reads first at the right, with the thumb under it; the
+// order follows a change of direction.
+TEST(SegmentedControl, MirrorsItsSegmentsAndThumbRightToLeft) {
+  ControlsWindow w;
+  SegmentedControl control({{QStringLiteral("a"), QStringLiteral("One")},
+                            {QStringLiteral("b"), QStringLiteral("Two")},
+                            {QStringLiteral("c"), QStringLiteral("Three")}},
+                           QStringLiteral("a"), &w.window);
+  control.setGeometry(0, 0, 300, 54);
+  w.window.setLayoutDirection(Qt::RightToLeft);
+  w.show();
+  const QList<Pressable *> cells = control.findChildren<Pressable *>();
+  ASSERT_EQ(cells.size(), 3);
+  // Above the label, inside the pill: the thumb is opaque white in light, the glass is not.
+  const auto thumbAt = [&](const Pressable *cell) {
+    const QImage image = control.grab().toImage();
+    return image.pixelColor(cell->geometry().center().x(), cell->y() + 6) == QColor(Qt::white);
+  };
+  EXPECT_GT(cells[0]->x(), cells[2]->x());
+  EXPECT_TRUE(thumbAt(cells[0]));
+  EXPECT_FALSE(thumbAt(cells[2]));
+
+  w.window.setLayoutDirection(Qt::LeftToRight);
+  QCoreApplication::processEvents();
+  EXPECT_LT(cells[0]->x(), cells[2]->x());
+  EXPECT_TRUE(thumbAt(cells[0]));
+}
+
+// Controls that paint their own icon and label put the icon at the reading start: the label's
+// middle sits past the control's middle on the side the reading goes to.
+TEST(ReadingDirection, IconsLeadTheLabelInButtonsAndBadges) {
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    ControlsWindow w;
+    w.window.setLayoutDirection(direction);
+    GlassButton button(QStringLiteral("Add"), GlassButtonVariant::glass, &w.window);
+    button.setIcon(QStringLiteral("add_rounded"));
+    button.setGeometry(0, 0, 200, 60);
+    PillBadge badge(QStringLiteral("Ready"), Qt::darkGreen, &w.window);
+    badge.setGeometry(0, 100, badge.sizeHint().width(), badge.sizeHint().height());
+    w.show();
+    for (QWidget *control : {static_cast<QWidget *>(&button), static_cast<QWidget *>(&badge)}) {
+      const auto runs = screen_check::paintedTexts(control);
+      ASSERT_EQ(runs.size(), 1u) << control->metaObject()->className();
+      const double offset = runs.front().rect.center().x() - control->width() / 2.0;
+      if (direction == Qt::LeftToRight)
+        EXPECT_GT(offset, 0) << control->metaObject()->className();
+      else
+        EXPECT_LT(offset, 0) << control->metaObject()->className() << " right to left";
+    }
+  }
+}
+
+// Right to left, a field's icon and its room are at the right and the text runs beside them;
+// the page header's leading button sits at the right too. Both follow a change of direction.
+TEST(ReadingDirection, FieldIconAndHeaderLeadingSitAtTheStart) {
+  ControlsWindow w;
+  w.window.resize(600, 300);
+  GlassTextField field(QStringLiteral("Password"), QStringLiteral("lock_rounded"), &w.window);
+  field.setGeometry(0, 0, 300, 52);
+  auto *back = new GlassButton(QStringLiteral("Back"), GlassButtonVariant::glass);
+  PageHeaderFields fields;
+  fields.title = QStringLiteral("Bill");
+  fields.leading = back;
+  PageHeader header(fields, &w.window);
+  header.setGeometry(0, 100, 600, 80);
+  w.window.setLayoutDirection(Qt::RightToLeft);
+  w.show();
+  QCoreApplication::processEvents();
+  const QRect input = field.input()->geometry();
+  EXPECT_LT(input.right(), field.width() - tokens::size::fieldLead - tokens::size::fieldIcon);
+  EXPECT_GT(input.left(), 0);
+  EXPECT_GT(back->geometry().center().x(), header.width() / 2);
+
+  w.window.setLayoutDirection(Qt::LeftToRight);
+  QCoreApplication::processEvents();
+  EXPECT_GT(field.input()->geometry().left(), tokens::size::fieldLead + tokens::size::fieldIcon);
+  EXPECT_LT(back->geometry().center().x(), header.width() / 2);
 }
 
 TEST(PillBadge, LabelIsPushedToReadOnItsTintWhileTheDotKeepsTheColour) {

@@ -1,15 +1,20 @@
 #include "design/adaptive_sheet.h"
+#include "design/app_frame.h"
 #include "design/confirm_action.h"
 #include "design/dialog_frame.h"
 #include "design/glass_button.h"
+#include "design/glass_quality_notifier.h"
+#include "design/glass_quality_storage.h"
 #include "design/glass_surface.h"
 #include "design/glass_text_field.h"
 #include "design/kit_context.h"
 #include "design/modal_surface.h"
+#include "design/money_text.h"
 #include "design/option_picker.h"
 #include "design/overlay_layer.h"
 #include "design/sheet_drag_dismiss.h"
 #include "design/snack_offset_scope.h"
+#include "design/themed_label.h"
 #include "design/toast.h"
 #include "support/printers.h"
 #include "support/run_task.h"
@@ -19,6 +24,7 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -138,6 +144,57 @@ TEST(OptionPicker, MarksOnlyTheSelectedValueAndGivesTheTappedOne) {
     QTest::mouseClick(list->rows()[2], Qt::LeftButton);
     EXPECT_EQ(runTask(std::move(task)), std::optional<int>(30));
   }
+}
+
+class NoStoredQuality : public GlassQualityStorage {
+ public:
+  void load(std::function<void(std::optional<QString>)> done) override { done(std::nullopt); }
+  void save(const QString &) override {}
+};
+
+// As in the app: the frame owning the context is a child of the window, and the overlay
+// layer its sibling. A sheet opened from a page takes the frame's theme, accent and money.
+TEST(AdaptiveSheet, ReadsTheThemeAndMoneyOfTheFrameItOpensOver) {
+  NoStoredQuality storage;
+  GlassQualityNotifier quality(storage, QString());
+  QWidget window;
+  auto *frame = new AppFrame(quality, &window);
+  auto *layout = new QVBoxLayout(&window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(frame);
+  AppTheme dark = buildAppTheme(Brightness::dark, QColor(0x2E, 0x6B, 0xE6));
+  frame->kit().setTheme(dark);
+  frame->kit().setMoney(QStringLiteral("en"), QStringLiteral("USD"));
+  auto *page = new QWidget;
+  frame->setChild(page);
+  window.resize(1000, 700);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+  QPointer<ThemedLabel> label;
+  QPointer<MoneyText> money;
+  QPointer<GlassButton> send;
+  auto task = showAdaptiveSheet(page, QStringLiteral("Total"), [&](ModalSurface &) {
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    label = new ThemedLabel(QStringLiteral("Due"), TextRole::bodyMedium, &GlassPalette::text);
+    money = new MoneyText(150);
+    send = new GlassButton(QStringLiteral("Send"), GlassButtonVariant::primary);
+    column->addWidget(label);
+    column->addWidget(money);
+    column->addWidget(send);
+    return content;
+  });
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(label && money && send);
+  EXPECT_EQ(&send->kit(), &frame->kit());
+  EXPECT_EQ(send->glass().accent, dark.palette.accent);
+  EXPECT_EQ(label->palette().color(QPalette::WindowText), dark.palette.text);
+  EXPECT_EQ(money->text(), formatMoney(page, 150));
+  QWidget elsewhere;
+  EXPECT_NE(money->text(), formatMoney(&elsewhere, 150)) << "the default context formats alike";
+  OverlayLayer::of(page).topSurface()->close({});
+  EXPECT_EQ(runTask(std::move(task)), std::optional<QVariant>(QVariant()));
 }
 
 TEST(AdaptiveSheet, EscClosesTheSheetAndFocusReturnsToThePage) {

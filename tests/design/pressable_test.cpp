@@ -1,4 +1,5 @@
 #include "design/pressable.h"
+#include "design/colour_math.h"
 #include "design/glass_button.h"
 #include "design/kit_context.h"
 
@@ -94,6 +95,44 @@ TEST(Pressable, ExposedAsAButtonWithItsLabel) {
   EXPECT_EQ(f.button->accessibleName(), QStringLiteral("Send"));
   EXPECT_EQ(f.button->focusPolicy(), Qt::StrongFocus);
   EXPECT_EQ(f.button->cursor().shape(), Qt::PointingHandCursor);
+}
+
+}  // namespace
+
+namespace {
+
+// Focus given back by the app (a sheet closing) shows the ring only when the keyboard was in
+// use; Tab always shows it, a click never.
+TEST(Pressable, FocusRingFollowsKeyboardUseOnly) {
+  Fixture f;
+  auto *other = new GlassButton(QStringLiteral("Other"), GlassButtonVariant::glass, &f.window);
+  other->setGeometry(20, 80, 100, 40);
+  other->show();
+  QTest::mouseClick(f.button, Qt::LeftButton);
+  EXPECT_FALSE(f.button->isFocusShown()) << "a click";
+  other->setFocus(Qt::OtherFocusReason);
+  f.button->setFocus(Qt::OtherFocusReason);
+  EXPECT_FALSE(f.button->isFocusShown()) << "given back after a click";
+
+  QTest::keyClick(f.button, Qt::Key_Tab);
+  EXPECT_TRUE(other->isFocusShown()) << "Tab";
+  f.button->setFocus(Qt::OtherFocusReason);
+  EXPECT_TRUE(f.button->isFocusShown()) << "given back while the keyboard is in use";
+}
+
+// On the accent fill of a primary button the ring still reads.
+TEST(Pressable, FocusRingReadsOnAPrimaryButton) {
+  Fixture f;
+  f.button->clearFocus();
+  f.button->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(f.button->isFocusShown());
+  const QImage image = f.button->grab().toImage();
+  const QRectF area = f.button->tapArea();
+  const int y = int(area.center().y());
+  const QColor ring = image.pixelColor(int(area.left()) + 1, y);
+  const QColor fill = image.pixelColor(int(area.left()) + 8, y);
+  EXPECT_GE(contrastRatio(ring, fill), 3.0)
+      << ring.name().toStdString() << " on " << fill.name().toStdString();
 }
 
 }  // namespace

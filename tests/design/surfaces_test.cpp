@@ -3,8 +3,11 @@
 #include "design/glass_painter.h"
 #include "design/glass_surface.h"
 #include "design/kit_context.h"
+#include "design/kit_scroll_style.h"
 
 #include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -128,6 +131,51 @@ TEST(AmbientImageCache, BlobsAreBrighterAtTheirCentresThanTheBackgroundElsewhere
   EXPECT_EQ(img.size(), QSize(640, 410));
   EXPECT_NE(img.pixelColor(51, 8).rgb(), p.background.rgb());  // Centre of blob 1.
   EXPECT_EQ(img.pixelColor(639, 409).alpha(), 255);
+}
+
+}  // namespace
+
+namespace {
+
+// The kit's scroll bar: thin, no arrow buttons, a thumb of the theme's text colour that runs
+// the whole track.
+TEST(KitScrollStyle, ThinBarWithoutArrowsAndAThemedThumb) {
+  QWidget window;
+  auto *kit = new KitContext(&window);
+  kit->setTheme(buildAppTheme(Brightness::dark));
+  window.resize(200, 300);
+  KitScrollStyle style(QStringLiteral("Fusion"));
+  auto *bar = new QScrollBar(Qt::Vertical, &window);
+  bar->setStyle(&style);
+  bar->setRange(0, 900);
+  bar->setPageStep(300);
+  EXPECT_EQ(bar->sizeHint().width(), tokens::size::scrollBar);
+  bar->setGeometry(0, 0, bar->sizeHint().width(), 300);
+  window.show();
+  QStyleOptionSlider option;
+  option.initFrom(bar);
+  option.orientation = Qt::Vertical;
+  option.minimum = bar->minimum();
+  option.maximum = bar->maximum();
+  option.pageStep = bar->pageStep();
+  option.sliderPosition = 0;
+  EXPECT_TRUE(style.subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar)
+                  .isEmpty());
+  const QRect thumb =
+      style.subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+  EXPECT_EQ(thumb.top(), 0) << "no arrow above";
+  EXPECT_EQ(thumb.height(), 75) << "a quarter of the track for a quarter of the range";
+  bar->setValue(900);
+  option.sliderPosition = 900;
+  EXPECT_EQ(
+      style.subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar).bottom(),
+      299)
+      << "no arrow below";
+
+  const QImage image = bar->grab().toImage();
+  const QColor middle = image.pixelColor(tokens::size::scrollBar / 2, 260);
+  const QColor edge = image.pixelColor(0, 260);
+  EXPECT_GT(middle.lightness(), edge.lightness()) << "a light thumb on a dark page";
 }
 
 }  // namespace

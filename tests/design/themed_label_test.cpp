@@ -1,6 +1,9 @@
 #include "design/themed_label.h"
 #include "design/kit_context.h"
+#include "design/section_label.h"
+#include "screen_check.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -40,6 +43,49 @@ TEST(ThemedLabel, TakesTheThemeOfItsWindowAndFollowsIt) {
   secondary->setStrikeOut(true);
   kit->setTheme(buildAppTheme(Brightness::dark));
   EXPECT_TRUE(secondary->font().strikeOut());
+}
+
+}  // namespace
+
+namespace {
+
+// On a right-to-left page a Latin text starts at the right like the Arabic around it, wrapped
+// or not, a section caption too; a trailing amount ends at the left. A direction change
+// follows.
+TEST(ThemedLabel, LatinTextStartsAtTheRightOfARightToLeftPage) {
+  QWidget window;
+  new KitContext(&window);
+  window.resize(400, 300);
+  window.setLayoutDirection(Qt::RightToLeft);
+  auto *plain = new ThemedLabel(QStringLiteral("Salon 5"), TextRole::bodyMedium);
+  auto *wrapped = new ThemedLabel(QStringLiteral("Garden terrace"), TextRole::bodyMedium);
+  wrapped->setWordWrap(true);
+  auto *trailing = new ThemedLabel(QStringLiteral("12.50"), TextRole::bodyMedium);
+  trailing->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+  auto *caption = new SectionLabel(QStringLiteral("Salon"));
+  int y = 0;
+  for (QWidget *w : std::initializer_list<QWidget *>{plain, wrapped, trailing, caption}) {
+    w->setParent(&window);
+    w->setGeometry(0, y, 400, 60);
+    y += 70;
+  }
+  window.show();
+  QCoreApplication::processEvents();
+  const auto runOf = [](QWidget *label) {
+    const auto runs = screen_check::paintedTexts(label);
+    return runs.empty() ? QRectF() : runs.front().rect;
+  };
+  QLabel *captionText = caption->findChild<QLabel *>();
+  ASSERT_TRUE(captionText);
+  for (QWidget *label : {static_cast<QWidget *>(plain), static_cast<QWidget *>(wrapped),
+                         static_cast<QWidget *>(captionText)})
+    EXPECT_GT(runOf(label).left(), label->width() / 2.0) << label->metaObject()->className();
+  EXPECT_LT(runOf(trailing).right(), trailing->width() / 2.0);
+
+  window.setLayoutDirection(Qt::LeftToRight);
+  QCoreApplication::processEvents();
+  EXPECT_LT(runOf(plain).right(), plain->width() / 2.0);
+  EXPECT_GT(runOf(trailing).left(), trailing->width() / 2.0);
 }
 
 }  // namespace

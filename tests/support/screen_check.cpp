@@ -410,6 +410,12 @@ QStringList checkWidget(QWidget *window) {
   return failures;
 }
 
+std::vector<PaintedText> paintedTexts(QWidget *widget) {
+  std::vector<PaintedText> texts;
+  for (const DrawnText &drawn : textsDrawnBy(widget)) texts.push_back({drawn.text, drawn.rect});
+  return texts;
+}
+
 QStringList checkScreen(const ScreenFactory &factory, const CheckOptions &options,
                         const std::vector<ScreenLook> &looks) {
   registerAppFonts();

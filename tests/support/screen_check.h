@@ -4,6 +4,7 @@
 #include "design/glass_quality.h"
 #include "long_names_seed.h"
 
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -57,6 +58,14 @@ struct CheckOptions {
 //                pixels, is below 4.5:1.
 // Each line starts with the look's name and names the widget by class, object name and text.
 QStringList checkWidget(QWidget *window);
+
+// A run of text a widget paints, where it lies in the widget.
+struct PaintedText {
+  QString text;
+  QRectF rect;
+};
+// The texts `widget` paints itself (not its children), one entry per drawn run, in order.
+std::vector<PaintedText> paintedTexts(QWidget *widget);
 
 // Builds the screen in every look of `looks` and checks it: the failures of all looks, empty
 // when the screen passes. Use with EXPECT_THAT(failures, IsEmpty()) or

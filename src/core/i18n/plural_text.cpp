@@ -115,8 +115,7 @@ QString categoryOf(const QString &value, const QString &language) {
                             keyword.length());
 }
 
-QString chooseBranch(const PluralMessage &message, const QString &value,
-                     const QString &language) {
+QString chooseBranch(const PluralMessage &message, const QString &value, const QString &language) {
   const QString exact = QLatin1Char('=') + value.trimmed();
   const QString category = categoryOf(value, language);
   const Branch *chosen = nullptr;
@@ -134,6 +133,11 @@ QString chooseBranch(const PluralMessage &message, const QString &value,
 
 QString selectPlurals(const QString &text, const QHash<QString, QString> &args,
                       const QString &language) {
+  return selectPlurals(text, args, language, args);
+}
+
+QString selectPlurals(const QString &text, const QHash<QString, QString> &args,
+                      const QString &language, const QHash<QString, QString> &shown) {
   const QList<PluralMessage> messages = messagesOf(text);
   if (messages.isEmpty()) return text;
   QString result;
@@ -143,9 +147,9 @@ QString selectPlurals(const QString &text, const QHash<QString, QString> &args,
     if (value == args.cend()) continue;
     result += QStringView(text).mid(last, message.start - last);
     QString body = chooseBranch(message, *value, language);
-    body.replace(QLatin1Char('#'), *value);
+    body.replace(QLatin1Char('#'), shown.value(message.argument, *value));
     // A branch may hold a message of its own.
-    result += selectPlurals(body, args, language);
+    result += selectPlurals(body, args, language, shown);
     last = message.end;
   }
   result += QStringView(text).mid(last);
@@ -161,8 +165,8 @@ QStringList pluralCategories(const QString &language) {
   if (U_FAILURE(status) || !keywords) return {QStringLiteral("other")};
   while (const icu::UnicodeString *keyword = keywords->snext(status)) {
     if (U_FAILURE(status)) break;
-    categories.append(QString::fromUtf16(
-        reinterpret_cast<const char16_t *>(keyword->getBuffer()), keyword->length()));
+    categories.append(QString::fromUtf16(reinterpret_cast<const char16_t *>(keyword->getBuffer()),
+                                         keyword->length()));
   }
   return categories;
 }

@@ -11,6 +11,10 @@
 // Text around and inside the branches keeps its "{name}" placeholders for the caller.
 QString selectPlurals(const QString &text, const QHash<QString, QString> &args,
                       const QString &language);
+// The same, with "#" written as `shown` has the argument (its figures in the language's digits)
+// while `args` chooses the branch.
+QString selectPlurals(const QString &text, const QHash<QString, QString> &args,
+                      const QString &language, const QHash<QString, QString> &shown);
 
 // The plural categories the language's rules can choose ("one", "other", ...).
 QStringList pluralCategories(const QString &language);

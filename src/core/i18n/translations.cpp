@@ -44,7 +44,19 @@ QString Translations::text(const TextKey &key, const TextArgs &args) const {
   if (!found) return key.toString();
   QString text = QString::fromStdString(found->get<std::string>());
   if (args.isEmpty()) return text;
-  text = selectPlurals(text, args, m_locale);
+  // Counts are written in the language's digits, like its amounts and times; the plural
+  // branch is still chosen from the number itself.
+  TextArgs shown = args;
+  const QString zero = QLocale(m_locale).zeroDigit();
+  if (zero.size() == 1 && zero != QLatin1String("0")) {
+    static const QRegularExpression figures(QStringLiteral("^-?[0-9]+$"));
+    for (auto it = shown.begin(); it != shown.end(); ++it) {
+      if (!figures.match(it.value()).hasMatch()) continue;
+      for (QChar &c : it.value())
+        if (c.isDigit()) c = QChar(zero.at(0).unicode() + (c.unicode() - u'0'));
+    }
+  }
+  text = selectPlurals(text, args, m_locale, shown);
 
   // One pass, so an argument's value is never read as a placeholder itself.
   static const QRegularExpression placeholder(QStringLiteral("\\{([A-Za-z0-9_]+)\\}"));
@@ -52,8 +64,8 @@ QString Translations::text(const TextKey &key, const TextArgs &args) const {
   qsizetype last = 0;
   for (auto it = placeholder.globalMatch(text); it.hasNext();) {
     const QRegularExpressionMatch match = it.next();
-    const auto value = args.constFind(match.captured(1));
-    if (value == args.cend()) continue;
+    const auto value = shown.constFind(match.captured(1));
+    if (value == shown.cend()) continue;
     filled += QStringView(text).mid(last, match.capturedStart() - last);
     filled += *value;
     last = match.capturedEnd();

@@ -1,6 +1,7 @@
 #include "features/bill/bill_screen.h"
 
 #include "core/auth/current_user_notifier.h"
+#include "core/i18n/skeleton_date_format.h"
 #include "core/i18n/translations.h"
 #include "core/navigation/navigator.h"
 #include "core/state/state_scope.h"
@@ -153,10 +154,9 @@ void BillScreen::refreshHeader(const std::optional<Bill> &headerBill) {
   const QDateTime opened = headerBill->openedAt().toLocal().toQDateTime();
   const QDateTime now = m_clock.value().isValid() ? m_clock.value() : QDateTime::currentDateTime();
   const qint64 minutes = std::max<qint64>(0, opened.secsTo(now) / 60);
-  QStringList parts{
-      t.text(TextKey(u"bill.opened"),
-             {{QStringLiteral("time"), opened.time().toString(QStringLiteral("HH:mm"))},
-              {QStringLiteral("min"), QString::number(minutes)}})};
+  QStringList parts{t.text(TextKey(u"bill.opened"),
+                           {{QStringLiteral("time"), formatSkeleton(opened, u"Hm", t.locale())},
+                            {QStringLiteral("min"), QString::number(minutes)}})};
   if (headerBill->guestCount().value_or(0) > 0)
     parts << t.text(TextKey(u"bill.guests"),
                     {{QStringLiteral("n"), QString::number(*headerBill->guestCount())}});

@@ -97,11 +97,11 @@ PaymentPanel::PaymentPanel(StateScope &scope, QString tableId, QWidget *parent)
 
   auto *body = column();
   m_summary = column();
-  body->addLayout(m_summary);
+  body->addWidget(blockOf(m_summary));
   m_methods = column();
-  body->addLayout(m_methods);
+  body->addWidget(blockOf(m_methods));
   m_splitEditor = column();
-  body->addLayout(m_splitEditor);
+  body->addWidget(blockOf(m_splitEditor));
 
   auto *entry = column();
   auto *entryRow = new QHBoxLayout;
@@ -138,7 +138,7 @@ PaymentPanel::PaymentPanel(StateScope &scope, QString tableId, QWidget *parent)
   body->addWidget(m_receivedBlock);
 
   m_difference = column(8);
-  body->addLayout(m_difference);
+  body->addWidget(blockOf(m_difference));
 
   auto *customer = column(8);
   customer->addWidget(bill_blocks::gap(4));
@@ -337,7 +337,9 @@ void PaymentPanel::buildSummary(QVBoxLayout *into) {
                          QWidget *between = nullptr) {
       auto *line = new QHBoxLayout;
       line->setSpacing(8);
-      line->addWidget(bill_blocks::text(label, TextRole::bodyMedium), 1);
+      QLabel *named = bill_blocks::text(label, TextRole::bodyMedium);
+      named->setObjectName(name + QStringLiteral("-label"));
+      line->addWidget(named, 1);
       if (between) line->addWidget(between);
       QLabel *shown = bill_blocks::text(value, TextRole::bodyMedium);
       shown->setWordWrap(false);
@@ -395,14 +397,14 @@ void PaymentPanel::buildSummary(QVBoxLayout *into) {
     else
       parts << t.text(TextKey(u"bill.discount"));
     if (!adjustment.reason().isEmpty()) parts << adjustment.reason();
-    const QString label =
-        parts.join(QStringLiteral(" · ")) + u' ' + kMinus + formatMoney(this, adjustment.amount());
     auto *chip = new QWidget;
     chip->setObjectName(QStringLiteral("adjustment-") + adjustment.id());
     auto *chipRow = new QHBoxLayout(chip);
     chipRow->setContentsMargins(0, 0, 0, 0);
     chipRow->setSpacing(0);
-    auto *pill = new GlassChip(label);
+    // A long product name gives way; the amount always shows.
+    auto *pill = new GlassChip(parts.join(QStringLiteral(" · ")));
+    pill->setTrailing(kMinus + formatMoney(this, adjustment.amount()));
     chipRow->addWidget(pill);
     if (comp ? m_rights.allowComp : m_rights.allowDiscount) {
       auto *remove = new GlassIconButton(QStringLiteral("close_rounded"),

@@ -6,6 +6,7 @@
 #include "design/image_bands.h"
 #include "design/kit_context.h"
 #include "design/money_text.h"
+#include "design/reading_start.h"
 #include "features/floor/table_status_colours.h"
 
 #include <QMouseEvent>
@@ -145,6 +146,10 @@ void FloorTableTile::paintContent(QPainter &p, const QRectF &area) {
              kit().shadows(), backdropBehind(this, area));
 
   const QRectF inner = area.adjusted(kInset, kInset, -kInset, -kInset);
+  // Laid out from the left, then mirrored when the page reads from the right.
+  const bool rtl = isRightToLeft();
+  const auto at = [&](const QRectF &box) { return fromReadingStart(box, inner, rtl); };
+  const Qt::Alignment start = Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft);
   // Name and the state mark.
   const QFont nameFont = th.font(TextRole::headlineSmall);
   const QFontMetricsF nameMetrics(nameFont);
@@ -153,10 +158,10 @@ void FloorTableTile::paintContent(QPainter &p, const QRectF &area) {
   const QRectF nameBox(inner.left(), inner.top(), inner.width() - kRowGap - markSide, rowHeight);
   p.setFont(nameFont);
   p.setPen(pal.text);
-  p.drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter,
+  p.drawText(at(nameBox), start,
              nameMetrics.elidedText(m_fields.name, Qt::ElideRight, nameBox.width()));
-  const QRectF markBox(inner.right() - markSide, inner.top() + (rowHeight - markSide) / 2, markSide,
-                       markSide);
+  const QRectF markBox = at(QRectF(inner.right() - markSide,
+                                   inner.top() + (rowHeight - markSide) / 2, markSide, markSide));
   if (m_fields.status == TableState::attention) {
     kit().icons().paint(p, markBox, QStringLiteral("schedule_rounded"), kClockIcon, colour);
   } else {
@@ -212,7 +217,7 @@ void FloorTableTile::paintContent(QPainter &p, const QRectF &area) {
                         upperHeight);
   p.setFont(upperFont);
   p.setPen(free ? readable : pal.text);
-  p.drawText(upperBox, Qt::AlignLeft | Qt::AlignVCenter,
+  p.drawText(at(upperBox), start,
              QFontMetricsF(upperFont).elidedText(upper, Qt::ElideRight, upperBox.width()));
 
   p.setFont(lowerFont);
@@ -224,17 +229,17 @@ void FloorTableTile::paintContent(QPainter &p, const QRectF &area) {
     QFont strong = lowerFont;
     strong.setWeight(QFont::DemiBold);
     const double leadWidth = lowerMetrics.horizontalAdvance(lead);
-    p.drawText(lowerBox, Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(at(lowerBox), start,
                lowerMetrics.elidedText(lead, Qt::ElideRight, lowerBox.width()));
     if (leadWidth < lowerBox.width()) {
       const QRectF rest = lowerBox.adjusted(leadWidth, 0, 0, 0);
       p.setFont(strong);
       p.setPen(readable);
-      p.drawText(rest, Qt::AlignLeft | Qt::AlignVCenter,
+      p.drawText(at(rest), start,
                  QFontMetricsF(strong).elidedText(minutes, Qt::ElideRight, rest.width()));
     }
   } else {
-    p.drawText(lowerBox, Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(at(lowerBox), start,
                lowerMetrics.elidedText(secondaryLine(), Qt::ElideRight, lowerBox.width()));
   }
 }

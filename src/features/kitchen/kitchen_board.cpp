@@ -1,5 +1,6 @@
 #include "features/kitchen/kitchen_board.h"
 
+#include <QEvent>
 #include <QHash>
 #include <QTimer>
 
@@ -71,11 +72,20 @@ int KitchenBoard::place(int width, bool apply) const {
     const int column = int(i % columns);
     const int height =
         card->hasHeightForWidth() ? card->heightForWidth(columnWidth) : card->sizeHint().height();
-    if (apply)
-      card->setGeometry(column * (columnWidth + kBoardGap), heights[column], columnWidth, height);
+    if (apply) {
+      // Columns fill from the reading start: the first ticket is at the right in Arabic.
+      const int x = column * (columnWidth + kBoardGap);
+      card->setGeometry(isRightToLeft() ? width - x - columnWidth : x, heights[column], columnWidth,
+                        height);
+    }
     heights[column] += height + kBoardGap;
   }
   return *std::max_element(heights.cbegin(), heights.cend());
+}
+
+void KitchenBoard::changeEvent(QEvent *event) {
+  if (event->type() == QEvent::LayoutDirectionChange) place(width(), true);
+  QWidget::changeEvent(event);
 }
 
 int KitchenBoard::heightForWidth(int width) const {

@@ -33,6 +33,7 @@ class KitchenBoard : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent *event) override;
+  void changeEvent(QEvent *event) override;
 
  private:
   void rebuild();

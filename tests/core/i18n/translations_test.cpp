@@ -202,3 +202,53 @@ TEST_F(TranslationsTest, PickAfterTheViewClosedChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+struct CountCase {
+  const char *language;
+  const char16_t *key;
+  TextArgs args;
+  const char *expected;
+};
+
+// The counts of the table-service screens read in each language's own plural forms and digits.
+TEST(TableServiceCounts, ReadInTheLanguagesPluralForms) {
+  const auto n = [](int count) { return TextArgs{{QStringLiteral("n"), QString::number(count)}}; };
+  const CountCase cases[] = {
+      {"en", u"order.items", n(1), "1 item"},
+      {"en", u"order.items", n(2), "2 items"},
+      {"en", u"order.open_cart", n(1), "Open cart, 1 item"},
+      {"en", u"order.leave_body", n(1), "1 item in the cart will be removed."},
+      {"en", u"bill.guests", n(1), "1 guest"},
+      {"en", u"floor.seats", n(1), "1 seat"},
+      {"en", u"floor.attention", {{"n", "1"}, {"m", "90"}}, "1 table open longer than 90 min"},
+      {"en",
+       u"floor.summary",
+       {{"busy", "1"}, {"all", "1"}, {"total", "₺5"}},
+       "1 of 1 table busy · ₺5"},
+      {"en", u"kitchen.ticket_label", {{"table", "A1"}, {"min", "1"}}, "Table A1, 1 minute"},
+      {"ar", u"order.items", n(1), "عنصر واحد"},
+      {"ar", u"order.items", n(2), "عنصران"},
+      {"ar", u"order.items", n(3), "٣ عناصر"},
+      {"ar", u"order.items", n(11), "١١ عنصرًا"},
+      {"ar", u"order.items", n(100), "١٠٠ عنصر"},
+      // Counts take the digits Arabic amounts and times are written in.
+      {"ar", u"bill.opened", {{"time", "x"}, {"min", "12"}}, "فُتحت x · ١٢ د"},
+      {"ru", u"bill.guests", n(2), "2 гостя"},
+      {"ru", u"bill.guests", n(5), "5 гостей"},
+      {"ru", u"bill.guests", n(21), "21 гость"},
+      {"de", u"bill.guests", n(1), "1 Gast"},
+      {"fr", u"floor.seats", n(1), "1 place"},
+  };
+  StateScope scope;
+  Translations &t = scope.read<Translations>();
+  for (const CountCase &c : cases) {
+    t.setAppLocale(QString::fromLatin1(c.language));
+    EXPECT_EQ(t.text(TextKey::composed(QString::fromUtf16(c.key)), c.args).toStdString(),
+              c.expected)
+        << c.language << " " << QString::fromUtf16(c.key).toStdString();
+  }
+}
+
+}  // namespace

@@ -1,12 +1,15 @@
 #include "bill_screen_fixture.h"
 #include "screen_check.h"
 
+#include "core/state/state_scope.h"
 #include "design/glass_button.h"
+#include "design/glass_chip.h"
 #include "design/glass_text_field.h"
 #include "design/money_text.h"
 #include "design/overlay_layer.h"
 #include "design/segmented_control.h"
 #include "design/toast.h"
+#include "features/bill/bill_blocks.h"
 #include "features/bill/bill_family.h"
 #include "features/bill/bill_item_row.h"
 #include "features/bill/bill_screen.h"
@@ -20,6 +23,7 @@
 #include "run_task.h"
 
 #include <QLabel>
+#include <QLocale>
 #include <QUuid>
 
 namespace {
@@ -272,11 +276,8 @@ class BillLongNamesTest : public BillScreenTest {
 };
 
 // The long product with the longest note, a comp and a discount; the payment panel with its
-// methods and with the split form open.
-// Off until the payment panel's column stops squeezing its blocks when its content is taller
-// than the window (480 wide in Arabic: the bill-discount button 8 px high under the
-// adjustment chips, the amount to pay cut; 1280: the bottom block 1 px past the panel).
-TEST_F(BillLongNamesTest, DISABLED_BillAndPaymentPassTheScreenCheck) {
+// methods and with the split form open (taller than the window: its blocks must not squeeze).
+TEST_F(BillLongNamesTest, BillAndPaymentPassTheScreenCheck) {
   const Json order = testing_support::runTask(side->post(
       QStringLiteral("/tables/%1/orders").arg(kTable),
       Json{{"idempotency_key", QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()},
@@ -324,6 +325,92 @@ TEST_F(BillLongNamesTest, DISABLED_BillAndPaymentPassTheScreenCheck) {
                 }));
               }});
   EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
+// Narrow and in both directions the panel keeps what its texts are for: every method's name
+// whole (on two lines when it must), the comp's amount after the long product's name, and
+// the service rate's number with its per cent sign.
+TEST_F(BillLongNamesTest, NarrowPanelKeepsMethodNamesAmountsAndRatesWhole) {
+  serverRules().bills.servicePct = 10;
+  reloadSettings();
+  const QString session = openBillOn(kTable, QStringLiteral("p-espresso"));
+  openBillOn(kTable, QStringLiteral("p-latte"));
+  testing_support::runTask(
+      side->post(QStringLiteral("/order-items/%1/comp").arg(serverLineOf(session, "p-espresso")),
+                 Json{{"reason", "Personel"}, {"note", ""}}));
+  drainEvents();
+  const BillRouteArgs args{kTable, QStringLiteral("Garden terrace by the fountain, window 1")};
+  const auto joined = [](QWidget *widget) {
+    QStringList runs;
+    for (const screen_check::PaintedText &run : screen_check::paintedTexts(widget))
+      runs << run.text;
+    return runs.join(u' ');
+  };
+  std::vector<screen_check::ScreenLook> looks(2);
+  looks[0].width = looks[1].width = 480;
+  looks[1].direction = Qt::RightToLeft;
+  int checked = 0;
+  screen_check::checkScreen(
+      [&](const screen_check::ScreenLook &) { return new BillScreen(scope, args); },
+      {.translations = &scope.read<Translations>(),
+       .prepare =
+           [&](QWidget *built, const screen_check::ScreenLook &look) {
+             auto *bill = static_cast<BillScreen *>(built);
+             ASSERT_TRUE(testing_support::waitUntil([&] {
+               return bill->paymentPanel() && heldBill().compTotal() > 0 &&
+                      bill->findChild<QWidget *>(QStringLiteral("service-label"));
+             }));
+             QCoreApplication::processEvents();
+             const std::string where = look.name().toStdString();
+             auto *methods = bill->findChild<SegmentedControl *>(QStringLiteral("methods"));
+             ASSERT_TRUE(methods);
+             const QList<Pressable *> cells = methods->findChildren<Pressable *>();
+             ASSERT_GE(cells.size(), 4);
+             for (Pressable *cell : cells) {
+               EXPECT_EQ(joined(cell).toStdString(), cell->accessibleName().toStdString()) << where;
+               EXPECT_FALSE(joined(cell).contains(QChar(0x2026))) << where;
+             }
+             GlassChip *comp = nullptr;
+             for (GlassChip *chip : bill->findChildren<GlassChip *>())
+               if (chip->accessibleName().contains(text(u"bill.comped"))) comp = chip;
+             ASSERT_TRUE(comp) << where;
+             const auto compRuns = screen_check::paintedTexts(comp);
+             ASSERT_FALSE(compRuns.empty());
+             EXPECT_TRUE(
+                 compRuns.back().text.trimmed().endsWith(formatMoney(comp, heldBill().compTotal())))
+                 << where << ": " << joined(comp).toStdString();
+             EXPECT_TRUE(joined(comp).contains(QChar(0x2026))) << where << ": the name gives way";
+             ++checked;
+           }},
+      looks);
+  EXPECT_EQ(checked, 2);
+}
+
+// The service rate never breaks from its per cent sign, in any language, however narrow.
+TEST(ServiceChargeText, KeepsTheRateWithItsSign) {
+  StateScope scope;
+  Translations &t = scope.read<Translations>();
+  for (const char *language : {"tr", "en", "es", "ar", "pt", "ru", "fr", "de", "zh", "ja"}) {
+    t.setAppLocale(QString::fromLatin1(language));
+    const QString shown = t.text(TextKey(u"bill.service_charge"), {{QStringLiteral("pct"), "10"}});
+    // The rate as the language writes its figures.
+    const QString rate = QLocale(QString::fromLatin1(language)).toString(10);
+    auto *label = bill_blocks::text(shown, TextRole::bodyMedium);
+    QWidget window;
+    label->setParent(&window);
+    const int whole = label->sizeHint().width();
+    for (int width : {whole - 1, whole * 2 / 3}) {
+      label->setFixedWidth(width);
+      label->resize(width, label->heightForWidth(width));
+      double rateLine = -1;
+      double signLine = -2;
+      for (const screen_check::PaintedText &run : screen_check::paintedTexts(label)) {
+        if (run.text.contains(rate)) rateLine = run.rect.top();
+        if (run.text.contains(u'%')) signLine = run.rect.top();
+      }
+      EXPECT_EQ(rateLine, signLine) << language << " at " << width << ": " << shown.toStdString();
+    }
+  }
 }
 
 }  // namespace

@@ -371,6 +371,24 @@ TEST_F(KitchenCardTest, AReloadOrTickThatChangesNothingKeepsTheCards) {
   EXPECT_EQ(board.cards()[0]->minutes(), 3);
 }
 
+// Right to left the first ticket takes the rightmost column; back left to right it moves.
+TEST_F(KitchenCardTest, TheFirstTicketSitsAtTheReadingStart) {
+  KitchenBoard board(scope.read<Translations>(), [](QList<QString>, PrepStatus) {});
+  KitchenTicket::Fields fields;
+  fields.orderId = QStringLiteral("o1");
+  fields.tableName = QStringLiteral("Salon 1");
+  fields.createdAt = DateTime::fromMicrosecondsSinceEpoch(now.toMSecsSinceEpoch() * 1000, true);
+  fields.items = {line("l1", PrepStatus::queued)};
+  board.resize(1200, 800);
+  board.setLayoutDirection(Qt::RightToLeft);
+  board.setTickets({KitchenTicket(fields)}, now, true);
+  board.flush();
+  ASSERT_EQ(board.cards().size(), 1);
+  EXPECT_EQ(board.cards()[0]->geometry().right(), board.width() - 1);
+  board.setLayoutDirection(Qt::LeftToRight);
+  EXPECT_EQ(board.cards()[0]->x(), 0);
+}
+
 TEST(KitchenBoardLayout, ColumnsFollowTheWidth) {
   EXPECT_EQ(KitchenBoard::columnsFor(320), 1);
   EXPECT_EQ(KitchenBoard::columnsFor(700), 2);
