@@ -38,13 +38,16 @@ OverlayLayer::~OverlayLayer() {
   for (const auto &surface : open)
     if (surface) surface->dismiss();
   // Surfaces go now, while the layer they detach from is whole: as child widgets they would
-  // go only after its members.
-  const auto closing = m_surfaces;
-  for (const auto &surface : closing) delete surface.data();
+  // go only after its members. Those still fading out after their answer are gone from the
+  // list but not yet deleted, so every surface child goes.
+  const auto closing = findChildren<ModalSurface *>(QString(), Qt::FindDirectChildrenOnly);
+  for (ModalSurface *surface : closing) delete surface;
   m_toasts.reset();
 }
 
-void OverlayLayer::setTranslations(Translations *translations) { m_translations = translations; }
+void OverlayLayer::setTranslations(Translations *translations) {
+  m_translations = translations;
+}
 
 QString OverlayLayer::closeLabel() const {
   return m_translations ? m_translations->text(TextKey(u"common.close")) : tr("Close");
@@ -62,7 +65,9 @@ ModalSurface *OverlayLayer::topSurface() const {
   return open.isEmpty() ? nullptr : open.constLast();
 }
 
-void OverlayLayer::setToastTimings(const ToastTimings &timings) { m_toastTimings = timings; }
+void OverlayLayer::setToastTimings(const ToastTimings &timings) {
+  m_toastTimings = timings;
+}
 
 std::optional<bool> OverlayLayer::takeConfirmAnswer() {
   if (m_confirmAnswers.empty()) return std::nullopt;
