@@ -45,9 +45,7 @@ OverlayLayer::~OverlayLayer() {
   m_toasts.reset();
 }
 
-void OverlayLayer::setTranslations(Translations *translations) {
-  m_translations = translations;
-}
+void OverlayLayer::setTranslations(Translations *translations) { m_translations = translations; }
 
 QString OverlayLayer::closeLabel() const {
   return m_translations ? m_translations->text(TextKey(u"common.close")) : tr("Close");
@@ -65,9 +63,7 @@ ModalSurface *OverlayLayer::topSurface() const {
   return open.isEmpty() ? nullptr : open.constLast();
 }
 
-void OverlayLayer::setToastTimings(const ToastTimings &timings) {
-  m_toastTimings = timings;
-}
+void OverlayLayer::setToastTimings(const ToastTimings &timings) { m_toastTimings = timings; }
 
 std::optional<bool> OverlayLayer::takeConfirmAnswer() {
   if (m_confirmAnswers.empty()) return std::nullopt;
