@@ -54,6 +54,12 @@ endif()
 if(ZELPO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC's instrumentation hides stores from its flow analysis, so this warning fires on
+    # sound code (an optional<QString> assigned in a test); its manual advises against
+    # -Werror with the sanitizers for this reason.
+    add_compile_options(-Wno-maybe-uninitialized)
+  endif()
 endif()
 
 # A static library of one layer of the client.

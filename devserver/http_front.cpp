@@ -12,6 +12,13 @@ HttpFront::HttpFront(RequestHandler handler, UpgradeCheck upgradeCheck, UpgradeR
       m_limits(limits),
       m_websockets(QStringLiteral("zelpo-devserver"), QWebSocketServer::NonSecureMode) {}
 
+HttpFront::~HttpFront() {
+  // Connections let go of their sockets before the listeners that own the sockets go: a
+  // socket says "disconnected" from its own destructor, when it is no socket any more.
+  const auto connections = findChildren<HttpConnection *>(Qt::FindDirectChildrenOnly);
+  for (HttpConnection *connection : connections) delete connection;
+}
+
 void HttpFront::bind(QTcpServer *listener) {
   listener->setParent(this);
   connect(listener, &QTcpServer::newConnection, this, [this, listener] { accept(listener); });

@@ -23,6 +23,7 @@ class HttpFront : public QObject {
 
   HttpFront(RequestHandler handler, UpgradeCheck upgradeCheck, UpgradeRefusal refusal,
             HttpLimits limits, QObject *parent = nullptr);
+  ~HttpFront() override;
 
   // Serves the connections of the listener, which the front takes over.
   void bind(QTcpServer *listener);

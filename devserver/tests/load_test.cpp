@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "run_task.h"
+#include "sanitizer.h"
 
 using testing_support::waitUntil;
 
@@ -189,11 +190,18 @@ TEST(DevServerLoad, MemoryStaysBoundedAndHalfSentRequestsShutNobodyOut) {
   const qint64 atEnd = residentKiB();
 
   EXPECT_LE(server.requestLog().size(), options.requestLog.maxEntries);
-  EXPECT_LT(afterRequests - baseline, kMemoryBound);
-  EXPECT_LT(afterBodies - baseline, kMemoryBound);
-  EXPECT_LT(whileHeld - baseline, kMemoryBound);
-  EXPECT_LT(atEnd - baseline, kMemoryBound);
-  EXPECT_LT(clock.elapsed(), 60'000);
+  if (underAddressSanitizer()) {
+    // Said in the output and in the report's properties, so skipped figures are never taken
+    // for passed ones.
+    std::printf("[ skipped  ] the memory and time figures: not judged under AddressSanitizer\n");
+    RecordProperty("memory_check", "skipped under AddressSanitizer");
+  } else {
+    EXPECT_LT(afterRequests - baseline, kMemoryBound);
+    EXPECT_LT(afterBodies - baseline, kMemoryBound);
+    EXPECT_LT(whileHeld - baseline, kMemoryBound);
+    EXPECT_LT(atEnd - baseline, kMemoryBound);
+    EXPECT_LT(clock.elapsed(), 60'000);
+  }
   std::printf(
       "[ figures  ] %d requests in %lld ms, %d refused 1 MiB bodies in %lld ms, a request "
       "answered in %lld ms beside %d half-sent ones; resident KiB: %lld warmed up, %lld after "

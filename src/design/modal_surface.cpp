@@ -100,7 +100,10 @@ void ModalSurface::finish(std::optional<QVariant> value) {
       this,
       [this, value = std::move(value)] {
         m_answered = true;
+        // The awaiting flow goes on inside the signal and may close the window with this.
+        const QPointer<ModalSurface> alive(this);
         emit finished(value);
+        if (!alive) return;
         m_presence.animateTo(0, tokens::overlay::exit, QEasingCurve::InCubic);
         if (!m_presence.isRunning()) {
           deleteLater();

@@ -38,9 +38,10 @@ OverlayLayer::~OverlayLayer() {
   for (const auto &surface : open)
     if (surface) surface->dismiss();
   // Surfaces go now, while the layer they detach from is whole: as child widgets they would
-  // go only after its members.
-  const auto closing = m_surfaces;
-  for (const auto &surface : closing) delete surface.data();
+  // go only after its members. Those still fading out after their answer are gone from the
+  // list but not yet deleted, so every surface child goes.
+  const auto closing = findChildren<ModalSurface *>(QString(), Qt::FindDirectChildrenOnly);
+  for (ModalSurface *surface : closing) delete surface;
   m_toasts.reset();
 }
 

@@ -26,7 +26,8 @@ PageScaffold *placeScaffold(QVBoxLayout *layout, PageScaffold *previous, PageSca
                             QWidget *body) {
   claimRemainingHeight(next, body);
   if (previous) {
-    layout->replaceWidget(previous, next);
+    // The layout hands back the item it held for the old page; it is ours to delete.
+    delete layout->replaceWidget(previous, next);
     delete previous;
   } else {
     layout->addWidget(next);

@@ -15,13 +15,32 @@ PullToRefresh::PullToRefresh(QScrollArea *view, Action action)
   view->installEventFilter(this);
 }
 
+bool PullToRefresh::handles(QEvent::Type type) {
+  switch (type) {
+    case QEvent::Wheel:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+    case QEvent::Resize:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool PullToRefresh::atTop() const {
   const QScrollBar *bar = m_view->verticalScrollBar();
   return bar->value() <= bar->minimum();
 }
 
 bool PullToRefresh::eventFilter(QObject *watched, QEvent *event) {
-  if (!m_view) return false;
+  // The viewport still sends events (leave, destroy) from the view's destructor, when the view
+  // is a plain QWidget already: nothing of it is read unless the event is one handled here.
+  if (event->type() == QEvent::Destroy) {
+    m_view.clear();
+    return false;
+  }
+  if (!handles(event->type()) || !m_view) return false;
   switch (event->type()) {
     case QEvent::Wheel: {
       const auto *wheel = static_cast<QWheelEvent *>(event);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
 
@@ -30,6 +31,7 @@ class PullToRefresh : public QObject {
   bool eventFilter(QObject *watched, QEvent *event) override;
 
  private:
+  static bool handles(QEvent::Type type);
   bool atTop() const;
   void pull(double pixels);
   void trigger();

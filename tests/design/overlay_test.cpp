@@ -28,6 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+
 using testing_support::runTask;
 using testing_support::waitUntil;
 
@@ -79,6 +82,27 @@ TEST(AdaptiveSheet, IsACentredDialogFromSixHundredPixelsElseABottomSheetWithHand
       EXPECT_NEAR(panel.bottom(), 820 - 8, 1);
     }
   }
+}
+
+QCoro::Task<> keepAnswer(QCoro::Task<std::optional<QVariant>> sheet, bool *ended,
+                         std::optional<QVariant> *answer) {
+  *answer = co_await std::move(sheet);
+  *ended = true;
+}
+
+// The flow awaiting a sheet hears "dismissed" at once when the window goes first, without a
+// turn of the event loop: a flow left suspended would never end.
+TEST(AdaptiveSheet, WindowClosingUnderAnOpenSheetEndsTheWaitingFlow) {
+  auto w = std::make_unique<Window>();
+  bool ended = false;
+  std::optional<QVariant> answer = QVariant(1);
+  keepAnswer(showAdaptiveSheet(&w->window, QStringLiteral("New table"), fieldContent), &ended,
+             &answer);
+  ASSERT_NE(w->top(), nullptr);
+  EXPECT_FALSE(ended);
+  w.reset();
+  EXPECT_TRUE(ended);
+  EXPECT_FALSE(answer.has_value());
 }
 
 TEST(ConfirmAction, BarrierTapDeclinesAndTheDangerButtonConfirms) {

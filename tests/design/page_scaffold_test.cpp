@@ -14,12 +14,11 @@
 #include "design/loading_view.h"
 
 #include <QApplication>
-#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -327,9 +326,11 @@ TEST(PageScaffold, TextInsideThePageFollowsTheWindowsDarkPalette) {
 
 namespace {
 
-QCoro::Task<> countAndWait(int *calls, QTimer *done) {
+// Waits for the test's word by looking now and then: QTimer's signals are private, and
+// QCoro's signal awaiter binds their null tag argument to a reference.
+QCoro::Task<> countAndWait(int *calls, const bool *done) {
   ++*calls;
-  co_await qCoro(done, &QTimer::timeout);
+  while (!*done) co_await QCoro::sleepFor(std::chrono::milliseconds(5));
 }
 
 void wheel(QWidget *target, int angle) {
@@ -342,8 +343,7 @@ void wheel(QWidget *target, int angle) {
 // action ends.
 TEST(PageScaffold, PullAtTheTopRefreshesOnceAndShowsTheSpinnerUntilDone) {
   int calls = 0;
-  QTimer done;
-  done.setSingleShot(true);
+  bool done = false;
   PageScaffoldFields fields = longPage();
   fields.onRefresh = [&] { return countAndWait(&calls, &done); };
   Page p(std::move(fields));
@@ -369,7 +369,7 @@ TEST(PageScaffold, PullAtTheTopRefreshesOnceAndShowsTheSpinnerUntilDone) {
   wheel(viewport, 120);  // Pulls while refreshing start nothing.
   wheel(viewport, 120);
   EXPECT_EQ(calls, 1);
-  done.start(0);
+  done = true;
   ASSERT_TRUE(waitUntil([&] { return !refresh->isRefreshing(); }));
   EXPECT_FALSE(spinner->isVisible());
 }

@@ -2,6 +2,7 @@
 #include "process_memory.h"
 #include "restaurant_fixture.h"
 #include "run_task.h"
+#include "sanitizer.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -211,7 +212,14 @@ TEST_F(RealtimeSoakTest, BurstsOfEventsReloadWithinTheDelaysAndLeakNothing) {
   EXPECT_LT(p99Late, 200) << "the event loop stays responsive";
   EXPECT_LT(worstLate, 2000);
   ASSERT_GT(memoryStart, 0);
-  EXPECT_LT(memoryEnd - memoryStart, 5 * 1024) << "memory stays flat";
+  if (underAddressSanitizer()) {
+    // Said in the output and in the report's properties, so a skipped figure is never taken
+    // for a passed one.
+    std::printf("[ skipped  ] the memory figure: not judged under AddressSanitizer\n");
+    RecordProperty("memory_check", "skipped under AddressSanitizer");
+  } else {
+    EXPECT_LT(memoryEnd - memoryStart, 5 * 1024) << "memory stays flat";
+  }
   EXPECT_TRUE(client.signedIn());
 }
 

@@ -58,6 +58,17 @@ TEST(Harness, TaskWhoseOwnerLivesUpdatesIt) {
   EXPECT_EQ(label->text(), QStringLiteral("done"));
 }
 
+namespace {
+QCoro::Task<> flagAfter(std::chrono::milliseconds delay, bool *flag) {
+  co_await QCoro::sleepFor(delay);
+  *flag = true;
+}
+}  // namespace
+
 TEST(Harness, TimeoutIsReported) {
-  EXPECT_THROW(runTask(QCoro::sleepFor(2s), 50ms), testing_support::TaskTimedOut);
+  bool finished = false;
+  EXPECT_THROW(runTask(flagAfter(300ms, &finished), 50ms), testing_support::TaskTimedOut);
+  EXPECT_FALSE(finished);
+  // The task is left running rather than destroyed while suspended; it ends on its own.
+  EXPECT_TRUE(testing_support::waitUntil([&] { return finished; }));
 }

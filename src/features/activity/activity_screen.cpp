@@ -123,7 +123,8 @@ void ActivityScreen::buildScaffold() {
   auto *scaffold = new PageScaffold(std::move(fields));
   claimRemainingHeight(scaffold, m_body);
   if (m_scaffold) {
-    m_layout->replaceWidget(m_scaffold, scaffold);
+    // The layout hands back the item it held for the old page; it is ours to delete.
+    delete m_layout->replaceWidget(m_scaffold, scaffold);
     delete m_scaffold;
   } else {
     m_layout->addWidget(scaffold);

@@ -95,7 +95,8 @@ void BranchesScreen::rebuild() {
   }
   auto *scaffold = new PageScaffold(std::move(fields));
   if (m_scaffold) {
-    m_layout->replaceWidget(m_scaffold, scaffold);
+    // The layout hands back the item it held for the old page; it is ours to delete.
+    delete m_layout->replaceWidget(m_scaffold, scaffold);
     delete m_scaffold;
   } else {
     m_layout->addWidget(scaffold);

@@ -131,7 +131,8 @@ void HistoryScreen::buildScaffold() {
   auto *scaffold = new PageScaffold(std::move(fields));
   claimRemainingHeight(scaffold, m_body);
   if (m_scaffold) {
-    m_layout->replaceWidget(m_scaffold, scaffold);
+    // The layout hands back the item it held for the old page; it is ours to delete.
+    delete m_layout->replaceWidget(m_scaffold, scaffold);
     delete m_scaffold;
   } else {
     m_layout->addWidget(scaffold);

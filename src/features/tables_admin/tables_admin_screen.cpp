@@ -157,7 +157,8 @@ void TablesAdminScreen::rebuild() {
   }
   auto *scaffold = new PageScaffold(std::move(fields));
   if (m_scaffold) {
-    m_layout->replaceWidget(m_scaffold, scaffold);
+    // The layout hands back the item it held for the old page; it is ours to delete.
+    delete m_layout->replaceWidget(m_scaffold, scaffold);
     m_scaffold->deleteLater();
     m_scaffold->hide();
   } else {

@@ -3,7 +3,9 @@
 #include "run_task.h"
 
 #include <QFile>
+#include <QList>
 #include <QSoundEffect>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,17 @@ TEST(ChimePlayer, AssetIsAShortWaveFile) {
   EXPECT_LT(chime.size(), 44 + 88200);
 }
 
+// Writes down what the player asks of its sound, in order.
+class RecordingSound : public ChimeSound {
+ public:
+  explicit RecordingSound(QStringList &calls) : m_calls(calls) {}
+  void stop() override { m_calls << QStringLiteral("stop"); }
+  void play() override { m_calls << QStringLiteral("play"); }
+
+ private:
+  QStringList &m_calls;
+};
+
 TEST(ChimePlayer, FirstChimeMakesThePlayerAndLaterOnesReuseIt) {
   ChimePlayer player;
   EXPECT_EQ(player.player(), nullptr);
@@ -26,9 +39,27 @@ TEST(ChimePlayer, FirstChimeMakesThePlayerAndLaterOnesReuseIt) {
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->source(), QUrl(QStringLiteral("qrc:/sounds/kitchen_chime.wav")));
   EXPECT_EQ(first->loopCount(), 1);
-  // A chime during a chime restarts the one player; a second would overlap the first.
   player.playChime();
   EXPECT_EQ(player.player(), first);
+
+  // A chime during a chime restarts the one sound: stopped first, then played, never a
+  // second sound overlapping the first.
+  QStringList calls;
+  QList<QUrl> made;
+  const auto makeSound = [&](const QUrl &source) {
+    made << source;
+    return std::make_unique<RecordingSound>(calls);
+  };
+  const QUrl source(QStringLiteral("qrc:/sounds/kitchen_chime.wav"));
+  ChimePlayer recorded(source, makeSound);
+  EXPECT_TRUE(made.isEmpty()) << "nothing is loaded before the first chime";
+  recorded.playChime();
+  recorded.playChime();
+  recorded.playChime();
+  EXPECT_EQ(made, QList<QUrl>{source});
+  EXPECT_EQ(calls,
+            (QStringList{QStringLiteral("stop"), QStringLiteral("play"), QStringLiteral("stop"),
+                         QStringLiteral("play"), QStringLiteral("stop"), QStringLiteral("play")}));
 }
 
 TEST(ChimePlayer, MissingSoundIsSwallowed) {

@@ -5,3 +5,4 @@
 // The resident memory of this process in KiB, from the kernel's own count; -1 where the
 // kernel does not say.
 qint64 residentKiB();
+

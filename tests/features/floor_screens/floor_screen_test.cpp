@@ -234,6 +234,22 @@ TEST_F(FloorLongNamesTest, FloorPassesTheScreenCheck) {
        .prepare = [](QWidget *screen, const screen_check::ScreenLook &) {
          auto *floor = static_cast<FloorScreen *>(screen);
          ASSERT_TRUE(waitUntil([&] { return floor->tileFor(QStringLiteral("t-h1")); }));
+         // The grid places its tiles over a few turns of the event loop (more of them on a
+         // slow build): the look is taken once every place holds still.
+         const auto places = [floor] {
+           QList<QRect> out;
+           for (const QWidget *w : floor->findChildren<TableGrid *>()) out << w->geometry();
+           for (const QWidget *w : floor->findChildren<FloorTableTile *>()) out << w->geometry();
+           return out;
+         };
+         QList<QRect> last = places();
+         ASSERT_TRUE(waitUntil([&] {
+           QTest::qWait(100);
+           const QList<QRect> now = places();
+           const bool still = now == last;
+           last = now;
+           return still;
+         }));
        }});
   EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
