@@ -123,7 +123,7 @@ void ReviewsScreen::buildScaffold() {
     fields.body = m_body;
     auto *page = new PageScaffold(std::move(fields));
     if (m_scaffold) {
-      m_layout->replaceWidget(m_scaffold, page);
+      delete m_layout->replaceWidget(m_scaffold, page);
       delete m_scaffold;
     } else {
       m_layout->addWidget(page);
@@ -160,7 +160,7 @@ void ReviewsScreen::rebuildFilterBar() {
   connect(bar, &ReviewsFilterBar::clearTapped, this,
           [this] { m_scope.read<ReviewsFilterNotifier>().clear(); });
   if (m_filterBar) {
-    m_barLayout->replaceWidget(m_filterBar, bar);
+    delete m_barLayout->replaceWidget(m_filterBar, bar);
     delete m_filterBar;
   } else {
     m_barLayout->addWidget(bar);

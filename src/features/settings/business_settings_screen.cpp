@@ -183,7 +183,7 @@ void BusinessSettingsScreen::rebuild() {
   fields.slivers = {body};
   auto *scaffold = new PageScaffold(std::move(fields));
   if (m_scaffold) {
-    m_layout->replaceWidget(m_scaffold, scaffold);
+    delete m_layout->replaceWidget(m_scaffold, scaffold);
     delete m_scaffold;
   } else {
     m_layout->addWidget(scaffold);
