@@ -22,6 +22,7 @@
 #include "features/menu/photo_picker_tile.h"
 #include "features/menu/refresh_catalog.h"
 #include "features/menu/sheet_action.h"
+#include "features/menu/station_text.h"
 #include "features/order/product_image_cache.h"
 
 #include <QLineEdit>
@@ -31,18 +32,6 @@ namespace {
 constexpr int kCategoryFieldGap = 12;
 constexpr int kCategoryCaptionGap = 8;
 constexpr int kCategoryButtonGap = 16;
-
-QString stationText(const Translations &tr, PrepStation station) {
-  switch (station) {
-    case PrepStation::bar:
-      return tr.text(TextKey(u"menu.station_bar"));
-    case PrepStation::none:
-      return tr.text(TextKey(u"menu.station_none"));
-    case PrepStation::kitchen:
-      break;
-  }
-  return tr.text(TextKey(u"menu.station_kitchen"));
-}
 
 QString stationHintText(const Translations &tr, PrepStation station) {
   switch (station) {
