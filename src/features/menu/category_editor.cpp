@@ -14,6 +14,7 @@
 #include "design/section_label.h"
 #include "design/segmented_control.h"
 #include "design/toast.h"
+#include "features/menu/editor_sheet_parts.h"
 #include "features/menu/labeled_switch_row.h"
 #include "features/menu/menu_admin_notifier.h"
 #include "features/menu/menu_admin_repository.h"
@@ -51,10 +52,6 @@ PrepStation stationNamed(const QString &name) {
   return PrepStation::kitchen;
 }
 
-SectionLabel *categoryCaption(const Translations &tr, const TextKey &key) {
-  return new SectionLabel(tr.text(key));
-}
-
 // The chosen emoji, large (36 px, the display-medium size), in the picture slot of a category
 // without a picture.
 QWidget *emojiPlaceholder(const QString &icon) {
@@ -66,15 +63,6 @@ QWidget *emojiPlaceholder(const QString &icon) {
 }
 
 // Texts made outside the coroutines (GCC 12 and QStringLiteral).
-QString categorySavedText(const Translations &tr) {
-  return tr.text(TextKey(u"common.saved"));
-}
-QString categoryDeletedText(const Translations &tr) {
-  return tr.text(TextKey(u"menu.deleted"));
-}
-QString categoryDeleteAction(const Translations &tr) {
-  return tr.text(TextKey(u"menu.delete"));
-}
 QString categoryDeleteTitle(const Translations &tr, const QString &name) {
   return tr.text(TextKey(u"menu.delete_category_title"), {{QStringLiteral("name"), name}});
 }
@@ -116,7 +104,7 @@ CategoryEditorSheet::CategoryEditorSheet(MenuScreen &page, ModalSurface &surface
   column->addWidget(m_nameEn);
   column->addSpacing(kCategoryFieldGap);
 
-  column->addWidget(categoryCaption(tr, TextKey(u"menu.category_icon")));
+  column->addWidget(editorCaption(tr, TextKey(u"menu.category_icon")));
   column->addSpacing(kCategoryCaptionGap);
   m_emoji = new EmojiPicker(m_icon, EmojiPicker::textsFrom(tr));
   connect(m_emoji, &EmojiPicker::changed, this, [this](const QString &icon) {
@@ -126,7 +114,7 @@ CategoryEditorSheet::CategoryEditorSheet(MenuScreen &page, ModalSurface &surface
   column->addWidget(m_emoji);
   column->addSpacing(kCategoryFieldGap);
 
-  column->addWidget(categoryCaption(tr, TextKey(u"menu.category_photo")));
+  column->addWidget(editorCaption(tr, TextKey(u"menu.category_photo")));
   column->addSpacing(kCategoryCaptionGap);
   m_photoSlot = new QVBoxLayout;
   m_photoSlot->setContentsMargins(0, 0, 0, 0);
@@ -134,7 +122,7 @@ CategoryEditorSheet::CategoryEditorSheet(MenuScreen &page, ModalSurface &surface
   rebuildPhoto();
   column->addSpacing(kCategoryFieldGap);
 
-  column->addWidget(categoryCaption(tr, TextKey(u"menu.station")));
+  column->addWidget(editorCaption(tr, TextKey(u"menu.station")));
   column->addSpacing(kCategoryCaptionGap);
   QList<SegmentedControl::Option> stations;
   for (PrepStation station : {PrepStation::kitchen, PrepStation::bar, PrepStation::none})
@@ -163,18 +151,12 @@ CategoryEditorSheet::CategoryEditorSheet(MenuScreen &page, ModalSurface &surface
   column->addWidget(m_error);
   column->addSpacing(kCategoryButtonGap);
 
-  m_save = new GlassButton(tr.text(TextKey(u"common.save")));
-  m_save->setObjectName(QStringLiteral("save-category"));
-  m_save->setExpand(true);
-  m_save->setLarge(true);
+  m_save = editorSaveButton(tr, QStringLiteral("save-category"));
   connect(m_save, &Pressable::tapped, this, [this] { save(this); });
   column->addWidget(m_save);
   if (m_category) {
     m_delete =
-        new GlassButton(tr.text(TextKey(u"menu.delete_category")), GlassButtonVariant::ghost);
-    m_delete->setObjectName(QStringLiteral("delete-category"));
-    m_delete->setIcon(QStringLiteral("delete_rounded"));
-    m_delete->setExpand(true);
+        editorDeleteButton(tr, TextKey(u"menu.delete_category"), QStringLiteral("delete-category"));
     connect(m_delete, &Pressable::tapped, this, [this] {
       if (!m_saving && m_surface) m_surface->close(QVariant(int(SheetAction::remove)));
     });
@@ -301,13 +283,7 @@ QCoro::Task<> CategoryEditorSheet::save(QPointer<CategoryEditorSheet> self) {
     if (!page) co_return;
     if (const AppError *error = image.error()) imageError = *error;
   }
-  refreshCatalog(scope);
-  page->setCurrentCategoryId(savedId);
-  if (surface && !surface->isFinished()) surface->close(QVariant(int(SheetAction::save)));
-  if (imageError)
-    showToast(page, menuErrorText(*imageError, tr), true);
-  else
-    showToast(page, categorySavedText(tr));
+  finishEditorSave(scope, *page, surface, savedId, imageError, tr);
 }
 
 QCoro::Task<> showCategoryEditor(QPointer<MenuScreen> page, std::optional<Category> category) {
@@ -328,7 +304,7 @@ QCoro::Task<> confirmDeleteCategory(QPointer<MenuScreen> page, Category category
   if (!page) co_return;
   StateScope &scope = page->scope();
   const Translations &tr = scope.read<Translations>();
-  const QString action = categoryDeleteAction(tr);
+  const QString action = editorDeleteAction(tr);
   const QString title = categoryDeleteTitle(tr, category.name());
   const QString body = categoryDeleteBody(tr);
   const bool confirmed = co_await confirmAction(page, action, title, body);
@@ -342,5 +318,5 @@ QCoro::Task<> confirmDeleteCategory(QPointer<MenuScreen> page, Category category
   }
   refreshCatalog(scope);
   if (page->currentCategoryId() == category.id()) page->setCurrentCategoryId(std::nullopt);
-  showToast(page, categoryDeletedText(tr));
+  showToast(page, editorDeletedText(tr));
 }

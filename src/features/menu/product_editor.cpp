@@ -15,6 +15,7 @@
 #include "design/section_label.h"
 #include "design/toast.h"
 #include "features/menu/allergen_editor.h"
+#include "features/menu/editor_sheet_parts.h"
 #include "features/menu/labeled_switch_row.h"
 #include "features/menu/menu_admin_notifier.h"
 #include "features/menu/menu_admin_repository.h"
@@ -43,22 +44,9 @@ std::optional<MenuProduct> productRecordOf(StateScope &scope,
   return *record;
 }
 
-SectionLabel *productCaption(const Translations &tr, const TextKey &key) {
-  return new SectionLabel(tr.text(key));
-}
-
 // Texts with arguments are made outside the coroutines (GCC 12 and QStringLiteral).
 QString productDeleteTitle(const Translations &tr, const QString &name) {
   return tr.text(TextKey(u"menu.delete_product_title"), {{QStringLiteral("name"), name}});
-}
-QString productSavedText(const Translations &tr) {
-  return tr.text(TextKey(u"common.saved"));
-}
-QString productDeletedText(const Translations &tr) {
-  return tr.text(TextKey(u"menu.deleted"));
-}
-QString productDeleteAction(const Translations &tr) {
-  return tr.text(TextKey(u"menu.delete"));
 }
 QString productDeleteBody(const Translations &tr) {
   return tr.text(TextKey(u"menu.delete_product_body"));
@@ -114,13 +102,13 @@ ProductEditorSheet::ProductEditorSheet(MenuScreen &page, ModalSurface &surface, 
   column->addWidget(m_description);
   column->addSpacing(kProductFieldGap);
 
-  column->addWidget(productCaption(tr, TextKey(u"menu.allergens")));
+  column->addWidget(editorCaption(tr, TextKey(u"menu.allergens")));
   column->addSpacing(kProductCaptionGap);
   m_allergens = new AllergenEditor(m_product ? m_product->allergens() : QStringList(), tr);
   column->addWidget(m_allergens);
   column->addSpacing(kProductFieldGap);
 
-  column->addWidget(productCaption(tr, TextKey(u"menu.english")));
+  column->addWidget(editorCaption(tr, TextKey(u"menu.english")));
   column->addSpacing(kProductCaptionGap);
   m_nameEn = new GlassTextField(tr.text(TextKey(u"menu.product_name_en")),
                                 QStringLiteral("translate_rounded"));
@@ -133,7 +121,7 @@ ProductEditorSheet::ProductEditorSheet(MenuScreen &page, ModalSurface &surface, 
   column->addWidget(m_descriptionEn);
   column->addSpacing(kProductFieldGap);
 
-  column->addWidget(productCaption(tr, TextKey(u"menu.product_category")));
+  column->addWidget(editorCaption(tr, TextKey(u"menu.product_category")));
   column->addSpacing(kProductCaptionGap);
   auto *chipBox = new QWidget;
   new FlowLayout(kProductCaptionGap, kProductCaptionGap, chipBox);
@@ -160,17 +148,12 @@ ProductEditorSheet::ProductEditorSheet(MenuScreen &page, ModalSurface &surface, 
   column->addWidget(m_error);
   column->addSpacing(kProductButtonGap);
 
-  m_save = new GlassButton(tr.text(TextKey(u"common.save")));
-  m_save->setObjectName(QStringLiteral("save-product"));
-  m_save->setExpand(true);
-  m_save->setLarge(true);
+  m_save = editorSaveButton(tr, QStringLiteral("save-product"));
   connect(m_save, &Pressable::tapped, this, [this] { save(this); });
   column->addWidget(m_save);
   if (m_product) {
-    m_delete = new GlassButton(tr.text(TextKey(u"menu.delete_product")), GlassButtonVariant::ghost);
-    m_delete->setObjectName(QStringLiteral("delete-product"));
-    m_delete->setIcon(QStringLiteral("delete_rounded"));
-    m_delete->setExpand(true);
+    m_delete =
+        editorDeleteButton(tr, TextKey(u"menu.delete_product"), QStringLiteral("delete-product"));
     connect(m_delete, &Pressable::tapped, this, [this] {
       if (!m_saving && m_surface) m_surface->close(QVariant(int(SheetAction::remove)));
     });
@@ -294,13 +277,7 @@ QCoro::Task<> ProductEditorSheet::save(QPointer<ProductEditorSheet> self) {
     if (!page) co_return;
     if (const AppError *error = image.error()) imageError = *error;
   }
-  refreshCatalog(scope);
-  page->setCurrentCategoryId(categoryId);
-  if (surface && !surface->isFinished()) surface->close(QVariant(int(SheetAction::save)));
-  if (imageError)
-    showToast(page, menuErrorText(*imageError, tr), true);
-  else
-    showToast(page, productSavedText(tr));
+  finishEditorSave(scope, *page, surface, categoryId, imageError, tr);
 }
 
 QCoro::Task<> showProductEditor(QPointer<MenuScreen> page, QString categoryId,
@@ -322,7 +299,7 @@ QCoro::Task<> confirmDeleteProduct(QPointer<MenuScreen> page, Product product) {
   if (!page) co_return;
   StateScope &scope = page->scope();
   const Translations &tr = scope.read<Translations>();
-  const QString action = productDeleteAction(tr);
+  const QString action = editorDeleteAction(tr);
   const QString title = productDeleteTitle(tr, product.name());
   const QString body = productDeleteBody(tr);
   const bool confirmed = co_await confirmAction(page, action, title, body);
@@ -335,5 +312,5 @@ QCoro::Task<> confirmDeleteProduct(QPointer<MenuScreen> page, Product product) {
     co_return;
   }
   refreshCatalog(scope);
-  showToast(page, productDeletedText(tr));
+  showToast(page, editorDeletedText(tr));
 }
