@@ -14,6 +14,7 @@
 #include "design/section_label.h"
 #include "design/segmented_control.h"
 #include "design/toast.h"
+#include "features/menu/editor_photo.h"
 #include "features/menu/editor_sheet_parts.h"
 #include "features/menu/labeled_switch_row.h"
 #include "features/menu/menu_admin_notifier.h"
@@ -88,6 +89,9 @@ CategoryEditorSheet::CategoryEditorSheet(MenuScreen &page, ModalSurface &surface
       m_stationHint(new KitLabel({}, TextRole::bodySmall, KitLabel::Tone::secondary)),
       m_error(new KitLabel({}, TextRole::bodyMedium, KitLabel::Tone::error)) {
   const Translations &tr = m_translations;
+  m_photo = new EditorPhoto(
+      m_category ? m_category->imageUrl() : std::nullopt, tr, &m_scope.read<ProductImageCache>(),
+      QStringLiteral("category-photo"), [this] { return emojiPlaceholder(m_icon); }, this);
   setObjectName(QStringLiteral("categoryEditorSheet"));
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -109,17 +113,15 @@ CategoryEditorSheet::CategoryEditorSheet(MenuScreen &page, ModalSurface &surface
   m_emoji = new EmojiPicker(m_icon, EmojiPicker::textsFrom(tr));
   connect(m_emoji, &EmojiPicker::changed, this, [this](const QString &icon) {
     m_icon = icon;
-    rebuildPhoto();
+    m_photo->rebuild();
   });
   column->addWidget(m_emoji);
   column->addSpacing(kCategoryFieldGap);
 
   column->addWidget(editorCaption(tr, TextKey(u"menu.category_photo")));
   column->addSpacing(kCategoryCaptionGap);
-  m_photoSlot = new QVBoxLayout;
-  m_photoSlot->setContentsMargins(0, 0, 0, 0);
-  column->addLayout(m_photoSlot);
-  rebuildPhoto();
+  column->addLayout(m_photo->slot());
+  m_photo->rebuild();
   column->addSpacing(kCategoryFieldGap);
 
   column->addWidget(editorCaption(tr, TextKey(u"menu.station")));
@@ -209,32 +211,8 @@ void CategoryEditorSheet::refresh() {
   if (m_delete) m_delete->setTapEnabled(!m_saving);
 }
 
-void CategoryEditorSheet::rebuildPhoto() {
-  if (m_photo) {
-    m_photo->hide();
-    m_photo->deleteLater();
-  }
-  std::optional<QString> imageUrl;
-  if (m_category && !m_removePhoto) imageUrl = m_category->imageUrl();
-  m_photo = new PhotoPickerTile(imageUrl, m_picked, m_translations,
-                                &m_scope.read<ProductImageCache>(), emojiPlaceholder(m_icon));
-  m_photo->setObjectName(QStringLiteral("category-photo"));
-  connect(m_photo, &PhotoPickerTile::pickRequested, this, [this] { pick(this); });
-  connect(m_photo, &PhotoPickerTile::removeRequested, this, [this] {
-    m_picked.reset();
-    m_removePhoto = true;
-    rebuildPhoto();
-  });
-  m_photoSlot->addWidget(m_photo);
-}
-
-QCoro::Task<> CategoryEditorSheet::pick(QPointer<CategoryEditorSheet> self) {
-  if (!self) co_return;
-  const std::optional<PickedPhoto> photo = co_await pickPhoto(self, self->m_translations);
-  if (!self || !photo) co_return;
-  self->m_picked = photo;
-  self->m_removePhoto = false;
-  self->rebuildPhoto();
+PhotoPickerTile *CategoryEditorSheet::photoTile() const {
+  return m_photo->tile();
 }
 
 QCoro::Task<> CategoryEditorSheet::save(QPointer<CategoryEditorSheet> self) {
@@ -258,10 +236,8 @@ QCoro::Task<> CategoryEditorSheet::save(QPointer<CategoryEditorSheet> self) {
   const ItemTranslation english{self->m_nameEn->text(), QString()};
   write.translations = withEnglishTranslation(
       self->m_record ? self->m_record->translations : ItemTranslations(), english);
-  const std::optional<PickedPhoto> picked = self->m_picked;
-  const bool hadPicture =
-      self->m_category && self->m_category->imageUrl() && !self->m_category->imageUrl()->isEmpty();
-  const bool imageStep = picked || (self->m_removePhoto && hadPicture);
+  const std::optional<PickedPhoto> picked = self->m_photo->picked();
+  const bool imageStep = self->m_photo->changes();
 
   const Result<Category> saved = co_await repository.saveCategory(write);
   if (!page) co_return;

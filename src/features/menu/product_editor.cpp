@@ -15,6 +15,7 @@
 #include "design/section_label.h"
 #include "design/toast.h"
 #include "features/menu/allergen_editor.h"
+#include "features/menu/editor_photo.h"
 #include "features/menu/editor_sheet_parts.h"
 #include "features/menu/labeled_switch_row.h"
 #include "features/menu/menu_admin_notifier.h"
@@ -73,15 +74,16 @@ ProductEditorSheet::ProductEditorSheet(MenuScreen &page, ModalSurface &surface, 
                                TextRole::bodySmall, KitLabel::Tone::error)),
       m_error(new KitLabel({}, TextRole::bodyMedium, KitLabel::Tone::error)) {
   const Translations &tr = m_translations;
+  m_photo = new EditorPhoto(m_product ? m_product->imageUrl() : std::nullopt, tr,
+                            &m_scope.read<ProductImageCache>(), QStringLiteral("product-photo"),
+                            nullptr, this);
   setObjectName(QStringLiteral("productEditorSheet"));
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
 
-  m_photoSlot = new QVBoxLayout;
-  m_photoSlot->setContentsMargins(0, 0, 0, 0);
-  column->addLayout(m_photoSlot);
-  rebuildPhoto();
+  column->addLayout(m_photo->slot());
+  m_photo->rebuild();
   column->addSpacing(kProductFieldGap);
 
   m_name = new GlassTextField(tr.text(TextKey(u"menu.product_name")),
@@ -198,32 +200,16 @@ void ProductEditorSheet::selectCategory(const QString &categoryId) {
     chip->setSelected(chip->property("categoryId").toString() == categoryId);
 }
 
-void ProductEditorSheet::rebuildPhoto() {
-  if (m_photo) {
-    m_photo->hide();
-    m_photo->deleteLater();
-  }
-  std::optional<QString> imageUrl;
-  if (m_product && !m_removePhoto) imageUrl = m_product->imageUrl();
-  m_photo =
-      new PhotoPickerTile(imageUrl, m_picked, m_translations, &m_scope.read<ProductImageCache>());
-  m_photo->setObjectName(QStringLiteral("product-photo"));
-  connect(m_photo, &PhotoPickerTile::pickRequested, this, [this] { pick(this); });
-  connect(m_photo, &PhotoPickerTile::removeRequested, this, [this] {
-    m_picked.reset();
-    m_removePhoto = true;
-    rebuildPhoto();
-  });
-  m_photoSlot->addWidget(m_photo);
+PhotoPickerTile *ProductEditorSheet::photoTile() const {
+  return m_photo->tile();
 }
 
-QCoro::Task<> ProductEditorSheet::pick(QPointer<ProductEditorSheet> self) {
-  if (!self) co_return;
-  const std::optional<PickedPhoto> photo = co_await pickPhoto(self, self->m_translations);
-  if (!self || !photo) co_return;
-  self->m_picked = photo;
-  self->m_removePhoto = false;
-  self->rebuildPhoto();
+const std::optional<PickedPhoto> &ProductEditorSheet::picked() const {
+  return m_photo->picked();
+}
+
+bool ProductEditorSheet::removesPhoto() const {
+  return m_photo->removes();
 }
 
 QCoro::Task<> ProductEditorSheet::save(QPointer<ProductEditorSheet> self) {
@@ -251,10 +237,8 @@ QCoro::Task<> ProductEditorSheet::save(QPointer<ProductEditorSheet> self) {
   if (self->m_translationsKnown || !english.isEmpty())
     write.translations = withEnglishTranslation(
         self->m_adminRecord ? self->m_adminRecord->translations : ItemTranslations(), english);
-  const std::optional<PickedPhoto> picked = self->m_picked;
-  const bool hadPicture =
-      self->m_product && self->m_product->imageUrl() && !self->m_product->imageUrl()->isEmpty();
-  const bool imageStep = picked || (self->m_removePhoto && hadPicture);
+  const std::optional<PickedPhoto> picked = self->m_photo->picked();
+  const bool imageStep = self->m_photo->changes();
   const QString categoryId = write.categoryId;
 
   const Result<Product> saved = co_await repository.saveProduct(write);
