@@ -84,6 +84,16 @@ std::optional<HttpReply> MenuImagesModule::findTarget(Caller &caller, const QStr
   return std::nullopt;
 }
 
+std::optional<HttpReply> MenuImagesModule::openTarget(const RouteContext &context,
+                                                      const QString &kind, Caller *caller,
+                                                      QString *id, QString **imageUrl) {
+  if (auto refusal = m_access.resolve(context, caller)) return refusal;
+  if (auto refusal = TableServiceAccess::require(*caller, {QStringLiteral("menu.manage")}))
+    return refusal;
+  *id = context.request.params.value(QStringLiteral("id"));
+  return findTarget(*caller, kind, *id, imageUrl);
+}
+
 Json MenuImagesModule::recordJson(const Caller &caller, const QString &kind,
                                   const QString &id) const {
   if (kind == QLatin1String("products")) {
@@ -95,12 +105,9 @@ Json MenuImagesModule::recordJson(const Caller &caller, const QString &kind,
 
 HttpReply MenuImagesModule::presign(const RouteContext &context, const QString &kind) {
   Caller caller;
-  if (auto refusal = m_access.resolve(context, &caller)) return *refusal;
-  if (auto refusal = TableServiceAccess::require(caller, {QStringLiteral("menu.manage")}))
-    return *refusal;
-  const QString id = context.request.params.value(QStringLiteral("id"));
+  QString id;
   QString *imageUrl = nullptr;
-  if (auto refusal = findTarget(caller, kind, id, &imageUrl)) return *refusal;
+  if (auto refusal = openTarget(context, kind, &caller, &id, &imageUrl)) return *refusal;
   const QString contentType = trimmedText(context.request.jsonObject(), "content_type");
   if (!knownImageType(contentType))
     return TableServiceAccess::invalid(QStringLiteral("invalid_content_type"),
@@ -135,12 +142,9 @@ HttpReply MenuImagesModule::presign(const RouteContext &context, const QString &
 
 HttpReply MenuImagesModule::attach(const RouteContext &context, const QString &kind) {
   Caller caller;
-  if (auto refusal = m_access.resolve(context, &caller)) return *refusal;
-  if (auto refusal = TableServiceAccess::require(caller, {QStringLiteral("menu.manage")}))
-    return *refusal;
-  const QString id = context.request.params.value(QStringLiteral("id"));
+  QString id;
   QString *imageUrl = nullptr;
-  if (auto refusal = findTarget(caller, kind, id, &imageUrl)) return *refusal;
+  if (auto refusal = openTarget(context, kind, &caller, &id, &imageUrl)) return *refusal;
   const QString key = jsonText(context.request.jsonObject(), "key");
   const auto object = m_objects.constFind(key);
   // Only what was uploaded for this very record of this company.
@@ -154,12 +158,9 @@ HttpReply MenuImagesModule::attach(const RouteContext &context, const QString &k
 
 HttpReply MenuImagesModule::detach(const RouteContext &context, const QString &kind) {
   Caller caller;
-  if (auto refusal = m_access.resolve(context, &caller)) return *refusal;
-  if (auto refusal = TableServiceAccess::require(caller, {QStringLiteral("menu.manage")}))
-    return *refusal;
-  const QString id = context.request.params.value(QStringLiteral("id"));
+  QString id;
   QString *imageUrl = nullptr;
-  if (auto refusal = findTarget(caller, kind, id, &imageUrl)) return *refusal;
+  if (auto refusal = openTarget(context, kind, &caller, &id, &imageUrl)) return *refusal;
   imageUrl->clear();
   m_access.emitEvent(caller, QStringLiteral("catalog.changed"), std::nullopt, Json::object());
   return HttpReply::json(recordJson(caller, kind, id));

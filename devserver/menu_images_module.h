@@ -44,6 +44,9 @@ class MenuImagesModule : public ServerModule {
   // The record's picture field and its JSON, or a refusal.
   std::optional<HttpReply> findTarget(Caller &caller, const QString &kind, const QString &id,
                                       QString **imageUrl);
+  // The signed-in manager, the path's record id and that record's picture field, or a refusal.
+  std::optional<HttpReply> openTarget(const RouteContext &context, const QString &kind,
+                                      Caller *caller, QString *id, QString **imageUrl);
   Json recordJson(const Caller &caller, const QString &kind, const QString &id) const;
 
   TableServiceAccess &m_access;

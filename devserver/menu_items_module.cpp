@@ -81,14 +81,29 @@ bool knownStation(const QString &station) {
          station == QLatin1String("none");
 }
 
+// The name and the translations products and categories both carry.
+std::optional<HttpReply> applyName(const Json &body, QString &target, bool isNew) {
+  if (!isNew && !present(body, "name")) return std::nullopt;
+  const std::optional<QString> name = nameOf(body);
+  if (!name) return invalidName();
+  target = *name;
+  return std::nullopt;
+}
+
+std::optional<HttpReply> applyTranslations(const Json &body, Json &target) {
+  if (!present(body, "translations")) return std::nullopt;
+  const std::optional<Json> translations = translationsOf(body["translations"]);
+  if (!translations)
+    return TableServiceAccess::invalid(QStringLiteral("invalid_translations"),
+                                       QStringLiteral("Translations are names and descriptions."));
+  target = *translations;
+  return std::nullopt;
+}
+
 // Applies what the body names to the product; a new product must name everything it needs.
 std::optional<HttpReply> applyProduct(const Json &body, const TenantTables &data,
                                       ProductRecord &product, bool isNew) {
-  if (isNew || present(body, "name")) {
-    const std::optional<QString> name = nameOf(body);
-    if (!name) return invalidName();
-    product.name = *name;
-  }
+  if (auto refusal = applyName(body, product.name, isNew)) return refusal;
   if (isNew || present(body, "price")) {
     const std::optional<qint64> price = wholeNumber(body, "price");
     if (!price || *price < 0)
@@ -119,23 +134,12 @@ std::optional<HttpReply> applyProduct(const Json &body, const TenantTables &data
     product.allergens = *allergens;
   }
   if (present(body, "is_active")) product.active = body["is_active"].get<bool>();
-  if (present(body, "translations")) {
-    const std::optional<Json> translations = translationsOf(body["translations"]);
-    if (!translations)
-      return TableServiceAccess::invalid(
-          QStringLiteral("invalid_translations"),
-          QStringLiteral("Translations are names and descriptions."));
-    product.translations = *translations;
-  }
+  if (auto refusal = applyTranslations(body, product.translations)) return refusal;
   return std::nullopt;
 }
 
 std::optional<HttpReply> applyCategory(const Json &body, CategoryRecord &category, bool isNew) {
-  if (isNew || present(body, "name")) {
-    const std::optional<QString> name = nameOf(body);
-    if (!name) return invalidName();
-    category.name = *name;
-  }
+  if (auto refusal = applyName(body, category.name, isNew)) return refusal;
   if (present(body, "icon")) {
     const QString icon = trimmedText(body, "icon");
     if (icon.size() > 16)
@@ -151,14 +155,7 @@ std::optional<HttpReply> applyCategory(const Json &body, CategoryRecord &categor
     category.station = station;
   }
   if (present(body, "is_active")) category.active = body["is_active"].get<bool>();
-  if (present(body, "translations")) {
-    const std::optional<Json> translations = translationsOf(body["translations"]);
-    if (!translations)
-      return TableServiceAccess::invalid(
-          QStringLiteral("invalid_translations"),
-          QStringLiteral("Translations are names and descriptions."));
-    category.translations = *translations;
-  }
+  if (auto refusal = applyTranslations(body, category.translations)) return refusal;
   return std::nullopt;
 }
 

@@ -8,6 +8,7 @@
 #include "features/menu/branch_products_family.h"
 #include "features/menu/menu_categories_notifier.h"
 #include "features/menu/menu_screen.h"
+#include "support/bench_frames.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -78,45 +79,12 @@ QList<Product> menuProducts() {
   return out;
 }
 
-void renderMenu(QWidget &window, QImage &frame) {
-  QPainter painter(&frame);
-  window.render(&painter);
-}
-
-// Starts the peak count again from what the process holds now, so a phase reports its own.
-void resetMenuPeak() {
-  QFile refs(QStringLiteral("/proc/self/clear_refs"));
-  if (refs.open(QIODevice::WriteOnly)) refs.write("5");
-}
-
-// Runs the event loop until the content's height has stayed the same for a few turns.
-void settleMenu(QScrollArea &area) {
-  int last = -1;
-  int stable = 0;
-  for (int turn = 0; turn < 200 && stable < 3; ++turn) {
-    QApplication::sendPostedEvents();
-    QApplication::processEvents();
-    const int height = area.widget() ? area.widget()->height() : 0;
-    stable = height == last ? stable + 1 : 0;
-    last = height;
-  }
-}
-
 // What one turn of the event loop does after an input: posted events (layouts, deferred
 // builds and deletions), then the paint.
 void finishFrame(QWidget &window, QImage &frame) {
   QApplication::sendPostedEvents();
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  renderMenu(window, frame);
-}
-
-double menuPeakMegabytes() {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray &line : status.readAll().split('\n'))
-    if (line.startsWith("VmHWM:"))
-      return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-  return 0;
+  render(window, frame);
 }
 
 struct ShownMenu {
@@ -137,33 +105,33 @@ void BM_MenuFirstPaint(benchmark::State &state) {
   QElapsedTimer clock;
   qint64 nanos = 0;
   for (auto _ : state) {
-    resetMenuPeak();
+    resetPeak();
     auto client = std::make_unique<OfflineMenuClient>();
     client->scope.read<MenuCategoriesNotifier>().setData(categories);
     ShownMenu shown(*client);
-    settleMenu(*shown.menu->page()->scrollArea());
+    settle(*shown.menu->page()->scrollArea());
     QImage frame(shown.window.size(), QImage::Format_ARGB32_Premultiplied);
     clock.start();
     client->scope.read<BranchProductsFamily>().products(kMenuBranch)->setData(products);
-    settleMenu(*shown.menu->page()->scrollArea());  // the complete page, not a half-built one
-    renderMenu(shown.window, frame);
+    settle(*shown.menu->page()->scrollArea());  // the complete page, not a half-built one
+    render(shown.window, frame);
     const qint64 spent = clock.nsecsElapsed();
     nanos += spent;
     state.SetIterationTime(double(spent) / 1e9);  // only the data-to-paint span counts
     benchmark::DoNotOptimize(frame.constBits());
   }
   state.counters["ms_to_first_paint"] = double(nanos) / 1e6 / double(state.iterations());
-  state.counters["peak_MB"] = menuPeakMegabytes();
+  state.counters["peak_MB"] = peakMegabytes();
 }
 
 void BM_MenuScroll(benchmark::State &state) {
   auto client = std::make_unique<OfflineMenuClient>();
   client->scope.read<MenuCategoriesNotifier>().setData(menuCategories());
   ShownMenu shown(*client);
-  resetMenuPeak();
+  resetPeak();
   client->scope.read<BranchProductsFamily>().products(kMenuBranch)->setData(menuProducts());
   QScrollArea *area = shown.menu->page()->scrollArea();
-  settleMenu(*area);
+  settle(*area);
   QScrollBar *bar = area->verticalScrollBar();
   if (bar->maximum() <= 0) {
     state.SkipWithError("the content does not scroll: its layout never settled");
@@ -192,7 +160,7 @@ void BM_MenuScroll(benchmark::State &state) {
   if (stuck > 0) state.SkipWithError("a frame did not move the view");
   state.counters["ms_per_frame"] = double(nanos) / 1e6 / double(state.iterations());
   state.counters["worst_frame_ms"] = worst;
-  state.counters["peak_MB"] = menuPeakMegabytes();
+  state.counters["peak_MB"] = peakMegabytes();
 }
 
 // One key typed into the search, until the filtered page has painted.
@@ -201,7 +169,7 @@ void BM_MenuSearchKeystroke(benchmark::State &state) {
   client->scope.read<MenuCategoriesNotifier>().setData(menuCategories());
   ShownMenu shown(*client);
   client->scope.read<BranchProductsFamily>().products(kMenuBranch)->setData(menuProducts());
-  settleMenu(*shown.menu->page()->scrollArea());
+  settle(*shown.menu->page()->scrollArea());
   QLineEdit *input = shown.menu->searchField()->input();
   QImage frame(shown.window.size(), QImage::Format_ARGB32_Premultiplied);
   QElapsedTimer clock;

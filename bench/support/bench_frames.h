@@ -2,6 +2,7 @@
 
 #include "design/page_scaffold.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -14,7 +15,8 @@
 
 #include <algorithm>
 
-// What the screen benchmarks share: one painted frame, the peak memory, and scrolling.
+// What the screen benchmarks share: one painted frame, the peak memory, settling the layout
+// and scrolling.
 namespace {
 
 inline void render(QWidget &window, QImage &frame) {
@@ -29,6 +31,26 @@ inline double peakMegabytes() {
     if (line.startsWith("VmHWM:"))
       return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
   return 0;
+}
+
+// Starts the peak count again from what the process holds now, so a phase reports its own.
+inline void resetPeak() {
+  QFile refs(QStringLiteral("/proc/self/clear_refs"));
+  if (refs.open(QIODevice::WriteOnly)) refs.write("5");
+}
+
+// Runs the event loop until the layout no longer changes: the content's height has been the
+// same for a few turns, so the view scrolls over what a user would see.
+inline void settle(QScrollArea &area) {
+  int last = -1;
+  int stable = 0;
+  for (int turn = 0; turn < 200 && stable < 3; ++turn) {
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+    const int height = area.widget() ? area.widget()->height() : 0;
+    stable = height == last ? stable + 1 : 0;
+    last = height;
+  }
 }
 
 // Scrolls the page one step per frame, top to bottom and back, and times each paint.

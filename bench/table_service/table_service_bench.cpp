@@ -14,6 +14,7 @@
 #include "features/menu/branch_products_family.h"
 #include "features/menu/order_categories_notifier.h"
 #include "features/order/order_screen.h"
+#include "support/bench_frames.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -107,40 +108,6 @@ QList<Product> products(int count, int categoryCount) {
     out << Product(fields);
   }
   return out;
-}
-
-void render(QWidget &window, QImage &frame) {
-  QPainter painter(&frame);
-  window.render(&painter);
-}
-
-double peakMegabytes() {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray &line : status.readAll().split('\n'))
-    if (line.startsWith("VmHWM:"))
-      return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-  return 0;
-}
-
-// Starts the peak count again from what the process holds now, so a phase reports its own.
-void resetPeak() {
-  QFile refs(QStringLiteral("/proc/self/clear_refs"));
-  if (refs.open(QIODevice::WriteOnly)) refs.write("5");
-}
-
-// Runs the event loop until the layout no longer changes: the content's height has been the
-// same for a few turns, so the view scrolls over what a user would see.
-void settle(QScrollArea &area) {
-  int last = -1;
-  int stable = 0;
-  for (int turn = 0; turn < 200 && stable < 3; ++turn) {
-    QApplication::sendPostedEvents();
-    QApplication::processEvents();
-    const int height = area.widget() ? area.widget()->height() : 0;
-    stable = height == last ? stable + 1 : 0;
-    last = height;
-  }
 }
 
 // The same floor drawn with stock widgets: a frame with three labels per table, grouped by

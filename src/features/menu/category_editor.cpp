@@ -14,6 +14,8 @@
 #include "design/section_label.h"
 #include "design/segmented_control.h"
 #include "design/toast.h"
+#include "features/menu/editor_photo.h"
+#include "features/menu/editor_sheet_parts.h"
 #include "features/menu/labeled_switch_row.h"
 #include "features/menu/menu_admin_notifier.h"
 #include "features/menu/menu_admin_repository.h"
@@ -22,6 +24,7 @@
 #include "features/menu/photo_picker_tile.h"
 #include "features/menu/refresh_catalog.h"
 #include "features/menu/sheet_action.h"
+#include "features/menu/station_text.h"
 #include "features/order/product_image_cache.h"
 
 #include <QLineEdit>
@@ -31,18 +34,6 @@ namespace {
 constexpr int kCategoryFieldGap = 12;
 constexpr int kCategoryCaptionGap = 8;
 constexpr int kCategoryButtonGap = 16;
-
-QString stationText(const Translations &tr, PrepStation station) {
-  switch (station) {
-    case PrepStation::bar:
-      return tr.text(TextKey(u"menu.station_bar"));
-    case PrepStation::none:
-      return tr.text(TextKey(u"menu.station_none"));
-    case PrepStation::kitchen:
-      break;
-  }
-  return tr.text(TextKey(u"menu.station_kitchen"));
-}
 
 QString stationHintText(const Translations &tr, PrepStation station) {
   switch (station) {
@@ -62,10 +53,6 @@ PrepStation stationNamed(const QString &name) {
   return PrepStation::kitchen;
 }
 
-SectionLabel *categoryCaption(const Translations &tr, const TextKey &key) {
-  return new SectionLabel(tr.text(key));
-}
-
 // The chosen emoji, large (36 px, the display-medium size), in the picture slot of a category
 // without a picture.
 QWidget *emojiPlaceholder(const QString &icon) {
@@ -77,15 +64,6 @@ QWidget *emojiPlaceholder(const QString &icon) {
 }
 
 // Texts made outside the coroutines (GCC 12 and QStringLiteral).
-QString categorySavedText(const Translations &tr) {
-  return tr.text(TextKey(u"common.saved"));
-}
-QString categoryDeletedText(const Translations &tr) {
-  return tr.text(TextKey(u"menu.deleted"));
-}
-QString categoryDeleteAction(const Translations &tr) {
-  return tr.text(TextKey(u"menu.delete"));
-}
 QString categoryDeleteTitle(const Translations &tr, const QString &name) {
   return tr.text(TextKey(u"menu.delete_category_title"), {{QStringLiteral("name"), name}});
 }
@@ -111,6 +89,9 @@ CategoryEditorSheet::CategoryEditorSheet(MenuScreen &page, ModalSurface &surface
       m_stationHint(new KitLabel({}, TextRole::bodySmall, KitLabel::Tone::secondary)),
       m_error(new KitLabel({}, TextRole::bodyMedium, KitLabel::Tone::error)) {
   const Translations &tr = m_translations;
+  m_photo = new EditorPhoto(
+      m_category ? m_category->imageUrl() : std::nullopt, tr, &m_scope.read<ProductImageCache>(),
+      QStringLiteral("category-photo"), [this] { return emojiPlaceholder(m_icon); }, this);
   setObjectName(QStringLiteral("categoryEditorSheet"));
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -127,25 +108,23 @@ CategoryEditorSheet::CategoryEditorSheet(MenuScreen &page, ModalSurface &surface
   column->addWidget(m_nameEn);
   column->addSpacing(kCategoryFieldGap);
 
-  column->addWidget(categoryCaption(tr, TextKey(u"menu.category_icon")));
+  column->addWidget(editorCaption(tr, TextKey(u"menu.category_icon")));
   column->addSpacing(kCategoryCaptionGap);
   m_emoji = new EmojiPicker(m_icon, EmojiPicker::textsFrom(tr));
   connect(m_emoji, &EmojiPicker::changed, this, [this](const QString &icon) {
     m_icon = icon;
-    rebuildPhoto();
+    m_photo->rebuild();
   });
   column->addWidget(m_emoji);
   column->addSpacing(kCategoryFieldGap);
 
-  column->addWidget(categoryCaption(tr, TextKey(u"menu.category_photo")));
+  column->addWidget(editorCaption(tr, TextKey(u"menu.category_photo")));
   column->addSpacing(kCategoryCaptionGap);
-  m_photoSlot = new QVBoxLayout;
-  m_photoSlot->setContentsMargins(0, 0, 0, 0);
-  column->addLayout(m_photoSlot);
-  rebuildPhoto();
+  column->addLayout(m_photo->slot());
+  m_photo->rebuild();
   column->addSpacing(kCategoryFieldGap);
 
-  column->addWidget(categoryCaption(tr, TextKey(u"menu.station")));
+  column->addWidget(editorCaption(tr, TextKey(u"menu.station")));
   column->addSpacing(kCategoryCaptionGap);
   QList<SegmentedControl::Option> stations;
   for (PrepStation station : {PrepStation::kitchen, PrepStation::bar, PrepStation::none})
@@ -174,18 +153,12 @@ CategoryEditorSheet::CategoryEditorSheet(MenuScreen &page, ModalSurface &surface
   column->addWidget(m_error);
   column->addSpacing(kCategoryButtonGap);
 
-  m_save = new GlassButton(tr.text(TextKey(u"common.save")));
-  m_save->setObjectName(QStringLiteral("save-category"));
-  m_save->setExpand(true);
-  m_save->setLarge(true);
+  m_save = editorSaveButton(tr, QStringLiteral("save-category"));
   connect(m_save, &Pressable::tapped, this, [this] { save(this); });
   column->addWidget(m_save);
   if (m_category) {
     m_delete =
-        new GlassButton(tr.text(TextKey(u"menu.delete_category")), GlassButtonVariant::ghost);
-    m_delete->setObjectName(QStringLiteral("delete-category"));
-    m_delete->setIcon(QStringLiteral("delete_rounded"));
-    m_delete->setExpand(true);
+        editorDeleteButton(tr, TextKey(u"menu.delete_category"), QStringLiteral("delete-category"));
     connect(m_delete, &Pressable::tapped, this, [this] {
       if (!m_saving && m_surface) m_surface->close(QVariant(int(SheetAction::remove)));
     });
@@ -238,32 +211,8 @@ void CategoryEditorSheet::refresh() {
   if (m_delete) m_delete->setTapEnabled(!m_saving);
 }
 
-void CategoryEditorSheet::rebuildPhoto() {
-  if (m_photo) {
-    m_photo->hide();
-    m_photo->deleteLater();
-  }
-  std::optional<QString> imageUrl;
-  if (m_category && !m_removePhoto) imageUrl = m_category->imageUrl();
-  m_photo = new PhotoPickerTile(imageUrl, m_picked, m_translations,
-                                &m_scope.read<ProductImageCache>(), emojiPlaceholder(m_icon));
-  m_photo->setObjectName(QStringLiteral("category-photo"));
-  connect(m_photo, &PhotoPickerTile::pickRequested, this, [this] { pick(this); });
-  connect(m_photo, &PhotoPickerTile::removeRequested, this, [this] {
-    m_picked.reset();
-    m_removePhoto = true;
-    rebuildPhoto();
-  });
-  m_photoSlot->addWidget(m_photo);
-}
-
-QCoro::Task<> CategoryEditorSheet::pick(QPointer<CategoryEditorSheet> self) {
-  if (!self) co_return;
-  const std::optional<PickedPhoto> photo = co_await pickPhoto(self, self->m_translations);
-  if (!self || !photo) co_return;
-  self->m_picked = photo;
-  self->m_removePhoto = false;
-  self->rebuildPhoto();
+PhotoPickerTile *CategoryEditorSheet::photoTile() const {
+  return m_photo->tile();
 }
 
 QCoro::Task<> CategoryEditorSheet::save(QPointer<CategoryEditorSheet> self) {
@@ -287,10 +236,8 @@ QCoro::Task<> CategoryEditorSheet::save(QPointer<CategoryEditorSheet> self) {
   const ItemTranslation english{self->m_nameEn->text(), QString()};
   write.translations = withEnglishTranslation(
       self->m_record ? self->m_record->translations : ItemTranslations(), english);
-  const std::optional<PickedPhoto> picked = self->m_picked;
-  const bool hadPicture =
-      self->m_category && self->m_category->imageUrl() && !self->m_category->imageUrl()->isEmpty();
-  const bool imageStep = picked || (self->m_removePhoto && hadPicture);
+  const std::optional<PickedPhoto> picked = self->m_photo->picked();
+  const bool imageStep = self->m_photo->changes();
 
   const Result<Category> saved = co_await repository.saveCategory(write);
   if (!page) co_return;
@@ -312,13 +259,7 @@ QCoro::Task<> CategoryEditorSheet::save(QPointer<CategoryEditorSheet> self) {
     if (!page) co_return;
     if (const AppError *error = image.error()) imageError = *error;
   }
-  refreshCatalog(scope);
-  page->setCurrentCategoryId(savedId);
-  if (surface && !surface->isFinished()) surface->close(QVariant(int(SheetAction::save)));
-  if (imageError)
-    showToast(page, menuErrorText(*imageError, tr), true);
-  else
-    showToast(page, categorySavedText(tr));
+  finishEditorSave(scope, *page, surface, savedId, imageError, tr);
 }
 
 QCoro::Task<> showCategoryEditor(QPointer<MenuScreen> page, std::optional<Category> category) {
@@ -339,7 +280,7 @@ QCoro::Task<> confirmDeleteCategory(QPointer<MenuScreen> page, Category category
   if (!page) co_return;
   StateScope &scope = page->scope();
   const Translations &tr = scope.read<Translations>();
-  const QString action = categoryDeleteAction(tr);
+  const QString action = editorDeleteAction(tr);
   const QString title = categoryDeleteTitle(tr, category.name());
   const QString body = categoryDeleteBody(tr);
   const bool confirmed = co_await confirmAction(page, action, title, body);
@@ -353,5 +294,5 @@ QCoro::Task<> confirmDeleteCategory(QPointer<MenuScreen> page, Category category
   }
   refreshCatalog(scope);
   if (page->currentCategoryId() == category.id()) page->setCurrentCategoryId(std::nullopt);
-  showToast(page, categoryDeletedText(tr));
+  showToast(page, editorDeletedText(tr));
 }

@@ -11,6 +11,7 @@
 #include <optional>
 
 class EmojiPicker;
+class EditorPhoto;
 class GlassButton;
 class GlassTextField;
 class KitLabel;
@@ -41,7 +42,7 @@ class CategoryEditorSheet : public QWidget {
   GlassTextField *nameField() const { return m_name; }
   GlassTextField *nameEnField() const { return m_nameEn; }
   EmojiPicker *emojiPicker() const { return m_emoji; }
-  PhotoPickerTile *photoTile() const { return m_photo; }
+  PhotoPickerTile *photoTile() const;
   SegmentedControl *stationControl() const { return m_stationControl; }
   KitLabel *stationHint() const { return m_stationHint; }
   LabeledSwitchRow *activeRow() const { return m_activeRow; }
@@ -52,8 +53,6 @@ class CategoryEditorSheet : public QWidget {
  private:
   void followRecord();
   void refresh();
-  void rebuildPhoto();
-  static QCoro::Task<> pick(QPointer<CategoryEditorSheet> self);
   static QCoro::Task<> save(QPointer<CategoryEditorSheet> self);
 
   StateScope &m_scope;
@@ -69,15 +68,12 @@ class CategoryEditorSheet : public QWidget {
   bool m_stationTouched = false;
   bool m_nameEnTouched = false;
   bool m_active;
-  std::optional<PickedPhoto> m_picked;
-  bool m_removePhoto = false;
   bool m_saving = false;
+  EditorPhoto *m_photo;
 
   GlassTextField *m_name;
   GlassTextField *m_nameEn;
   EmojiPicker *m_emoji;
-  QVBoxLayout *m_photoSlot;
-  PhotoPickerTile *m_photo = nullptr;
   SegmentedControl *m_stationControl;
   KitLabel *m_stationHint;
   LabeledSwitchRow *m_activeRow;

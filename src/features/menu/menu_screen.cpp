@@ -26,6 +26,7 @@
 #include "features/menu/menu_product_tile.h"
 #include "features/menu/product_editor.h"
 #include "features/menu/refresh_catalog.h"
+#include "features/menu/station_text.h"
 #include "features/order/product_image_cache.h"
 
 #include <QLabel>
@@ -57,18 +58,6 @@ QString stationIcon(PrepStation station) {
       break;
   }
   return QStringLiteral("soup_kitchen_rounded");
-}
-
-QString stationLabel(const Translations &tr, PrepStation station) {
-  switch (station) {
-    case PrepStation::bar:
-      return tr.text(TextKey(u"menu.station_bar"));
-    case PrepStation::none:
-      return tr.text(TextKey(u"menu.station_none"));
-    case PrepStation::kitchen:
-      break;
-  }
-  return tr.text(TextKey(u"menu.station_kitchen"));
 }
 
 // Made outside the coroutines: GCC 12 cannot keep these literals in a coroutine frame.
@@ -461,8 +450,7 @@ QWidget *MenuScreen::categoryBody(const Category &category, const QList<Product>
   column->setSpacing(kMenuRowGap);
   const MenuAdminData *admin = m_scope.read<MenuAdminNotifier>().value().valueOrNull();
   if (const MenuCategory *record = admin ? admin->categoriesById.find(category.id()) : nullptr) {
-    auto *chip =
-        new PillBadge(stationLabel(m_translations, record->station), glass().textSecondary);
+    auto *chip = new PillBadge(stationText(m_translations, record->station), glass().textSecondary);
     chip->setIcon(stationIcon(record->station));
     chip->setObjectName(QStringLiteral("station-chip"));
     column->addWidget(chip, 0, Qt::AlignLeading);

@@ -15,6 +15,8 @@
 #include "design/section_label.h"
 #include "design/toast.h"
 #include "features/menu/allergen_editor.h"
+#include "features/menu/editor_photo.h"
+#include "features/menu/editor_sheet_parts.h"
 #include "features/menu/labeled_switch_row.h"
 #include "features/menu/menu_admin_notifier.h"
 #include "features/menu/menu_admin_repository.h"
@@ -43,22 +45,9 @@ std::optional<MenuProduct> productRecordOf(StateScope &scope,
   return *record;
 }
 
-SectionLabel *productCaption(const Translations &tr, const TextKey &key) {
-  return new SectionLabel(tr.text(key));
-}
-
 // Texts with arguments are made outside the coroutines (GCC 12 and QStringLiteral).
 QString productDeleteTitle(const Translations &tr, const QString &name) {
   return tr.text(TextKey(u"menu.delete_product_title"), {{QStringLiteral("name"), name}});
-}
-QString productSavedText(const Translations &tr) {
-  return tr.text(TextKey(u"common.saved"));
-}
-QString productDeletedText(const Translations &tr) {
-  return tr.text(TextKey(u"menu.deleted"));
-}
-QString productDeleteAction(const Translations &tr) {
-  return tr.text(TextKey(u"menu.delete"));
 }
 QString productDeleteBody(const Translations &tr) {
   return tr.text(TextKey(u"menu.delete_product_body"));
@@ -85,15 +74,16 @@ ProductEditorSheet::ProductEditorSheet(MenuScreen &page, ModalSurface &surface, 
                                TextRole::bodySmall, KitLabel::Tone::error)),
       m_error(new KitLabel({}, TextRole::bodyMedium, KitLabel::Tone::error)) {
   const Translations &tr = m_translations;
+  m_photo = new EditorPhoto(m_product ? m_product->imageUrl() : std::nullopt, tr,
+                            &m_scope.read<ProductImageCache>(), QStringLiteral("product-photo"),
+                            nullptr, this);
   setObjectName(QStringLiteral("productEditorSheet"));
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
 
-  m_photoSlot = new QVBoxLayout;
-  m_photoSlot->setContentsMargins(0, 0, 0, 0);
-  column->addLayout(m_photoSlot);
-  rebuildPhoto();
+  column->addLayout(m_photo->slot());
+  m_photo->rebuild();
   column->addSpacing(kProductFieldGap);
 
   m_name = new GlassTextField(tr.text(TextKey(u"menu.product_name")),
@@ -114,13 +104,13 @@ ProductEditorSheet::ProductEditorSheet(MenuScreen &page, ModalSurface &surface, 
   column->addWidget(m_description);
   column->addSpacing(kProductFieldGap);
 
-  column->addWidget(productCaption(tr, TextKey(u"menu.allergens")));
+  column->addWidget(editorCaption(tr, TextKey(u"menu.allergens")));
   column->addSpacing(kProductCaptionGap);
   m_allergens = new AllergenEditor(m_product ? m_product->allergens() : QStringList(), tr);
   column->addWidget(m_allergens);
   column->addSpacing(kProductFieldGap);
 
-  column->addWidget(productCaption(tr, TextKey(u"menu.english")));
+  column->addWidget(editorCaption(tr, TextKey(u"menu.english")));
   column->addSpacing(kProductCaptionGap);
   m_nameEn = new GlassTextField(tr.text(TextKey(u"menu.product_name_en")),
                                 QStringLiteral("translate_rounded"));
@@ -133,7 +123,7 @@ ProductEditorSheet::ProductEditorSheet(MenuScreen &page, ModalSurface &surface, 
   column->addWidget(m_descriptionEn);
   column->addSpacing(kProductFieldGap);
 
-  column->addWidget(productCaption(tr, TextKey(u"menu.product_category")));
+  column->addWidget(editorCaption(tr, TextKey(u"menu.product_category")));
   column->addSpacing(kProductCaptionGap);
   auto *chipBox = new QWidget;
   new FlowLayout(kProductCaptionGap, kProductCaptionGap, chipBox);
@@ -160,17 +150,12 @@ ProductEditorSheet::ProductEditorSheet(MenuScreen &page, ModalSurface &surface, 
   column->addWidget(m_error);
   column->addSpacing(kProductButtonGap);
 
-  m_save = new GlassButton(tr.text(TextKey(u"common.save")));
-  m_save->setObjectName(QStringLiteral("save-product"));
-  m_save->setExpand(true);
-  m_save->setLarge(true);
+  m_save = editorSaveButton(tr, QStringLiteral("save-product"));
   connect(m_save, &Pressable::tapped, this, [this] { save(this); });
   column->addWidget(m_save);
   if (m_product) {
-    m_delete = new GlassButton(tr.text(TextKey(u"menu.delete_product")), GlassButtonVariant::ghost);
-    m_delete->setObjectName(QStringLiteral("delete-product"));
-    m_delete->setIcon(QStringLiteral("delete_rounded"));
-    m_delete->setExpand(true);
+    m_delete =
+        editorDeleteButton(tr, TextKey(u"menu.delete_product"), QStringLiteral("delete-product"));
     connect(m_delete, &Pressable::tapped, this, [this] {
       if (!m_saving && m_surface) m_surface->close(QVariant(int(SheetAction::remove)));
     });
@@ -215,32 +200,16 @@ void ProductEditorSheet::selectCategory(const QString &categoryId) {
     chip->setSelected(chip->property("categoryId").toString() == categoryId);
 }
 
-void ProductEditorSheet::rebuildPhoto() {
-  if (m_photo) {
-    m_photo->hide();
-    m_photo->deleteLater();
-  }
-  std::optional<QString> imageUrl;
-  if (m_product && !m_removePhoto) imageUrl = m_product->imageUrl();
-  m_photo =
-      new PhotoPickerTile(imageUrl, m_picked, m_translations, &m_scope.read<ProductImageCache>());
-  m_photo->setObjectName(QStringLiteral("product-photo"));
-  connect(m_photo, &PhotoPickerTile::pickRequested, this, [this] { pick(this); });
-  connect(m_photo, &PhotoPickerTile::removeRequested, this, [this] {
-    m_picked.reset();
-    m_removePhoto = true;
-    rebuildPhoto();
-  });
-  m_photoSlot->addWidget(m_photo);
+PhotoPickerTile *ProductEditorSheet::photoTile() const {
+  return m_photo->tile();
 }
 
-QCoro::Task<> ProductEditorSheet::pick(QPointer<ProductEditorSheet> self) {
-  if (!self) co_return;
-  const std::optional<PickedPhoto> photo = co_await pickPhoto(self, self->m_translations);
-  if (!self || !photo) co_return;
-  self->m_picked = photo;
-  self->m_removePhoto = false;
-  self->rebuildPhoto();
+const std::optional<PickedPhoto> &ProductEditorSheet::picked() const {
+  return m_photo->picked();
+}
+
+bool ProductEditorSheet::removesPhoto() const {
+  return m_photo->removes();
 }
 
 QCoro::Task<> ProductEditorSheet::save(QPointer<ProductEditorSheet> self) {
@@ -268,10 +237,8 @@ QCoro::Task<> ProductEditorSheet::save(QPointer<ProductEditorSheet> self) {
   if (self->m_translationsKnown || !english.isEmpty())
     write.translations = withEnglishTranslation(
         self->m_adminRecord ? self->m_adminRecord->translations : ItemTranslations(), english);
-  const std::optional<PickedPhoto> picked = self->m_picked;
-  const bool hadPicture =
-      self->m_product && self->m_product->imageUrl() && !self->m_product->imageUrl()->isEmpty();
-  const bool imageStep = picked || (self->m_removePhoto && hadPicture);
+  const std::optional<PickedPhoto> picked = self->m_photo->picked();
+  const bool imageStep = self->m_photo->changes();
   const QString categoryId = write.categoryId;
 
   const Result<Product> saved = co_await repository.saveProduct(write);
@@ -294,13 +261,7 @@ QCoro::Task<> ProductEditorSheet::save(QPointer<ProductEditorSheet> self) {
     if (!page) co_return;
     if (const AppError *error = image.error()) imageError = *error;
   }
-  refreshCatalog(scope);
-  page->setCurrentCategoryId(categoryId);
-  if (surface && !surface->isFinished()) surface->close(QVariant(int(SheetAction::save)));
-  if (imageError)
-    showToast(page, menuErrorText(*imageError, tr), true);
-  else
-    showToast(page, productSavedText(tr));
+  finishEditorSave(scope, *page, surface, categoryId, imageError, tr);
 }
 
 QCoro::Task<> showProductEditor(QPointer<MenuScreen> page, QString categoryId,
@@ -322,7 +283,7 @@ QCoro::Task<> confirmDeleteProduct(QPointer<MenuScreen> page, Product product) {
   if (!page) co_return;
   StateScope &scope = page->scope();
   const Translations &tr = scope.read<Translations>();
-  const QString action = productDeleteAction(tr);
+  const QString action = editorDeleteAction(tr);
   const QString title = productDeleteTitle(tr, product.name());
   const QString body = productDeleteBody(tr);
   const bool confirmed = co_await confirmAction(page, action, title, body);
@@ -335,5 +296,5 @@ QCoro::Task<> confirmDeleteProduct(QPointer<MenuScreen> page, Product product) {
     co_return;
   }
   refreshCatalog(scope);
-  showToast(page, productDeletedText(tr));
+  showToast(page, editorDeletedText(tr));
 }

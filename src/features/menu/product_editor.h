@@ -12,6 +12,7 @@
 #include <optional>
 
 class AllergenEditor;
+class EditorPhoto;
 class GlassButton;
 class GlassChip;
 class GlassTextField;
@@ -37,10 +38,10 @@ class ProductEditorSheet : public QWidget {
   bool isSaving() const { return m_saving; }
   const QString &categoryId() const { return m_categoryId; }
   bool isActive() const { return m_active; }
-  const std::optional<PickedPhoto> &picked() const { return m_picked; }
-  bool removesPhoto() const { return m_removePhoto; }
+  const std::optional<PickedPhoto> &picked() const;
+  bool removesPhoto() const;
 
-  PhotoPickerTile *photoTile() const { return m_photo; }
+  PhotoPickerTile *photoTile() const;
   GlassTextField *nameField() const { return m_name; }
   GlassTextField *priceField() const { return m_price; }
   KitLabel *priceRule() const { return m_priceRule; }
@@ -56,9 +57,7 @@ class ProductEditorSheet : public QWidget {
 
  private:
   void refresh();
-  void rebuildPhoto();
   void selectCategory(const QString &categoryId);
-  static QCoro::Task<> pick(QPointer<ProductEditorSheet> self);
   static QCoro::Task<> save(QPointer<ProductEditorSheet> self);
 
   StateScope &m_scope;
@@ -70,13 +69,10 @@ class ProductEditorSheet : public QWidget {
   bool m_translationsKnown;
   QString m_categoryId;
   bool m_active;
-  std::optional<PickedPhoto> m_picked;
-  bool m_removePhoto = false;
   bool m_saving = false;
+  EditorPhoto *m_photo;
   bool m_priceTouched = false;
 
-  QVBoxLayout *m_photoSlot;
-  PhotoPickerTile *m_photo = nullptr;
   GlassTextField *m_name;
   GlassTextField *m_price;
   KitLabel *m_priceRule;
