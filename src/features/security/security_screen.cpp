@@ -16,6 +16,7 @@
 #include "features/security/otpauth_link.h"
 #include "features/security/security_error_banner.h"
 #include "features/security/security_page_column.h"
+#include "features/security/security_page_frame.h"
 #include "features/security/totp_repository.h"
 #include "features/security/totp_status.h"
 #include "features/security/totp_texts.h"
@@ -28,8 +29,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -55,14 +54,8 @@ SecurityScreen::~SecurityScreen() = default;
 
 void SecurityScreen::buildScaffold() {
   const Translations &translations = m_scope.read<Translations>();
-  auto *back = new GlassBackButton(translations.text(TextKey(u"common.back")));
-  connect(back, &Pressable::tapped, this, [this] {
-    if (Navigator *navigator = Navigator::of(this)) navigator->pop();
-  });
-  m_body = new QWidget;
-  m_body->setObjectName(QStringLiteral("securityBody"));
-  m_bodyLayout = new QVBoxLayout(m_body);
-  m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+  GlassBackButton *back = newPopBackButton(this, translations);
+  m_bodyLayout = newRebuiltBody(QStringLiteral("securityBody"), &m_body);
   m_shown = nullptr;
 
   PageScaffoldFields fields;
@@ -134,14 +127,7 @@ void SecurityScreen::rebuildBody() {
     m_shown = page;
   }
   m_bodyLayout->addWidget(m_shown, 1);
-  // A failure under a long form is brought into view once the new body is laid out.
-  if (m_errorBanner) {
-    const QPointer<PageScaffold> scaffold(m_scaffold);
-    const QPointer<QWidget> banner(m_errorBanner.data());
-    QTimer::singleShot(0, this, [scaffold, banner] {
-      if (scaffold && banner) scaffold->scrollArea()->ensureWidgetVisible(banner);
-    });
-  }
+  revealWhenLaidOut(this, m_scaffold, m_errorBanner);
   if (!focusName.isEmpty())
     if (auto *field = m_shown->findChild<GlassTextField *>(focusName)) field->setFocus();
 }
