@@ -13,6 +13,17 @@ bool mayUseTotp(const User &user) {
   return user.role == QLatin1String("owner") || user.role == QLatin1String("manager");
 }
 
+// Set-up and its proof are refused alike to other roles and once two-factor is on.
+std::optional<HttpReply> refuseTotpTurnOn(const User &user) {
+  if (!mayUseTotp(user))
+    return HttpReply::error(403, QStringLiteral("totp_not_allowed"),
+                            QStringLiteral("Two-factor sign-in is for owners and managers."));
+  if (!user.totpSecret.isEmpty())
+    return HttpReply::error(409, QStringLiteral("totp_already_enabled"),
+                            QStringLiteral("Two-factor sign-in is already on."));
+  return std::nullopt;
+}
+
 HttpReply wrongPassword() {
   return HttpReply::error(422, QStringLiteral("invalid_current_password"),
                           QStringLiteral("The current password is wrong."));
@@ -101,12 +112,7 @@ HttpReply AccountModule::setupTotp(const RouteContext &context) {
   std::optional<HttpReply> refusal;
   User *user = caller(context, &refusal);
   if (!user) return *refusal;
-  if (!mayUseTotp(*user))
-    return HttpReply::error(403, QStringLiteral("totp_not_allowed"),
-                            QStringLiteral("Two-factor sign-in is for owners and managers."));
-  if (!user->totpSecret.isEmpty())
-    return HttpReply::error(409, QStringLiteral("totp_already_enabled"),
-                            QStringLiteral("Two-factor sign-in is already on."));
+  if (auto refused = refuseTotpTurnOn(*user)) return *refused;
   const QString password = jsonText(context.request.jsonObject(), "current_password");
   if (password.isEmpty()) return missingField("current_password");
   if (!user->password.matches(password)) return wrongPassword();
@@ -121,12 +127,7 @@ HttpReply AccountModule::enableTotp(const RouteContext &context) {
   std::optional<HttpReply> refusal;
   User *user = caller(context, &refusal);
   if (!user) return *refusal;
-  if (!mayUseTotp(*user))
-    return HttpReply::error(403, QStringLiteral("totp_not_allowed"),
-                            QStringLiteral("Two-factor sign-in is for owners and managers."));
-  if (!user->totpSecret.isEmpty())
-    return HttpReply::error(409, QStringLiteral("totp_already_enabled"),
-                            QStringLiteral("Two-factor sign-in is already on."));
+  if (auto refused = refuseTotpTurnOn(*user)) return *refused;
   if (user->pendingTotpSecret.isEmpty())
     return HttpReply::error(409, QStringLiteral("totp_not_set_up"),
                             QStringLiteral("Start the set-up first."));
