@@ -293,11 +293,23 @@ void StaffMemberSheet::fail(const AppError &error) {
   refresh();
 }
 
+void StaffMemberSheet::startSaving() {
+  m_saving = true;
+  m_error->hide();
+  refresh();
+}
+
+// The sheet may be gone once closed: only locals are used after that.
+void StaffMemberSheet::closeWithToast(const QString &toast) {
+  m_scope.read<StaffListNotifier>().refresh();
+  const QPointer<QWidget> page = m_page;
+  m_surface->close(QVariant(true));
+  if (page) showToast(page, toast);
+}
+
 QCoro::Task<> StaffMemberSheet::save(QPointer<StaffMemberSheet> self) {
   if (!self || self->m_saving || !self->hasChanges() || !self->isValid()) co_return;
-  self->m_saving = true;
-  self->m_error->hide();
-  self->refresh();
+  self->startSaving();
   StaffChange change;
   const QString name = self->m_name->text().trimmed();
   if (name != self->m_member.name()) change.name = name;
@@ -312,11 +324,8 @@ QCoro::Task<> StaffMemberSheet::save(QPointer<StaffMemberSheet> self) {
     self->fail(*error);
     co_return;
   }
-  scope.read<StaffListNotifier>().refresh();
-  const QPointer<QWidget> page = self->m_page;
   const QString toast = self->m_translations.text(TextKey(u"common.saved"));
-  self->m_surface->close(QVariant(true));
-  if (page) showToast(page, toast);
+  self->closeWithToast(toast);
 }
 
 QCoro::Task<> StaffMemberSheet::remove(QPointer<StaffMemberSheet> self) {
@@ -328,9 +337,7 @@ QCoro::Task<> StaffMemberSheet::remove(QPointer<StaffMemberSheet> self) {
   const QString body = t.text(TextKey(u"staff.remove_body"));
   const bool confirmed = co_await confirmAction(self, action, title, body);
   if (!confirmed || !self || !self->stillOpen()) co_return;
-  self->m_saving = true;
-  self->m_error->hide();
-  self->refresh();
+  self->startSaving();
   StateScope &scope = self->m_scope;
   const QString id = self->m_member.id();
   const Result<std::monostate> result = co_await scope.read<StaffRepository>().remove(id);
@@ -339,12 +346,9 @@ QCoro::Task<> StaffMemberSheet::remove(QPointer<StaffMemberSheet> self) {
     self->fail(*error);
     co_return;
   }
-  scope.read<StaffListNotifier>().refresh();
-  const QPointer<QWidget> page = self->m_page;
   const QString toast =
       self->m_translations.text(TextKey(u"staff.removed"), {{QStringLiteral("name"), name}});
-  self->m_surface->close(QVariant(true));
-  if (page) showToast(page, toast);
+  self->closeWithToast(toast);
 }
 
 QCoro::Task<> StaffMemberSheet::reset(QPointer<StaffMemberSheet> self) {
@@ -356,9 +360,7 @@ QCoro::Task<> StaffMemberSheet::reset(QPointer<StaffMemberSheet> self) {
   const QString body = t.text(TextKey(u"staff.reset_body"));
   const bool confirmed = co_await confirmAction(self, action, title, body);
   if (!confirmed || !self || !self->stillOpen()) co_return;
-  self->m_saving = true;
-  self->m_error->hide();
-  self->refresh();
+  self->startSaving();
   StateScope &scope = self->m_scope;
   const QString id = self->m_member.id();
   const Result<StaffCredentials> result = co_await scope.read<StaffRepository>().resetPassword(id);
