@@ -25,6 +25,7 @@
 #include "features/staff/staff_credentials_sheet.h"
 #include "features/staff/staff_display.h"
 #include "features/staff/staff_error_message.h"
+#include "features/staff/staff_form_parts.h"
 #include "features/staff/staff_list_notifier.h"
 #include "features/staff/staff_repository.h"
 #include "features/staff/staff_rules.h"
@@ -119,10 +120,8 @@ StaffMemberSheet::StaffMemberSheet(StateScope &scope, ModalSurface &surface, QWi
     column->addSpacing(kMemberFieldGap);
 
     column->addWidget(new FieldLabel(t.text(TextKey(u"staff.branches"))));
-    m_checklist =
-        new BranchChecklist(assignable, QSet<QString>(m_branchIds.begin(), m_branchIds.end()),
-                            [this](const QString &id) { toggleBranch(id); });
-    m_checklist->setObjectName(QStringLiteral("staff-branches"));
+    m_checklist = newStaffBranchChecklist(assignable, m_branchIds,
+                                          [this](const QString &id) { toggleBranch(id); });
     column->addWidget(m_checklist);
     column->addSpacing(6);
     m_branchesNote = new FieldNote(t.text(TextKey(u"staff.branches_rule")));
@@ -131,14 +130,8 @@ StaffMemberSheet::StaffMemberSheet(StateScope &scope, ModalSurface &surface, QWi
 
     if (m_editPermissions) {
       column->addWidget(new FieldLabel(t.text(TextKey(u"staff.permissions"))));
-      m_editor = new PermissionEditor(
-          m_permissions,
-          [this](const QList<Permission> &next) {
-            m_permissions = next;
-            m_editor->setPermissions(next);
-            refresh();
-          },
-          true, t);
+      m_editor = newStaffPermissionEditor(
+          &m_permissions, [this] { refresh(); }, t);
       column->addWidget(m_editor);
       column->addSpacing(kMemberFieldGap);
     }
@@ -268,9 +261,7 @@ bool StaffMemberSheet::isValid() const {
 }
 
 void StaffMemberSheet::toggleBranch(const QString &id) {
-  if (!m_branchIds.removeOne(id)) m_branchIds.append(id);
-  if (m_checklist)
-    m_checklist->setSelectedIds(QSet<QString>(m_branchIds.begin(), m_branchIds.end()));
+  toggleStaffBranch(m_branchIds, m_checklist, id);
   refresh();
 }
 
