@@ -99,6 +99,14 @@ User *AccountModule::caller(const RouteContext &context, std::optional<HttpReply
   return user;
 }
 
+Tenant *AccountModule::ownedCompany(const User &user, const QString &refusalText,
+                                    std::optional<HttpReply> *refusal) {
+  Tenant *tenant = m_store.tenantById(user.tenantId);
+  if (tenant && user.role == QLatin1String("owner")) return tenant;
+  *refusal = HttpReply::error(403, QStringLiteral("forbidden"), refusalText);
+  return nullptr;
+}
+
 std::optional<HttpReply> AccountModule::checkCredentials(User &user, const Json &body) {
   const QString password = jsonText(body, "current_password");
   if (password.isEmpty()) return missingField("current_password");
@@ -170,10 +178,9 @@ HttpReply AccountModule::deleteCompany(const RouteContext &context) {
   std::optional<HttpReply> refusal;
   User *user = caller(context, &refusal);
   if (!user) return *refusal;
-  Tenant *tenant = m_store.tenantById(user->tenantId);
-  if (!tenant || user->role != QLatin1String("owner"))
-    return HttpReply::error(403, QStringLiteral("forbidden"),
-                            QStringLiteral("Only the owner deletes the company."));
+  Tenant *tenant =
+      ownedCompany(*user, QStringLiteral("Only the owner deletes the company."), &refusal);
+  if (!tenant) return *refusal;
   const Json body = context.request.jsonObject();
   if (auto refused = checkCredentials(*user, body)) return *refused;
   if (jsonText(body, "confirm_slug").trimmed().toLower() != tenant->slug.toLower())
@@ -192,10 +199,9 @@ HttpReply AccountModule::restoreCompany(const RouteContext &context) {
   std::optional<HttpReply> refusal;
   User *user = caller(context, &refusal);
   if (!user) return *refusal;
-  Tenant *tenant = m_store.tenantById(user->tenantId);
-  if (!tenant || user->role != QLatin1String("owner"))
-    return HttpReply::error(403, QStringLiteral("forbidden"),
-                            QStringLiteral("Only the owner restores the company."));
+  Tenant *tenant =
+      ownedCompany(*user, QStringLiteral("Only the owner restores the company."), &refusal);
+  if (!tenant) return *refusal;
   if (!tenant->deletionDueAt)
     return HttpReply::error(409, QStringLiteral("no_deletion_pending"),
                             QStringLiteral("No deletion is scheduled."));
