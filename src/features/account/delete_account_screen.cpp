@@ -7,7 +7,6 @@
 #include "core/state/state_scope.h"
 #include "design/confirm_action.h"
 #include "design/empty_state.h"
-#include "design/glass_back_button.h"
 #include "design/glass_button.h"
 #include "design/loading_view.h"
 #include "design/page_body.h"
@@ -67,14 +66,11 @@ bool DeleteAccountScreen::canSubmitAccountDeletion(bool totpOn) const {
 
 void DeleteAccountScreen::buildScaffold() {
   const Translations &translations = m_scope.read<Translations>();
-  GlassBackButton *back = newPopBackButton(this, translations);
   m_bodyLayout = newRebuiltBody(QStringLiteral("deleteAccountBody"), &m_body);
   m_shown = nullptr;
   PageScaffoldFields fields;
   fields.title = translations.text(TextKey(u"account_delete.title"));
-  fields.leading = back;
-  fields.slivers = {m_body};
-  m_scaffold = placeScaffold(m_layout, m_scaffold, new PageScaffold(std::move(fields)), m_body);
+  m_scaffold = placeBackPage(this, m_layout, m_scaffold, translations, std::move(fields), m_body);
   rebuildBody();
 }
 

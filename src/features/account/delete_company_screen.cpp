@@ -8,7 +8,6 @@
 #include "core/state/state_scope.h"
 #include "design/confirm_action.h"
 #include "design/empty_state.h"
-#include "design/glass_back_button.h"
 #include "design/glass_button.h"
 #include "design/kit_text.h"
 #include "design/loading_view.h"
@@ -61,14 +60,11 @@ bool DeleteCompanyScreen::canSubmitCompanyDeletion(const QString &tenantSlug, bo
 
 void DeleteCompanyScreen::buildScaffold() {
   const Translations &translations = m_scope.read<Translations>();
-  GlassBackButton *back = newPopBackButton(this, translations);
   m_bodyLayout = newRebuiltBody(QStringLiteral("deleteCompanyBody"), &m_body);
   m_shown = nullptr;
   PageScaffoldFields fields;
   fields.title = translations.text(TextKey(u"company_delete.title"));
-  fields.leading = back;
-  fields.slivers = {m_body};
-  m_scaffold = placeScaffold(m_layout, m_scaffold, new PageScaffold(std::move(fields)), m_body);
+  m_scaffold = placeBackPage(this, m_layout, m_scaffold, translations, std::move(fields), m_body);
   rebuildBody();
 }
 

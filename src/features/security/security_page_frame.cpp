@@ -3,6 +3,7 @@
 #include "core/i18n/translations.h"
 #include "core/navigation/navigator.h"
 #include "design/glass_back_button.h"
+#include "design/page_body.h"
 #include "design/page_scaffold.h"
 
 #include <QPointer>
@@ -10,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace {
 GlassBackButton *newPopBackButton(QWidget *page, const Translations &translations) {
   auto *back = new GlassBackButton(translations.text(TextKey(u"common.back")));
   QObject::connect(back, &Pressable::tapped, page, [page] {
@@ -17,6 +19,7 @@ GlassBackButton *newPopBackButton(QWidget *page, const Translations &translation
   });
   return back;
 }
+}  // namespace
 
 QVBoxLayout *newRebuiltBody(const QString &objectName, QWidget **body) {
   *body = new QWidget;
@@ -33,4 +36,12 @@ void revealWhenLaidOut(QWidget *page, PageScaffold *scaffold, QWidget *banner) {
   QTimer::singleShot(0, page, [shownScaffold, shownBanner] {
     if (shownScaffold && shownBanner) shownScaffold->scrollArea()->ensureWidgetVisible(shownBanner);
   });
+}
+
+PageScaffold *placeBackPage(QWidget *page, QVBoxLayout *layout, PageScaffold *previous,
+                            const Translations &translations, PageScaffoldFields fields,
+                            QWidget *body) {
+  fields.leading = newPopBackButton(page, translations);
+  fields.slivers = {body};
+  return placeScaffold(layout, previous, new PageScaffold(std::move(fields)), body);
 }

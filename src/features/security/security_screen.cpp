@@ -5,7 +5,6 @@
 #include "core/state/state_scope.h"
 #include "design/confirm_action.h"
 #include "design/empty_state.h"
-#include "design/glass_back_button.h"
 #include "design/glass_button.h"
 #include "design/glass_text_field.h"
 #include "design/loading_view.h"
@@ -54,16 +53,13 @@ SecurityScreen::~SecurityScreen() = default;
 
 void SecurityScreen::buildScaffold() {
   const Translations &translations = m_scope.read<Translations>();
-  GlassBackButton *back = newPopBackButton(this, translations);
   m_bodyLayout = newRebuiltBody(QStringLiteral("securityBody"), &m_body);
   m_shown = nullptr;
 
   PageScaffoldFields fields;
   fields.title = translations.text(TextKey(u"security.title"));
-  fields.leading = back;
-  fields.slivers = {m_body};
   fields.onRefresh = [this] { return refreshTotpStatus(); };
-  m_scaffold = placeScaffold(m_layout, m_scaffold, new PageScaffold(std::move(fields)), m_body);
+  m_scaffold = placeBackPage(this, m_layout, m_scaffold, translations, std::move(fields), m_body);
   rebuildBody();
 }
 
