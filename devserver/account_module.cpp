@@ -13,6 +13,17 @@ bool mayUseTotp(const User &user) {
   return user.role == QLatin1String("owner") || user.role == QLatin1String("manager");
 }
 
+// Set-up and its proof are refused alike to other roles and once two-factor is on.
+std::optional<HttpReply> refuseTotpTurnOn(const User &user) {
+  if (!mayUseTotp(user))
+    return HttpReply::error(403, QStringLiteral("totp_not_allowed"),
+                            QStringLiteral("Two-factor sign-in is for owners and managers."));
+  if (!user.totpSecret.isEmpty())
+    return HttpReply::error(409, QStringLiteral("totp_already_enabled"),
+                            QStringLiteral("Two-factor sign-in is already on."));
+  return std::nullopt;
+}
+
 HttpReply wrongPassword() {
   return HttpReply::error(422, QStringLiteral("invalid_current_password"),
                           QStringLiteral("The current password is wrong."));
@@ -88,6 +99,14 @@ User *AccountModule::caller(const RouteContext &context, std::optional<HttpReply
   return user;
 }
 
+Tenant *AccountModule::ownedCompany(const User &user, const QString &refusalText,
+                                    std::optional<HttpReply> *refusal) {
+  Tenant *tenant = m_store.tenantById(user.tenantId);
+  if (tenant && user.role == QLatin1String("owner")) return tenant;
+  *refusal = HttpReply::error(403, QStringLiteral("forbidden"), refusalText);
+  return nullptr;
+}
+
 std::optional<HttpReply> AccountModule::checkCredentials(User &user, const Json &body) {
   const QString password = jsonText(body, "current_password");
   if (password.isEmpty()) return missingField("current_password");
@@ -101,12 +120,7 @@ HttpReply AccountModule::setupTotp(const RouteContext &context) {
   std::optional<HttpReply> refusal;
   User *user = caller(context, &refusal);
   if (!user) return *refusal;
-  if (!mayUseTotp(*user))
-    return HttpReply::error(403, QStringLiteral("totp_not_allowed"),
-                            QStringLiteral("Two-factor sign-in is for owners and managers."));
-  if (!user->totpSecret.isEmpty())
-    return HttpReply::error(409, QStringLiteral("totp_already_enabled"),
-                            QStringLiteral("Two-factor sign-in is already on."));
+  if (auto refused = refuseTotpTurnOn(*user)) return *refused;
   const QString password = jsonText(context.request.jsonObject(), "current_password");
   if (password.isEmpty()) return missingField("current_password");
   if (!user->password.matches(password)) return wrongPassword();
@@ -121,12 +135,7 @@ HttpReply AccountModule::enableTotp(const RouteContext &context) {
   std::optional<HttpReply> refusal;
   User *user = caller(context, &refusal);
   if (!user) return *refusal;
-  if (!mayUseTotp(*user))
-    return HttpReply::error(403, QStringLiteral("totp_not_allowed"),
-                            QStringLiteral("Two-factor sign-in is for owners and managers."));
-  if (!user->totpSecret.isEmpty())
-    return HttpReply::error(409, QStringLiteral("totp_already_enabled"),
-                            QStringLiteral("Two-factor sign-in is already on."));
+  if (auto refused = refuseTotpTurnOn(*user)) return *refused;
   if (user->pendingTotpSecret.isEmpty())
     return HttpReply::error(409, QStringLiteral("totp_not_set_up"),
                             QStringLiteral("Start the set-up first."));
@@ -169,10 +178,9 @@ HttpReply AccountModule::deleteCompany(const RouteContext &context) {
   std::optional<HttpReply> refusal;
   User *user = caller(context, &refusal);
   if (!user) return *refusal;
-  Tenant *tenant = m_store.tenantById(user->tenantId);
-  if (!tenant || user->role != QLatin1String("owner"))
-    return HttpReply::error(403, QStringLiteral("forbidden"),
-                            QStringLiteral("Only the owner deletes the company."));
+  Tenant *tenant =
+      ownedCompany(*user, QStringLiteral("Only the owner deletes the company."), &refusal);
+  if (!tenant) return *refusal;
   const Json body = context.request.jsonObject();
   if (auto refused = checkCredentials(*user, body)) return *refused;
   if (jsonText(body, "confirm_slug").trimmed().toLower() != tenant->slug.toLower())
@@ -191,10 +199,9 @@ HttpReply AccountModule::restoreCompany(const RouteContext &context) {
   std::optional<HttpReply> refusal;
   User *user = caller(context, &refusal);
   if (!user) return *refusal;
-  Tenant *tenant = m_store.tenantById(user->tenantId);
-  if (!tenant || user->role != QLatin1String("owner"))
-    return HttpReply::error(403, QStringLiteral("forbidden"),
-                            QStringLiteral("Only the owner restores the company."));
+  Tenant *tenant =
+      ownedCompany(*user, QStringLiteral("Only the owner restores the company."), &refusal);
+  if (!tenant) return *refusal;
   if (!tenant->deletionDueAt)
     return HttpReply::error(409, QStringLiteral("no_deletion_pending"),
                             QStringLiteral("No deletion is scheduled."));

@@ -25,6 +25,9 @@ class AccountModule : public ServerModule {
 
   // The caller's account; none (and the refusal) when it is gone.
   User *caller(const RouteContext &context, std::optional<HttpReply> *refusal);
+  // The user's company when the user owns it; none (and the refusal) otherwise.
+  Tenant *ownedCompany(const User &user, const QString &refusalText,
+                       std::optional<HttpReply> *refusal);
   // The refusal for a wrong current password, or for a missing or wrong code while two-factor
   // is on; none when both hold.
   std::optional<HttpReply> checkCredentials(User &user, const Json &body);

@@ -8,7 +8,6 @@
 #include "core/state/state_scope.h"
 #include "design/confirm_action.h"
 #include "design/empty_state.h"
-#include "design/glass_back_button.h"
 #include "design/glass_button.h"
 #include "design/kit_text.h"
 #include "design/loading_view.h"
@@ -16,15 +15,15 @@
 #include "design/page_scaffold.h"
 #include "design/toast.h"
 #include "features/account/deletion_controller.h"
+#include "features/account/deletion_credentials.h"
 #include "features/account/deletion_dates.h"
 #include "features/account/deletion_fields.h"
 #include "features/account/deletion_info_card.h"
 #include "features/security/one_time_code_field.h"
+#include "features/security/security_page_frame.h"
 #include "features/security/totp_status.h"
 
 #include <QLineEdit>
-#include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -61,20 +60,11 @@ bool DeleteCompanyScreen::canSubmitCompanyDeletion(const QString &tenantSlug, bo
 
 void DeleteCompanyScreen::buildScaffold() {
   const Translations &translations = m_scope.read<Translations>();
-  auto *back = new GlassBackButton(translations.text(TextKey(u"common.back")));
-  connect(back, &Pressable::tapped, this, [this] {
-    if (Navigator *navigator = Navigator::of(this)) navigator->pop();
-  });
-  m_body = new QWidget;
-  m_body->setObjectName(QStringLiteral("deleteCompanyBody"));
-  m_bodyLayout = new QVBoxLayout(m_body);
-  m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+  m_bodyLayout = newRebuiltBody(QStringLiteral("deleteCompanyBody"), &m_body);
   m_shown = nullptr;
   PageScaffoldFields fields;
   fields.title = translations.text(TextKey(u"company_delete.title"));
-  fields.leading = back;
-  fields.slivers = {m_body};
-  m_scaffold = placeScaffold(m_layout, m_scaffold, new PageScaffold(std::move(fields)), m_body);
+  m_scaffold = placeBackPage(this, m_layout, m_scaffold, translations, std::move(fields), m_body);
   rebuildBody();
 }
 
@@ -112,14 +102,7 @@ void DeleteCompanyScreen::rebuildBody() {
     m_shown = centredInBody(new ProgressSpinner);
   }
   m_bodyLayout->addWidget(m_shown, 1);
-  // A failure under a long form is brought into view once the new body is laid out.
-  if (m_errorBanner) {
-    const QPointer<PageScaffold> scaffold(m_scaffold);
-    const QPointer<QWidget> banner(m_errorBanner.data());
-    QTimer::singleShot(0, this, [scaffold, banner] {
-      if (scaffold && banner) scaffold->scrollArea()->ensureWidgetVisible(banner);
-    });
-  }
+  revealWhenLaidOut(this, m_scaffold, m_errorBanner);
 }
 
 QWidget *DeleteCompanyScreen::buildForm(const QString &tenantSlug, bool totpOn) {
@@ -156,37 +139,20 @@ QWidget *DeleteCompanyScreen::buildForm(const QString &tenantSlug, bool totpOn) 
   connect(m_slugField, &GlassTextField::submitted, this, [this] { focusNextChild(); });
   column->addWidget(m_slugField);
   column->addSpacing(kCompanySlugGap);
-  m_passwordField = new DeletionPasswordField(translations);
-  m_passwordField->setText(m_password);
-  connect(m_passwordField->input(), &QLineEdit::textChanged, this, [this](const QString &text) {
-    m_password = text;
-    refreshButtons();
-  });
-  column->addWidget(m_passwordField);
-  if (totpOn) {
-    column->addSpacing(kCompanyFieldGap);
-    m_codeField = new DeletionCodeField(translations);
-    m_codeField->field()->setText(m_code);
-    connect(m_codeField->field(), &OneTimeCodeField::codeChanged, this,
-            [this](const QString &code) {
-              m_code = code;
-              refreshButtons();
-            });
-    column->addWidget(m_codeField);
-  }
-  if (m_error) {
-    column->addSpacing(kCompanyFieldGap);
-    m_errorBanner = new DeletionErrorBanner(*m_error);
-    column->addWidget(m_errorBanner);
-  }
-  column->addSpacing(kCompanyPartGap);
-  m_submit = new GlassButton(translations.text(TextKey(u"company_delete.submit")),
-                             GlassButtonVariant::danger);
-  m_submit->setIcon(QStringLiteral("delete_forever_rounded"));
-  m_submit->setExpand(true);
-  connect(m_submit, &Pressable::tapped, this,
-          [this] { submitCompanyDeletion(m_formSlug, m_formTotp); });
-  column->addWidget(m_submit);
+  DeletionCredentialInput input;
+  input.password = &m_password;
+  input.code = &m_code;
+  input.totpOn = totpOn;
+  input.error = m_error;
+  input.submitLabel = translations.text(TextKey(u"company_delete.submit"));
+  input.onChanged = [this] { refreshButtons(); };
+  input.onSubmit = [this] { submitCompanyDeletion(m_formSlug, m_formTotp); };
+  const DeletionCredentialParts parts =
+      addDeletionCredentials(column, this, translations, std::move(input));
+  m_passwordField = parts.password;
+  m_codeField = parts.code;
+  m_errorBanner = parts.error;
+  m_submit = parts.submit;
   refreshButtons();
   return page;
 }

@@ -2,6 +2,7 @@
 
 #include "design/kit_text.h"
 #include "features/auth_screens/sign_in_icon.h"
+#include "features/security/security_card_style.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -10,13 +11,6 @@ namespace {
 constexpr int kInfoRowIcon = 22;
 constexpr int kInfoRowIconGap = 12;
 constexpr int kInfoRowGap = 16;
-
-GlassStyle infoCardStyle() {
-  GlassStyle style;
-  style.strong = true;
-  style.padding = QMarginsF(20, 20, 20, 20);
-  return style;
-}
 
 QWidget *infoRowWidget(const DeletionInfoRow &row) {
   auto *widget = new QWidget;
@@ -43,7 +37,7 @@ QWidget *infoRowWidget(const DeletionInfoRow &row) {
 }  // namespace
 
 DeletionInfoCard::DeletionInfoCard(QList<DeletionInfoRow> rows, QWidget *parent)
-    : GlassSurface(infoCardStyle(), parent), m_rows(std::move(rows)) {
+    : GlassSurface(securityCardStyle(), parent), m_rows(std::move(rows)) {
   setObjectName(QStringLiteral("deletionInfoCard"));
   auto *content = new QWidget;
   auto *column = new QVBoxLayout(content);

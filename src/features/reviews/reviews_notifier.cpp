@@ -292,6 +292,18 @@ QStringList reviewIdsOf(const ReviewsState &state) {
 }
 }  // namespace
 
+std::optional<AppError> ReviewsNotifier::settle(const Result<Review> &answer,
+                                                const Snapshot &snapshot,
+                                                const ReviewChange &undo) {
+  if (const Review *saved = answer.value()) {
+    replaceReview(*saved);
+    return std::nullopt;
+  }
+  if (value().value)
+    rollBack(snapshot, currentReviewOf(*value().value, snapshot.original).copyWith(undo));
+  return reviewsActionError(answer.error());
+}
+
 QCoro::Task<std::optional<AppError>> ReviewsNotifier::setReply(Review review, QString text) {
   if (!value().value) co_return std::nullopt;
   Snapshot snapshot{currentReviewOf(*value().value, review),
@@ -311,17 +323,10 @@ QCoro::Task<std::optional<AppError>> ReviewsNotifier::setReply(Review review, QS
   QPointer<ReviewsNotifier> self(this);
   const Result<Review> answer = co_await m_repository.reply(review.id(), trimmed);
   if (!self) co_return reviewsActionError(answer.error());
-  if (const Review *saved = answer.value()) {
-    replaceReview(*saved);
-    co_return std::nullopt;
-  }
-  if (value().value) {
-    ReviewChange undo;
-    undo.clearReply = !snapshot.original.reply();
-    undo.reply = snapshot.original.reply();
-    rollBack(snapshot, currentReviewOf(*value().value, snapshot.original).copyWith(undo));
-  }
-  co_return reviewsActionError(answer.error());
+  ReviewChange undo;
+  undo.clearReply = !snapshot.original.reply();
+  undo.reply = snapshot.original.reply();
+  co_return settle(answer, snapshot, undo);
 }
 
 QCoro::Task<std::optional<AppError>> ReviewsNotifier::setHidden(Review review, bool hidden) {
@@ -346,18 +351,10 @@ QCoro::Task<std::optional<AppError>> ReviewsNotifier::setHidden(Review review, b
   QPointer<ReviewsNotifier> self(this);
   const Result<Review> answer = co_await m_repository.setHidden(review.id(), hidden);
   if (!self) co_return reviewsActionError(answer.error());
-  if (const Review *saved = answer.value()) {
-    replaceReview(*saved);
-    co_return std::nullopt;
-  }
-  if (value().value) {
-    ReviewChange undo;
-    undo.status = snapshot.original.status();
-    undo.hiddenAt = snapshot.original.hiddenAt();
-    const Review shown = currentReviewOf(*value().value, snapshot.original);
-    rollBack(snapshot, shown.copyWith(undo));
-  }
-  co_return reviewsActionError(answer.error());
+  ReviewChange undo;
+  undo.status = snapshot.original.status();
+  undo.hiddenAt = snapshot.original.hiddenAt();
+  co_return settle(answer, snapshot, undo);
 }
 
 void ReviewsNotifier::onEvent(const RealtimeEvent &event) {

@@ -56,6 +56,9 @@ class ReviewsNotifier : public ValueNotifier<ReviewsView> {
   void replaceReview(const Review &review);
   // Puts the fields an action changed back on the review, and the review back in its place.
   void rollBack(const Snapshot &snapshot, const Review &restored);
+  // Takes the server's review, or undoes the action's change when it refused.
+  std::optional<AppError> settle(const Result<Review> &answer, const Snapshot &snapshot,
+                                 const ReviewChange &undo);
   void applyWhole(std::uint64_t ticket, Result<ReviewsState> outcome, bool errorReplacesValue);
   void setState(ReviewsState state);
   bool matchesFilter(const Review &review) const;

@@ -5,7 +5,6 @@
 #include "core/state/state_scope.h"
 #include "design/confirm_action.h"
 #include "design/empty_state.h"
-#include "design/glass_back_button.h"
 #include "design/glass_button.h"
 #include "design/glass_text_field.h"
 #include "design/loading_view.h"
@@ -16,6 +15,7 @@
 #include "features/security/otpauth_link.h"
 #include "features/security/security_error_banner.h"
 #include "features/security/security_page_column.h"
+#include "features/security/security_page_frame.h"
 #include "features/security/totp_repository.h"
 #include "features/security/totp_status.h"
 #include "features/security/totp_texts.h"
@@ -28,8 +28,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -55,22 +53,13 @@ SecurityScreen::~SecurityScreen() = default;
 
 void SecurityScreen::buildScaffold() {
   const Translations &translations = m_scope.read<Translations>();
-  auto *back = new GlassBackButton(translations.text(TextKey(u"common.back")));
-  connect(back, &Pressable::tapped, this, [this] {
-    if (Navigator *navigator = Navigator::of(this)) navigator->pop();
-  });
-  m_body = new QWidget;
-  m_body->setObjectName(QStringLiteral("securityBody"));
-  m_bodyLayout = new QVBoxLayout(m_body);
-  m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+  m_bodyLayout = newRebuiltBody(QStringLiteral("securityBody"), &m_body);
   m_shown = nullptr;
 
   PageScaffoldFields fields;
   fields.title = translations.text(TextKey(u"security.title"));
-  fields.leading = back;
-  fields.slivers = {m_body};
   fields.onRefresh = [this] { return refreshTotpStatus(); };
-  m_scaffold = placeScaffold(m_layout, m_scaffold, new PageScaffold(std::move(fields)), m_body);
+  m_scaffold = placeBackPage(this, m_layout, m_scaffold, translations, std::move(fields), m_body);
   rebuildBody();
 }
 
@@ -134,14 +123,7 @@ void SecurityScreen::rebuildBody() {
     m_shown = page;
   }
   m_bodyLayout->addWidget(m_shown, 1);
-  // A failure under a long form is brought into view once the new body is laid out.
-  if (m_errorBanner) {
-    const QPointer<PageScaffold> scaffold(m_scaffold);
-    const QPointer<QWidget> banner(m_errorBanner.data());
-    QTimer::singleShot(0, this, [scaffold, banner] {
-      if (scaffold && banner) scaffold->scrollArea()->ensureWidgetVisible(banner);
-    });
-  }
+  revealWhenLaidOut(this, m_scaffold, m_errorBanner);
   if (!focusName.isEmpty())
     if (auto *field = m_shown->findChild<GlassTextField *>(focusName)) field->setFocus();
 }

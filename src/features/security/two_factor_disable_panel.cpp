@@ -5,23 +5,15 @@
 #include "design/glass_text_field.h"
 #include "design/kit_text.h"
 #include "features/security/one_time_code_field.h"
+#include "features/security/security_card_style.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace {
-GlassStyle disablePanelStyle() {
-  GlassStyle style;
-  style.strong = true;
-  style.padding = QMarginsF(20, 20, 20, 20);
-  return style;
-}
-}  // namespace
-
 TwoFactorDisablePanel::TwoFactorDisablePanel(const QString &password, const QString &code,
                                              bool busy, Actions actions,
                                              const Translations &translations, QWidget *parent)
-    : GlassSurface(disablePanelStyle(), parent),
+    : GlassSurface(securityCardStyle(), parent),
       m_actions(std::move(actions)),
       m_busy(busy),
       m_password(new GlassTextField(translations.text(TextKey(u"security.password_to_disable")),

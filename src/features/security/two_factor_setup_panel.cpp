@@ -5,6 +5,7 @@
 #include "design/glass_icon_button.h"
 #include "design/kit_text.h"
 #include "features/security/one_time_code_field.h"
+#include "features/security/security_card_style.h"
 #include "features/security/setup_step_title.h"
 #include "features/security/totp_texts.h"
 #include "features/tables_admin/qr_code_view.h"
@@ -18,18 +19,12 @@ constexpr int kSetupQrSide = 200;
 constexpr int kSetupCopyButton = 48;
 constexpr double kSetupSecretSpacing = 1.5;
 
-GlassStyle setupPanelStyle() {
-  GlassStyle style;
-  style.strong = true;
-  style.padding = QMarginsF(20, 20, 20, 20);
-  return style;
-}
 }  // namespace
 
 TwoFactorSetupPanel::TwoFactorSetupPanel(const TotpSetup &setup, const QString &code, bool busy,
                                          Actions actions, const Translations &translations,
                                          QWidget *parent)
-    : GlassSurface(setupPanelStyle(), parent),
+    : GlassSurface(securityCardStyle(), parent),
       m_actions(std::move(actions)),
       m_busy(busy),
       m_qr(new QrCodeView(kSetupQrSide)),

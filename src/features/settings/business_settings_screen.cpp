@@ -115,6 +115,23 @@ QVBoxLayout *cardColumn(QWidget *content) {
   column->setSpacing(kCardRowGap);
   return column;
 }
+
+GlassButton *cardSaveButton(const Translations &texts, const QString &name) {
+  auto *button = new GlassButton(texts.text(TextKey(u"common.save")));
+  button->setObjectName(name);
+  button->setLarge(true);
+  button->setExpand(true);
+  return button;
+}
+
+// A save's failure, or what it did.
+void toastOutcome(QWidget *page, const std::optional<AppError> &error, const Translations &texts,
+                  const QString &done) {
+  if (error)
+    showToast(page, errorMessage(*error, texts), true);
+  else
+    showToast(page, done);
+}
 }  // namespace
 
 BusinessSettingsScreen::BusinessSettingsScreen(StateScope &scope, QWidget *parent)
@@ -227,10 +244,7 @@ QWidget *BusinessSettingsScreen::buildPaymentsCard() {
   m_oneMethod->setAccessibleDescription(QStringLiteral("live"));
   column->addWidget(m_oneMethod);
   column->addSpacing(kBlockGap);
-  m_savePayments = new GlassButton(texts.text(TextKey(u"common.save")));
-  m_savePayments->setObjectName(QStringLiteral("save-payments"));
-  m_savePayments->setLarge(true);
-  m_savePayments->setExpand(true);
+  m_savePayments = cardSaveButton(texts, QStringLiteral("save-payments"));
   connect(m_savePayments, &Pressable::tapped, this, [this] { savePaymentsFromForm(this); });
   column->addWidget(m_savePayments);
   return card(content);
@@ -289,10 +303,7 @@ QWidget *BusinessSettingsScreen::buildRulesCard() {
   entry->addWidget(add, 0, Qt::AlignVCenter);
   column->addLayout(entry);
   column->addSpacing(kBlockGap);
-  m_saveRules = new GlassButton(texts.text(TextKey(u"common.save")));
-  m_saveRules->setObjectName(QStringLiteral("save-rules"));
-  m_saveRules->setLarge(true);
-  m_saveRules->setExpand(true);
+  m_saveRules = cardSaveButton(texts, QStringLiteral("save-rules"));
   connect(m_saveRules, &Pressable::tapped, this, [this] { saveBillRulesFromForm(this); });
   column->addWidget(m_saveRules);
   return card(content);
@@ -434,10 +445,7 @@ QCoro::Task<> BusinessSettingsScreen::savePaymentsFromForm(QPointer<BusinessSett
   }
   self->refresh();
   const Translations &texts = scope.read<Translations>();
-  if (error)
-    showToast(self, errorMessage(*error, texts), true);
-  else
-    showToast(self, texts.text(TextKey(u"common.saved")));
+  toastOutcome(self, error, texts, texts.text(TextKey(u"common.saved")));
 }
 
 QCoro::Task<> BusinessSettingsScreen::saveBillRulesFromForm(QPointer<BusinessSettingsScreen> self) {
@@ -463,10 +471,7 @@ QCoro::Task<> BusinessSettingsScreen::saveBillRulesFromForm(QPointer<BusinessSet
   }
   self->refresh();
   const Translations &texts = scope.read<Translations>();
-  if (error)
-    showToast(self, errorMessage(*error, texts), true);
-  else
-    showToast(self, texts.text(TextKey(u"common.saved")));
+  toastOutcome(self, error, texts, texts.text(TextKey(u"common.saved")));
 }
 
 QCoro::Task<> BusinessSettingsScreen::toggleManagerDelegation(QPointer<BusinessSettingsScreen> self,
@@ -480,9 +485,6 @@ QCoro::Task<> BusinessSettingsScreen::toggleManagerDelegation(QPointer<BusinessS
   if (!self) co_return;
   self->refresh();
   const Translations &texts = scope.read<Translations>();
-  if (error)
-    showToast(self, errorMessage(*error, texts), true);
-  else
-    showToast(self,
-              texts.text(on ? TextKey(u"settings.delegated") : TextKey(u"settings.undelegated")));
+  const TextKey done = on ? TextKey(u"settings.delegated") : TextKey(u"settings.undelegated");
+  toastOutcome(self, error, texts, texts.text(done));
 }

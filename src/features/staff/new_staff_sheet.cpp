@@ -19,6 +19,7 @@
 #include "features/staff/staff_credentials_sheet.h"
 #include "features/staff/staff_display.h"
 #include "features/staff/staff_error_message.h"
+#include "features/staff/staff_form_parts.h"
 #include "features/staff/staff_list_notifier.h"
 #include "features/staff/staff_repository.h"
 #include "features/staff/staff_rules.h"
@@ -103,14 +104,8 @@ NewStaffSheet::NewStaffSheet(StateScope &scope, ModalSurface &surface, Setup set
   permissions->setContentsMargins(0, 0, 0, kStaffFieldGap);
   permissions->setSpacing(0);
   permissions->addWidget(new FieldLabel(t.text(TextKey(u"staff.permissions"))));
-  m_editor = new PermissionEditor(
-      m_permissions,
-      [this](const QList<Permission> &next) {
-        m_permissions = next;
-        m_editor->setPermissions(next);
-        refresh();
-      },
-      true, t);
+  m_editor = newStaffPermissionEditor(
+      &m_permissions, [this] { refresh(); }, t);
   permissions->addWidget(m_editor);
   column->addWidget(m_permissionSection);
 
@@ -119,10 +114,8 @@ NewStaffSheet::NewStaffSheet(StateScope &scope, ModalSurface &surface, Setup set
     column->addWidget(new FieldNote(t.text(TextKey(u"staff.no_branches")), true));
   } else {
     if (m_setup.branchId) m_branchIds << *m_setup.branchId;
-    m_checklist =
-        new BranchChecklist(m_setup.branches, QSet<QString>(m_branchIds.begin(), m_branchIds.end()),
-                            [this](const QString &id) { toggleBranch(id); });
-    m_checklist->setObjectName(QStringLiteral("staff-branches"));
+    m_checklist = newStaffBranchChecklist(m_setup.branches, m_branchIds,
+                                          [this](const QString &id) { toggleBranch(id); });
     column->addWidget(m_checklist);
   }
   m_branchesNote = new FieldNote(t.text(TextKey(u"staff.branches_rule")));
@@ -165,9 +158,7 @@ void NewStaffSheet::selectRole(Role role) {
 }
 
 void NewStaffSheet::toggleBranch(const QString &id) {
-  if (!m_branchIds.removeOne(id)) m_branchIds.append(id);
-  if (m_checklist)
-    m_checklist->setSelectedIds(QSet<QString>(m_branchIds.begin(), m_branchIds.end()));
+  toggleStaffBranch(m_branchIds, m_checklist, id);
   refresh();
 }
 

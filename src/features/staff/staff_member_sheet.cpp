@@ -25,6 +25,7 @@
 #include "features/staff/staff_credentials_sheet.h"
 #include "features/staff/staff_display.h"
 #include "features/staff/staff_error_message.h"
+#include "features/staff/staff_form_parts.h"
 #include "features/staff/staff_list_notifier.h"
 #include "features/staff/staff_repository.h"
 #include "features/staff/staff_rules.h"
@@ -119,10 +120,8 @@ StaffMemberSheet::StaffMemberSheet(StateScope &scope, ModalSurface &surface, QWi
     column->addSpacing(kMemberFieldGap);
 
     column->addWidget(new FieldLabel(t.text(TextKey(u"staff.branches"))));
-    m_checklist =
-        new BranchChecklist(assignable, QSet<QString>(m_branchIds.begin(), m_branchIds.end()),
-                            [this](const QString &id) { toggleBranch(id); });
-    m_checklist->setObjectName(QStringLiteral("staff-branches"));
+    m_checklist = newStaffBranchChecklist(assignable, m_branchIds,
+                                          [this](const QString &id) { toggleBranch(id); });
     column->addWidget(m_checklist);
     column->addSpacing(6);
     m_branchesNote = new FieldNote(t.text(TextKey(u"staff.branches_rule")));
@@ -131,14 +130,8 @@ StaffMemberSheet::StaffMemberSheet(StateScope &scope, ModalSurface &surface, QWi
 
     if (m_editPermissions) {
       column->addWidget(new FieldLabel(t.text(TextKey(u"staff.permissions"))));
-      m_editor = new PermissionEditor(
-          m_permissions,
-          [this](const QList<Permission> &next) {
-            m_permissions = next;
-            m_editor->setPermissions(next);
-            refresh();
-          },
-          true, t);
+      m_editor = newStaffPermissionEditor(
+          &m_permissions, [this] { refresh(); }, t);
       column->addWidget(m_editor);
       column->addSpacing(kMemberFieldGap);
     }
@@ -268,9 +261,7 @@ bool StaffMemberSheet::isValid() const {
 }
 
 void StaffMemberSheet::toggleBranch(const QString &id) {
-  if (!m_branchIds.removeOne(id)) m_branchIds.append(id);
-  if (m_checklist)
-    m_checklist->setSelectedIds(QSet<QString>(m_branchIds.begin(), m_branchIds.end()));
+  toggleStaffBranch(m_branchIds, m_checklist, id);
   refresh();
 }
 
@@ -293,11 +284,23 @@ void StaffMemberSheet::fail(const AppError &error) {
   refresh();
 }
 
+void StaffMemberSheet::startSaving() {
+  m_saving = true;
+  m_error->hide();
+  refresh();
+}
+
+// The sheet may be gone once closed: only locals are used after that.
+void StaffMemberSheet::closeWithToast(const QString &toast) {
+  m_scope.read<StaffListNotifier>().refresh();
+  const QPointer<QWidget> page = m_page;
+  m_surface->close(QVariant(true));
+  if (page) showToast(page, toast);
+}
+
 QCoro::Task<> StaffMemberSheet::save(QPointer<StaffMemberSheet> self) {
   if (!self || self->m_saving || !self->hasChanges() || !self->isValid()) co_return;
-  self->m_saving = true;
-  self->m_error->hide();
-  self->refresh();
+  self->startSaving();
   StaffChange change;
   const QString name = self->m_name->text().trimmed();
   if (name != self->m_member.name()) change.name = name;
@@ -312,11 +315,8 @@ QCoro::Task<> StaffMemberSheet::save(QPointer<StaffMemberSheet> self) {
     self->fail(*error);
     co_return;
   }
-  scope.read<StaffListNotifier>().refresh();
-  const QPointer<QWidget> page = self->m_page;
   const QString toast = self->m_translations.text(TextKey(u"common.saved"));
-  self->m_surface->close(QVariant(true));
-  if (page) showToast(page, toast);
+  self->closeWithToast(toast);
 }
 
 QCoro::Task<> StaffMemberSheet::remove(QPointer<StaffMemberSheet> self) {
@@ -328,9 +328,7 @@ QCoro::Task<> StaffMemberSheet::remove(QPointer<StaffMemberSheet> self) {
   const QString body = t.text(TextKey(u"staff.remove_body"));
   const bool confirmed = co_await confirmAction(self, action, title, body);
   if (!confirmed || !self || !self->stillOpen()) co_return;
-  self->m_saving = true;
-  self->m_error->hide();
-  self->refresh();
+  self->startSaving();
   StateScope &scope = self->m_scope;
   const QString id = self->m_member.id();
   const Result<std::monostate> result = co_await scope.read<StaffRepository>().remove(id);
@@ -339,12 +337,9 @@ QCoro::Task<> StaffMemberSheet::remove(QPointer<StaffMemberSheet> self) {
     self->fail(*error);
     co_return;
   }
-  scope.read<StaffListNotifier>().refresh();
-  const QPointer<QWidget> page = self->m_page;
   const QString toast =
       self->m_translations.text(TextKey(u"staff.removed"), {{QStringLiteral("name"), name}});
-  self->m_surface->close(QVariant(true));
-  if (page) showToast(page, toast);
+  self->closeWithToast(toast);
 }
 
 QCoro::Task<> StaffMemberSheet::reset(QPointer<StaffMemberSheet> self) {
@@ -356,9 +351,7 @@ QCoro::Task<> StaffMemberSheet::reset(QPointer<StaffMemberSheet> self) {
   const QString body = t.text(TextKey(u"staff.reset_body"));
   const bool confirmed = co_await confirmAction(self, action, title, body);
   if (!confirmed || !self || !self->stillOpen()) co_return;
-  self->m_saving = true;
-  self->m_error->hide();
-  self->refresh();
+  self->startSaving();
   StateScope &scope = self->m_scope;
   const QString id = self->m_member.id();
   const Result<StaffCredentials> result = co_await scope.read<StaffRepository>().resetPassword(id);

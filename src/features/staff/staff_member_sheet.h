@@ -68,6 +68,8 @@ class StaffMemberSheet : public QWidget {
   bool permissionsChanged() const;
   void refresh();
   void fail(const AppError &error);
+  void startSaving();
+  void closeWithToast(const QString &toast);
   QWidget *infoRow(const QString &icon, const QString &label, const QString &value);
   static QCoro::Task<> save(QPointer<StaffMemberSheet> self);
   static QCoro::Task<> remove(QPointer<StaffMemberSheet> self);

@@ -1,5 +1,7 @@
 #include "features/security/security_screen.h"
 
+#include "core/navigation/navigator.h"
+#include "design/glass_back_button.h"
 #include "design/glass_button.h"
 #include "design/glass_icon_button.h"
 #include "features/security/one_time_code_field.h"
@@ -29,6 +31,21 @@ class LinkCatcher : public QObject {
   QList<QUrl> opened;
  public slots:
   void open(const QUrl &url) { opened << url; }
+};
+
+// Counts the pops a page asks of the router it sits in.
+class PopCounter : public Navigator {
+ public:
+  using Navigator::Navigator;
+  int pops = 0;
+  bool push(AppRoute, const RouteArgs &) override { return true; }
+  bool pop() override {
+    ++pops;
+    return true;
+  }
+  void popToFirst() override {}
+  void replaceStack(const QList<AppRoute> &) override {}
+  AppRoute topRoute() const override { return AppRoute::SecurityRoute; }
 };
 
 class SecurityScreenTest : public SecurityFixture {
@@ -169,6 +186,20 @@ TEST_F(SecurityScreenTest, FailedStepsShowTheirTextUnderTheFormAndEmptyOnlyTheCo
   tap(screen->disablePanel()->disableButton());
   QCoreApplication::processEvents();
   EXPECT_EQ(sentCount("POST", "/me/totp/disable"), disables);
+}
+
+TEST_F(SecurityScreenTest, TheBackButtonPopsThePageAlsoAfterTheLanguageChanges) {
+  auto *navigator = new PopCounter(&window);
+  signIn(kManager, kManagerPassword);
+  SecurityScreen *screen = openPage();
+  tap(screen->findChild<GlassBackButton *>());
+  EXPECT_EQ(navigator->pops, 1);
+  // A new language builds the scaffold and its back button anew.
+  scope.read<Translations>().setAppLocale(QStringLiteral("de"));
+  ASSERT_TRUE(
+      waitUntil([screen] { return screen->findChildren<GlassBackButton *>().size() == 1; }));
+  tap(screen->findChild<GlassBackButton *>());
+  EXPECT_EQ(navigator->pops, 2);
 }
 
 TEST_F(SecurityScreenTest, TheLinkOpensOnlyWhenItIsAnOtpauthLink) {
