@@ -341,10 +341,15 @@ TEST_F(MenuScreenTest, SectionsFarBelowAreBuiltOnlyWhenScrolledNear) {
       if (tile->product().categoryId() == last) return true;
     return false;
   };
-  ASSERT_FALSE(builtOfLast());
   QScrollBar *bar = menu->page()->scrollArea()->verticalScrollBar();
-  bar->setValue(bar->maximum());
-  EXPECT_TRUE(waitUntil(builtOfLast));
+  // The page is laid out before it is judged: far sections exist only once there is a "far".
+  ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 0; }));
+  ASSERT_FALSE(builtOfLast());
+  // Sections built on the way down make the page taller, so the end is sought again each time.
+  EXPECT_TRUE(waitUntil([&] {
+    bar->setValue(bar->maximum());
+    return builtOfLast();
+  }));
 }
 
 }  // namespace
