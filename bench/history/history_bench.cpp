@@ -6,6 +6,7 @@
 #include "features/history/history_notifier.h"
 #include "features/history/history_screen.h"
 #include "support/bench_frames.h"
+#include "support/offline_client.h"
 
 #include <QApplication>
 #include <QUuid>
@@ -17,19 +18,8 @@ namespace {
 const QString kHistoryBenchBranch = QStringLiteral("b-bench");
 
 // A client that talks to nothing: the history arrives through its holder.
-struct HistoryBenchClient {
-  HistoryBenchClient()
-      : tokens(QStringLiteral("ZelpoBench-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
-    ApiClientOptions options;
-    options.baseUrl = QUrl(QStringLiteral("http://127.0.0.1:9/v1"));
-    scope.override<ApiClient>(std::make_unique<ApiClient>(tokens, options));
-    Branch::Fields branch;
-    branch.id = kHistoryBenchBranch;
-    branch.name = QStringLiteral("Bench");
-    scope.read<BranchesNotifier>().setData({Branch(branch)});
-  }
-  TokenStore tokens;
-  StateScope scope;
+struct HistoryBenchClient : OfflineBenchClient {
+  HistoryBenchClient() : OfflineBenchClient({benchBranch(kHistoryBenchBranch)}) {}
 };
 
 // Twenty pages of a hundred bills as the server writes them, newest first over 40 days.

@@ -9,6 +9,7 @@
 #include "features/menu/menu_categories_notifier.h"
 #include "features/menu/menu_screen.h"
 #include "support/bench_frames.h"
+#include "support/offline_client.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -31,19 +32,8 @@ constexpr int kMenuCategories = 60;
 constexpr int kMenuProducts = 2000;
 
 // A client that talks to nothing: the lists come in through the holders themselves.
-struct OfflineMenuClient {
-  OfflineMenuClient()
-      : tokens(QStringLiteral("ZelpoBench-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
-    ApiClientOptions options;
-    options.baseUrl = QUrl(QStringLiteral("http://127.0.0.1:9/v1"));
-    scope.override<ApiClient>(std::make_unique<ApiClient>(tokens, options));
-    Branch::Fields branch;
-    branch.id = kMenuBranch;
-    branch.name = QStringLiteral("Bench");
-    scope.read<BranchesNotifier>().setData({Branch(branch)});
-  }
-  TokenStore tokens;  // outlives the scope, whose client holds it
-  StateScope scope;
+struct OfflineMenuClient : OfflineBenchClient {
+  OfflineMenuClient() : OfflineBenchClient({benchBranch(kMenuBranch)}) {}
 };
 
 QList<Category> menuCategories() {

@@ -12,6 +12,7 @@
 #include "features/reports/reports_screen.h"
 #include "models/json_parse.h"
 #include "support/bench_frames.h"
+#include "support/offline_client.h"
 
 #include <QElapsedTimer>
 
@@ -27,26 +28,23 @@ namespace {
 constexpr int kBenchDays = 365;
 constexpr int kBenchProducts = 500;
 
-// A client that talks to nothing: the summary arrives through its holder.
-struct ReportsBenchClient {
-  ReportsBenchClient()
-      : tokens(QStringLiteral("ZelpoBench-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
-    ApiClientOptions options;
-    options.baseUrl = QUrl(QStringLiteral("http://127.0.0.1:9/v1"));
-    scope.override<ApiClient>(std::make_unique<ApiClient>(tokens, options));
-    QList<Branch> branches;
-    for (int i = 0; i < 3; ++i) {
-      Branch::Fields branch;
-      branch.id = QStringLiteral("b-%1").arg(i);
-      branch.slug = branch.id;
-      branch.name = QStringLiteral("Branch %1").arg(i + 1);
-      branches << Branch(branch);
-    }
-    scope.read<BranchesNotifier>().setData(branches);
+QList<Branch> reportsBenchBranches() {
+  QList<Branch> branches;
+  for (int i = 0; i < 3; ++i) {
+    Branch::Fields branch;
+    branch.id = QStringLiteral("b-%1").arg(i);
+    branch.slug = branch.id;
+    branch.name = QStringLiteral("Branch %1").arg(i + 1);
+    branches << Branch(branch);
+  }
+  return branches;
+}
+
+// The summary arrives through its holder, over every branch.
+struct ReportsBenchClient : OfflineBenchClient {
+  ReportsBenchClient() : OfflineBenchClient(reportsBenchBranches()) {
     scope.read<ReportFilterNotifier>().setAllBranches(true);
   }
-  TokenStore tokens;  // outlives the scope, whose client holds it
-  StateScope scope;
 };
 
 QDate benchToday() {

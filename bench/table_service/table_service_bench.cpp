@@ -15,6 +15,7 @@
 #include "features/menu/order_categories_notifier.h"
 #include "features/order/order_screen.h"
 #include "support/bench_frames.h"
+#include "support/offline_client.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -39,19 +40,8 @@ namespace {
 const QString kBranch = QStringLiteral("b-bench");
 
 // A client that talks to nothing: the data comes in through the holders themselves.
-struct OfflineClient {
-  OfflineClient()
-      : tokens(QStringLiteral("ZelpoBench-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
-    ApiClientOptions options;
-    options.baseUrl = QUrl(QStringLiteral("http://127.0.0.1:9/v1"));
-    scope.override<ApiClient>(std::make_unique<ApiClient>(tokens, options));
-    Branch::Fields branch;
-    branch.id = kBranch;
-    branch.name = QStringLiteral("Bench");
-    scope.read<BranchesNotifier>().setData({Branch(branch)});
-  }
-  TokenStore tokens;  // outlives the scope, whose client holds it
-  StateScope scope;
+struct OfflineClient : OfflineBenchClient {
+  OfflineClient() : OfflineBenchClient({benchBranch(kBranch)}) {}
 };
 
 std::unique_ptr<OfflineClient> offlineScope() {
