@@ -1,5 +1,7 @@
 #include "design/blur.h"
+#include "design/shadow_cache.h"
 
+#include <QPainter>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
@@ -62,6 +64,54 @@ TEST(Blur, BoxPassIsTheClampedMeanOfEveryChannel) {
     QImage blurred = source.copy();
     boxBlur(blurred, c.box);
     EXPECT_EQ(blurred, referenceBoxBlur(source, c.box));
+  }
+}
+
+// A shadow as first written: the shape painted with its margins and the whole image blurred.
+QImage blurredShape(const QSizeF &size, double radius, const ShadowSpec &spec, qreal dpr) {
+  const QSizeF shape(size.width() + 2 * spec.spread, size.height() + 2 * spec.spread);
+  const double sigma = shadowSigma(spec.blurRadius);
+  const int margin = int(std::ceil(sigma * 3));
+  const double r = std::min(radius, std::min(shape.width(), shape.height()) / 2);
+  QImage image((QSizeF(shape.width() + 2 * margin, shape.height() + 2 * margin) * dpr).toSize(),
+               QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  {
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(dpr, dpr);
+    p.setPen(Qt::NoPen);
+    p.setBrush(spec.colour);
+    p.drawRoundedRect(QRectF(margin, margin, shape.width(), shape.height()), r, r);
+  }
+  blurImage(image, sigma * dpr);
+  image.setDevicePixelRatio(dpr);
+  return image;
+}
+
+// Large shadows are widened from a small prototype; they must be the very pixels of the
+// whole shape blurred, for the panels' two shadows, pills, long bars and device ratios.
+TEST(Blur, WidenedShadowsAreThePixelsOfTheWholeShapeBlurred) {
+  const ShadowSpec small{QColor(20, 30, 60, 40), QPointF(0, 1), 2, 0};
+  const ShadowSpec large{QColor(20, 30, 60, 90), QPointF(0, 6), 24, -6};
+  struct Case {
+    QSizeF size;
+    double radius;
+    ShadowSpec spec;
+    qreal dpr;
+  };
+  const Case cases[] = {
+      {{420, 452}, 32, small, 1}, {{420, 452}, 32, large, 1}, {{1000, 90}, 20, large, 1},
+      {{300, 44}, 100, small, 1}, {{240, 120}, 16, small, 2}, {{240, 120}, 16, large, 2},
+      {{300, 200}, 24, small, 1.5}, {{81, 83}, 12, small, 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size.width() << "x" << c.size.height() << " radius "
+                                    << c.radius << " blur " << c.spec.blurRadius << " dpr "
+                                    << c.dpr);
+    ShadowCache cache;
+    const ShadowImage shadow = cache.shadowFor(c.size, c.radius, c.spec, c.dpr);
+    EXPECT_EQ(shadow.image, blurredShape(c.size, c.radius, c.spec, c.dpr));
   }
 }
 
