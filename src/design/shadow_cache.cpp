@@ -35,6 +35,27 @@ QImage widened(const QImage &prototype, const QSize &size) {
 
 }  // namespace
 
+QImage wholeShadow(const QSizeF &size, double radius, const ShadowSpec &spec, qreal dpr) {
+  const QSizeF shape(size.width() + 2 * spec.spread, size.height() + 2 * spec.spread);
+  const double sigma = shadowSigma(spec.blurRadius);
+  const int margin = static_cast<int>(std::ceil(sigma * 3));
+  const double r = std::min(radius, std::min(shape.width(), shape.height()) / 2);
+  QImage image((QSizeF(shape.width() + 2 * margin, shape.height() + 2 * margin) * dpr).toSize(),
+               QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  {
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(dpr, dpr);
+    p.setPen(Qt::NoPen);
+    p.setBrush(spec.colour);
+    p.drawRoundedRect(QRectF(margin, margin, shape.width(), shape.height()), r, r);
+  }
+  blurImage(image, sigma * dpr);
+  image.setDevicePixelRatio(dpr);
+  return image;
+}
+
 ShadowImage ShadowCache::shadowFor(const QSizeF &size, double radius, const ShadowSpec &spec,
                                    qreal dpr) {
   const QSizeF shape(size.width() + 2 * spec.spread, size.height() + 2 * spec.spread);
@@ -65,17 +86,7 @@ ShadowImage ShadowCache::shadowFor(const QSizeF &size, double radius, const Shad
                             prototype.height() - 2 * spec.spread);
       image = widened(shadowFor(unspread, r, spec, dpr).image, (logical * dpr).toSize());
     } else {
-      image = QImage((logical * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
-      image.fill(Qt::transparent);
-      {
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(dpr, dpr);
-        p.setPen(Qt::NoPen);
-        p.setBrush(spec.colour);
-        p.drawRoundedRect(QRectF(margin, margin, shape.width(), shape.height()), r, r);
-      }
-      blurImage(image, sigma * dpr);
+      image = wholeShadow(size, radius, spec, dpr);
       ++m_renders;
     }
     image.setDevicePixelRatio(dpr);

@@ -1,7 +1,6 @@
 #include "design/blur.h"
 #include "design/shadow_cache.h"
 
-#include <QPainter>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
@@ -67,28 +66,6 @@ TEST(Blur, BoxPassIsTheClampedMeanOfEveryChannel) {
   }
 }
 
-// A shadow as first written: the shape painted with its margins and the whole image blurred.
-QImage blurredShape(const QSizeF &size, double radius, const ShadowSpec &spec, qreal dpr) {
-  const QSizeF shape(size.width() + 2 * spec.spread, size.height() + 2 * spec.spread);
-  const double sigma = shadowSigma(spec.blurRadius);
-  const int margin = int(std::ceil(sigma * 3));
-  const double r = std::min(radius, std::min(shape.width(), shape.height()) / 2);
-  QImage image((QSizeF(shape.width() + 2 * margin, shape.height() + 2 * margin) * dpr).toSize(),
-               QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  {
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(dpr, dpr);
-    p.setPen(Qt::NoPen);
-    p.setBrush(spec.colour);
-    p.drawRoundedRect(QRectF(margin, margin, shape.width(), shape.height()), r, r);
-  }
-  blurImage(image, sigma * dpr);
-  image.setDevicePixelRatio(dpr);
-  return image;
-}
-
 // Large shadows are widened from a small prototype; they must be the very pixels of the
 // whole shape blurred, for the panels' two shadows, pills, long bars and device ratios.
 TEST(Blur, WidenedShadowsAreThePixelsOfTheWholeShapeBlurred) {
@@ -111,7 +88,7 @@ TEST(Blur, WidenedShadowsAreThePixelsOfTheWholeShapeBlurred) {
                                     << c.dpr);
     ShadowCache cache;
     const ShadowImage shadow = cache.shadowFor(c.size, c.radius, c.spec, c.dpr);
-    EXPECT_EQ(shadow.image, blurredShape(c.size, c.radius, c.spec, c.dpr));
+    EXPECT_EQ(shadow.image, wholeShadow(c.size, c.radius, c.spec, c.dpr));
   }
 }
 
