@@ -26,8 +26,7 @@ class BoxDivider {
  public:
   explicit BoxDivider(int div) : m_quotients(size_t(255) * div + 1) {
     // Each quotient repeats `div` times.
-    for (size_t q = 0; q < 255; ++q)
-      std::fill_n(m_quotients.begin() + q * div, div, quint8(q));
+    for (size_t q = 0; q < 255; ++q) std::fill_n(m_quotients.begin() + q * div, div, quint8(q));
     m_quotients.back() = 255;
   }
   quint32 operator()(quint32 sum) const { return m_quotients[sum]; }

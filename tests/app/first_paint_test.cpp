@@ -50,7 +50,8 @@ TEST(FirstPaint, RunsOnceAfterTheFirstPaintOfTheWindowAndNotBefore) {
 TEST(FirstPaint, RunsAtTheLatestWhenNeverPaintedAndNotAfterTheWindowHasGone) {
   auto hidden = coveredWindow();
   int late = 0;
-  afterFirstPaint(*hidden, [&late] { ++late; }, 30);
+  afterFirstPaint(
+      *hidden, [&late] { ++late; }, 30);
   QTest::qWait(10);
   EXPECT_EQ(late, 0);
   QTest::qWait(100);
@@ -58,7 +59,8 @@ TEST(FirstPaint, RunsAtTheLatestWhenNeverPaintedAndNotAfterTheWindowHasGone) {
 
   auto gone = coveredWindow();
   int afterGone = 0;
-  afterFirstPaint(*gone, [&afterGone] { ++afterGone; }, 30);
+  afterFirstPaint(
+      *gone, [&afterGone] { ++afterGone; }, 30);
   gone.reset();
   QTest::qWait(100);
   EXPECT_EQ(afterGone, 0);

@@ -22,7 +22,8 @@ QImage referenceBoxBlur(const QImage &source, int box) {
       QRgb value = 0;
       for (int c = 0; c < 4; ++c) {
         int sum = 0;
-        for (int i = -r; i <= r; ++i) sum += channel(source.pixel(std::clamp(x + i, 0, w - 1), y), c);
+        for (int i = -r; i <= r; ++i)
+          sum += channel(source.pixel(std::clamp(x + i, 0, w - 1), y), c);
         value |= QRgb(sum / (2 * r + 1)) << (8 * c);
       }
       rows.setPixel(x, y, value);
@@ -55,7 +56,7 @@ TEST(Blur, BoxPassIsTheClampedMeanOfEveryChannel) {
     int w, h, box;
   };
   // Boxes wider than the image, one pixel, a plain copy, odd widths of the shadows' sizes.
-  const Case cases[] = {{1, 1, 3}, {5, 3, 9}, {37, 20, 1}, {64, 48, 7},
+  const Case cases[] = {{1, 1, 3},    {5, 3, 9},    {37, 20, 1}, {64, 48, 7},
                         {13, 90, 25}, {90, 13, 41}, {2, 200, 3}};
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " box " << c.box);
@@ -78,14 +79,14 @@ TEST(Blur, WidenedShadowsAreThePixelsOfTheWholeShapeBlurred) {
     qreal dpr;
   };
   const Case cases[] = {
-      {{420, 452}, 32, small, 1}, {{420, 452}, 32, large, 1}, {{1000, 90}, 20, large, 1},
-      {{300, 44}, 100, small, 1}, {{240, 120}, 16, small, 2}, {{240, 120}, 16, large, 2},
+      {{420, 452}, 32, small, 1},   {{420, 452}, 32, large, 1}, {{1000, 90}, 20, large, 1},
+      {{300, 44}, 100, small, 1},   {{240, 120}, 16, small, 2}, {{240, 120}, 16, large, 2},
       {{300, 200}, 24, small, 1.5}, {{81, 83}, 12, small, 1},
   };
   for (const Case &c : cases) {
-    SCOPED_TRACE(testing::Message() << c.size.width() << "x" << c.size.height() << " radius "
-                                    << c.radius << " blur " << c.spec.blurRadius << " dpr "
-                                    << c.dpr);
+    SCOPED_TRACE(testing::Message()
+                 << c.size.width() << "x" << c.size.height() << " radius " << c.radius << " blur "
+                 << c.spec.blurRadius << " dpr " << c.dpr);
     ShadowCache cache;
     const ShadowImage shadow = cache.shadowFor(c.size, c.radius, c.spec, c.dpr);
     EXPECT_EQ(shadow.image, wholeShadow(c.size, c.radius, c.spec, c.dpr));

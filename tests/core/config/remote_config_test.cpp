@@ -126,7 +126,8 @@ TEST_F(RemoteConfigTest, CachedFlagsApplyBeforeTheFirstFetch) {
 // Held from creation (the client's start until its first frame): the cached copy applies,
 // every fetch asked for meanwhile waits, and the release runs them as one.
 TEST_F(RemoteConfigTest, HeldFetchesWaitForTheReleaseAndRunAsOne) {
-  scope.read<PreferencesStore>().saveRemoteConfig({{"version", 3}, {"flags", {{"reviews", false}}}});
+  scope.read<PreferencesStore>().saveRemoteConfig(
+      {{"version", 3}, {"flags", {{"reviews", false}}}});
   setConfig({{"version", 4}});
   RemoteConfigNotifier &config = notifier();
   config.holdFetches();
