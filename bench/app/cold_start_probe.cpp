@@ -63,7 +63,9 @@ int main(int argc, char **argv) {
   prepareApplication();
   QApplication app(argc, argv);
   FirstLoginFrame probe(sinceMain);
-  app.installEventFilter(&probe);
   ClientStart client;
+  // Installed last, so it sees the first paint before the client's own watchers and reports
+  // before the work they start once the frame is out.
+  app.installEventFilter(&probe);
   return QApplication::exec();
 }

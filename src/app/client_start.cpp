@@ -1,8 +1,10 @@
 #include "app/client_start.h"
 
 #include "app/app_root.h"
+#include "app/first_paint.h"
 #include "app/session_bus_guard.h"
 #include "app/window_setup.h"
+#include "core/config/remote_config_notifier.h"
 #include "core/i18n/translations.h"
 #include "core/storage/preferences_store.h"
 #include "design/app_fonts.h"
@@ -25,7 +27,11 @@ ClientStart::ClientStart() {
   m_scope.read<PreferencesStore>();
   // The translation layer reads the saved locale before anything is shown.
   m_scope.read<Translations>();
+  // The network stack is set up once the first frame is on the screen.
+  RemoteConfigNotifier &config = m_scope.read<RemoteConfigNotifier>();
+  config.holdFetches();
   m_root = std::make_unique<AppRoot>(m_scope, m_picker);
+  afterFirstPaint(*m_root, [&config] { config.releaseFetches(); });
   configureWindow(*m_root);
   // The window comes up while the root goes on building.
   AppRoot *root = m_root.get();

@@ -9,6 +9,53 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+bool wholePixels(double value) {
+  return std::abs(value - std::round(value)) < 1e-9;
+}
+
+// `prototype` widened to `size` device pixels: its columns and rows up to the middle as they
+// are, the middle one repeated, the rest shifted out. Exact where the prototype's middle lies
+// beyond the corners' and the blur's reach, as every row and column there is the same.
+QImage widened(const QImage &prototype, const QSize &size) {
+  QImage out(size, QImage::Format_ARGB32_Premultiplied);
+  const int cutX = prototype.width() / 2, cutY = prototype.height() / 2;
+  const int growX = size.width() - prototype.width(), growY = size.height() - prototype.height();
+  for (int y = 0; y < size.height(); ++y) {
+    const int from = y < cutY ? y : (y < cutY + growY ? cutY : y - growY);
+    const auto *in = reinterpret_cast<const QRgb *>(prototype.constScanLine(from));
+    auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+    std::copy(in, in + cutX, line);
+    std::fill(line + cutX, line + cutX + growX, in[cutX]);
+    std::copy(in + cutX, in + prototype.width(), line + cutX + growX);
+  }
+  return out;
+}
+
+}  // namespace
+
+QImage wholeShadow(const QSizeF &size, double radius, const ShadowSpec &spec, qreal dpr) {
+  const QSizeF shape(size.width() + 2 * spec.spread, size.height() + 2 * spec.spread);
+  const double sigma = shadowSigma(spec.blurRadius);
+  const int margin = static_cast<int>(std::ceil(sigma * 3));
+  const double r = std::min(radius, std::min(shape.width(), shape.height()) / 2);
+  QImage image((QSizeF(shape.width() + 2 * margin, shape.height() + 2 * margin) * dpr).toSize(),
+               QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  {
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(dpr, dpr);
+    p.setPen(Qt::NoPen);
+    p.setBrush(spec.colour);
+    p.drawRoundedRect(QRectF(margin, margin, shape.width(), shape.height()), r, r);
+  }
+  blurImage(image, sigma * dpr);
+  image.setDevicePixelRatio(dpr);
+  return image;
+}
+
 ShadowImage ShadowCache::shadowFor(const QSizeF &size, double radius, const ShadowSpec &spec,
                                    qreal dpr) {
   const QSizeF shape(size.width() + 2 * spec.spread, size.height() + 2 * spec.spread);
@@ -26,18 +73,22 @@ ShadowImage ShadowCache::shadowFor(const QSizeF &size, double radius, const Shad
   QImage image = m_cache.value(key);
   if (image.isNull()) {
     const QSizeF logical(shape.width() + 2 * margin, shape.height() + 2 * margin);
-    image = QImage((logical * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-      QPainter p(&image);
-      p.setRenderHint(QPainter::Antialiasing);
-      p.scale(dpr, dpr);
-      p.setPen(Qt::NoPen);
-      p.setBrush(spec.colour);
-      p.drawRoundedRect(QRectF(margin, margin, shape.width(), shape.height()), r, r);
+    // Blurring costs by area: a large panel's shadow is its small prototype's (the same
+    // corners, the middle beyond both corners' and the blur's reach) with the middle widened.
+    const double edge = r + margin + 2;
+    const QSizeF prototype(std::min(shape.width(), 2 * edge + 4),
+                           std::min(shape.height(), 2 * edge + 4));
+    const bool onPixels = wholePixels(shape.width() * dpr) && wholePixels(shape.height() * dpr) &&
+                          wholePixels(margin * dpr) && wholePixels(prototype.width() * dpr) &&
+                          wholePixels(prototype.height() * dpr);
+    if (onPixels && prototype != shape) {
+      const QSizeF unspread(prototype.width() - 2 * spec.spread,
+                            prototype.height() - 2 * spec.spread);
+      image = widened(shadowFor(unspread, r, spec, dpr).image, (logical * dpr).toSize());
+    } else {
+      image = wholeShadow(size, radius, spec, dpr);
+      ++m_renders;
     }
-    blurImage(image, sigma * dpr);
-    ++m_renders;
     image.setDevicePixelRatio(dpr);
     // Sizes that come and go (a window being resized) must not pile up.
     if (m_cache.size() >= kLimit) m_cache.clear();

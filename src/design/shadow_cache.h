@@ -22,6 +22,10 @@ struct ShadowImage {
   QPointF origin;
 };
 
+// The shadow of a rounded rectangle of `size` painted whole and blurred (with its margins of
+// three sigmas), at `dpr`; the cache widens large ones from a small one to the same pixels.
+QImage wholeShadow(const QSizeF &size, double radius, const ShadowSpec &spec, qreal dpr);
+
 // Beyond this side a panel (a long list) takes a stretched shadow and is not kept as images:
 // blurring and keeping its whole area anew for each height it passes through would cost a
 // frame or more every time.

@@ -1,4 +1,5 @@
 #include "app/session_bus_guard.h"
+#include "core/storage/session_bus.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -73,6 +74,41 @@ TEST(SessionBusGuard, LeavesAKnownBusAloneAndOtherwiseNeverAutolaunches) {
       EXPECT_FALSE(QFile::exists(QString::fromLocal8Bit(now.mid(10))));
     }
   }
+}
+
+// The secure store asks the bus only when one can be there: an address whose every unix
+// socket is missing, or none and no per-user socket, cannot be reached.
+TEST(SessionBusGuard, TellsAnUnreachableBusFromTheEnvironment) {
+  BusEnvironment saved;
+  QTemporaryDir runtime;
+  ASSERT_TRUE(runtime.isValid());
+  QFile socket(runtime.filePath(QStringLiteral("bus")));
+  ASSERT_TRUE(socket.open(QIODevice::WriteOnly));
+  const QByteArray present = QFile::encodeName(socket.fileName());
+  qunsetenv("XDG_RUNTIME_DIR");
+  struct Case {
+    const char *name;
+    QByteArray address;
+    bool reachable;
+  };
+  const Case cases[] = {
+      {"missing socket", "unix:path=/nonexistent/zelpo-bus", false},
+      {"missing socket with a guid", "unix:path=/nonexistent/zelpo-bus,guid=0123abcd", false},
+      {"present socket with a guid", "unix:guid=0123abcd,path=" + present, true},
+      {"present socket, escaped", "unix:path=" + present.toPercentEncoding("/"), true},
+      {"second address present", "unix:path=/nonexistent/zelpo-bus;unix:path=" + present, true},
+      {"abstract socket", "unix:abstract=/tmp/dbus-zelpo", true},
+      {"tcp", "tcp:host=localhost,port=4711", true},
+      {"nothing, no per-user socket", QByteArray(), false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    qputenv("DBUS_SESSION_BUS_ADDRESS", c.address);
+    EXPECT_EQ(sessionBusReachable(), c.reachable);
+  }
+  qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+  EXPECT_TRUE(sessionBusReachable());
 }
 
 }  // namespace

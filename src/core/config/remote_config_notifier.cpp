@@ -15,6 +15,8 @@
 #include <QLocale>
 #include <QPointer>
 
+#include <utility>
+
 RemoteConfigNotifier::RemoteConfigNotifier(StateScope &scope)
     : RemoteConfigNotifier(scope, RemoteConfigTiming{}) {}
 
@@ -95,7 +97,21 @@ QCoro::Task<> RemoteConfigNotifier::loadCachedConfig() {
   co_await refresh();
 }
 
+void RemoteConfigNotifier::holdFetches() {
+  m_held = true;
+}
+
+void RemoteConfigNotifier::releaseFetches() {
+  if (!m_held) return;
+  m_held = false;
+  if (std::exchange(m_askedWhileHeld, false)) refresh();
+}
+
 QCoro::Task<> RemoteConfigNotifier::refresh() {
+  if (m_held) {
+    m_askedWhileHeld = true;
+    co_return;
+  }
   if (m_running) {
     m_again = true;
     co_return;

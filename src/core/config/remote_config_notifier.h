@@ -41,6 +41,12 @@ class RemoteConfigNotifier : public ValueNotifier<RemoteConfig> {
   // more and completes at once.
   QCoro::Task<> refresh();
   QCoro::Task<> loadCachedConfig();
+  // Fetches asked for while held (the start's own, a resume) wait for the release and then
+  // run as one: the client holds them until its first frame is on the screen, since setting
+  // up the network stack costs that frame tens of milliseconds and no answer could come
+  // before it anyway. Releasing twice, or without a hold, does nothing.
+  void holdFetches();
+  void releaseFetches();
 
   // featureFlagProvider: absent is on, anything but JSON true is off.
   bool featureFlag(Feature feature) const;
@@ -80,6 +86,8 @@ class RemoteConfigNotifier : public ValueNotifier<RemoteConfig> {
   QRandomGenerator m_random;
   bool m_running = false;
   bool m_again = false;
+  bool m_held = false;
+  bool m_askedWhileHeld = false;
   // The configuration's own requests are under way; their maintenance answers ask for no
   // further fetch, or a server in maintenance would be asked again without end.
   std::chrono::steady_clock::time_point m_lastMaintenanceFetch{};

@@ -1,5 +1,7 @@
 #include "core/storage/token_store.h"
 
+#include "core/storage/session_bus.h"
+
 #include <QLoggingCategory>
 #include <QTimer>
 #include <QUuid>
@@ -44,8 +46,18 @@ void TokenStore::fallBackToMemory(int errorCode, const QString &errorText) {
   qCWarning(lcTokenStore).noquote() << warning.arg(errorCode).arg(errorText);
 }
 
+bool TokenStore::keepsInMemory() {
+  // Without a session bus no secure store can answer: asking would only load its libraries
+  // (and, with a display, could launch a bus that outlives the client).
+  if (!m_memory && !sessionBusReachable()) {
+    m_memory.emplace();
+    qCWarning(lcTokenStore) << "No session bus: the session is kept for this run only";
+  }
+  return m_memory.has_value();
+}
+
 QCoro::Task<std::optional<QString>> TokenStore::read(QString key) {
-  if (!m_memory) {
+  if (!keepsInMemory()) {
     auto job = makeJob<QKeychain::ReadPasswordJob>(m_service, key);
     const std::weak_ptr<const bool> alive = m_alive;
     co_await runJob(*job);
@@ -59,7 +71,7 @@ QCoro::Task<std::optional<QString>> TokenStore::read(QString key) {
 }
 
 QCoro::Task<> TokenStore::write(QString key, QString value) {
-  if (!m_memory) {
+  if (!keepsInMemory()) {
     auto job = makeJob<QKeychain::WritePasswordJob>(m_service, key);
     job->setTextData(value);
     const std::weak_ptr<const bool> alive = m_alive;
@@ -72,7 +84,7 @@ QCoro::Task<> TokenStore::write(QString key, QString value) {
 }
 
 QCoro::Task<> TokenStore::remove(QString key) {
-  if (!m_memory) {
+  if (!keepsInMemory()) {
     auto job = makeJob<QKeychain::DeletePasswordJob>(m_service, key);
     const std::weak_ptr<const bool> alive = m_alive;
     co_await runJob(*job);

@@ -35,6 +35,8 @@ class TokenStore {
   QCoro::Task<> write(QString key, QString value);
   QCoro::Task<> remove(QString key);
   void fallBackToMemory(int errorCode, const QString &errorText);
+  // Switches to memory first when no session bus can be reached; true when in memory.
+  bool keepsInMemory();
 
   QString m_service;
   std::optional<QHash<QString, QString>> m_memory;

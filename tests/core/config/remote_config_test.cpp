@@ -123,6 +123,28 @@ TEST_F(RemoteConfigTest, CachedFlagsApplyBeforeTheFirstFetch) {
   EXPECT_FALSE(config.value().maintenance.active);
 }
 
+// Held from creation (the client's start until its first frame): the cached copy applies,
+// every fetch asked for meanwhile waits, and the release runs them as one.
+TEST_F(RemoteConfigTest, HeldFetchesWaitForTheReleaseAndRunAsOne) {
+  scope.read<PreferencesStore>().saveRemoteConfig(
+      {{"version", 3}, {"flags", {{"reviews", false}}}});
+  setConfig({{"version", 4}});
+  RemoteConfigNotifier &config = notifier();
+  config.holdFetches();
+  ASSERT_TRUE(waitUntil([&] { return config.value().version == 3; }));
+  runTask(config.refresh());
+  runTask(config.refresh());
+  QTest::qWait(100);
+  EXPECT_EQ(configRequests(), 0);
+  EXPECT_EQ(config.fetchCount(), 0);
+
+  config.releaseFetches();
+  ASSERT_TRUE(waitUntil([&] { return config.value().version == 4 && !config.fetching(); }));
+  config.releaseFetches();
+  QTest::qWait(100);
+  EXPECT_EQ(configRequests(), 1);
+}
+
 TEST_F(RemoteConfigTest, OverridesAreStoredOnlyWhenAllTenLanguagesArrived) {
   PreferencesStore &preferences = scope.read<PreferencesStore>();
   TranslationsRevision &revision = scope.read<TranslationsRevision>();
