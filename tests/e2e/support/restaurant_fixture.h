@@ -10,6 +10,7 @@
 
 #include <QHash>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -43,7 +44,11 @@ class RestaurantFixture : public ::testing::Test {
   // A new client that has not signed in, its stored sign-in restored (none).
   RestaurantClient &newClient(RestaurantClient::Options options = {});
   // A new client in the app's own window, signed in through its login screen and connected.
-  ClientWindow &openApp(DemoUser user);
+  // `prepare` sets up the client's services before the window reads any of them.
+  ClientWindow &openApp(DemoUser user,
+                        const std::function<void(RestaurantClient &)> &prepare = {});
+  // A new client in the app's own window, at its login screen.
+  ClientWindow &openLogin(const std::function<void(RestaurantClient &)> &prepare = {});
 
   // The server's own types clash with the client's models, so tests reach it through these.
   FaultInjector &faults();

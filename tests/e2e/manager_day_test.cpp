@@ -1,0 +1,142 @@
+#include "audit_trail.h"
+#include "core/storage/file_saver.h"
+#include "dev_server.h"
+#include "features/reports/report_summary.h"
+#include "features/reports/report_summary_notifier.h"
+#include "manager_day_fixture.h"
+#include "process_memory.h"
+#include "run_task.h"
+#include "shell/home_shell_page.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <ostream>
+
+using namespace std::chrono_literals;
+using testing_support::waitUntil;
+
+namespace e2e_testing {
+
+void PrintTo(const DayWire &wire, std::ostream *os) {
+  *os << wire.name;
+}
+
+namespace {
+
+const DayWire kQuietDay{"Calm"};
+const DayWire kRoughDay{"Faulty", true, true, true, true};
+
+class ManagerDayTest : public ManagerDayFixture {
+ protected:
+  // A client whose files land in `folder` instead of the user's Downloads.
+  static std::function<void(RestaurantClient &)> downloadsIn(const QTemporaryDir &folder) {
+    const QString path = folder.path();
+    return [path](RestaurantClient &client) {
+      client.scope().override<FileSaver>(std::make_unique<FileSaver>(path, path));
+    };
+  }
+  // Cuts every socket once and waits until each client is back on its own.
+  void dropSocketsOnce() {
+    std::vector<int> connects;
+    for (auto &client : clients) connects.push_back(client->realtimeConnects());
+    EXPECT_EQ(dropRealtimeSockets(), int(clients.size()));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+          for (size_t i = 0; i < clients.size(); ++i)
+            if (clients[i]->realtimeConnects() <= connects[i]) return false;
+          return true;
+        },
+        patience()))
+        << "every client reconnects by itself";
+  }
+};
+
+TEST_P(ManagerDayTest, TheVenuesDayFromTheFirstTableToTheLastWordLeavesEveryStepOnce) {
+  const DayWire wire = GetParam();
+  ClientWindow &owner = openApp(kOwner, downloadsIn(ownerDownloads));
+  ASSERT_FALSE(HasFatalFailure());
+  ClientWindow &manager = openApp(kManager, downloadsIn(managerDownloads));
+  ASSERT_FALSE(HasFatalFailure());
+  ClientWindow &kitchen = openApp(kKitchen);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(kitchen.shell()->currentTab(), AppRoute::KitchenRoute);
+
+  // Today's figures as the manager finds them in the morning.
+  ReportSummaryNotifier &summary = manager.client().scope().read<ReportSummaryNotifier>();
+  ASSERT_TRUE(waitUntil([&] { return summary.value().hasValue(); }));
+  const qint64 revenueBefore = summary.value().valueOrNull()->report().revenue();
+
+  const qint64 memoryStart = residentKiB();
+  server->audit().clear();
+  log().clear();
+  slowTheWire();
+
+  addBranch(owner);
+  ASSERT_FALSE(HasFatalFailure());
+  addTableWithItsQr(owner);
+  ASSERT_FALSE(HasFatalFailure());
+  addCategoryAndProduct(owner);
+  ASSERT_FALSE(HasFatalFailure());
+  setBranchPrice(owner);
+  ASSERT_FALSE(HasFatalFailure());
+  setBillRules(owner);
+  ASSERT_FALSE(HasFatalFailure());
+  inviteWaiter(owner);
+  ASSERT_FALSE(HasFatalFailure());
+  ClientWindow &waiter = waiterSignsInForTheFirstTime();
+  ASSERT_FALSE(HasFailure());
+
+  takeOrder(waiter, kitchen);
+  ASSERT_FALSE(HasFatalFailure());
+  if (wire.dropSockets) dropSocketsOnce();
+  moveThroughTheKitchen(kitchen, waiter);
+  ASSERT_FALSE(HasFatalFailure());
+  closeWithSplit(waiter);
+  ASSERT_FALSE(HasFatalFailure());
+
+  readReports(manager, revenueBefore);
+  ASSERT_FALSE(HasFatalFailure());
+  exportTheDay(manager);
+  ASSERT_FALSE(HasFatalFailure());
+  findAndReopenTheBill(manager, owner);
+  ASSERT_FALSE(HasFatalFailure());
+  readTheActivityLog(manager);
+  answerAReview(manager);
+  ASSERT_FALSE(HasFatalFailure());
+  disableWaiter(owner, waiter);
+  ASSERT_FALSE(HasFatalFailure());
+
+  // Nothing made twice, and only the disabled waiter signed out.
+  EXPECT_EQ(sessionsOnServer(made.tableId), 1);
+  EXPECT_EQ(requests("POST", QStringLiteral("/branches")), 1);
+  EXPECT_EQ(requests("POST", QStringLiteral("/products")), 1);
+  EXPECT_EQ(requests("POST", QStringLiteral("/categories")), 1);
+  EXPECT_EQ(requests("POST", QStringLiteral("/staff")), 1);
+  for (const ClientWindow *window : {&owner, &manager, &kitchen}) {
+    EXPECT_TRUE(window->client().signedIn());
+    EXPECT_FALSE(window->client().everSignedOut());
+  }
+  const qsizetype renewals = requests("POST", QStringLiteral("/auth/refresh"));
+  EXPECT_EQ(renewals, wire.refuseAccessOnce ? 1 : 0) << "one renewal mends the refused access";
+
+  const qint64 memoryEnd = residentKiB();
+  std::printf(
+      "[ figures  ] %s: %zu requests, %lld order posts, %lld renewals, %d realtime connects; "
+      "memory %lld KiB -> %lld KiB\n",
+      wire.name, log().entries().size(),
+      static_cast<long long>(requests("POST", QStringLiteral("/tables/*/orders"))),
+      static_cast<long long>(renewals),
+      [&] {
+        int connects = 0;
+        for (auto &client : clients) connects += client->realtimeConnects();
+        return connects;
+      }(),
+      static_cast<long long>(memoryStart), static_cast<long long>(memoryEnd));
+}
+
+INSTANTIATE_TEST_SUITE_P(Wire, ManagerDayTest, ::testing::Values(kQuietDay, kRoughDay),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace e2e_testing
