@@ -203,7 +203,7 @@ void ManagerDayFixture::addTableWithItsQr(ClientWindow &owner) {
   const QString file = ownerDownloads.filePath(qrFileName(kTableName));
   ASSERT_TRUE(waitUntil([&] { return QFile::exists(file) && !qr->isBusy(); }, patience()));
   EXPECT_EQ(QImage(file).size(), QSize(1024, 1024));
-  OverlayLayer::find(owner.window())->topSurface()->dismiss();
+  dismissSheet(owner);
   ASSERT_TRUE(sheetsClosed(owner));
 }
 
@@ -573,7 +573,7 @@ void ManagerDayFixture::findAndReopenTheBill(ClientWindow &manager, ClientWindow
   ASSERT_TRUE(detail);
   EXPECT_EQ(detail->statusText(), manager.text(TextKey(u"history.status_closed")));
   EXPECT_EQ(detail->reopenForm(), nullptr);
-  OverlayLayer::find(manager.window())->topSurface()->dismiss();
+  dismissSheet(manager);
   ASSERT_TRUE(sheetsClosed(manager));
 
   openFromProfile(owner, AppRoute::HistoryRoute);

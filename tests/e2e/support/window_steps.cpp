@@ -57,6 +57,14 @@ QWidget *topSheet(const ClientWindow &window) {
   return top && !top->isFinished() ? top->content() : nullptr;
 }
 
+void dismissSheet(const ClientWindow &window) {
+  OverlayLayer *layer = OverlayLayer::find(window.window());
+  ModalSurface *top = layer ? layer->topSurface() : nullptr;
+  ASSERT_TRUE(top && !top->isFinished()) << "no sheet is open";
+  // The window's corner lies outside any sheet or dialog panel.
+  QTest::mouseClick(top, Qt::LeftButton, {}, QPoint(2, 2));
+}
+
 bool sheetsClosed(const ClientWindow &window, std::chrono::milliseconds patience) {
   return waitUntil([&] { return topSheet(window) == nullptr; }, patience);
 }

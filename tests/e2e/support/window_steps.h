@@ -37,6 +37,8 @@ Sheet *awaitSheet(const ClientWindow &window,
       patience);
   return found;
 }
+// Closes the sheet on top as a user does: a tap on the dimmed barrier beside it.
+void dismissSheet(const ClientWindow &window);
 // Waits until no sheet is open over the window.
 bool sheetsClosed(const ClientWindow &window,
                   std::chrono::milliseconds patience = std::chrono::seconds(5));
