@@ -27,6 +27,7 @@
 #include "features/menu/menu_screen.h"
 #include "features/menu/photo_picker_tile.h"
 #include "features/menu/product_editor.h"
+#include "features/settings/business_settings_notifier.h"
 #include "features/settings/business_settings_screen.h"
 #include "features/staff/new_staff_sheet.h"
 #include "features/staff/permission_editor.h"
@@ -397,6 +398,11 @@ void ManagerDayFixture::takeOrder(ClientWindow &waiter, ClientWindow &kitchen) {
   ASSERT_TRUE(order);
   ASSERT_TRUE(waitUntil([&] { return order->tileFor(made.productId) != nullptr; }, patience()))
       << "the new product is on the waiter's menu";
+  // The owner's picture and the branch's price reach the waiter's menu.
+  const ProductTile::Fields shown = order->tileFor(made.productId)->fields();
+  EXPECT_EQ(shown.name, kProductName);
+  EXPECT_EQ(shown.price, kBranchPrice);
+  EXPECT_EQ(shown.imageUrl, std::optional<QString>(demoOf(*server).product(made.productId)->imageUrl));
   for (int i = 0; i < 2; ++i) tap(order->tileFor(made.productId));
   EXPECT_EQ(order->cart().value().count(), 2);
   EXPECT_EQ(order->cartPanel()->totalText()->amount(), kSubtotal) << "the branch's price";
@@ -455,6 +461,14 @@ void ManagerDayFixture::closeWithSplit(ClientWindow &waiter) {
       [&] { return bill->paymentPanel() && bill->paymentPanel()->draft().due == kTotal; },
       patience()))
       << "the bill is due with its service charge";
+  EXPECT_TRUE(waiter.client()
+                  .scope()
+                  .read<BusinessSettingsNotifier>()
+                  .settings()
+                  .bills()
+                  .reasons()
+                  .contains(kReason))
+      << "the owner's new reason is offered on the waiter's bill";
   const std::optional<Bill> held = waiter.client().bill(made.tableId).heldBill();
   ASSERT_TRUE(held);
   made.sessionId = held->id();
