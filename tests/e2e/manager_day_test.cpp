@@ -36,20 +36,6 @@ class ManagerDayTest : public ManagerDayFixture {
       client.scope().override<FileSaver>(std::make_unique<FileSaver>(path, path));
     };
   }
-  // Cuts every socket once and waits until each client is back on its own.
-  void dropSocketsOnce() {
-    std::vector<int> connects;
-    for (auto &client : clients) connects.push_back(client->realtimeConnects());
-    EXPECT_EQ(dropRealtimeSockets(), int(clients.size()));
-    EXPECT_TRUE(waitUntil(
-        [&] {
-          for (size_t i = 0; i < clients.size(); ++i)
-            if (clients[i]->realtimeConnects() <= connects[i]) return false;
-          return true;
-        },
-        patience()))
-        << "every client reconnects by itself";
-  }
 };
 
 TEST_P(ManagerDayTest, TheVenuesDayFromTheFirstTableToTheLastWordLeavesEveryStepOnce) {
@@ -89,7 +75,8 @@ TEST_P(ManagerDayTest, TheVenuesDayFromTheFirstTableToTheLastWordLeavesEveryStep
 
   takeOrder(waiter, kitchen);
   ASSERT_FALSE(HasFatalFailure());
-  if (wire.dropSockets) dropSocketsOnce();
+  if (wire.dropSockets)
+    EXPECT_TRUE(dropSocketsAndAwaitReconnects(patience())) << "every client reconnects by itself";
   moveThroughTheKitchen(kitchen, waiter);
   ASSERT_FALSE(HasFatalFailure());
   closeWithSplit(waiter);

@@ -196,17 +196,7 @@ TEST_P(TableServiceFlowTest, OrderTravelsFromTableToKitchenAndIsPaidOnce) {
   EXPECT_TRUE(waitUntil([&] { return kitchen.client().chimes() == 1; }, patience()));
 
   if (wire.dropSockets) {
-    std::vector<int> connects;
-    for (auto &client : clients) connects.push_back(client->realtimeConnects());
-    EXPECT_EQ(dropRealtimeSockets(), 3);
-    ASSERT_TRUE(waitUntil(
-        [&] {
-          for (size_t i = 0; i < clients.size(); ++i)
-            if (clients[i]->realtimeConnects() <= connects[i]) return false;
-          return true;
-        },
-        patience()))
-        << "every client reconnects by itself";
+    ASSERT_TRUE(dropSocketsAndAwaitReconnects(patience())) << "every client reconnects by itself";
   }
 
   // The waiter follows the bill; the floor behind it shows the table taken.

@@ -78,6 +78,19 @@ int RestaurantFixture::dropRealtimeSockets() {
   return server->realtime().dropAll();
 }
 
+bool RestaurantFixture::dropSocketsAndAwaitReconnects(std::chrono::milliseconds patience) {
+  std::vector<int> connects;
+  for (auto &client : clients) connects.push_back(client->realtimeConnects());
+  EXPECT_EQ(dropRealtimeSockets(), int(clients.size()));
+  return testing_support::waitUntil(
+      [&] {
+        for (size_t i = 0; i < clients.size(); ++i)
+          if (clients[i]->realtimeConnects() <= connects[i]) return false;
+        return true;
+      },
+      patience);
+}
+
 int RestaurantFixture::realtimeSockets() {
   return server->realtime().socketCount();
 }

@@ -10,6 +10,7 @@
 
 #include <QHash>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -60,6 +61,8 @@ class RestaurantFixture : public ::testing::Test {
   int emitEvent(const QString &type, const std::optional<QString> &branchId, const Json &data);
   // Cuts every realtime socket without a close frame.
   int dropRealtimeSockets();
+  // Cuts every client's socket once; true when each client connected again by itself.
+  bool dropSocketsAndAwaitReconnects(std::chrono::milliseconds patience);
   int realtimeSockets();
   // The server's view of a session (its wire form and "order_count"), apart from any client.
   Json sessionOnServer(const QString &sessionId);

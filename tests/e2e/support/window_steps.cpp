@@ -13,8 +13,8 @@
 #include "shell/shell_layout.h"
 #include "shell/shell_nav_entry.h"
 #include "shell/shell_navigation.h"
+#include "typing.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -41,14 +41,7 @@ void typeInto(GlassTextField *field, const QString &text) {
   ASSERT_NE(field, nullptr);
   field->input()->selectAll();
   QTest::keyClick(field->input(), Qt::Key_Backspace);
-  for (const QChar c : text) {
-    if (c.unicode() < 0x80) {
-      QTest::keyClick(field->input(), c.toLatin1());
-    } else {
-      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-      QCoreApplication::sendEvent(field->input(), &press);
-    }
-  }
+  testing_support::typeKeys(field->input(), text);
 }
 
 QWidget *topSheet(const ClientWindow &window) {
