@@ -346,6 +346,14 @@ void ManagerDayFixture::inviteWaiter(ClientWindow &owner) {
   ASSERT_GE(made.temporaryPassword.size(), 8);
   tap(credentials->doneButton());
   ASSERT_TRUE(sheetsClosed(owner));
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        for (StaffMemberCard *card : screen->cards())
+          if (card->member().email() == kWaiterEmail) made.waiterId = card->member().id();
+        return !made.waiterId.isEmpty();
+      },
+      patience()))
+      << "the new waiter is not listed";
 }
 
 ClientWindow &ManagerDayFixture::waiterSignsInForTheFirstTime() {
@@ -628,6 +636,19 @@ void ManagerDayFixture::readTheActivityLog(ClientWindow &manager) {
         return shown == expected;
       },
       patience());
+  // Each entry names who acted, in the words of the log.
+  for (ActivityEntryCard *card : activity->cards()) {
+    const QString &action = card->entry().action();
+    if (!expected.contains(action)) continue;
+    const bool byWaiter = action == QLatin1String("order.created") ||
+                          action == QLatin1String("session.closed");
+    EXPECT_EQ(card->entry().actorId(),
+              std::optional<QString>(byWaiter ? made.waiterId : QStringLiteral("u-owner")))
+        << action.toStdString();
+    const QString title = manager.text(
+        TextKey::composed(QStringLiteral("activity.actions.") + QString(action).replace(u'.', u'_')));
+    EXPECT_TRUE(card->titleText().startsWith(title)) << card->titleText().toStdString();
+  }
   EXPECT_TRUE(complete) << [&] {
     std::string counts;
     for (const auto &[action, count] : shown)
@@ -699,8 +720,11 @@ void ManagerDayFixture::disableWaiter(ClientWindow &owner, ClientWindow &waiter)
   const auto *out = std::get_if<AuthSignedOut>(&waiter.client().auth().value());
   ASSERT_NE(out, nullptr);
   EXPECT_EQ(out->notice(), QStringLiteral("access_revoked"));
-  EXPECT_TRUE(waitUntil([&] { return waiter.router().topRoute() == AppRoute::LoginRoute; }))
+  ASSERT_TRUE(waitUntil([&] { return waiter.top<LoginScreen>() != nullptr; }))
       << "the waiter's window is back at the sign-in";
+  EXPECT_EQ(waiter.top<LoginScreen>()->errorText(),
+            std::optional<QString>(waiter.text(TextKey(u"auth.notice.access_revoked"))))
+      << "and says why";
 }
 
 }  // namespace e2e_testing

@@ -30,6 +30,7 @@ struct VenueMade {
   QString categoryIcon;
   QString productId;
   QString temporaryPassword;
+  QString waiterId;
   QString sessionId;
 };
 
