@@ -29,6 +29,7 @@
 #include "features/menu/product_editor.h"
 #include "features/settings/business_settings_notifier.h"
 #include "features/settings/business_settings_screen.h"
+#include "features/staff/branch_checklist.h"
 #include "features/staff/new_staff_sheet.h"
 #include "features/staff/permission_editor.h"
 #include "features/staff/staff_credentials_sheet.h"
@@ -124,11 +125,11 @@ void ManagerDayFixture::SetUp() {
 }
 
 std::chrono::milliseconds ManagerDayFixture::patience() const {
-  return GetParam().slow ? 15s : 5s;
+  return GetParam().slow ? 20s : 5s;
 }
 
 void ManagerDayFixture::slowTheWire() {
-  if (GetParam().slow) faults().delayEvery("*", QStringLiteral("/**"), 5, 400ms);
+  if (GetParam().slow) faults().delayEvery("*", QStringLiteral("/**"), 5, 1s);
 }
 
 bool ManagerDayFixture::toastSince(const ClientWindow &window, qsizetype from, const TextKey &key,
@@ -335,6 +336,8 @@ void ManagerDayFixture::inviteWaiter(ClientWindow &owner) {
     if (!form->permissions().contains(right)) tap(form->permissionEditor()->row(right));
   EXPECT_EQ(form->permissions(), (QList<Permission>{Permission::floor, Permission::billsClose}));
   EXPECT_EQ(form->branchIds(), QList<QString>{kBranch});
+  ASSERT_TRUE(form->branchChecklist());
+  EXPECT_EQ(form->branchChecklist()->chips().size(), 3) << "the morning's branch is offered";
   const qsizetype toasts = owner.toasts().size();
   tap(form->createButton());
   auto *credentials = awaitSheet<StaffCredentialsSheet>(owner, patience());
@@ -448,9 +451,18 @@ void ManagerDayFixture::moveThroughTheKitchen(ClientWindow &kitchen, ClientWindo
       },
       patience()));
   const qsizetype chimes = waiter.client().chimes();
+  const QString readyNotice =
+      waiter
+          .text(TextKey(u"kitchen.ready_toast"),
+                {{QStringLiteral("items"), QStringLiteral("2× ") + kProductName},
+                 {QStringLiteral("table"), kTableName}})
+          .trimmed();
   tap(ticketOf(kitchen, kTableName)->allReadyButton());
   EXPECT_TRUE(waitUntil([&] { return waiter.client().chimes() == chimes + 1; }, patience()))
       << "the waiter hears that the order is ready";
+  EXPECT_TRUE(waitUntil([&] { return waiter.toastShown(readyNotice); }, patience()))
+      << "expected " << readyNotice.toStdString() << "; shown "
+      << waiter.toasts().join(QStringLiteral(" | ")).toStdString();
   ASSERT_TRUE(waitUntil(
       [&] {
         KitchenTicketCard *now = ticketOf(kitchen, kTableName);

@@ -16,7 +16,7 @@ inline constexpr DemoUser kOwner{"owner@demo.example", "owner-demo-pass"};
 // What goes wrong on the wire during the day; none of it may change what the day leaves.
 struct DayWire {
   const char *name;
-  bool slow = false;              // every fifth request answered late
+  bool slow = false;              // every fifth request answered a second late
   bool loseOrderAnswer = false;   // the order is placed, its answer never arrives
   bool refuseAccessOnce = false;  // one 401 in the middle, mended by a renewal
   bool dropSockets = false;       // every realtime socket cut once
