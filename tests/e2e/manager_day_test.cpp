@@ -1,11 +1,14 @@
 #include "audit_trail.h"
 #include "core/storage/file_saver.h"
 #include "dev_server.h"
+#include "features/floor/floor_table_tile.h"
+#include "features/floor/table_state.h"
 #include "features/reports/report_summary.h"
 #include "features/reports/report_summary_notifier.h"
 #include "manager_day_fixture.h"
 #include "process_memory.h"
 #include "run_task.h"
+#include "service_steps.h"
 #include "shell/home_shell_page.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +91,13 @@ TEST_P(ManagerDayTest, TheVenuesDayFromTheFirstTableToTheLastWordLeavesEveryStep
   ASSERT_FALSE(HasFatalFailure());
   findAndReopenTheBill(manager, owner);
   ASSERT_FALSE(HasFatalFailure());
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        FloorTableTile *tile = tileOf(waiter, made.tableId);
+        return tile && tile->fields().status == TableState::occupied;
+      },
+      patience()))
+      << "the reopened bill is open on the waiter's floor";
   readTheActivityLog(manager);
   answerAReview(manager);
   ASSERT_FALSE(HasFatalFailure());
