@@ -78,8 +78,12 @@ TEST_P(ManagerDayTest, TheVenuesDayFromTheFirstTableToTheLastWordLeavesEveryStep
 
   takeOrder(waiter, kitchen);
   ASSERT_FALSE(HasFatalFailure());
-  if (wire.dropSockets)
+  if (wire.dropSockets) {
+    // One client's access has lapsed meanwhile: its new ticket needs a renewal first.
+    faults().failNext("POST", QStringLiteral("/realtime/ticket"), 401,
+                      QStringLiteral("unauthorized"));
     EXPECT_TRUE(dropSocketsAndAwaitReconnects(patience())) << "every client reconnects by itself";
+  }
   moveThroughTheKitchen(kitchen, waiter);
   ASSERT_FALSE(HasFatalFailure());
   closeWithSplit(waiter);
@@ -118,7 +122,8 @@ TEST_P(ManagerDayTest, TheVenuesDayFromTheFirstTableToTheLastWordLeavesEveryStep
     EXPECT_FALSE(window->client().everSignedOut());
   }
   const qsizetype renewals = requests("POST", QStringLiteral("/auth/refresh"));
-  EXPECT_EQ(renewals, wire.refuseAccessOnce ? 1 : 0) << "one renewal mends the refused access";
+  EXPECT_EQ(renewals, int(wire.refuseAccessOnce) + int(wire.dropSockets))
+      << "one renewal mends each refused access";
 
   const qint64 memoryEnd = residentKiB();
   std::printf(
