@@ -89,6 +89,9 @@ TEST_P(ManagerDayTest, TheVenuesDayFromTheFirstTableToTheLastWordLeavesEveryStep
   closeWithSplit(waiter);
   ASSERT_FALSE(HasFatalFailure());
 
+  // Evening: every access lapses at once; each client renews on its next call, all at once.
+  if (wire.refuseAccessOnce) server->sessions().revokeAccessTokens();
+  const qsizetype renewalsBeforeEvening = requests("POST", QStringLiteral("/auth/refresh"));
   readReports(manager, revenueBefore);
   ASSERT_FALSE(HasFatalFailure());
   exportTheDay(manager);
@@ -122,16 +125,23 @@ TEST_P(ManagerDayTest, TheVenuesDayFromTheFirstTableToTheLastWordLeavesEveryStep
     EXPECT_FALSE(window->client().everSignedOut());
   }
   const qsizetype renewals = requests("POST", QStringLiteral("/auth/refresh"));
-  EXPECT_EQ(renewals, int(wire.refuseAccessOnce) + int(wire.dropSockets))
+  EXPECT_EQ(renewalsBeforeEvening, int(wire.refuseAccessOnce) + int(wire.dropSockets))
       << "one renewal mends each refused access";
+  if (wire.refuseAccessOnce) {
+    // The manager and the owner call again for sure, the others maybe. A refusal that comes
+    // back after its client has renewed already (a late answer) renews once more.
+    EXPECT_GE(renewals - renewalsBeforeEvening, 2);
+  } else {
+    EXPECT_EQ(renewals, renewalsBeforeEvening);
+  }
 
   const qint64 memoryEnd = residentKiB();
   std::printf(
-      "[ figures  ] %s: %zu requests, %lld order posts, %lld renewals, %d realtime connects; "
-      "memory %lld KiB -> %lld KiB\n",
+      "[ figures  ] %s: %zu requests, %lld order posts, %lld renewals (%lld after every access "
+      "lapsed), %d realtime connects; memory %lld KiB -> %lld KiB\n",
       wire.name, log().entries().size(),
       static_cast<long long>(requests("POST", QStringLiteral("/tables/*/orders"))),
-      static_cast<long long>(renewals),
+      static_cast<long long>(renewals), static_cast<long long>(renewals - renewalsBeforeEvening),
       [&] {
         int connects = 0;
         for (auto &client : clients) connects += client->realtimeConnects();

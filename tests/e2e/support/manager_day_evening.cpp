@@ -204,9 +204,19 @@ void ManagerDayFixture::answerAReview(ClientWindow &manager) {
       patience()))
       << "no review waits for an answer";
   const QString reviewId = card->review().id();
-  tap(card->replyButton());
-  auto *sheet = awaitSheet<ReplySheet>(manager);
-  ASSERT_TRUE(sheet);
+  // The list may be built again under the finger (names arriving late): a user taps again.
+  ReplySheet *sheet = nullptr;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        ReviewCard *now = reviews->isSettled() ? reviews->cardOf(reviewId) : nullptr;
+        GlassButton *reply = now ? now->replyButton() : nullptr;
+        if (!reply || !reply->isVisible() || reply->rect().isEmpty()) return false;
+        QTest::mouseClick(reply, Qt::LeftButton, {}, reply->rect().center());
+        sheet = awaitSheet<ReplySheet>(manager, 500ms);
+        return sheet != nullptr;
+      },
+      patience()))
+      << "the reply sheet did not open";
   QTest::keyClicks(sheet->field(), kReply);
   const qsizetype toasts = manager.toasts().size();
   tap(sheet->saveButton());
