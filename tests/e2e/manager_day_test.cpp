@@ -1,8 +1,6 @@
 #include "audit_trail.h"
 #include "core/storage/file_saver.h"
 #include "dev_server.h"
-#include "features/floor/floor_table_tile.h"
-#include "features/floor/table_state.h"
 #include "features/reports/report_summary.h"
 #include "features/reports/report_summary_notifier.h"
 #include "manager_day_fixture.h"
@@ -98,12 +96,8 @@ TEST_P(ManagerDayTest, TheVenuesDayFromTheFirstTableToTheLastWordLeavesEveryStep
   ASSERT_FALSE(HasFatalFailure());
   findAndReopenTheBill(manager, owner);
   ASSERT_FALSE(HasFatalFailure());
-  EXPECT_TRUE(waitUntil(
-      [&] {
-        FloorTableTile *tile = tileOf(waiter, made.tableId);
-        return tile && tile->fields().status == TableState::occupied;
-      },
-      patience()))
+  EXPECT_TRUE(waitUntil([&] { return tableShows(waiter, made.tableId, TableState::occupied); },
+                        patience()))
       << "the reopened bill is open on the waiter's floor";
   readTheActivityLog(manager);
   answerAReview(manager);

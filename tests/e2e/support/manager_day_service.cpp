@@ -27,12 +27,8 @@ using testing_support::waitUntil;
 namespace e2e_testing {
 
 void ManagerDayFixture::takeOrder(ClientWindow &waiter, ClientWindow &kitchen) {
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        FloorTableTile *tile = tileOf(waiter, made.tableId);
-        return tile && tile->fields().status == TableState::free;
-      },
-      patience()))
+  ASSERT_TRUE(waitUntil([&] { return tableShows(waiter, made.tableId, TableState::free); },
+                        patience()))
       << "the new table is on the waiter's floor, free";
   ASSERT_TRUE(waitUntil(
       [&] {

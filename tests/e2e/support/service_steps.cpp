@@ -24,6 +24,11 @@ FloorTableTile *tileOf(const ClientWindow &window, const QString &tableId) {
   return floor ? floor->tileFor(tableId) : nullptr;
 }
 
+bool tableShows(const ClientWindow &window, const QString &tableId, TableState state) {
+  FloorTableTile *tile = tileOf(window, tableId);
+  return tile && tile->fields().status == state;
+}
+
 KitchenTicketCard *ticketOf(const ClientWindow &kitchen, const QString &tableName) {
   auto *screen = kitchen.tab<KitchenScreen>(AppRoute::KitchenRoute);
   if (!screen || !screen->board()) return nullptr;

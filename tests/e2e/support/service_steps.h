@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client_window.h"
+#include "features/floor/table_state.h"
 
 #include <QString>
 
@@ -12,6 +13,8 @@ namespace e2e_testing {
 
 // The tile of a table on the window's floor tab, once built.
 FloorTableTile *tileOf(const ClientWindow &window, const QString &tableId);
+// Whether the window's floor shows the table in that state.
+bool tableShows(const ClientWindow &window, const QString &tableId, TableState state);
 // The ticket of a table on the window's kitchen board.
 KitchenTicketCard *ticketOf(const ClientWindow &kitchen, const QString &tableName);
 // Picks a payment option of the open bill's method control.
