@@ -209,6 +209,11 @@ HttpReply MenuItemsModule::createProduct(const RouteContext &context) {
     return *refusal;
   product.id = caller.data->newId("p");
   caller.data->products.push_back(product);
+  m_access.recordAudit(caller, context, QStringLiteral("product.created"), std::nullopt,
+                       product.id, std::nullopt,
+                       Json{{"name", product.name.toStdString()},
+                            {"category_id", product.categoryId.toStdString()},
+                            {"price", product.price}});
   announce(m_access, caller);
   return HttpReply::json(
       table_service_json::product(product, caller.data->category(product.categoryId), {}), 201);

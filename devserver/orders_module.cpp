@@ -154,6 +154,12 @@ HttpReply OrdersModule::placeOrder(const RouteContext &context) {
     session->lines.push_back(line);
   }
   data.placedOrders.insert(key, {orderId, session->id, 201, caller.user->id, table->id});
+  // A replayed key returned above, so each order is logged once however often it is sent.
+  m_access.recordAudit(caller, context, QStringLiteral("order.created"), table->branchId, orderId,
+                       std::nullopt,
+                       Json{{"table_id", table->id.toStdString()},
+                            {"session_id", session->id.toStdString()},
+                            {"items", lines.size()}});
   m_access.emitEvent(caller, QStringLiteral("order.created"), table->branchId,
                      {{"table_id", table->id.toStdString()},
                       {"session_id", session->id.toStdString()},

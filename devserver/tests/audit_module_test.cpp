@@ -106,4 +106,31 @@ TEST_F(AuditModuleTest, TheServersOwnWritesAreLoggedNewestFirstWithTheirValues) 
   EXPECT_EQ(seeded[0]["actor_id"], "u-owner");
 }
 
+TEST_F(AuditModuleTest, ANewProductAndAnOrderAreLoggedOnceAndAReplayedOrderIsNotLoggedAgain) {
+  server.audit().clear();
+  const WireAnswer product = api.post(
+      QStringLiteral("/products"),
+      Json{{"category_id", "c-coffee"}, {"name", "Mocha"}, {"price", 1250}}, manager);
+  ASSERT_EQ(product.status, 201) << product.raw.toStdString();
+  for (int attempt = 0; attempt < 2; ++attempt)
+    ASSERT_LT(order(waiter, QStringLiteral("t-h2"), {line("p-latte", 2), line("p-simit", 1)},
+                    "audit-once")
+                  .status,
+              300);
+  const Json items = logs({}, owner).body["items"];
+  ASSERT_EQ(items.size(), 2u) << items.dump();
+  const Json &placed = items[0];
+  EXPECT_EQ(placed["action"], "order.created");
+  EXPECT_EQ(placed["actor_id"], "u-waiter");
+  EXPECT_EQ(placed["branch_id"], "b-hall");
+  EXPECT_EQ(placed["after"]["table_id"], "t-h2");
+  EXPECT_EQ(placed["after"]["items"], 2);
+  const Json &added = items[1];
+  EXPECT_EQ(added["action"], "product.created");
+  EXPECT_EQ(added["entity_id"], product.body["id"]);
+  EXPECT_EQ(added["actor_id"], "u-manager");
+  EXPECT_TRUE(added["branch_id"].is_null());
+  EXPECT_EQ(added["after"].dump(), R"({"name":"Mocha","category_id":"c-coffee","price":1250})");
+}
+
 }  // namespace

@@ -139,6 +139,12 @@ void SectionBar::syncToScroll() {
       candidate = section.id;
     }
   }
+  if (!m_activeId && candidate == m_sections.constFirst().id) {
+    // A new bar shows its first section already: the layout reaching it is nobody's choice,
+    // so the page keeps what it had chosen (a freshly saved category, for one).
+    m_activeId = candidate;
+    return;
+  }
   setActive(candidate);
 }
 

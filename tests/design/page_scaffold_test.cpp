@@ -206,6 +206,22 @@ TEST(SectionBar, FollowsTheScrollPosition) {
   EXPECT_TRUE(p.selected.contains(QStringLiteral("s4")));
 }
 
+TEST(SectionBar, ReportsOnlyWhatTheScrollOrATapChangesNotItsFirstLayout) {
+  SectionPage p;
+  SectionBar *bar = p.bar();
+  // Laid out, resized and grown: still the first section, and nobody chose it.
+  p.window.resize(p.window.width(), p.window.height() - 40);
+  p.blocks[QStringLiteral("s4")]->setFixedHeight(600);
+  QTest::qWait(20);
+  EXPECT_EQ(bar->activeId(), QStringLiteral("s0"));
+  EXPECT_TRUE(p.selected.isEmpty()) << p.selected.join(u',').toStdString();
+
+  const double s2 = *bar->sectionOffset(QStringLiteral("s2"));
+  p.scrollTo(int(s2));
+  p.scrollTo(0);
+  EXPECT_EQ(p.selected, (QStringList{QStringLiteral("s2"), QStringLiteral("s0")}));
+}
+
 TEST(SectionBar, PinsBelowTheHeaderWithItsBackdropOnceContentRunsUnderIt) {
   SectionPage p;
   SectionBar *bar = p.bar();

@@ -22,6 +22,7 @@
 #include "process_memory.h"
 #include "restaurant_fixture.h"
 #include "run_task.h"
+#include "service_steps.h"
 #include "shell/home_shell_page.h"
 
 #include <QLineEdit>
@@ -113,19 +114,6 @@ std::vector<std::pair<std::string, qint64>> paymentsOf(const Json &bill) {
   return payments;
 }
 
-KitchenTicketCard *ticketOf(const ClientWindow &kitchen, const QString &tableName) {
-  auto *screen = kitchen.tab<KitchenScreen>(AppRoute::KitchenRoute);
-  if (!screen || !screen->board()) return nullptr;
-  for (KitchenTicketCard *card : screen->board()->cards())
-    if (card->ticket().tableName() == tableName) return card;
-  return nullptr;
-}
-
-FloorTableTile *tileOf(const ClientWindow &window, const QString &tableId) {
-  auto *floor = window.tab<FloorScreen>(AppRoute::FloorRoute);
-  return floor ? floor->tileFor(tableId) : nullptr;
-}
-
 // The revenue figure of the floor's summary strip, as painted.
 QString revenueShown(const ClientWindow &window) {
   auto *floor = window.tab<FloorScreen>(AppRoute::FloorRoute);
@@ -141,30 +129,6 @@ class TableServiceFlowTest : public RestaurantFixture,
   std::chrono::milliseconds patience() const { return GetParam().slowEveryFifth ? 20s : 5s; }
   void slowTheWire() {
     if (GetParam().slowEveryFifth) faults().delayEvery("*", QStringLiteral("/**"), 5, 2s);
-  }
-  // Picks a payment option of the panel's method control.
-  void choosePaymentOption(const ClientWindow &window, const QString &option) {
-    auto *methods = window.find<SegmentedControl>(QStringLiteral("methods"));
-    ASSERT_TRUE(methods);
-    // A freshly rebuilt control lays its cells out on the next pass of the event loop.
-    QCoreApplication::processEvents();
-    const QList<Pressable *> cells = methods->findChildren<Pressable *>();
-    const qsizetype index =
-        window.top<BillScreen>()->paymentPanel()->draft().options.indexOf(option);
-    ASSERT_GE(index, 0) << option.toStdString();
-    ASSERT_LT(index, cells.size());
-    ClientWindow::click(cells[index]);
-    ASSERT_EQ(window.top<BillScreen>()->paymentPanel()->selectedMethod(), option);
-  }
-  // Adds a split line of `method`; an empty amount takes what remains.
-  void addSplitLine(const ClientWindow &window, const char *method, const QString &amount) {
-    ClientWindow::click(window.find(QStringLiteral("split-method-") + QLatin1String(method)));
-    // Found afresh: a refresh of the bill may rebuild the panel.
-    auto *field = window.find<GlassTextField>(QStringLiteral("split-amount"));
-    ASSERT_TRUE(field);
-    field->input()->selectAll();
-    QTest::keyClicks(field->input(), amount);
-    ClientWindow::click(window.find(QStringLiteral("add-payment")));
   }
 };
 
@@ -232,17 +196,7 @@ TEST_P(TableServiceFlowTest, OrderTravelsFromTableToKitchenAndIsPaidOnce) {
   EXPECT_TRUE(waitUntil([&] { return kitchen.client().chimes() == 1; }, patience()));
 
   if (wire.dropSockets) {
-    std::vector<int> connects;
-    for (auto &client : clients) connects.push_back(client->realtimeConnects());
-    EXPECT_EQ(dropRealtimeSockets(), 3);
-    ASSERT_TRUE(waitUntil(
-        [&] {
-          for (size_t i = 0; i < clients.size(); ++i)
-            if (clients[i]->realtimeConnects() <= connects[i]) return false;
-          return true;
-        },
-        patience()))
-        << "every client reconnects by itself";
+    ASSERT_TRUE(dropSocketsAndAwaitReconnects(patience())) << "every client reconnects by itself";
   }
 
   // The waiter follows the bill; the floor behind it shows the table taken.

@@ -42,17 +42,23 @@ RestaurantClient &RestaurantFixture::newClient(RestaurantClient::Options options
   return client;
 }
 
-ClientWindow &RestaurantFixture::openApp(DemoUser user) {
+ClientWindow &RestaurantFixture::openApp(DemoUser user,
+                                         const std::function<void(RestaurantClient &)> &prepare) {
+  ClientWindow &window = openLogin(prepare);
+  window.signInThroughLogin(QString::fromLatin1(user.email), QString::fromLatin1(user.password));
+  if (!::testing::Test::HasFatalFailure()) window.client().followSession();
+  return window;
+}
+
+ClientWindow &RestaurantFixture::openLogin(const std::function<void(RestaurantClient &)> &prepare) {
   RestaurantClient::Options options;
   options.apiUrl = server->apiUrl();
   options.wireTableLinks = false;
   clients.push_back(std::make_unique<RestaurantClient>(options));
   RestaurantClient &client = *clients.back();
+  if (prepare) prepare(client);
   windows.push_back(std::make_unique<ClientWindow>(client));
-  ClientWindow &window = *windows.back();
-  window.signInThroughLogin(QString::fromLatin1(user.email), QString::fromLatin1(user.password));
-  if (!::testing::Test::HasFatalFailure()) client.followSession();
-  return window;
+  return *windows.back();
 }
 
 FaultInjector &RestaurantFixture::faults() {
@@ -70,6 +76,19 @@ int RestaurantFixture::emitEvent(const QString &type, const std::optional<QStrin
 
 int RestaurantFixture::dropRealtimeSockets() {
   return server->realtime().dropAll();
+}
+
+bool RestaurantFixture::dropSocketsAndAwaitReconnects(std::chrono::milliseconds patience) {
+  std::vector<int> connects;
+  for (auto &client : clients) connects.push_back(client->realtimeConnects());
+  EXPECT_EQ(dropRealtimeSockets(), int(clients.size()));
+  return testing_support::waitUntil(
+      [&] {
+        for (size_t i = 0; i < clients.size(); ++i)
+          if (clients[i]->realtimeConnects() <= connects[i]) return false;
+        return true;
+      },
+      patience);
 }
 
 int RestaurantFixture::realtimeSockets() {

@@ -10,6 +10,8 @@
 
 #include <QHash>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -43,7 +45,11 @@ class RestaurantFixture : public ::testing::Test {
   // A new client that has not signed in, its stored sign-in restored (none).
   RestaurantClient &newClient(RestaurantClient::Options options = {});
   // A new client in the app's own window, signed in through its login screen and connected.
-  ClientWindow &openApp(DemoUser user);
+  // `prepare` sets up the client's services before the window reads any of them.
+  ClientWindow &openApp(DemoUser user,
+                        const std::function<void(RestaurantClient &)> &prepare = {});
+  // A new client in the app's own window, at its login screen.
+  ClientWindow &openLogin(const std::function<void(RestaurantClient &)> &prepare = {});
 
   // The server's own types clash with the client's models, so tests reach it through these.
   FaultInjector &faults();
@@ -55,6 +61,8 @@ class RestaurantFixture : public ::testing::Test {
   int emitEvent(const QString &type, const std::optional<QString> &branchId, const Json &data);
   // Cuts every realtime socket without a close frame.
   int dropRealtimeSockets();
+  // Cuts every client's socket once; true when each client connected again by itself.
+  bool dropSocketsAndAwaitReconnects(std::chrono::milliseconds patience);
   int realtimeSockets();
   // The server's view of a session (its wire form and "order_count"), apart from any client.
   Json sessionOnServer(const QString &sessionId);

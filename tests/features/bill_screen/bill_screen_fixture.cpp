@@ -11,8 +11,8 @@
 #include "features/bill/bill_family.h"
 #include "features/settings/business_settings_notifier.h"
 #include "run_task.h"
+#include "typing.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -111,15 +111,7 @@ void BillScreenFixture::tap(QWidget *widget) {
 void BillScreenFixture::type(GlassTextField *field, const QString &text) {
   ASSERT_TRUE(field);
   field->input()->selectAll();
-  // keyClicks only maps ASCII; other letters go in as key events carrying their text.
-  for (const QChar c : text) {
-    if (c.unicode() < 0x80) {
-      QTest::keyClick(field->input(), c.toLatin1());
-    } else {
-      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-      QCoreApplication::sendEvent(field->input(), &press);
-    }
-  }
+  testing_support::typeKeys(field->input(), text);
   if (text.isEmpty()) QTest::keyClick(field->input(), Qt::Key_Backspace);
   QCoreApplication::processEvents();
 }

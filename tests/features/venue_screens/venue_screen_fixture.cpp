@@ -7,8 +7,8 @@
 #include "design/overlay_layer.h"
 #include "design/toast.h"
 #include "run_task.h"
+#include "typing.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -57,14 +57,7 @@ void VenueScreenFixture::type(GlassTextField *field, const QString &text) {
   ASSERT_TRUE(field);
   field->input()->selectAll();
   QTest::keyClick(field->input(), Qt::Key_Backspace);
-  for (const QChar c : text) {
-    if (c.unicode() < 0x80) {
-      QTest::keyClick(field->input(), c.toLatin1());
-    } else {
-      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-      QCoreApplication::sendEvent(field->input(), &press);
-    }
-  }
+  testing_support::typeKeys(field->input(), text);
 }
 
 QString VenueScreenFixture::toastShown() const {
