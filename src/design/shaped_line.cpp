@@ -37,7 +37,10 @@ void ShapedLine::paint(QPainter &painter, const QRectF &box, Qt::Alignment align
   if (!m_layout) return;
   if (painter.layoutDirection() != m_direction) {
     // Shaped for the other direction: the painter shapes it as it is.
+    const QFont was = painter.font();
+    painter.setFont(m_font);
     painter.drawText(box, int(alignment), m_text);
+    painter.setFont(was);
     return;
   }
   // Placed, and clipped when it does not fit, as `drawText` places and clips it.

@@ -84,7 +84,8 @@ TEST(ShapedLine, FollowsThePainterWhenItsDirectionDiffers) {
     QPainter p(&image);
     p.setLayoutDirection(Qt::RightToLeft);
     p.setPen(Qt::white);
-    p.setFont(font);
+    // The line brings its own font.
+    p.setFont(shaped ? QFont() : font);
     if (shaped)
       line.paint(p, QRectF(5, 5, 190, 20), Qt::AlignVCenter | Qt::AlignLeft);
     else
