@@ -11,55 +11,52 @@ constexpr double kUnbounded = 0x01000000;
 
 }  // namespace
 
-ShapedLine::ShapedLine(const QString &text, const QFont &font, Qt::LayoutDirection direction)
-    : m_text(text), m_font(font), m_direction(direction) {
-  if (text.isEmpty()) return;
-  // Laid out the way `drawText` lays out a line it does not wrap.
-  auto layout = std::make_shared<QTextLayout>(text, font);
+ShapedLine::ShapedLine(const QString &text, const QFont &font) : m_text(text), m_font(font) {}
+
+const ShapedLine::Shaped &ShapedLine::shapedFor(Qt::LayoutDirection direction) const {
+  Shaped &s = *m_shaped;
+  if (s.layout && s.direction == direction) return s;
+  // Laid out the way `drawText` lays out a line it does not wrap, in the painter's direction
+  // (which may be automatic: then the text's own).
+  s.direction = direction;
+  s.layout = std::make_shared<QTextLayout>(m_text, m_font);
   QTextOption option;
   option.setTextDirection(direction);
   option.setAlignment(Qt::AlignLeft);
   option.setFlags(QTextOption::IncludeTrailingSpaces);
-  layout->setTextOption(option);
-  layout->setCacheEnabled(true);
-  layout->beginLayout();
-  QTextLine line = layout->createLine();
+  s.layout->setTextOption(option);
+  s.layout->setCacheEnabled(true);
+  s.layout->beginLayout();
+  QTextLine line = s.layout->createLine();
   line.setLineWidth(kUnbounded);
   line.setPosition(QPointF(0, 0));
-  layout->endLayout();
-  m_width = line.naturalTextWidth();
-  m_advance = line.horizontalAdvance();
-  m_height = line.ascent() + line.descent();
-  m_layout = std::move(layout);
+  s.layout->endLayout();
+  s.width = line.naturalTextWidth();
+  s.advance = line.horizontalAdvance();
+  s.height = line.ascent() + line.descent();
+  return s;
 }
 
 void ShapedLine::paint(QPainter &painter, const QRectF &box, Qt::Alignment alignment) const {
-  if (!m_layout) return;
-  if (painter.layoutDirection() != m_direction) {
-    // Shaped for the other direction: the painter shapes it as it is.
-    const QFont was = painter.font();
-    painter.setFont(m_font);
-    painter.drawText(box, int(alignment), m_text);
-    painter.setFont(was);
-    return;
-  }
+  if (m_text.isEmpty()) return;
+  const Shaped &s = shapedFor(painter.layoutDirection());
   // Placed, and clipped when it does not fit, as `drawText` places and clips it.
-  const Qt::Alignment visual = QStyle::visualAlignment(m_direction, alignment);
+  const Qt::Alignment visual = QStyle::visualAlignment(s.direction, alignment);
   double x = 0;
   if (visual & Qt::AlignRight)
-    x = box.width() - m_advance;
+    x = box.width() - s.advance;
   else if (visual & Qt::AlignHCenter)
-    x = (box.width() - m_advance) / 2;
+    x = (box.width() - s.advance) / 2;
   double y = 0;
   if (visual & Qt::AlignBottom)
-    y = box.height() - m_height;
+    y = box.height() - s.height;
   else if (visual & Qt::AlignVCenter)
-    y = (box.height() - m_height) / 2;
-  const bool clip = box.width() < m_width || box.height() < m_height;
+    y = (box.height() - s.height) / 2;
+  const bool clip = box.width() < s.width || box.height() < s.height;
   if (clip) {
     painter.save();
     painter.setClipRect(box, Qt::IntersectClip);
   }
-  m_layout->lineAt(0).draw(&painter, QPointF(box.x() + x, box.y() + y));
+  s.layout->lineAt(0).draw(&painter, QPointF(box.x() + x, box.y() + y));
   if (clip) painter.restore();
 }

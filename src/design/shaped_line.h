@@ -11,25 +11,30 @@ class QTextLayout;
 
 // One line of text shaped once and then painted as often as needed, pixel for pixel as
 // `QPainter::drawText(box, alignment, text)` paints it, without shaping it again. Worth it for
-// text painted on every frame of a scroll (tiles) whose text, font and direction rarely change.
+// text painted on every frame of a scroll (tiles) whose text and font rarely change.
 class ShapedLine {
  public:
   ShapedLine() = default;
-  ShapedLine(const QString &text, const QFont &font, Qt::LayoutDirection direction);
+  ShapedLine(const QString &text, const QFont &font);
 
   const QString &text() const { return m_text; }
   const QFont &font() const { return m_font; }
-  // The line's natural width.
-  double width() const { return m_width; }
-  // Paints the line into `box` as `drawText` with `alignment` would, in the painter's pen.
+  // Paints the line into `box` as `drawText` with `alignment` would, in the painter's pen. It
+  // is shaped on its first paint, and again only for a painter of another layout direction.
   void paint(QPainter &painter, const QRectF &box, Qt::Alignment alignment) const;
 
  private:
+  struct Shaped {
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    std::shared_ptr<QTextLayout> layout;
+    double width = 0;
+    double advance = 0;
+    double height = 0;
+  };
+  const Shaped &shapedFor(Qt::LayoutDirection direction) const;
+
   QString m_text;
   QFont m_font;
-  Qt::LayoutDirection m_direction = Qt::LeftToRight;
-  std::shared_ptr<const QTextLayout> m_layout;
-  double m_width = 0;
-  double m_advance = 0;
-  double m_height = 0;
+  // Shared by copies; filled on the first paint.
+  std::shared_ptr<Shaped> m_shaped = std::make_shared<Shaped>();
 };

@@ -12,7 +12,7 @@ struct ShapedLineCase {
   TextRole role;
   int weight;
   const char *text;
-  Qt::LayoutDirection direction;
+  Qt::LayoutDirection direction;  // The painter's; a widget's painter says "automatic".
   Qt::Alignment alignment;
   QRectF box;
   QPointF shift;  // The painter's own translation, as a widget's offset in a window.
@@ -38,6 +38,10 @@ TEST(ShapedLine, PaintsWhatDrawTextPaints) {
        right, QRectF(10.5, 12, 200, 18), QPointF(2, 3)},
       {"arabic start", TextRole::headlineSmall, 0, "طاولة ١٢", Qt::RightToLeft, left,
        QRectF(16, 16, 150, 32), QPointF(0, 0)},
+      {"arabic, automatic direction", TextRole::bodySmall, 0, "اطلب · ٤ مقاعد",
+       Qt::LayoutDirectionAuto, right, QRectF(10.5, 12, 200, 18), QPointF(16, 40)},
+      {"latin, automatic direction", TextRole::headlineSmall, 0, "Table 7", Qt::LayoutDirectionAuto,
+       left, QRectF(16.5, 16, 150, 31.5), QPointF(0, 0)},
       {"mixed", TextRole::titleSmall, QFont::DemiBold, "Masa 12 · ٤ مقاعد", Qt::RightToLeft,
        right | Qt::AlignAbsolute, QRectF(4, 4, 230, 20), QPointF(0, 0)},
       {"too narrow", TextRole::titleMedium, 0, "A name far too long for its box", Qt::LeftToRight,
@@ -50,7 +54,7 @@ TEST(ShapedLine, PaintsWhatDrawTextPaints) {
     SCOPED_TRACE(c.name);
     const QFont font = theme.font(c.role, 0, c.weight);
     const QString text = QString::fromUtf8(c.text);
-    const ShapedLine line(text, font, c.direction);
+    const ShapedLine line(text, font);
     auto paint = [&](bool shaped) {
       QImage image(260, 70, QImage::Format_ARGB32_Premultiplied);
       image.fill(QColor(0xF4, 0xEE, 0xE6));
@@ -70,19 +74,20 @@ TEST(ShapedLine, PaintsWhatDrawTextPaints) {
     blank.fill(QColor(0xF4, 0xEE, 0xE6));
     ASSERT_NE(expected, blank);  // The text really is there.
     EXPECT_EQ(paint(true), expected);
+    EXPECT_EQ(paint(true), expected);  // Again, from the kept shaping.
   }
 }
 
-// A line shaped for one direction still paints correctly on a painter of the other.
-TEST(ShapedLine, FollowsThePainterWhenItsDirectionDiffers) {
+// A line painted for one direction and then on a painter of another shapes itself again.
+TEST(ShapedLine, FollowsThePainterWhenItsDirectionChanges) {
   const AppTheme theme = buildAppTheme(Brightness::dark);
   const QFont font = theme.font(TextRole::bodySmall);
-  const ShapedLine line(QStringLiteral("Take order"), font, Qt::LeftToRight);
-  auto paint = [&](bool shaped) {
+  const ShapedLine line(QStringLiteral("Take order · ٤"), font);
+  auto paint = [&](Qt::LayoutDirection direction, bool shaped) {
     QImage image(200, 30, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::black);
     QPainter p(&image);
-    p.setLayoutDirection(Qt::RightToLeft);
+    p.setLayoutDirection(direction);
     p.setPen(Qt::white);
     // The line brings its own font.
     p.setFont(shaped ? QFont() : font);
@@ -92,7 +97,11 @@ TEST(ShapedLine, FollowsThePainterWhenItsDirectionDiffers) {
       p.drawText(QRectF(5, 5, 190, 20), Qt::AlignVCenter | Qt::AlignLeft, line.text());
     return image;
   };
-  EXPECT_EQ(paint(true), paint(false));
+  for (Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft, Qt::LeftToRight}) {
+    SCOPED_TRACE(int(direction));
+    EXPECT_EQ(paint(direction, true), paint(direction, false));
+  }
+  EXPECT_NE(paint(Qt::LeftToRight, true), paint(Qt::RightToLeft, true));
 }
 
 }  // namespace

@@ -74,11 +74,6 @@ void FloorTableTile::kitChanged() {
   Pressable::kitChanged();
 }
 
-void FloorTableTile::changeEvent(QEvent *event) {
-  if (event->type() == QEvent::LayoutDirectionChange || event->type() == QEvent::LocaleChange)
-    m_texts.reset();
-  Pressable::changeEvent(event);
-}
 
 void FloorTableTile::updateLabel() {
   if (m_fields.status == TableState::free) {
@@ -145,13 +140,12 @@ void FloorTableTile::mousePressEvent(QMouseEvent *event) {
 }
 
 const FloorTableTile::Texts &FloorTableTile::textsFor(double width) {
-  if (m_texts && m_texts->width == width && m_texts->direction == layoutDirection())
+  if (m_texts && m_texts->width == width)
     return *m_texts;
   const GlassPalette &pal = glass();
   const AppTheme &th = theme();
   Texts t;
   t.width = width;
-  t.direction = layoutDirection();
   t.colour = statusColour();
   t.readable = pal.readable(t.colour);
   // Name, beside the state mark.
@@ -160,8 +154,7 @@ const FloorTableTile::Texts &FloorTableTile::textsFor(double width) {
   t.rowHeight = nameMetrics.height();
   const double markSide = m_fields.status == TableState::attention ? kClockIcon : kDot;
   t.name = ShapedLine(
-      nameMetrics.elidedText(m_fields.name, Qt::ElideRight, width - kRowGap - markSide), nameFont,
-      t.direction);
+      nameMetrics.elidedText(m_fields.name, Qt::ElideRight, width - kRowGap - markSide), nameFont);
   // The two lines at the bottom.
   const QFont lowerFont = th.font(TextRole::bodySmall);
   const QFontMetricsF lowerMetrics(lowerFont);
@@ -174,7 +167,7 @@ const FloorTableTile::Texts &FloorTableTile::textsFor(double width) {
   const QFontMetricsF upperMetrics(upperFont);
   t.upperHeight = upperMetrics.height();
   t.upper =
-      ShapedLine(upperMetrics.elidedText(upper, Qt::ElideRight, width), upperFont, t.direction);
+      ShapedLine(upperMetrics.elidedText(upper, Qt::ElideRight, width), upperFont);
   if (m_fields.status == TableState::attention && m_fields.openFor) {
     // The minutes stand out for a table that needs attention.
     const QString minutes = minutesText();
@@ -182,15 +175,13 @@ const FloorTableTile::Texts &FloorTableTile::textsFor(double width) {
     QFont strong = lowerFont;
     strong.setWeight(QFont::DemiBold);
     t.leadWidth = lowerMetrics.horizontalAdvance(lead);
-    t.lower = ShapedLine(lowerMetrics.elidedText(lead, Qt::ElideRight, width), lowerFont,
-                         t.direction);
+    t.lower = ShapedLine(lowerMetrics.elidedText(lead, Qt::ElideRight, width), lowerFont);
     if (t.leadWidth < width)
       t.minutes = ShapedLine(
-          QFontMetricsF(strong).elidedText(minutes, Qt::ElideRight, width - t.leadWidth), strong,
-          t.direction);
+          QFontMetricsF(strong).elidedText(minutes, Qt::ElideRight, width - t.leadWidth), strong);
   } else {
     t.lower = ShapedLine(lowerMetrics.elidedText(secondaryLine(), Qt::ElideRight, width),
-                         lowerFont, t.direction);
+                         lowerFont);
   }
   return m_texts.emplace(std::move(t));
 }

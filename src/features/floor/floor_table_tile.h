@@ -40,15 +40,13 @@ class FloorTableTile : public Pressable {
   void paintContent(QPainter &painter, const QRectF &area) override;
   QRectF pressArea() const override;
   void kitChanged() override;
-  void changeEvent(QEvent *event) override;
   void mousePressEvent(QMouseEvent *event) override;
 
  private:
   // What the tile paints besides its panel, worked out and shaped once for a width and kept
-  // until the fields, the kit or the direction change: a scroll repaints every tile per frame.
+  // until the fields or the kit change: a scroll repaints every tile per frame.
   struct Texts {
     double width = -1;
-    Qt::LayoutDirection direction = Qt::LeftToRight;
     QColor colour;
     QColor readable;
     double rowHeight = 0;

@@ -166,20 +166,14 @@ void ProductTile::kitChanged() {
   Pressable::kitChanged();
 }
 
-void ProductTile::changeEvent(QEvent *event) {
-  if (event->type() == QEvent::LayoutDirectionChange || event->type() == QEvent::LocaleChange)
-    m_texts.reset();
-  Pressable::changeEvent(event);
-}
 
 const ProductTile::Texts &ProductTile::textsFor(double width) {
-  if (m_texts && m_texts->width == width && m_texts->direction == layoutDirection())
+  if (m_texts && m_texts->width == width)
     return *m_texts;
   const GlassPalette &pal = glass();
   const AppTheme &th = theme();
   Texts t;
   t.width = width;
-  t.direction = layoutDirection();
   const int lines = nameLinesFor(width);
   t.nameLine = lineHeightOf(th.font(TextRole::titleSmall));
   const QFont priceFont = th.font(TextRole::labelLarge);
@@ -199,7 +193,7 @@ const ProductTile::Texts &ProductTile::textsFor(double width) {
     const bool last = i == lines - 1;
     const QString shown = last ? QFontMetricsF(font).elidedText(rest, Qt::ElideRight, textWidth)
                                : m_fields.name.mid(line.textStart(), line.textLength());
-    t.name << ShapedLine(shown.trimmed(), font, t.direction);
+    t.name << ShapedLine(shown.trimmed(), font);
   }
   layout.endLayout();
 
@@ -209,7 +203,7 @@ const ProductTile::Texts &ProductTile::textsFor(double width) {
     t.pricePen = pal.readable(QColor::fromRgba(kSoldOut));
     t.price = ShapedLine(
         QFontMetricsF(soldOut).elidedText(m_fields.soldOutLabel, Qt::ElideRight, textWidth),
-        soldOut, t.direction);
+        soldOut);
   } else {
     const QString price = formatMoney(this, m_fields.price);
     QFont money = priceFont;
@@ -217,7 +211,7 @@ const ProductTile::Texts &ProductTile::textsFor(double width) {
     if (natural > textWidth && natural > 0)
       money.setPixelSize(std::max(1, int(money.pixelSize() * textWidth / natural)));
     t.pricePen = pal.textSecondary;
-    t.price = ShapedLine(price, money, t.direction);
+    t.price = ShapedLine(price, money);
   }
   return m_texts.emplace(std::move(t));
 }

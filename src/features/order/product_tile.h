@@ -53,14 +53,12 @@ class ProductTile : public Pressable {
   void resizeEvent(QResizeEvent *event) override;
   void mousePressEvent(QMouseEvent *event) override;
   void kitChanged() override;
-  void changeEvent(QEvent *event) override;
 
  private:
   // The name's lines and the price line, worked out and shaped once for a width and kept
-  // until the product, the kit or the direction change: a scroll repaints every tile per frame.
+  // until the product or the kit change: a scroll repaints every tile per frame.
   struct Texts {
     double width = -1;
-    Qt::LayoutDirection direction = Qt::LeftToRight;
     double nameLine = 0;
     double priceLine = 0;
     double lineHeight = 0;
