@@ -34,20 +34,6 @@ inline QRgb scaledPixel(QRgb x, uint alpha) {
   return x | t;
 }
 
-// The colours and shape that make a panel's face; its layers are kept under this key.
-QString glassFaceKey(const QSize &size, double radius, const QColor &top, const QColor &fill,
-                     const GlassPalette &p, bool solid) {
-  return QStringLiteral("face|%1x%2|%3|%4|%5|%6|%7|%8")
-      .arg(size.width())
-      .arg(size.height())
-      .arg(radius)
-      .arg(top.rgba(), 8, 16)
-      .arg(fill.rgba(), 8, 16)
-      .arg(p.borderTop.rgba(), 8, 16)
-      .arg(p.borderBottom.rgba(), 8, 16)
-      .arg(solid);
-}
-
 // Whether `rect` lands on whole device pixels with nothing but a shift: then the panel can be
 // put together from kept layers and copied, which the raster engine does without handing
 // work to its threads.
@@ -134,81 +120,107 @@ void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
     // Shadows, backdrop and face as kept images: a frame only copies and blends them.
     const QSize size = rect.size().toSize();
     const QPointF at = rect.topLeft();
-    if (!shadowSpecs.isEmpty()) {
+    const PanelLook look{size,           radius,           fill.rgba(),
+                         sheenTop.rgba(), p.borderTop.rgba(), p.borderBottom.rgba(),
+                         p.shadow.rgba(), int(shadowSpecs.size()), solid};
+    const PanelLayers layers = shadows.panel(look, [&] {
+      PanelLayers made;
       QList<ShadowImage> parts;
       QRectF bounds;
-      QString key =
-          QStringLiteral("shadows|%1x%2|%3").arg(size.width()).arg(size.height()).arg(radius);
       for (const ShadowSpec &spec : shadowSpecs) {
         const ShadowImage part = shadows.shadowFor(rect.size(), radius, spec, 1.0);
         if (part.image.isNull()) continue;
         parts << part;
         bounds |= QRectF(part.origin, QSizeF(part.image.size()));
-        key += QStringLiteral("|%1").arg(part.image.cacheKey());
       }
       if (!parts.isEmpty()) {
-        const QImage all = shadows.layer(key, [&] {
-          QImage image(bounds.size().toSize(), QImage::Format_ARGB32_Premultiplied);
-          image.fill(Qt::transparent);
-          QPainter on(&image);
-          for (const ShadowImage &part : parts)
-            on.drawImage(part.origin - bounds.topLeft(), part.image);
-          return image;
-        });
-        drawImageInBands(painter, at + bounds.topLeft(), all);
+        made.shadows = QImage(bounds.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        made.shadows.fill(Qt::transparent);
+        QPainter on(&made.shadows);
+        for (const ShadowImage &part : parts)
+          on.drawImage(part.origin - bounds.topLeft(), part.image);
+        made.shadowsAt = bounds.topLeft();
       }
-    }
-    const QString faceKey = glassFaceKey(size, radius, sheenTop, fill, p, solid);
-    const QImage face = shadows.layer(faceKey, [&] {
-      QImage image(size, QImage::Format_ARGB32_Premultiplied);
-      image.fill(Qt::transparent);
-      QPainter on(&image);
-      on.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-      paintFace(on, QRectF(QPointF(0, 0), rect.size()));
-      return image;
+      made.face = QImage(size, QImage::Format_ARGB32_Premultiplied);
+      made.face.fill(Qt::transparent);
+      {
+        QPainter on(&made.face);
+        on.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        paintFace(on, QRectF(QPointF(0, 0), rect.size()));
+      }
+      made.mask = QImage(size, QImage::Format_ARGB32_Premultiplied);
+      made.mask.fill(Qt::transparent);
+      {
+        QPainter on(&made.mask);
+        on.setRenderHint(QPainter::Antialiasing);
+        on.setPen(Qt::NoPen);
+        on.setBrush(Qt::black);
+        on.drawRoundedRect(QRectF(QPointF(0, 0), rect.size()), radius, radius);
+      }
+      // The rows between the corners, where the shape covers the whole width.
+      auto whole = [&](int y) {
+        const auto *line = reinterpret_cast<const QRgb *>(made.mask.constScanLine(y));
+        return std::all_of(line, line + size.width(), [](QRgb px) { return qAlpha(px) == 255; });
+      };
+      made.wholeFrom = 0;
+      while (made.wholeFrom < size.height() && !whole(made.wholeFrom)) ++made.wholeFrom;
+      made.wholeTo = size.height();
+      while (made.wholeTo > made.wholeFrom && !whole(made.wholeTo - 1)) --made.wholeTo;
+      return made;
     });
+    if (!layers.shadows.isNull()) drawImageInBands(painter, at + layers.shadowsAt, layers.shadows);
     if (!hasBackdrop) {
-      drawImageInBands(painter, at, face);
+      drawImageInBands(painter, at, layers.face);
       return;
     }
-    QImage panel;
     const bool unscaled = std::abs(behind.source.width() - rect.width()) < 1e-6 &&
                           std::abs(behind.source.height() - rect.height()) < 1e-6;
     const QPointF from = behind.source.topLeft();
     if (unscaled && std::abs(from.x() - std::round(from.x())) < 1e-6 &&
         std::abs(from.y() - std::round(from.y())) < 1e-6) {
-      // The backdrop is already at the panel's scale: copy its pixels and cut the shape out.
-      panel = behind.image.copy(QRect(from.toPoint(), size))
-                  .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-      const QImage mask = shadows.layer(
-          QStringLiteral("mask|%1x%2|%3").arg(size.width()).arg(size.height()).arg(radius), [&] {
-            QImage image(size, QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
-            QPainter on(&image);
-            on.setRenderHint(QPainter::Antialiasing);
-            on.setPen(Qt::NoPen);
-            on.setBrush(Qt::black);
-            on.drawRoundedRect(QRectF(QPointF(0, 0), rect.size()), radius, radius);
-            return image;
-          });
-      for (int y = 0; y < size.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(panel.scanLine(y));
-        const auto *cut = reinterpret_cast<const QRgb *>(mask.constScanLine(y));
-        for (int x = 0; x < size.width(); ++x) {
-          const uint alpha = qAlpha(cut[x]);
-          if (alpha != 255) line[x] = alpha ? scaledPixel(line[x], alpha) : 0;
+      const QPoint origin = from.toPoint();
+      // The backdrop is already at the panel's scale: its pixels cut to the shape, rows
+      // `top` to `bottom`, the face over them, blended as one.
+      auto composed = [&](int top, int bottom) {
+        if (bottom <= top) return;
+        QImage panel = behind.image.copy(QRect(origin + QPoint(0, top), QSize(size.width(), bottom - top)))
+                           .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (int y = top; y < bottom; ++y) {
+          auto *line = reinterpret_cast<QRgb *>(panel.scanLine(y - top));
+          const auto *cut = reinterpret_cast<const QRgb *>(layers.mask.constScanLine(y));
+          for (int x = 0; x < size.width(); ++x) {
+            const uint alpha = qAlpha(cut[x]);
+            if (alpha != 255) line[x] = alpha ? scaledPixel(line[x], alpha) : 0;
+          }
         }
+        {
+          QPainter on(&panel);
+          drawImageInBands(on, QPointF(0, 0), layers.face,
+                           QRect(0, top, size.width(), bottom - top));
+        }
+        drawImageInBands(painter, at + QPointF(0, top), panel);
+      };
+      if (behind.opaque && layers.wholeTo > layers.wholeFrom) {
+        // Between the corners an opaque backdrop covers what lies beneath: it goes straight
+        // onto the target and the face over it, the same pixels without a panel in between.
+        composed(0, layers.wholeFrom);
+        const QRect middle(0, layers.wholeFrom, size.width(), layers.wholeTo - layers.wholeFrom);
+        drawImageInBands(painter, at + QPointF(0, middle.top()), behind.image,
+                         middle.translated(origin));
+        drawImageInBands(painter, at + QPointF(0, middle.top()), layers.face, middle);
+        composed(layers.wholeTo, size.height());
+      } else {
+        composed(0, size.height());
       }
-    } else {
-      panel = QImage(size, QImage::Format_ARGB32_Premultiplied);
-      panel.fill(Qt::transparent);
+      return;
+    }
+    QImage panel(size, QImage::Format_ARGB32_Premultiplied);
+    panel.fill(Qt::transparent);
+    {
       QPainter on(&panel);
       on.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
       paintBackdrop(on, QRectF(QPointF(0, 0), rect.size()));
-    }
-    {
-      QPainter on(&panel);
-      drawImageInBands(on, QPointF(0, 0), face);
+      drawImageInBands(on, QPointF(0, 0), layers.face);
     }
     drawImageInBands(painter, at, panel);
     return;

@@ -31,6 +31,7 @@ struct GlassStyle {
 struct Backdrop {
   QImage image;
   QRectF source;
+  bool opaque = false;  // Every pixel of `image` is opaque.
 };
 // Hands out the backdrop behind a panel for a sigma; an empty image when there is none. It is
 // asked before the panel paints anything, with the painter that will paint it, so a source

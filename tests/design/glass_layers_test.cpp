@@ -99,6 +99,47 @@ TEST(GlassLayers, LookTheSameAsPanelsPaintedShapeByShape) {
   }
 }
 
+// Over an opaque backdrop a panel's middle rows go straight onto the target: the very pixels
+// of the panel put together first, in either theme, tinted or not, wherever it lies.
+TEST(GlassLayers, OpaqueBackdropGoesStraightOntoTheTargetWithTheSamePixels) {
+  const struct {
+    const char *name;
+    bool dark;
+    bool tinted;
+    QRectF rect;
+  } cases[] = {
+      {"light", false, false, QRectF(40, 30, 210, 190)},
+      {"dark tinted", true, true, QRectF(311, 203, 180, 120)},
+      {"pill", false, false, QRectF(100, 60, 300, 40)},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    GlassLayersPage page(c.dark);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page.window));
+    const GlassPalette &palette = page.kit->palette();
+    GlassStyle style;
+    style.frosted = true;
+    style.radius = c.rect.height() < 48 ? c.rect.height() / 2 : 24;
+    if (c.tinted) style.tint = palette.accent;
+    const BackdropSource page_ = backdropBehind(page.panel, c.rect);
+    auto paint = [&](bool opaque) {
+      QImage image(page.window.size(), QImage::Format_ARGB32_Premultiplied);
+      image.fill(QColor(200, 40, 90));
+      ShadowCache shadows;
+      QPainter painter(&image);
+      const BackdropSource source = [&](double sigma, QPainter &on) {
+        Backdrop b = page_(sigma, on);
+        EXPECT_TRUE(b.opaque);
+        b.opaque = opaque;
+        return b;
+      };
+      paintGlass(painter, c.rect, style, palette, GlassQuality::full, shadows, source);
+      return image;
+    };
+    EXPECT_EQ(paint(true), paint(false));
+  }
+}
+
 // The page backdrop is stretched band by band as panels ask for it; the bands meet as the
 // whole image stretched at once would.
 TEST(GlassLayers, PageBackdropBandsMeetWithoutASeam) {
