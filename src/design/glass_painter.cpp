@@ -168,23 +168,48 @@ void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
       while (made.wholeTo > made.wholeFrom && !whole(made.wholeTo - 1)) --made.wholeTo;
       return made;
     });
-    if (!layers.shadows.isNull()) drawImageInBands(painter, at + layers.shadowsAt, layers.shadows);
+    const bool unscaled = hasBackdrop &&
+                          std::abs(behind.source.width() - rect.width()) < 1e-6 &&
+                          std::abs(behind.source.height() - rect.height()) < 1e-6;
+    const QPointF from = behind.source.topLeft();
+    const bool copied = unscaled && std::abs(from.x() - std::round(from.x())) < 1e-6 &&
+                        std::abs(from.y() - std::round(from.y())) < 1e-6;
+    // Between the corners an opaque backdrop covers whatever lies beneath: it goes straight
+    // onto the target and the face over it, the same pixels without a panel in between, and
+    // the shadow is not blended where the backdrop will cover it.
+    const QRect middle(0, layers.wholeFrom, size.width(), layers.wholeTo - layers.wholeFrom);
+    const bool straight = copied && behind.opaque && !middle.isEmpty();
+    if (!layers.shadows.isNull()) {
+      const QPointF shadowAt = at + layers.shadowsAt;
+      const QRect all = layers.shadows.rect();
+      const QRect under = middle.translated(-layers.shadowsAt.toPoint()) & all;
+      if (straight && !under.isEmpty()) {
+        const QRect parts[] = {
+            QRect(all.left(), all.top(), all.width(), under.top() - all.top()),
+            QRect(all.left(), under.top(), under.left() - all.left(), under.height()),
+            QRect(under.right() + 1, under.top(), all.right() - under.right(), under.height()),
+            QRect(all.left(), under.bottom() + 1, all.width(), all.bottom() - under.bottom()),
+        };
+        for (const QRect &part : parts)
+          if (!part.isEmpty())
+            drawImageInBands(painter, shadowAt + QPointF(part.topLeft()), layers.shadows, part);
+      } else {
+        drawImageInBands(painter, shadowAt, layers.shadows);
+      }
+    }
     if (!hasBackdrop) {
       drawImageInBands(painter, at, layers.face);
       return;
     }
-    const bool unscaled = std::abs(behind.source.width() - rect.width()) < 1e-6 &&
-                          std::abs(behind.source.height() - rect.height()) < 1e-6;
-    const QPointF from = behind.source.topLeft();
-    if (unscaled && std::abs(from.x() - std::round(from.x())) < 1e-6 &&
-        std::abs(from.y() - std::round(from.y())) < 1e-6) {
+    if (copied) {
       const QPoint origin = from.toPoint();
       // The backdrop is already at the panel's scale: its pixels cut to the shape, rows
       // `top` to `bottom`, the face over them, blended as one.
       auto composed = [&](int top, int bottom) {
         if (bottom <= top) return;
-        QImage panel = behind.image.copy(QRect(origin + QPoint(0, top), QSize(size.width(), bottom - top)))
-                           .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage panel =
+            behind.image.copy(QRect(origin + QPoint(0, top), QSize(size.width(), bottom - top)))
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         for (int y = top; y < bottom; ++y) {
           auto *line = reinterpret_cast<QRgb *>(panel.scanLine(y - top));
           const auto *cut = reinterpret_cast<const QRgb *>(layers.mask.constScanLine(y));
@@ -200,15 +225,12 @@ void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
         }
         drawImageInBands(painter, at + QPointF(0, top), panel);
       };
-      if (behind.opaque && layers.wholeTo > layers.wholeFrom) {
-        // Between the corners an opaque backdrop covers what lies beneath: it goes straight
-        // onto the target and the face over it, the same pixels without a panel in between.
-        composed(0, layers.wholeFrom);
-        const QRect middle(0, layers.wholeFrom, size.width(), layers.wholeTo - layers.wholeFrom);
+      if (straight) {
+        composed(0, middle.top());
         drawImageInBands(painter, at + QPointF(0, middle.top()), behind.image,
                          middle.translated(origin));
         drawImageInBands(painter, at + QPointF(0, middle.top()), layers.face, middle);
-        composed(layers.wholeTo, size.height());
+        composed(middle.bottom() + 1, size.height());
       } else {
         composed(0, size.height());
       }
