@@ -258,3 +258,35 @@ void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
   paintFace(painter, rect);
   painter.restore();
 }
+
+void paintRoundedFill(QPainter &painter, const QRectF &rect, double radius, const QColor &colour,
+                      ShadowCache &shadows, GlassPaint how) {
+  if (rect.isEmpty()) return;
+  if (how == GlassPaint::layered && painter.testRenderHint(QPainter::Antialiasing) &&
+      glassLandsOnPixels(painter, rect)) {
+    const QSize size = rect.size().toSize();
+    const QImage fill = shadows.layer(QStringLiteral("fill|%1x%2|%3|%4")
+                                          .arg(size.width())
+                                          .arg(size.height())
+                                          .arg(radius)
+                                          .arg(colour.rgba(), 8, 16),
+                                      [&] {
+                                        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+                                        image.fill(Qt::transparent);
+                                        QPainter on(&image);
+                                        on.setRenderHint(QPainter::Antialiasing);
+                                        on.setPen(Qt::NoPen);
+                                        on.setBrush(colour);
+                                        on.drawRoundedRect(QRectF(QPointF(0, 0), rect.size()),
+                                                           radius, radius);
+                                        return image;
+                                      });
+    drawImageInBands(painter, rect.topLeft(), fill);
+    return;
+  }
+  painter.save();
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(colour);
+  painter.drawRoundedRect(rect, radius, radius);
+  painter.restore();
+}

@@ -49,3 +49,9 @@ enum class GlassPaint { layered, direct };
 void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
                 const GlassPalette &palette, GlassQuality quality, ShadowCache &shadows,
                 const BackdropSource &backdrop = {}, GlassPaint how = GlassPaint::layered);
+
+// Fills the rounded rectangle `rect` with `colour`, anti-aliased: from a kept image where it
+// lands on whole pixels (the same pixels; a fill with many edge spans would otherwise be handed
+// to Qt's threads), else directly.
+void paintRoundedFill(QPainter &painter, const QRectF &rect, double radius, const QColor &colour,
+                      ShadowCache &shadows, GlassPaint how = GlassPaint::layered);

@@ -5,6 +5,7 @@
 #include "design/kit_context.h"
 #include "design/shadow_cache.h"
 
+#include <QLinearGradient>
 #include <QPainter>
 #include <QTest>
 
@@ -137,6 +138,39 @@ TEST(GlassLayers, OpaqueBackdropGoesStraightOntoTheTargetWithTheSamePixels) {
       return image;
     };
     EXPECT_EQ(paint(true), paint(false));
+  }
+}
+
+// A rounded fill copied from its kept image gives the very pixels of the fill itself.
+TEST(GlassLayers, KeptRoundedFillGivesTheSamePixels) {
+  const struct {
+    const char *name;
+    QRectF rect;
+    double radius;
+    QColor colour;
+  } cases[] = {
+      {"accent pill", QRectF(12, 10, 120, 40), 20, QColor(0xC2, 0x6A, 0x2E)},
+      {"faint pill", QRectF(30, 22, 96, 36), 18, QColor(20, 16, 12, 18)},
+      {"card", QRectF(8, 6, 150, 110), 24, QColor(255, 255, 255, 140)},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    auto paint = [&](GlassPaint how) {
+      QImage image(200, 140, QImage::Format_ARGB32_Premultiplied);
+      QLinearGradient beneath(0, 0, 200, 140);
+      beneath.setColorAt(0, QColor(0xF3, 0xE7, 0xD9));
+      beneath.setColorAt(1, QColor(0x3B, 0x5B, 0x8C, 200));
+      image.fill(Qt::transparent);
+      QPainter painter(&image);
+      painter.fillRect(image.rect(), beneath);
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.translate(7, 3);
+      ShadowCache shadows;
+      paintRoundedFill(painter, c.rect, c.radius, c.colour, shadows, how);
+      paintRoundedFill(painter, c.rect.translated(0, 0), c.radius, c.colour, shadows, how);
+      return image;
+    };
+    EXPECT_EQ(paint(GlassPaint::layered), paint(GlassPaint::direct));
   }
 }
 
