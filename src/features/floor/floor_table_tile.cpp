@@ -192,7 +192,7 @@ void FloorTableTile::paintContent(QPainter &p, const QRectF &area) {
   const Texts &t = textsFor(inner.width());
   const QColor &colour = t.colour;
   // Glass panel, tinted by the state.
-  paintGlass(p, area, tileStyle(pal, m_fields.status, colour), pal, glassQualityOf(this),
+  paintGlass(p, area, tileStyle(pal, m_fields.status, colour), pal, kit().effectiveGlassQuality(),
              kit().shadows(), backdropBehind(this, area));
 
   // Laid out from the left, then mirrored when the page reads from the right.

@@ -220,7 +220,7 @@ void ProductTile::paintContent(QPainter &p, const QRectF &area) {
   const GlassPalette &pal = glass();
   const Texts &t = textsFor(area.width());
   // Glass panel, tinted while the product is in the cart.
-  paintGlass(p, area, tileStyle(pal, m_fields.quantity), pal, glassQualityOf(this), kit().shadows(),
+  paintGlass(p, area, tileStyle(pal, m_fields.quantity), pal, kit().effectiveGlassQuality(), kit().shadows(),
              backdropBehind(this, area));
   const QRectF inner = area.adjusted(kTileInset, kTileInset, -kTileInset, -kTileInset);
   const int lines = nameLinesFor(area.width());
