@@ -4,6 +4,7 @@
 #include "design/glass_painter.h"
 #include "design/kit_context.h"
 #include "design/shadow_cache.h"
+#include "support/image_gap.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -12,18 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The largest difference of any channel between two images of one size.
-int largestChannelGap(const QImage &a, const QImage &b) {
-  int gap = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) {
-      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      gap = std::max({gap, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                      std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-    }
-  return gap;
-}
 
 // A 640 x 480 window on the ambient background, with a widget over all of it that panels
 // are painted for.

@@ -5,6 +5,7 @@
 #include "features/floor/floor_table_tile.h"
 #include "features/order/product_image.h"
 #include "features/order/product_tile.h"
+#include "support/image_gap.h"
 
 #include <QPainter>
 
@@ -115,18 +116,6 @@ TEST(TilePaint, ProductTileFollowsItsStateSizeAndTheme) {
   auto *dark = w.place(new ProductTile(soldOut), QRect(260, 10, 130, 220));
   EXPECT_NE(look(tile), light);
   EXPECT_EQ(look(tile), look(dark));
-}
-
-// The largest difference of any channel between two images of one size.
-int largestChannelGap(const QImage &a, const QImage &b) {
-  int gap = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) {
-      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      gap = std::max({gap, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                      std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-    }
-  return gap;
 }
 
 // A picture placeholder copied from its kept image looks as one painted shape by shape,
