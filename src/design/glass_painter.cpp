@@ -210,21 +210,18 @@ void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
         QImage panel =
             behind.image.copy(QRect(origin + QPoint(0, top), QSize(size.width(), bottom - top)))
                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        // Cut and covered by the face in one pass, blended as the raster engine blends.
         for (int y = top; y < bottom; ++y) {
           auto *line = reinterpret_cast<QRgb *>(panel.scanLine(y - top));
           const auto *cut = reinterpret_cast<const QRgb *>(layers.mask.constScanLine(y));
-          const auto *face = reinterpret_cast<const QRgb *>(layers.face.constScanLine(y));
           for (int x = 0; x < size.width(); ++x) {
             const uint alpha = qAlpha(cut[x]);
-            QRgb px = alpha == 255 ? line[x] : alpha ? scaledPixel(line[x], alpha) : 0;
-            const QRgb over = face[x];
-            if (qAlpha(over) == 255)
-              px = over;
-            else if (over != 0)
-              px = over + scaledPixel(px, 255 - qAlpha(over));
-            line[x] = px;
+            if (alpha != 255) line[x] = alpha ? scaledPixel(line[x], alpha) : 0;
           }
+        }
+        {
+          QPainter on(&panel);
+          drawImageInBands(on, QPointF(0, 0), layers.face,
+                           QRect(0, top, size.width(), bottom - top));
         }
         drawImageInBands(painter, at + QPointF(0, top), panel);
       };
