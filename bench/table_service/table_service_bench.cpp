@@ -6,6 +6,7 @@
 #include "design/frame_watchdog.h"
 #include "design/glass_quality_notifier.h"
 #include "design/glass_quality_storage.h"
+#include "design/kit_scroll_style.h"
 #include "design/page_scaffold.h"
 #include "features/branches/branches_notifier.h"
 #include "features/floor/floor_screen.h"
@@ -443,7 +444,10 @@ BENCHMARK(BM_OrderScroll2000Products)
 int main(int argc, char **argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  registerAppFonts();
+  // The font and scroll bars the client itself starts with, for both the glass and the plain
+  // screens.
+  if (registerAppFonts()) QApplication::setFont(QFont(kAppFontFamily));
+  useKitScrollBars();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -126,7 +126,9 @@ Backdrop AmbientBackground::backdropFor(const QWidget *panel, const QRectF &rect
                 QRectF(QPointF(0, 0), QSizeF(size()) * tokens::ambient::scale * kBlurredScale));
     frosted.filled[band] = true;
   }
-  return {frosted.full, QRectF(here.topLeft() * dpr, here.size() * dpr)};
+  // The blur clamps at the edges, so an opaque page backdrop stays opaque.
+  return {frosted.full, QRectF(here.topLeft() * dpr, here.size() * dpr),
+          glass().background.alpha() == 255};
 }
 
 AmbientBackground *AmbientBackground::behind(const QWidget *widget) {

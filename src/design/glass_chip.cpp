@@ -76,15 +76,13 @@ QSize GlassChip::sizeHint() const {
 void GlassChip::paintBackground(QPainter &p, const QRectF &area, Look l) {
   const GlassPalette &pal = glass();
   const double r = area.height() / 2;
-  p.setPen(Qt::NoPen);
   switch (l) {
     case Look::selected:
-      p.setBrush(pal.accent);
-      p.drawRoundedRect(area, r, r);
+      paintRoundedFill(p, area, r, pal.accent, kit().shadows());
       break;
     case Look::inBar:
-      p.setBrush(withAlpha(pal.text, tokens::opacity::chipInBar));
-      p.drawRoundedRect(area, r, r);
+      paintRoundedFill(p, area, r, withAlpha(pal.text, tokens::opacity::chipInBar),
+                       kit().shadows());
       break;
     case Look::glass: {
       GlassStyle style;

@@ -34,20 +34,6 @@ inline QRgb scaledPixel(QRgb x, uint alpha) {
   return x | t;
 }
 
-// The colours and shape that make a panel's face; its layers are kept under this key.
-QString glassFaceKey(const QSize &size, double radius, const QColor &top, const QColor &fill,
-                     const GlassPalette &p, bool solid) {
-  return QStringLiteral("face|%1x%2|%3|%4|%5|%6|%7|%8")
-      .arg(size.width())
-      .arg(size.height())
-      .arg(radius)
-      .arg(top.rgba(), 8, 16)
-      .arg(fill.rgba(), 8, 16)
-      .arg(p.borderTop.rgba(), 8, 16)
-      .arg(p.borderBottom.rgba(), 8, 16)
-      .arg(solid);
-}
-
 // Whether `rect` lands on whole device pixels with nothing but a shift: then the panel can be
 // put together from kept layers and copied, which the raster engine does without handing
 // work to its threads.
@@ -134,81 +120,129 @@ void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
     // Shadows, backdrop and face as kept images: a frame only copies and blends them.
     const QSize size = rect.size().toSize();
     const QPointF at = rect.topLeft();
-    if (!shadowSpecs.isEmpty()) {
+    const PanelLook look{size,           radius,           fill.rgba(),
+                         sheenTop.rgba(), p.borderTop.rgba(), p.borderBottom.rgba(),
+                         p.shadow.rgba(), int(shadowSpecs.size()), solid};
+    const PanelLayers layers = shadows.panel(look, [&] {
+      PanelLayers made;
       QList<ShadowImage> parts;
       QRectF bounds;
-      QString key =
-          QStringLiteral("shadows|%1x%2|%3").arg(size.width()).arg(size.height()).arg(radius);
       for (const ShadowSpec &spec : shadowSpecs) {
         const ShadowImage part = shadows.shadowFor(rect.size(), radius, spec, 1.0);
         if (part.image.isNull()) continue;
         parts << part;
         bounds |= QRectF(part.origin, QSizeF(part.image.size()));
-        key += QStringLiteral("|%1").arg(part.image.cacheKey());
       }
       if (!parts.isEmpty()) {
-        const QImage all = shadows.layer(key, [&] {
-          QImage image(bounds.size().toSize(), QImage::Format_ARGB32_Premultiplied);
-          image.fill(Qt::transparent);
-          QPainter on(&image);
-          for (const ShadowImage &part : parts)
-            on.drawImage(part.origin - bounds.topLeft(), part.image);
-          return image;
-        });
-        drawImageInBands(painter, at + bounds.topLeft(), all);
+        made.shadows = QImage(bounds.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        made.shadows.fill(Qt::transparent);
+        QPainter on(&made.shadows);
+        for (const ShadowImage &part : parts)
+          on.drawImage(part.origin - bounds.topLeft(), part.image);
+        made.shadowsAt = bounds.topLeft();
       }
-    }
-    const QString faceKey = glassFaceKey(size, radius, sheenTop, fill, p, solid);
-    const QImage face = shadows.layer(faceKey, [&] {
-      QImage image(size, QImage::Format_ARGB32_Premultiplied);
-      image.fill(Qt::transparent);
-      QPainter on(&image);
-      on.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-      paintFace(on, QRectF(QPointF(0, 0), rect.size()));
-      return image;
+      made.face = QImage(size, QImage::Format_ARGB32_Premultiplied);
+      made.face.fill(Qt::transparent);
+      {
+        QPainter on(&made.face);
+        on.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        paintFace(on, QRectF(QPointF(0, 0), rect.size()));
+      }
+      made.mask = QImage(size, QImage::Format_ARGB32_Premultiplied);
+      made.mask.fill(Qt::transparent);
+      {
+        QPainter on(&made.mask);
+        on.setRenderHint(QPainter::Antialiasing);
+        on.setPen(Qt::NoPen);
+        on.setBrush(Qt::black);
+        on.drawRoundedRect(QRectF(QPointF(0, 0), rect.size()), radius, radius);
+      }
+      // The rows between the corners, where the shape covers the whole width.
+      auto whole = [&](int y) {
+        const auto *line = reinterpret_cast<const QRgb *>(made.mask.constScanLine(y));
+        return std::all_of(line, line + size.width(), [](QRgb px) { return qAlpha(px) == 255; });
+      };
+      made.wholeFrom = 0;
+      while (made.wholeFrom < size.height() && !whole(made.wholeFrom)) ++made.wholeFrom;
+      made.wholeTo = size.height();
+      while (made.wholeTo > made.wholeFrom && !whole(made.wholeTo - 1)) --made.wholeTo;
+      return made;
     });
-    if (!hasBackdrop) {
-      drawImageInBands(painter, at, face);
-      return;
-    }
-    QImage panel;
-    const bool unscaled = std::abs(behind.source.width() - rect.width()) < 1e-6 &&
+    const bool unscaled = hasBackdrop &&
+                          std::abs(behind.source.width() - rect.width()) < 1e-6 &&
                           std::abs(behind.source.height() - rect.height()) < 1e-6;
     const QPointF from = behind.source.topLeft();
-    if (unscaled && std::abs(from.x() - std::round(from.x())) < 1e-6 &&
-        std::abs(from.y() - std::round(from.y())) < 1e-6) {
-      // The backdrop is already at the panel's scale: copy its pixels and cut the shape out.
-      panel = behind.image.copy(QRect(from.toPoint(), size))
-                  .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-      const QImage mask = shadows.layer(
-          QStringLiteral("mask|%1x%2|%3").arg(size.width()).arg(size.height()).arg(radius), [&] {
-            QImage image(size, QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
-            QPainter on(&image);
-            on.setRenderHint(QPainter::Antialiasing);
-            on.setPen(Qt::NoPen);
-            on.setBrush(Qt::black);
-            on.drawRoundedRect(QRectF(QPointF(0, 0), rect.size()), radius, radius);
-            return image;
-          });
-      for (int y = 0; y < size.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(panel.scanLine(y));
-        const auto *cut = reinterpret_cast<const QRgb *>(mask.constScanLine(y));
-        for (int x = 0; x < size.width(); ++x) {
-          const uint alpha = qAlpha(cut[x]);
-          if (alpha != 255) line[x] = alpha ? scaledPixel(line[x], alpha) : 0;
-        }
+    const bool copied = unscaled && std::abs(from.x() - std::round(from.x())) < 1e-6 &&
+                        std::abs(from.y() - std::round(from.y())) < 1e-6;
+    // Between the corners an opaque backdrop covers whatever lies beneath: it goes straight
+    // onto the target and the face over it, the same pixels without a panel in between, and
+    // the shadow is not blended where the backdrop will cover it.
+    const QRect middle(0, layers.wholeFrom, size.width(), layers.wholeTo - layers.wholeFrom);
+    const bool straight = copied && behind.opaque && !middle.isEmpty();
+    if (!layers.shadows.isNull()) {
+      const QPointF shadowAt = at + layers.shadowsAt;
+      const QRect all = layers.shadows.rect();
+      const QRect under = middle.translated(-layers.shadowsAt.toPoint()) & all;
+      if (straight && !under.isEmpty()) {
+        const QRect parts[] = {
+            QRect(all.left(), all.top(), all.width(), under.top() - all.top()),
+            QRect(all.left(), under.top(), under.left() - all.left(), under.height()),
+            QRect(under.right() + 1, under.top(), all.right() - under.right(), under.height()),
+            QRect(all.left(), under.bottom() + 1, all.width(), all.bottom() - under.bottom()),
+        };
+        for (const QRect &part : parts)
+          if (!part.isEmpty())
+            drawImageInBands(painter, shadowAt + QPointF(part.topLeft()), layers.shadows, part);
+      } else {
+        drawImageInBands(painter, shadowAt, layers.shadows);
       }
-    } else {
-      panel = QImage(size, QImage::Format_ARGB32_Premultiplied);
-      panel.fill(Qt::transparent);
+    }
+    if (!hasBackdrop) {
+      drawImageInBands(painter, at, layers.face);
+      return;
+    }
+    if (copied) {
+      const QPoint origin = from.toPoint();
+      // The backdrop is already at the panel's scale: its pixels cut to the shape, rows
+      // `top` to `bottom`, the face over them, blended as one.
+      auto composed = [&](int top, int bottom) {
+        if (bottom <= top) return;
+        QImage panel =
+            behind.image.copy(QRect(origin + QPoint(0, top), QSize(size.width(), bottom - top)))
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (int y = top; y < bottom; ++y) {
+          auto *line = reinterpret_cast<QRgb *>(panel.scanLine(y - top));
+          const auto *cut = reinterpret_cast<const QRgb *>(layers.mask.constScanLine(y));
+          for (int x = 0; x < size.width(); ++x) {
+            const uint alpha = qAlpha(cut[x]);
+            if (alpha != 255) line[x] = alpha ? scaledPixel(line[x], alpha) : 0;
+          }
+        }
+        {
+          QPainter on(&panel);
+          drawImageInBands(on, QPointF(0, 0), layers.face,
+                           QRect(0, top, size.width(), bottom - top));
+        }
+        drawImageInBands(painter, at + QPointF(0, top), panel);
+      };
+      if (straight) {
+        composed(0, middle.top());
+        drawImageInBands(painter, at + QPointF(0, middle.top()), behind.image,
+                         middle.translated(origin));
+        drawImageInBands(painter, at + QPointF(0, middle.top()), layers.face, middle);
+        composed(middle.bottom() + 1, size.height());
+      } else {
+        composed(0, size.height());
+      }
+      return;
+    }
+    QImage panel(size, QImage::Format_ARGB32_Premultiplied);
+    panel.fill(Qt::transparent);
+    {
       QPainter on(&panel);
       on.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
       paintBackdrop(on, QRectF(QPointF(0, 0), rect.size()));
-    }
-    {
-      QPainter on(&panel);
-      drawImageInBands(on, QPointF(0, 0), face);
+      drawImageInBands(on, QPointF(0, 0), layers.face);
     }
     drawImageInBands(painter, at, panel);
     return;
@@ -222,5 +256,37 @@ void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
   // clips it with one anti-aliased fill, far cheaper than a clip path.
   if (hasBackdrop) paintBackdrop(painter, rect);
   paintFace(painter, rect);
+  painter.restore();
+}
+
+void paintRoundedFill(QPainter &painter, const QRectF &rect, double radius, const QColor &colour,
+                      ShadowCache &shadows, GlassPaint how) {
+  if (rect.isEmpty()) return;
+  if (how == GlassPaint::layered && painter.testRenderHint(QPainter::Antialiasing) &&
+      glassLandsOnPixels(painter, rect)) {
+    const QSize size = rect.size().toSize();
+    const QImage fill = shadows.layer(QStringLiteral("fill|%1x%2|%3|%4")
+                                          .arg(size.width())
+                                          .arg(size.height())
+                                          .arg(radius)
+                                          .arg(colour.rgba(), 8, 16),
+                                      [&] {
+                                        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+                                        image.fill(Qt::transparent);
+                                        QPainter on(&image);
+                                        on.setRenderHint(QPainter::Antialiasing);
+                                        on.setPen(Qt::NoPen);
+                                        on.setBrush(colour);
+                                        on.drawRoundedRect(QRectF(QPointF(0, 0), rect.size()),
+                                                           radius, radius);
+                                        return image;
+                                      });
+    drawImageInBands(painter, rect.topLeft(), fill);
+    return;
+  }
+  painter.save();
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(colour);
+  painter.drawRoundedRect(rect, radius, radius);
   painter.restore();
 }

@@ -31,6 +31,7 @@ struct GlassStyle {
 struct Backdrop {
   QImage image;
   QRectF source;
+  bool opaque = false;  // Every pixel of `image` is opaque.
 };
 // Hands out the backdrop behind a panel for a sigma; an empty image when there is none. It is
 // asked before the panel paints anything, with the painter that will paint it, so a source
@@ -48,3 +49,9 @@ enum class GlassPaint { layered, direct };
 void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
                 const GlassPalette &palette, GlassQuality quality, ShadowCache &shadows,
                 const BackdropSource &backdrop = {}, GlassPaint how = GlassPaint::layered);
+
+// Fills the rounded rectangle `rect` with `colour`, anti-aliased: from a kept image where it
+// lands on whole pixels (the same pixels; a fill with many edge spans would otherwise be handed
+// to Qt's threads), else directly.
+void paintRoundedFill(QPainter &painter, const QRectF &rect, double radius, const QColor &colour,
+                      ShadowCache &shadows, GlassPaint how = GlassPaint::layered);

@@ -23,6 +23,15 @@ void drawImageInBands(QPainter &painter, const QPointF &at, const QImage &image)
   }
 }
 
+void drawImageInBands(QPainter &painter, const QPointF &at, const QImage &image,
+                      const QRect &source) {
+  for (int top = 0; top < source.height(); top += kBandRows) {
+    const int rows = std::min(kBandRows, source.height() - top);
+    painter.drawImage(at + QPointF(0, top), image,
+                      QRectF(source.x(), source.y() + top, source.width(), rows));
+  }
+}
+
 bool landsOnWholePixels(const QPainter &painter) {
   if (painter.device() && painter.device()->devicePixelRatioF() != 1.0) return false;
   const QTransform t = painter.deviceTransform();

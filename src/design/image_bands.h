@@ -11,6 +11,9 @@ class QRect;
 // any blend taller than about 96 rows to its thread pool and waits for it; for the small
 // images of panels that hand-off costs more than the blend, so bands stay below it.
 void drawImageInBands(QPainter &painter, const QPointF &at, const QImage &image);
+// The rows `source` of `image` (device pixels, unscaled) the same way, its top-left at `at`.
+void drawImageInBands(QPainter &painter, const QPointF &at, const QImage &image,
+                      const QRect &source);
 // Whether what `painter` paints lands on the device shifted by whole pixels only, one device
 // pixel per pixel: then kept images are copied as they are.
 bool landsOnWholePixels(const QPainter &painter);

@@ -56,6 +56,12 @@ QImage wholeShadow(const QSizeF &size, double radius, const ShadowSpec &spec, qr
   return image;
 }
 
+size_t qHash(const PanelLook &look, size_t seed) {
+  return qHashMulti(seed, look.size.width(), look.size.height(), look.radius, look.fill,
+                    look.sheenTop, look.borderTop, look.borderBottom, look.shadow, look.shadows,
+                    look.solid);
+}
+
 ShadowImage ShadowCache::shadowFor(const QSizeF &size, double radius, const ShadowSpec &spec,
                                    qreal dpr) {
   const QSizeF shape(size.width() + 2 * spec.spread, size.height() + 2 * spec.spread);

@@ -26,6 +26,32 @@ struct ShadowImage {
 // three sigmas), at `dpr`; the cache widens large ones from a small one to the same pixels.
 QImage wholeShadow(const QSizeF &size, double radius, const ShadowSpec &spec, qreal dpr);
 
+// The kept layers of one panel's look: its shadows in one image and where that lies, its face
+// (fill, sheen, hairline), its shape's mask and the rows where the mask covers every pixel.
+struct PanelLayers {
+  QImage shadows;
+  QPointF shadowsAt;
+  QImage face;
+  QImage mask;
+  int wholeFrom = 0;
+  int wholeTo = 0;
+};
+
+// What a panel's kept layers depend on; cheaper to form on every paint than a name.
+struct PanelLook {
+  QSize size;
+  double radius = 0;
+  QRgb fill = 0;
+  QRgb sheenTop = 0;
+  QRgb borderTop = 0;
+  QRgb borderBottom = 0;
+  QRgb shadow = 0;
+  int shadows = 0;  // 0 none, 1 the small one, 2 the large and the small one.
+  bool solid = false;
+  bool operator==(const PanelLook &) const = default;
+};
+size_t qHash(const PanelLook &look, size_t seed = 0);
+
 // Beyond this side a panel (a long list) takes a stretched shadow and is not kept as images:
 // blurring and keeping its whole area anew for each height it passes through would cost a
 // frame or more every time.
@@ -50,6 +76,16 @@ class ShadowCache {
     }
     return image;
   }
+  // The layers of a panel's look, made once by `make`.
+  template <typename Make>
+  PanelLayers panel(const PanelLook &look, Make make) {
+    auto it = m_panels.constFind(look);
+    if (it != m_panels.constEnd()) return *it;
+    PanelLayers made = make();
+    if (m_panels.size() >= kLimit) m_panels.clear();
+    m_panels.insert(look, made);
+    return made;
+  }
   int size() const { return static_cast<int>(m_cache.size()); }
   // How many shadows were blurred, for tests and the benchmark.
   int renders() const { return m_renders; }
@@ -61,6 +97,7 @@ class ShadowCache {
   static constexpr int kLimit = 256;
   QHash<QString, QImage> m_cache;
   QHash<QString, QImage> m_layers;
+  QHash<PanelLook, PanelLayers> m_panels;
   int m_renders = 0;
 };
 

@@ -4,25 +4,15 @@
 #include "design/glass_painter.h"
 #include "design/kit_context.h"
 #include "design/shadow_cache.h"
+#include "support/image_gap.h"
 
+#include <QLinearGradient>
 #include <QPainter>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// The largest difference of any channel between two images of one size.
-int largestChannelGap(const QImage &a, const QImage &b) {
-  int gap = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) {
-      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-      gap = std::max({gap, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                      std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-    }
-  return gap;
-}
 
 // A 640 x 480 window on the ambient background, with a widget over all of it that panels
 // are painted for.
@@ -96,6 +86,80 @@ TEST(GlassLayers, LookTheSameAsPanelsPaintedShapeByShape) {
     EXPECT_LE(largestChannelGap(layered, direct), 3);
     // The frost really is there: the panel differs from the plain background under it.
     EXPECT_NE(layered.pixel(c.rect.center().toPoint()), QColor(palette.background).rgba());
+  }
+}
+
+// Over an opaque backdrop a panel's middle rows go straight onto the target: the very pixels
+// of the panel put together first, in either theme, tinted or not, wherever it lies.
+TEST(GlassLayers, OpaqueBackdropGoesStraightOntoTheTargetWithTheSamePixels) {
+  const struct {
+    const char *name;
+    bool dark;
+    bool tinted;
+    QRectF rect;
+  } cases[] = {
+      {"light", false, false, QRectF(40, 30, 210, 190)},
+      {"dark tinted", true, true, QRectF(311, 203, 180, 120)},
+      {"pill", false, false, QRectF(100, 60, 300, 40)},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    GlassLayersPage page(c.dark);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page.window));
+    const GlassPalette &palette = page.kit->palette();
+    GlassStyle style;
+    style.frosted = true;
+    style.radius = c.rect.height() < 48 ? c.rect.height() / 2 : 24;
+    if (c.tinted) style.tint = palette.accent;
+    const BackdropSource page_ = backdropBehind(page.panel, c.rect);
+    auto paint = [&](bool opaque) {
+      QImage image(page.window.size(), QImage::Format_ARGB32_Premultiplied);
+      image.fill(QColor(200, 40, 90));
+      ShadowCache shadows;
+      QPainter painter(&image);
+      const BackdropSource source = [&](double sigma, QPainter &on) {
+        Backdrop b = page_(sigma, on);
+        EXPECT_TRUE(b.opaque);
+        b.opaque = opaque;
+        return b;
+      };
+      paintGlass(painter, c.rect, style, palette, GlassQuality::full, shadows, source);
+      return image;
+    };
+    EXPECT_EQ(paint(true), paint(false));
+  }
+}
+
+// A rounded fill copied from its kept image gives the very pixels of the fill itself.
+TEST(GlassLayers, KeptRoundedFillGivesTheSamePixels) {
+  const struct {
+    const char *name;
+    QRectF rect;
+    double radius;
+    QColor colour;
+  } cases[] = {
+      {"accent pill", QRectF(12, 10, 120, 40), 20, QColor(0xC2, 0x6A, 0x2E)},
+      {"faint pill", QRectF(30, 22, 96, 36), 18, QColor(20, 16, 12, 18)},
+      {"card", QRectF(8, 6, 150, 110), 24, QColor(255, 255, 255, 140)},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    auto paint = [&](GlassPaint how) {
+      QImage image(200, 140, QImage::Format_ARGB32_Premultiplied);
+      QLinearGradient beneath(0, 0, 200, 140);
+      beneath.setColorAt(0, QColor(0xF3, 0xE7, 0xD9));
+      beneath.setColorAt(1, QColor(0x3B, 0x5B, 0x8C, 200));
+      image.fill(Qt::transparent);
+      QPainter painter(&image);
+      painter.fillRect(image.rect(), beneath);
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.translate(7, 3);
+      ShadowCache shadows;
+      paintRoundedFill(painter, c.rect, c.radius, c.colour, shadows, how);
+      paintRoundedFill(painter, c.rect.translated(0, 0), c.radius, c.colour, shadows, how);
+      return image;
+    };
+    EXPECT_EQ(paint(GlassPaint::layered), paint(GlassPaint::direct));
   }
 }
 

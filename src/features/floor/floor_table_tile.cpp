@@ -63,14 +63,17 @@ FloorTableTile::FloorTableTile(Fields fields, const Translations &translations, 
 void FloorTableTile::setFields(Fields fields) {
   if (fields == m_fields) return;
   m_fields = std::move(fields);
+  m_texts.reset();
   updateLabel();
   update();
 }
 
 void FloorTableTile::kitChanged() {
+  m_texts.reset();
   updateLabel();
   Pressable::kitChanged();
 }
+
 
 void FloorTableTile::updateLabel() {
   if (m_fields.status == TableState::free) {
@@ -136,30 +139,72 @@ void FloorTableTile::mousePressEvent(QMouseEvent *event) {
   Pressable::mousePressEvent(event);
 }
 
-void FloorTableTile::paintContent(QPainter &p, const QRectF &area) {
+const FloorTableTile::Texts &FloorTableTile::textsFor(double width) {
+  if (m_texts && m_texts->width == width)
+    return *m_texts;
   const GlassPalette &pal = glass();
   const AppTheme &th = theme();
-  const QColor colour = statusColour();
-  const QColor readable = pal.readable(colour);
+  Texts t;
+  t.width = width;
+  t.colour = statusColour();
+  t.readable = pal.readable(t.colour);
+  // Name, beside the state mark.
+  const QFont nameFont = th.font(TextRole::headlineSmall);
+  const QFontMetricsF nameMetrics(nameFont);
+  t.rowHeight = nameMetrics.height();
+  const double markSide = m_fields.status == TableState::attention ? kClockIcon : kDot;
+  t.name = ShapedLine(
+      nameMetrics.elidedText(m_fields.name, Qt::ElideRight, width - kRowGap - markSide), nameFont);
+  // The two lines at the bottom.
+  const QFont lowerFont = th.font(TextRole::bodySmall);
+  const QFontMetricsF lowerMetrics(lowerFont);
+  t.lowerHeight = lowerMetrics.height();
+  const bool free = m_fields.status == TableState::free;
+  QFont upperFont =
+      free ? th.font(TextRole::titleMedium) : th.font(TextRole::headlineMedium, 0, QFont::Bold);
+  const QString upper = primaryLine();
+  if (!free) upperFont = fitted(upperFont, upper, width);
+  const QFontMetricsF upperMetrics(upperFont);
+  t.upperHeight = upperMetrics.height();
+  t.upper =
+      ShapedLine(upperMetrics.elidedText(upper, Qt::ElideRight, width), upperFont);
+  if (m_fields.status == TableState::attention && m_fields.openFor) {
+    // The minutes stand out for a table that needs attention.
+    const QString minutes = minutesText();
+    const QString lead = secondaryLine().chopped(minutes.size());
+    QFont strong = lowerFont;
+    strong.setWeight(QFont::DemiBold);
+    t.leadWidth = lowerMetrics.horizontalAdvance(lead);
+    t.lower = ShapedLine(lowerMetrics.elidedText(lead, Qt::ElideRight, width), lowerFont);
+    if (t.leadWidth < width)
+      t.minutes = ShapedLine(
+          QFontMetricsF(strong).elidedText(minutes, Qt::ElideRight, width - t.leadWidth), strong);
+  } else {
+    t.lower = ShapedLine(lowerMetrics.elidedText(secondaryLine(), Qt::ElideRight, width),
+                         lowerFont);
+  }
+  return m_texts.emplace(std::move(t));
+}
+
+void FloorTableTile::paintContent(QPainter &p, const QRectF &area) {
+  const GlassPalette &pal = glass();
+  const QRectF inner = area.adjusted(kInset, kInset, -kInset, -kInset);
+  const Texts &t = textsFor(inner.width());
+  const QColor &colour = t.colour;
   // Glass panel, tinted by the state.
-  paintGlass(p, area, tileStyle(pal, m_fields.status, colour), pal, glassQualityOf(this),
+  paintGlass(p, area, tileStyle(pal, m_fields.status, colour), pal, kit().effectiveGlassQuality(),
              kit().shadows(), backdropBehind(this, area));
 
-  const QRectF inner = area.adjusted(kInset, kInset, -kInset, -kInset);
   // Laid out from the left, then mirrored when the page reads from the right.
   const bool rtl = isRightToLeft();
   const auto at = [&](const QRectF &box) { return fromReadingStart(box, inner, rtl); };
   const Qt::Alignment start = Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft);
   // Name and the state mark.
-  const QFont nameFont = th.font(TextRole::headlineSmall);
-  const QFontMetricsF nameMetrics(nameFont);
-  const double rowHeight = nameMetrics.height();
+  const double rowHeight = t.rowHeight;
   const double markSide = m_fields.status == TableState::attention ? kClockIcon : kDot;
   const QRectF nameBox(inner.left(), inner.top(), inner.width() - kRowGap - markSide, rowHeight);
-  p.setFont(nameFont);
   p.setPen(pal.text);
-  p.drawText(at(nameBox), start,
-             nameMetrics.elidedText(m_fields.name, Qt::ElideRight, nameBox.width()));
+  t.name.paint(p, at(nameBox), start);
   const QRectF markBox = at(QRectF(inner.right() - markSide,
                                    inner.top() + (rowHeight - markSide) / 2, markSide, markSide));
   if (m_fields.status == TableState::attention) {
@@ -203,43 +248,19 @@ void FloorTableTile::paintContent(QPainter &p, const QRectF &area) {
   }
 
   // The two lines at the bottom.
-  const QFont lowerFont = th.font(TextRole::bodySmall);
-  const QFontMetricsF lowerMetrics(lowerFont);
-  const QRectF lowerBox(inner.left(), inner.bottom() - lowerMetrics.height(), inner.width(),
-                        lowerMetrics.height());
+  const QRectF lowerBox(inner.left(), inner.bottom() - t.lowerHeight, inner.width(),
+                        t.lowerHeight);
   const bool free = m_fields.status == TableState::free;
-  QFont upperFont =
-      free ? th.font(TextRole::titleMedium) : th.font(TextRole::headlineMedium, 0, QFont::Bold);
-  const QString upper = primaryLine();
-  if (!free) upperFont = fitted(upperFont, upper, inner.width());
-  const double upperHeight = QFontMetricsF(upperFont).height();
-  const QRectF upperBox(inner.left(), lowerBox.top() - kLineGap - upperHeight, inner.width(),
-                        upperHeight);
-  p.setFont(upperFont);
-  p.setPen(free ? readable : pal.text);
-  p.drawText(at(upperBox), start,
-             QFontMetricsF(upperFont).elidedText(upper, Qt::ElideRight, upperBox.width()));
+  const QRectF upperBox(inner.left(), lowerBox.top() - kLineGap - t.upperHeight, inner.width(),
+                        t.upperHeight);
+  p.setPen(free ? t.readable : pal.text);
+  t.upper.paint(p, at(upperBox), start);
 
-  p.setFont(lowerFont);
   p.setPen(pal.textSecondary);
-  if (m_fields.status == TableState::attention && m_fields.openFor) {
-    // The minutes stand out for a table that needs attention.
-    const QString minutes = minutesText();
-    const QString lead = secondaryLine().chopped(minutes.size());
-    QFont strong = lowerFont;
-    strong.setWeight(QFont::DemiBold);
-    const double leadWidth = lowerMetrics.horizontalAdvance(lead);
-    p.drawText(at(lowerBox), start,
-               lowerMetrics.elidedText(lead, Qt::ElideRight, lowerBox.width()));
-    if (leadWidth < lowerBox.width()) {
-      const QRectF rest = lowerBox.adjusted(leadWidth, 0, 0, 0);
-      p.setFont(strong);
-      p.setPen(readable);
-      p.drawText(at(rest), start,
-                 QFontMetricsF(strong).elidedText(minutes, Qt::ElideRight, rest.width()));
-    }
-  } else {
-    p.drawText(at(lowerBox), start,
-               lowerMetrics.elidedText(secondaryLine(), Qt::ElideRight, lowerBox.width()));
+  t.lower.paint(p, at(lowerBox), start);
+  if (!t.minutes.text().isEmpty()) {
+    const QRectF rest = lowerBox.adjusted(t.leadWidth, 0, 0, 0);
+    p.setPen(t.readable);
+    t.minutes.paint(p, at(rest), start);
   }
 }

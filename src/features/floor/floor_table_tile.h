@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/pressable.h"
+#include "design/shaped_line.h"
 #include "features/floor/table_state.h"
 
 #include <chrono>
@@ -42,9 +43,26 @@ class FloorTableTile : public Pressable {
   void mousePressEvent(QMouseEvent *event) override;
 
  private:
+  // What the tile paints besides its panel, worked out and shaped once for a width and kept
+  // until the fields or the kit change: a scroll repaints every tile per frame.
+  struct Texts {
+    double width = -1;
+    QColor colour;
+    QColor readable;
+    double rowHeight = 0;
+    double upperHeight = 0;
+    double lowerHeight = 0;
+    ShapedLine name;
+    ShapedLine upper;
+    ShapedLine lower;  // The whole lower line, or its lead before the minutes.
+    ShapedLine minutes;
+    double leadWidth = 0;
+  };
   void updateLabel();
   QString minutesText() const;
+  const Texts &textsFor(double width);
 
   Fields m_fields;
   const Translations &m_translations;
+  std::optional<Texts> m_texts;
 };

@@ -1,6 +1,8 @@
 #include "features/order/product_image.h"
 
+#include "design/image_bands.h"
 #include "design/kit_context.h"
+#include "design/shadow_cache.h"
 #include "features/order/product_image_cache.h"
 
 #include <QPainter>
@@ -54,9 +56,41 @@ QString ProductImage::initial(const QString &name) {
 }
 
 void ProductImage::paint(QPainter &p, const QRectF &area, const QWidget *owner,
-                         ProductImageCache *cache) const {
-  KitContext &kit = KitContext::of(owner);
-  const GlassPalette &pal = kit.palette();
+                         ProductImageCache *cache, GlassPaint how) const {
+  if (!m_imageUrl && how == GlassPaint::layered && landsOnWholePixels(p) && p.opacity() == 1.0 &&
+      p.compositionMode() == QPainter::CompositionMode_SourceOver && !area.isEmpty()) {
+    // The placeholder as a kept image, painted once per look, size and place inside a pixel:
+    // its clipped gradient and letter are fills the raster engine would hand to its threads.
+    const QPointF corner(std::floor(area.x()), std::floor(area.y()));
+    const QRectF inside = area.translated(-corner);
+    KitContext &kit = KitContext::of(owner);
+    const QColor base = baseColour(m_name, kit.palette().isDark());
+    const QString key = QStringLiteral("placeholder|%1|%2,%3,%4,%5|%6|%7|%8|%9|%10")
+                            .arg(base.rgba(), 8, 16)
+                            .arg(inside.x())
+                            .arg(inside.y())
+                            .arg(inside.width())
+                            .arg(inside.height())
+                            .arg(kit.palette().accent.rgba(), 8, 16)
+                            .arg(kit.palette().isDark())
+                            .arg(m_soldOut)
+                            .arg(initial(m_name))
+                            .arg(kit.theme().font(TextRole::displayMedium).pixelSize());
+    const QImage image = kit.shadows().layer(key, [&] {
+      const QSize size = inside.adjusted(0, 0, 1, 1).toAlignedRect().size();
+      QImage layer(size, QImage::Format_ARGB32_Premultiplied);
+      layer.fill(Qt::transparent);
+      QPainter on(&layer);
+      on.setRenderHints(p.renderHints());
+      QPainterPath clip;
+      clip.addRoundedRect(inside, kRadius, kRadius);
+      on.setClipPath(clip);
+      paintPlaceholder(on, inside, owner);
+      return layer;
+    });
+    drawImageInBands(p, corner, image);
+    return;
+  }
   QPainterPath clip;
   clip.addRoundedRect(area, kRadius, kRadius);
   p.save();
@@ -80,6 +114,14 @@ void ProductImage::paint(QPainter &p, const QRectF &area, const QWidget *owner,
     p.restore();
     return;
   }
+  paintPlaceholder(p, area, owner);
+  p.restore();
+}
+
+// Inside the clip of the picture's rounded shape.
+void ProductImage::paintPlaceholder(QPainter &p, const QRectF &area, const QWidget *owner) const {
+  const KitContext &kit = KitContext::of(owner);
+  const GlassPalette &pal = kit.palette();
   // Gradient placeholder with the initial.
   const QColor base = baseColour(m_name, pal.isDark());
   QColor from = mix(base, pal.accent, kAccentMix);
@@ -110,5 +152,4 @@ void ProductImage::paint(QPainter &p, const QRectF &area, const QWidget *owner,
                   box.center().y() + (scaled.ascent() - scaled.descent()) / 2, font, text);
     p.fillPath(glyph, letter);
   }
-  p.restore();
 }

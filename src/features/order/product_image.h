@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/glass_painter.h"
+
 #include <QColor>
 #include <QRectF>
 #include <QString>
@@ -22,11 +24,14 @@ class ProductImage {
   // The first character of the name in upper case; empty for an empty name.
   static QString initial(const QString &name);
 
-  // `cache` fetches the picture; without one only the placeholder shows.
+  // `cache` fetches the picture; without one only the placeholder shows. The placeholder
+  // comes from a kept image where it can (the same look), or is always painted shape by shape.
   void paint(QPainter &painter, const QRectF &area, const QWidget *owner,
-             ProductImageCache *cache) const;
+             ProductImageCache *cache, GlassPaint how = GlassPaint::layered) const;
 
  private:
+  void paintPlaceholder(QPainter &painter, const QRectF &area, const QWidget *owner) const;
+
   QString m_name;
   std::optional<QString> m_imageUrl;
   bool m_soldOut;

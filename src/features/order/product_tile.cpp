@@ -107,6 +107,7 @@ void ProductTile::setQuantity(qint64 quantity) {
 void ProductTile::setSoldOut(bool soldOut) {
   if (soldOut == m_fields.soldOut) return;
   m_fields.soldOut = soldOut;
+  m_texts.reset();
   sync();
   update();
 }
@@ -160,69 +161,88 @@ bool ProductTile::nameShrunk() const {
   return shrunk;
 }
 
-void ProductTile::paintContent(QPainter &p, const QRectF &area) {
+void ProductTile::kitChanged() {
+  m_texts.reset();
+  Pressable::kitChanged();
+}
+
+
+const ProductTile::Texts &ProductTile::textsFor(double width) {
+  if (m_texts && m_texts->width == width)
+    return *m_texts;
   const GlassPalette &pal = glass();
   const AppTheme &th = theme();
+  Texts t;
+  t.width = width;
+  const int lines = nameLinesFor(width);
+  t.nameLine = lineHeightOf(th.font(TextRole::titleSmall));
+  const QFont priceFont = th.font(TextRole::labelLarge);
+  t.priceLine = QFontMetricsF(priceFont).height();
+  const double textWidth = width - 2 * kTileInset - 2 * kTextInset;
+
+  // Name, in as many lines as the width allows.
+  const QFont font = nameFont(textWidth);
+  t.lineHeight = lineHeightOf(font);
+  QTextLayout layout(m_fields.name, font);
+  layout.beginLayout();
+  for (int i = 0; i < lines; ++i) {
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) break;
+    line.setLineWidth(textWidth);
+    const QString rest = m_fields.name.mid(line.textStart());
+    const bool last = i == lines - 1;
+    const QString shown = last ? QFontMetricsF(font).elidedText(rest, Qt::ElideRight, textWidth)
+                               : m_fields.name.mid(line.textStart(), line.textLength());
+    t.name << ShapedLine(shown.trimmed(), font);
+  }
+  layout.endLayout();
+
+  // Price, or "sold out".
+  if (m_fields.soldOut) {
+    const QFont soldOut = th.font(TextRole::labelMedium, 0, QFont::DemiBold);
+    t.pricePen = pal.readable(QColor::fromRgba(kSoldOut));
+    t.price = ShapedLine(
+        QFontMetricsF(soldOut).elidedText(m_fields.soldOutLabel, Qt::ElideRight, textWidth),
+        soldOut);
+  } else {
+    const QString price = formatMoney(this, m_fields.price);
+    QFont money = priceFont;
+    const double natural = QFontMetricsF(money).horizontalAdvance(price);
+    if (natural > textWidth && natural > 0)
+      money.setPixelSize(std::max(1, int(money.pixelSize() * textWidth / natural)));
+    t.pricePen = pal.textSecondary;
+    t.price = ShapedLine(price, money);
+  }
+  return m_texts.emplace(std::move(t));
+}
+
+void ProductTile::paintContent(QPainter &p, const QRectF &area) {
+  const GlassPalette &pal = glass();
+  const Texts &t = textsFor(area.width());
   // Glass panel, tinted while the product is in the cart.
-  paintGlass(p, area, tileStyle(pal, m_fields.quantity), pal, glassQualityOf(this), kit().shadows(),
+  paintGlass(p, area, tileStyle(pal, m_fields.quantity), pal, kit().effectiveGlassQuality(), kit().shadows(),
              backdropBehind(this, area));
   const QRectF inner = area.adjusted(kTileInset, kTileInset, -kTileInset, -kTileInset);
   const int lines = nameLinesFor(area.width());
-  const QFont baseName = th.font(TextRole::titleSmall);
-  const double nameLine = lineHeightOf(baseName);
-  const QFont priceFont = th.font(TextRole::labelLarge);
-  const double priceLine = QFontMetricsF(priceFont).height();
 
   // Price line at the bottom.
-  const QRectF priceBox(inner.left() + kTextInset, inner.bottom() - kTextInset - priceLine,
-                        inner.width() - 2 * kTextInset, priceLine);
-  const QRectF nameBox(priceBox.left(), priceBox.top() - kNameGap - lines * nameLine,
-                       priceBox.width(), lines * nameLine);
+  const QRectF priceBox(inner.left() + kTextInset, inner.bottom() - kTextInset - t.priceLine,
+                        inner.width() - 2 * kTextInset, t.priceLine);
+  const QRectF nameBox(priceBox.left(), priceBox.top() - kNameGap - lines * t.nameLine,
+                       priceBox.width(), lines * t.nameLine);
   const QRectF imageBox(inner.left(), inner.top(), inner.width(),
                         std::max(0.0, nameBox.top() - kImageGap - inner.top()));
   // Picture or placeholder.
   ProductImage(m_fields.name, m_fields.imageUrl, m_fields.soldOut)
       .paint(p, imageBox, this, m_images);
 
-  // Name, in as many lines as the width allows.
-  const QFont font = nameFont(nameBox.width());
-  const double lineHeight = lineHeightOf(font);
-  QTextLayout layout(m_fields.name, font);
-  layout.beginLayout();
-  double y = nameBox.top();
   p.setPen(pal.text);
-  p.setFont(font);
-  for (int i = 0; i < lines; ++i) {
-    QTextLine line = layout.createLine();
-    if (!line.isValid()) break;
-    line.setLineWidth(nameBox.width());
-    const QString rest = m_fields.name.mid(line.textStart());
-    const bool last = i == lines - 1;
-    const QString shown =
-        last ? QFontMetricsF(font).elidedText(rest, Qt::ElideRight, nameBox.width())
-             : m_fields.name.mid(line.textStart(), line.textLength());
-    p.drawText(QRectF(nameBox.left(), y, nameBox.width(), lineHeight),
-               Qt::AlignLeft | Qt::AlignVCenter, shown.trimmed());
-    y += lineHeight;
+  double y = nameBox.top();
+  for (const ShapedLine &line : t.name) {
+    line.paint(p, QRectF(nameBox.left(), y, nameBox.width(), t.lineHeight),
+               Qt::AlignLeft | Qt::AlignVCenter);
+    y += t.lineHeight;
   }
-  layout.endLayout();
-
-  // Price, or "sold out".
-  if (m_fields.soldOut) {
-    QFont soldOut = th.font(TextRole::labelMedium, 0, QFont::DemiBold);
-    p.setFont(soldOut);
-    p.setPen(pal.readable(QColor::fromRgba(kSoldOut)));
-    p.drawText(
-        priceBox, Qt::AlignLeft | Qt::AlignVCenter,
-        QFontMetricsF(soldOut).elidedText(m_fields.soldOutLabel, Qt::ElideRight, priceBox.width()));
-  } else {
-    const QString price = formatMoney(this, m_fields.price);
-    QFont money = priceFont;
-    const double natural = QFontMetricsF(money).horizontalAdvance(price);
-    if (natural > priceBox.width() && natural > 0)
-      money.setPixelSize(std::max(1, int(money.pixelSize() * priceBox.width() / natural)));
-    p.setFont(money);
-    p.setPen(pal.textSecondary);
-    p.drawText(priceBox, Qt::AlignLeft | Qt::AlignVCenter, price);
-  }
+  p.setPen(t.pricePen);
+  t.price.paint(p, priceBox, Qt::AlignLeft | Qt::AlignVCenter);
 }

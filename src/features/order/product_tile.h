@@ -1,7 +1,10 @@
 #pragma once
 
 #include "design/pressable.h"
+#include "design/shaped_line.h"
 #include "features/order/product_image.h"
+
+#include <QList>
 
 #include <optional>
 
@@ -49,12 +52,26 @@ class ProductTile : public Pressable {
   QRectF pressArea() const override;
   void resizeEvent(QResizeEvent *event) override;
   void mousePressEvent(QMouseEvent *event) override;
+  void kitChanged() override;
 
  private:
+  // The name's lines and the price line, worked out and shaped once for a width and kept
+  // until the product or the kit change: a scroll repaints every tile per frame.
+  struct Texts {
+    double width = -1;
+    double nameLine = 0;
+    double priceLine = 0;
+    double lineHeight = 0;
+    QList<ShapedLine> name;
+    ShapedLine price;
+    QColor pricePen;
+  };
   void sync();
   QFont nameFont(double width, bool *shrunk = nullptr) const;
+  const Texts &textsFor(double width);
 
   Fields m_fields;
+  std::optional<Texts> m_texts;
   ProductImageCache *m_images;
   QuantityBadge *m_badge;
   RemoveOneButton *m_remove;
