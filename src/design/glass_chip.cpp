@@ -49,6 +49,20 @@ void GlassChip::setCount(std::optional<int> count) {
   update();
 }
 
+const QStaticText &GlassChip::shapedLabel(const QFont &font, double room) {
+  if (m_shaped.room == room && m_shaped.source == m_label && m_shaped.font == font)
+    return m_shaped.text;
+  const QString shown = QFontMetricsF(font).elidedText(m_label, Qt::ElideRight, room);
+  QStaticText text(shown);
+  text.setTextFormat(Qt::PlainText);
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  text.setTextOption(option);
+  text.prepare(QTransform(), font);
+  m_shaped = {m_label, font, room, text};
+  return m_shaped.text;
+}
+
 int GlassChip::trailingWidth(const QFont &font) const {
   return textWidth(font, u' ' + m_trailing);
 }
@@ -116,7 +130,6 @@ void GlassChip::paintContent(QPainter &p, const QRectF &area) {
   // Icon, label and count in one hugging row, from the reading start.
   const QColor colour = m_selected ? pal.onAccent : pal.text;
   const QFont font = theme().font(TextRole::labelLarge);
-  const QFontMetricsF fm(font);
   const bool rtl = layoutDirection() == Qt::RightToLeft;
   // A box `width` wide at `x` from the start edge, mirrored in right-to-left.
   const auto box = [&](double x, double width) {
@@ -135,10 +148,13 @@ void GlassChip::paintContent(QPainter &p, const QRectF &area) {
   double after = m_trailing.isEmpty() ? 0 : trailingWidth(font);
   if (m_count) after += tokens::size::chipGap + textWidth(font, QString::number(*m_count));
   const double end = area.right() - tokens::size::chipInsetX;
-  const QString label = fm.elidedText(m_label, Qt::ElideRight, std::max(0.0, end - after - x));
-  const double labelWidth = fm.horizontalAdvance(label);
-  p.drawText(box(x, std::max(0.0, end - after - x)), align, label);
-  x += labelWidth;
+  const double room = std::max(0.0, end - after - x);
+  const QStaticText &label = shapedLabel(font, room);
+  const QSizeF labelSize = label.size();
+  const QRectF labelBox = box(x, labelSize.width());
+  p.drawStaticText(
+      QPointF(labelBox.left(), labelBox.top() + (labelBox.height() - labelSize.height()) / 2), label);
+  x += labelSize.width();
   if (!m_trailing.isEmpty()) {
     p.drawText(box(x, trailingWidth(font)), align, u' ' + m_trailing);
     x += trailingWidth(font);

@@ -13,6 +13,21 @@ ShadowSpec badgeGlowOf(const QColor &colour) {
   return {withAlpha(colour, tokens::opacity::dotGlow), QPointF(), tokens::size::dotGlow, 0};
 }
 
+QColor tintOf(const GlassPalette &glass, const QColor &colour) {
+  return withAlpha(colour, glass.isDark() ? tokens::opacity::badgeDark : tokens::opacity::badgeLight);
+}
+
+// Measured on the strong glass, but badges also sit straight on the light ambient page,
+// whose warm blobs are darker than the glass: light labels keep a margin for them.
+QColor labelColourOf(const GlassPalette &glass, const QColor &colour) {
+  const double ratio = glass.isDark() ? tokens::contrast::readable : tokens::contrast::badgeLight;
+  return ensureContrast(colour, compositeOver(tintOf(glass, colour), glass.glassBase()), ratio);
+}
+
+QFont badgeFont(const KitWidget &context) {
+  return context.theme().font(TextRole::labelMedium, 0, 600);
+}
+
 }  // namespace
 
 PillBadge::PillBadge(const QString &label, const QColor &colour, QWidget *parent)
@@ -39,58 +54,61 @@ void PillBadge::setIcon(const QString &icon) {
   update();
 }
 
-QColor PillBadge::tintColour() const {
-  return withAlpha(m_colour,
-                   glass().isDark() ? tokens::opacity::badgeDark : tokens::opacity::badgeLight);
-}
-
 QColor PillBadge::labelColour() const {
-  // Measured on the strong glass, but badges also sit straight on the light ambient page,
-  // whose warm blobs are darker than the glass: light labels keep a margin for them.
-  const double ratio = glass().isDark() ? tokens::contrast::readable : tokens::contrast::badgeLight;
-  return ensureContrast(m_colour, compositeOver(tintColour(), glass().glassBase()), ratio);
+  return labelColourOf(glass(), m_colour);
 }
 
 QSize PillBadge::sizeHint() const {
-  const QFont font = theme().font(TextRole::labelMedium, 0, 600);
+  return measure(*this, m_label, m_icon);
+}
+
+QSize PillBadge::measure(const KitWidget &context, const QString &label, const QString &icon) {
+  const QFont font = badgeFont(context);
   const QFontMetrics fm(font);
-  const int lead = m_icon.isEmpty() ? tokens::size::dot : tokens::size::badgeIcon;
+  const int lead = icon.isEmpty() ? tokens::size::dot : tokens::size::badgeIcon;
   return QSize(
-      2 * tokens::size::badgeInsetX + lead + tokens::size::badgeGap + textWidth(font, m_label),
+      2 * tokens::size::badgeInsetX + lead + tokens::size::badgeGap + textWidth(font, label),
       2 * tokens::size::badgeInsetY + std::max(fm.height(), lead));
 }
 
 void PillBadge::paintEvent(QPaintEvent *) {
   QPainter p(this);
+  paint(p, QRectF(rect()), *this, m_label, m_colour, m_icon);
+}
+
+void PillBadge::paint(QPainter &p, const QRectF &r, const KitWidget &context, const QString &label,
+                      const QColor &colour, const QString &icon) {
+  p.save();
   p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                    QPainter::SmoothPixmapTransform);
-  const QRectF r(rect());
+  const GlassPalette &glass = context.glass();
   // Tinted pill.
   p.setPen(Qt::NoPen);
-  p.setBrush(tintColour());
+  p.setBrush(tintOf(glass, colour));
   p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
   // Dot or icon in the raw colour.
-  const bool rtl = isRightToLeft();
+  const bool rtl = context.isRightToLeft();
   double x = r.left() + tokens::size::badgeInsetX;
-  if (m_icon.isEmpty()) {
+  if (icon.isEmpty()) {
     const QRectF dot(x, r.top(), tokens::size::dot, r.height());
-    StatusDot::paint(p, fromReadingStart(dot, r, rtl).center(), m_colour, kit().shadows());
+    StatusDot::paint(p, fromReadingStart(dot, r, rtl).center(), colour, context.kit().shadows());
     x += tokens::size::dot;
   } else {
-    kit().icons().paint(
-        p, fromReadingStart(QRectF(x, r.top(), tokens::size::badgeIcon, r.height()), r, rtl),
-        m_icon, tokens::size::badgeIcon, m_colour);
+    context.kit().icons().paint(
+        p, fromReadingStart(QRectF(x, r.top(), tokens::size::badgeIcon, r.height()), r, rtl), icon,
+        tokens::size::badgeIcon, colour);
     x += tokens::size::badgeIcon;
   }
   x += tokens::size::badgeGap;
   // Label, readable on the tint.
-  const QFont font = theme().font(TextRole::labelMedium, 0, 600);
+  const QFont font = badgeFont(context);
   const QRectF text(x, r.top(), r.right() - tokens::size::badgeInsetX - x, r.height());
   p.setFont(font);
-  p.setPen(labelColour());
+  p.setPen(labelColourOf(glass, colour));
   p.drawText(fromReadingStart(text, r, rtl),
              Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
-             QFontMetricsF(font).elidedText(m_label, Qt::ElideRight, text.width()));
+             QFontMetricsF(font).elidedText(label, Qt::ElideRight, text.width()));
+  p.restore();
 }
 
 StatusDot::StatusDot(const QColor &colour, QWidget *parent) : KitWidget(parent), m_colour(colour) {

@@ -73,7 +73,7 @@ TEST_F(MenuScreenTest, SectionsShowEveryCategoryWithBadgesStationsAndHiddenTitle
 
   MenuProductTile *latte = shownTile(QStringLiteral("p-latte"));
   ASSERT_NE(latte, nullptr);
-  ASSERT_NE(latte->soldOutBadge(), nullptr);
+  ASSERT_TRUE(latte->showsSoldOutBadge());
   EXPECT_FALSE(latte->availabilitySwitch()->isChecked());
   EXPECT_TRUE(latte->availabilitySwitch()->isEnabled());
   // Station chips come from the administration record.
@@ -144,7 +144,7 @@ TEST_F(MenuScreenTest, AvailabilitySwitchWaitsForTheReloadedList) {
   EXPECT_EQ(put.front().body, (Json{{"is_available", false}}));
   ASSERT_TRUE(waitUntil([&] {
     MenuProductTile *tile = menu->tileFor(QStringLiteral("p-latte"));
-    return tile && tile->soldOutBadge() != nullptr;
+    return tile && tile->showsSoldOutBadge();
   }));
   EXPECT_FALSE(menu->tileFor(QStringLiteral("p-latte"))->availabilitySwitch()->isChecked());
 }
