@@ -29,6 +29,7 @@
 #include "features/menu/station_text.h"
 #include "features/order/product_image_cache.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QVBoxLayout>
@@ -108,10 +109,12 @@ MenuScreen::MenuScreen(StateScope &scope, QWidget *parent)
   m_search = new SearchField(tr.text(TextKey(u"menu.search")), tr.text(TextKey(u"common.clear")));
   connect(m_search, &GlassTextField::changed, this, [this](const QString &text) {
     m_searchText = text;
-    if (m_sections.isEmpty())
+    if (m_sections.isEmpty()) {
       rebuild();
-    else
+    } else {
       applySearch();
+      buildSectionsNearView();
+    }
   });
 
   auto *body = new QWidget;
@@ -426,6 +429,13 @@ void MenuScreen::applySearch() {
     m_noMatch = nullptr;
     m_bodyState = nullptr;
   }
+}
+
+void MenuScreen::buildSectionsNearView() {
+  // The page laid out now, at the search's heights: what matches in view shows with the key.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  for (const BuiltSection &section : std::as_const(m_sections))
+    if (section.body && !filteredOut(section.body)) section.body->buildIfNear();
 }
 
 // A category body's height before it is built: the rows at their usual height.

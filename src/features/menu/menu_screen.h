@@ -90,6 +90,8 @@ class MenuScreen : public KitWidget {
   // Shows the sections and rows that match the search, hides the rest: a keystroke rebuilds
   // nothing.
   void applySearch();
+  // Builds the shown sections whose place is near the view, once the page is laid out.
+  void buildSectionsNearView();
   void buildReorderPanel();
   QWidget *categoryBody(const Category &category, const QList<Product> &rows);
   int estimatedBodyHeight(const QList<Product> &rows) const;

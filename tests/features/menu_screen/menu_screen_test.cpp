@@ -128,8 +128,11 @@ TEST_F(MenuScreenTest, SearchKeepsTheBuiltRowsAndShowsThemAgainWhenCleared) {
   EXPECT_EQ(menu->sectionIds(), allSections);
   EXPECT_EQ(menu->sectionHeader(allSections.back()), header);  // the same header, shown again
   EXPECT_TRUE(waitUntil([&] { return header->isVisible(); }));
-  EXPECT_EQ(menu->tiles(), before);
-  for (MenuProductTile *tile : before) EXPECT_TRUE(tile->isVisible());
+  // Sections the search brought into view stay built too; the rows built before are the same.
+  for (MenuProductTile *tile : before) {
+    EXPECT_EQ(menu->tileFor(tile->product().id()), tile);
+    EXPECT_TRUE(tile->isVisible());
+  }
 }
 
 TEST_F(MenuScreenTest, AvailabilitySwitchWaitsForTheReloadedList) {
@@ -344,9 +347,7 @@ TEST_F(MenuScreenTest, SectionsFarBelowAreBuiltOnlyWhenScrolledNear) {
   QScrollBar *bar = menu->page()->scrollArea()->verticalScrollBar();
   // The page is laid out before it is judged: far sections exist only once there is a "far".
   ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 0; }));
-  // Under heavy load a layout pass seen half done can build a far section early (left open with
-  // the menu's speed work); then there is nothing left to show here.
-  if (builtOfLast()) GTEST_SKIP() << "the last section was built before the scroll";
+  ASSERT_FALSE(builtOfLast()) << "the last section was built before the scroll";
   // Sections built on the way down make the page taller, so the end is sought again each time.
   EXPECT_TRUE(waitUntil([&] {
     bar->setValue(bar->maximum());
