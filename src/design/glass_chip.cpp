@@ -3,6 +3,9 @@
 #include "design/colour_math.h"
 #include "design/glass_bar_scope.h"
 #include "design/glass_painter.h"
+#include "design/image_bands.h"
+#include "design/kit_context.h"
+#include "design/shadow_cache.h"
 #include "design/tabular_text.h"
 
 #include <QPainter>
@@ -79,7 +82,10 @@ GlassChip::Look GlassChip::look() const {
 QSize GlassChip::sizeHint() const {
   const QFont font = theme().font(TextRole::labelLarge);
   const QFontMetrics fm(font);
-  int w = textWidth(font, m_label);
+  // Measured once per text and font: a layout asks many times.
+  if (m_measured.width < 0 || m_measured.source != m_label || m_measured.font != font)
+    m_measured = {m_label, font, textWidth(font, m_label)};
+  int w = m_measured.width;
   if (!m_icon.isEmpty()) w += tokens::size::chipIcon + tokens::size::chipGap;
   if (!m_trailing.isEmpty()) w += trailingWidth(font);
   if (m_count) w += tokens::size::chipGap + textWidth(font, QString::number(*m_count));
@@ -87,18 +93,41 @@ QSize GlassChip::sizeHint() const {
   return QSize(w + 2 * tokens::size::chipInsetX, h + 2 * tokens::size::chipInsetY);
 }
 
+// A bar of chips paints a dozen pills each frame: where they land on whole pixels they are
+// copied from kept images rather than filled shape by shape.
+void GlassChip::paintPill(QPainter &p, const QRectF &area, const QColor &fill) {
+  const double r = area.height() / 2;
+  const QRect whole = area.toRect();
+  if (landsOnWholePixels(p) && p.opacity() == 1.0 && QRectF(whole) == area &&
+      p.compositionMode() == QPainter::CompositionMode_SourceOver) {
+    const QImage image = kit().shadows().layer(
+        QStringLiteral("chip|%1x%2|%3").arg(whole.width()).arg(whole.height()).arg(fill.rgba()),
+        [&] {
+          QImage pill(whole.size(), QImage::Format_ARGB32_Premultiplied);
+          pill.fill(Qt::transparent);
+          QPainter on(&pill);
+          on.setRenderHint(QPainter::Antialiasing);
+          on.setPen(Qt::NoPen);
+          on.setBrush(fill);
+          on.drawRoundedRect(QRectF(QPointF(0, 0), area.size()), r, r);
+          return pill;
+        });
+    drawImageInBands(p, area.topLeft(), image);
+    return;
+  }
+  p.setBrush(fill);
+  p.drawRoundedRect(area, r, r);
+}
+
 void GlassChip::paintBackground(QPainter &p, const QRectF &area, Look l) {
   const GlassPalette &pal = glass();
-  const double r = area.height() / 2;
   p.setPen(Qt::NoPen);
   switch (l) {
     case Look::selected:
-      p.setBrush(pal.accent);
-      p.drawRoundedRect(area, r, r);
+      paintPill(p, area, pal.accent);
       break;
     case Look::inBar:
-      p.setBrush(withAlpha(pal.text, tokens::opacity::chipInBar));
-      p.drawRoundedRect(area, r, r);
+      paintPill(p, area, withAlpha(pal.text, tokens::opacity::chipInBar));
       break;
     case Look::glass: {
       GlassStyle style;

@@ -32,6 +32,7 @@ class GlassChip : public Pressable {
   enum class Look { selected, inBar, glass };
   Look look() const;
   void paintBackground(QPainter &p, const QRectF &area, Look look);
+  void paintPill(QPainter &p, const QRectF &area, const QColor &fill);
   int trailingWidth(const QFont &font) const;
   // The label as drawn in `room`: elided and shaped once, not on every frame (a colour emoji
   // is decoded from the font each time it is measured).
@@ -44,6 +45,12 @@ class GlassChip : public Pressable {
   bool m_selected = false;
   Look m_from = Look::glass;
   KitAnimation m_fade;  // 0: the previous look, 1: the current one.
+  struct MeasuredLabel {
+    QString source;
+    QFont font;
+    int width = -1;
+  };
+  mutable MeasuredLabel m_measured;
   struct ShapedLabel {
     QString source;
     QFont font;

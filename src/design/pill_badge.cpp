@@ -1,11 +1,15 @@
 #include "design/pill_badge.h"
 
 #include "design/colour_math.h"
+#include "design/image_bands.h"
+#include "design/kit_context.h"
 #include "design/reading_start.h"
 #include "design/shadow_cache.h"
 #include "design/tabular_text.h"
 
 #include <QPainter>
+
+#include <cmath>
 
 namespace {
 
@@ -78,6 +82,36 @@ void PillBadge::paintEvent(QPaintEvent *) {
 
 void PillBadge::paint(QPainter &p, const QRectF &r, const KitWidget &context, const QString &label,
                       const QColor &colour, const QString &icon) {
+  // Where it lands on whole pixels a pill is copied from a kept image: a list of rows shows
+  // many alike, and shaping and filling each on every frame costs.
+  const auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+  if (landsOnWholePixels(p) && whole(r.x()) && whole(r.y()) && whole(r.width()) &&
+      whole(r.height()) && p.opacity() == 1.0 &&
+      p.compositionMode() == QPainter::CompositionMode_SourceOver) {
+    const QSize size = r.size().toSize();
+    const QString key = QStringLiteral("pill|%1x%2|%3|%4|%5|%6|%7|%8")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(label, icon)
+                            .arg(colour.rgba())
+                            .arg(context.glass().isDark())
+                            .arg(context.isRightToLeft())
+                            .arg(badgeFont(context).key());
+    const QImage image = context.kit().shadows().layer(key, [&] {
+      QImage pill(size, QImage::Format_ARGB32_Premultiplied);
+      pill.fill(Qt::transparent);
+      QPainter on(&pill);
+      paintDirect(on, QRectF(QPointF(0, 0), r.size()), context, label, colour, icon);
+      return pill;
+    });
+    drawImageInBands(p, r.topLeft(), image);
+    return;
+  }
+  paintDirect(p, r, context, label, colour, icon);
+}
+
+void PillBadge::paintDirect(QPainter &p, const QRectF &r, const KitWidget &context,
+                            const QString &label, const QColor &colour, const QString &icon) {
   p.save();
   p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                    QPainter::SmoothPixmapTransform);

@@ -24,6 +24,8 @@ class PillBadge : public KitWidget {
   void paintEvent(QPaintEvent *event) override;
 
  private:
+  static void paintDirect(QPainter &painter, const QRectF &rect, const KitWidget &context,
+                          const QString &label, const QColor &colour, const QString &icon);
 
   QString m_label;
   QColor m_colour;

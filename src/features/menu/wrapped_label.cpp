@@ -4,9 +4,14 @@
 #include <QPainter>
 #include <QStyle>
 #include <QTextLine>
+#include <QtMath>
+
+#include <algorithm>
 
 namespace {
 constexpr qsizetype kKeptHeights = 8;  // a resize drag asks many widths; keep the recent ones
+constexpr int kNarrowest = 80;
+constexpr double kUnbounded = 1e6;
 }
 
 WrappedLabel::WrappedLabel(const QString &text, QWidget *parent) : QLabel(text, parent) {
@@ -19,6 +24,7 @@ void WrappedLabel::forget() const {
   m_heights.clear();
   m_layout.reset();
   m_layoutWidth = -1;
+  m_natural.reset();
 }
 
 void WrappedLabel::forgetIfTextChanged() const {
@@ -29,9 +35,54 @@ int WrappedLabel::heightForWidth(int width) const {
   forgetIfTextChanged();
   if (const auto kept = m_heights.constFind(width); kept != m_heights.constEnd()) return *kept;
   if (m_heights.size() >= kKeptHeights) m_heights.clear();
-  const int height = QLabel::heightForWidth(width);
+  const QMargins margins = contentsMargins();
+  const int height =
+      textHeightFor(width - margins.left() - margins.right()) + margins.top() + margins.bottom();
   m_heights.insert(width, height);
   return height;
+}
+
+QSizeF WrappedLabel::naturalSize() const {
+  forgetIfTextChanged();
+  if (m_natural) return *m_natural;
+  QTextLayout layout(text(), font());
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(option);
+  double width = 0;
+  double height = 0;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(kUnbounded);
+    width = std::max(width, line.naturalTextWidth());
+    height += line.height();
+  }
+  layout.endLayout();
+  m_natural = QSizeF(width, height);
+  return *m_natural;
+}
+
+int WrappedLabel::textHeightFor(int width) const {
+  if (text().isEmpty()) return 0;
+  const QSizeF natural = naturalSize();
+  // Most titles fit their row: no second shaping to wrap them.
+  if (natural.width() <= width) return qCeil(natural.height());
+  layoutFor(width);
+  return qCeil(m_layoutHeight);
+}
+
+QSize WrappedLabel::sizeHint() const {
+  const QMargins margins = contentsMargins();
+  const int width = qCeil(naturalSize().width()) + margins.left() + margins.right();
+  return {width, heightForWidth(width)};
+}
+
+QSize WrappedLabel::minimumSizeHint() const {
+  // Narrow enough to give way in a tight row; the text wraps instead.
+  const QMargins margins = contentsMargins();
+  const int width = std::min(qCeil(naturalSize().width()), kNarrowest) + margins.left() +
+                    margins.right();
+  return {width, heightForWidth(width)};
 }
 
 const QTextLayout &WrappedLabel::layoutFor(int width) const {
