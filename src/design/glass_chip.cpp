@@ -5,10 +5,13 @@
 #include "design/glass_painter.h"
 #include "design/image_bands.h"
 #include "design/kit_context.h"
+#include "design/line_metrics.h"
 #include "design/shadow_cache.h"
 #include "design/tabular_text.h"
 
 #include <QPainter>
+
+#include <cmath>
 
 GlassChip::GlassChip(const QString &label, QWidget *parent) : Pressable(parent), m_fade(this, 1) {
   setPressedScale(tokens::scale::button);
@@ -84,7 +87,8 @@ QSize GlassChip::sizeHint() const {
   const QFontMetrics fm(font);
   // Measured once per text and font: a layout asks many times.
   if (m_measured.width < 0 || m_measured.source != m_label || m_measured.font != font)
-    m_measured = {m_label, font, textWidth(font, m_label)};
+    m_measured = {m_label, font,
+                  static_cast<int>(std::ceil(measureLine(font, m_label).width)) + 1};
   int w = m_measured.width;
   if (!m_icon.isEmpty()) w += tokens::size::chipIcon + tokens::size::chipGap;
   if (!m_trailing.isEmpty()) w += trailingWidth(font);

@@ -1,5 +1,7 @@
 #include "features/menu/wrapped_label.h"
 
+#include "design/line_metrics.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QStyle>
@@ -11,7 +13,6 @@
 namespace {
 constexpr qsizetype kKeptHeights = 8;  // a resize drag asks many widths; keep the recent ones
 constexpr int kNarrowest = 80;
-constexpr double kUnbounded = 1e6;
 }
 
 WrappedLabel::WrappedLabel(const QString &text, QWidget *parent) : QLabel(text, parent) {
@@ -44,21 +45,10 @@ int WrappedLabel::heightForWidth(int width) const {
 
 QSizeF WrappedLabel::naturalSize() const {
   forgetIfTextChanged();
-  if (m_natural) return *m_natural;
-  QTextLayout layout(text(), font());
-  QTextOption option;
-  option.setWrapMode(QTextOption::NoWrap);
-  layout.setTextOption(option);
-  double width = 0;
-  double height = 0;
-  layout.beginLayout();
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    line.setLineWidth(kUnbounded);
-    width = std::max(width, line.naturalTextWidth());
-    height += line.height();
+  if (!m_natural) {
+    const LineMetrics line = measureLine(font(), text());
+    m_natural = QSizeF(line.width, line.height());
   }
-  layout.endLayout();
-  m_natural = QSizeF(width, height);
   return *m_natural;
 }
 
@@ -82,7 +72,8 @@ QSize WrappedLabel::minimumSizeHint() const {
   const QMargins margins = contentsMargins();
   const int width = std::min(qCeil(naturalSize().width()), kNarrowest) + margins.left() +
                     margins.right();
-  return {width, heightForWidth(width)};
+  // One line high: the layout asks the height for the width it gives.
+  return {width, qCeil(naturalSize().height()) + margins.top() + margins.bottom()};
 }
 
 const QTextLayout &WrappedLabel::layoutFor(int width) const {
