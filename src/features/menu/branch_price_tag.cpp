@@ -6,6 +6,7 @@
 #include "design/money_text.h"
 
 #include <QPainter>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -33,42 +34,77 @@ bool BranchPriceTag::hasOverride(const Product &product) {
   return product.priceOverride() && *product.priceOverride() != product.price();
 }
 
+const BranchPriceTag::Shaped &BranchPriceTag::shaped() const {
+  if (m_shaped) return *m_shaped;
+  const auto run = [](const QString &text, const QFont &font) {
+    QStaticText shapedRun(text);
+    shapedRun.setTextFormat(Qt::PlainText);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    shapedRun.setTextOption(option);
+    shapedRun.prepare(QTransform(), font);
+    return shapedRun;
+  };
+  Shaped out;
+  out.price = formatMoney(this, m_product.effectivePrice().value_or(m_product.price()));
+  out.priceRun = run(out.price, theme().font(TextRole::titleMedium));
+  if (hasOverride(m_product)) {
+    out.base = formatMoney(this, m_product.price());
+    QFont struck = theme().font(TextRole::bodySmall);
+    struck.setStrikeOut(true);
+    out.baseRun = run(out.base, struck);
+  }
+  m_shaped = out;
+  return *m_shaped;
+}
+
 QString BranchPriceTag::priceText() const {
-  return formatMoney(this, m_product.effectivePrice().value_or(m_product.price()));
+  return shaped().price;
 }
 
 QString BranchPriceTag::basePriceText() const {
-  return hasOverride(m_product) ? formatMoney(this, m_product.price()) : QString();
+  return shaped().base;
 }
 
 QSize BranchPriceTag::sizeHint() const {
   const QFontMetrics price(theme().font(TextRole::titleMedium));
   const QFontMetrics base(theme().font(TextRole::bodySmall));
-  int width = price.horizontalAdvance(priceText());
+  int width = qCeil(shaped().priceRun.size().width());
   int height = price.height();
   if (hasOverride(m_product)) {
-    width = std::max(width, base.horizontalAdvance(basePriceText()));
+    width = std::max(width, qCeil(shaped().baseRun.size().width()));
     height += base.height();
   }
   return {std::max(kPriceTagMinSide, width + 4), std::max(kPriceTagMinSide, height)};
 }
 
+void BranchPriceTag::kitChanged() {
+  m_shaped.reset();  // the money format or the fonts may have changed
+  Pressable::kitChanged();
+}
+
 void BranchPriceTag::paintContent(QPainter &p, const QRectF &area) {
+  const Shaped &texts = shaped();
   const bool own = hasOverride(m_product);
   const QFont priceFont = theme().font(TextRole::titleMedium);
-  const QFont baseFont = theme().font(TextRole::bodySmall);
+  QFont baseFont = theme().font(TextRole::bodySmall);
+  baseFont.setStrikeOut(true);
   const double priceHeight = QFontMetricsF(priceFont).height();
   const double baseHeight = own ? QFontMetricsF(baseFont).height() : 0;
   double y = area.center().y() - (priceHeight + baseHeight) / 2;
-  const Qt::Alignment end = Qt::AlignTrailing | Qt::AlignVCenter;
+  // Each line ends at the trailing edge.
+  const bool rtl = isRightToLeft();
+  const auto draw = [&](const QStaticText &run, double lineHeight) {
+    const QSizeF size = run.size();
+    const double x = rtl ? area.left() : area.right() - size.width();
+    p.drawStaticText(QPointF(x, y + (lineHeight - size.height()) / 2), run);
+  };
   p.setFont(priceFont);
   p.setPen(own ? glass().accentText : glass().text);
-  p.drawText(QRectF(area.left(), y, area.width(), priceHeight), end, priceText());
+  draw(texts.priceRun, priceHeight);
   if (!own) return;
   y += priceHeight;
-  QFont struck = baseFont;
-  struck.setStrikeOut(true);
-  p.setFont(struck);
+  p.setFont(baseFont);
   p.setPen(glass().textSecondary);
-  p.drawText(QRectF(area.left(), y, area.width(), baseHeight), end, basePriceText());
+  draw(texts.baseRun, baseHeight);
 }
