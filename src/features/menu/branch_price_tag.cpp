@@ -97,7 +97,18 @@ void BranchPriceTag::paintContent(QPainter &p, const QRectF &area) {
   const auto draw = [&](const QStaticText &run, double lineHeight) {
     const QSizeF size = run.size();
     const double x = rtl ? area.left() : area.right() - size.width();
-    p.drawStaticText(QPointF(x, y + (lineHeight - size.height()) / 2), run);
+    const QPointF at(x, y + (lineHeight - size.height()) / 2);
+    p.drawStaticText(at, run);
+    if (!p.font().strikeOut()) return;
+    // Shaped text is drawn without its decorations: the strike goes over it here.
+    const QFontMetricsF metrics(p.font());
+    const double strikeY = at.y() + metrics.ascent() - metrics.strikeOutPos();
+    p.save();
+    QPen pen(p.pen());
+    pen.setWidthF(metrics.lineWidth());
+    p.setPen(pen);
+    p.drawLine(QPointF(at.x(), strikeY), QPointF(at.x() + size.width(), strikeY));
+    p.restore();
   };
   p.setFont(priceFont);
   p.setPen(own ? glass().accentText : glass().text);
