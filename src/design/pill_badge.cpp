@@ -7,6 +7,7 @@
 #include "design/shadow_cache.h"
 #include "design/tabular_text.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <cmath>
@@ -82,10 +83,12 @@ void PillBadge::paintEvent(QPaintEvent *) {
 
 void PillBadge::paint(QPainter &p, const QRectF &r, const KitWidget &context, const QString &label,
                       const QColor &colour, const QString &icon) {
-  // Where it lands on whole pixels a pill is copied from a kept image: a list of rows shows
-  // many alike, and shaping and filling each on every frame costs.
+  // Where it lands on whole pixels of a raster a pill is copied from a kept image: a list of
+  // rows shows many alike, and shaping and filling each on every frame costs. Any other
+  // device (a recording of the texts, a printer) gets the pill drawn as text and shapes.
   const auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
-  if (landsOnWholePixels(p) && whole(r.x()) && whole(r.y()) && whole(r.width()) &&
+  const bool raster = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
+  if (raster && landsOnWholePixels(p) && whole(r.x()) && whole(r.y()) && whole(r.width()) &&
       whole(r.height()) && p.opacity() == 1.0 &&
       p.compositionMode() == QPainter::CompositionMode_SourceOver) {
     const QSize size = r.size().toSize();

@@ -76,6 +76,12 @@ TEST_F(MenuScreenTest, SectionsShowEveryCategoryWithBadgesStationsAndHiddenTitle
   ASSERT_TRUE(latte->showsSoldOutBadge());
   EXPECT_FALSE(latte->availabilitySwitch()->isChecked());
   EXPECT_TRUE(latte->availabilitySwitch()->isEnabled());
+  // The row paints its texts itself, where the screen check reads them.
+  QStringList painted;
+  for (const screen_check::PaintedText &run : screen_check::paintedTexts(latte))
+    painted << run.text;
+  EXPECT_TRUE(painted.contains(latte->product().name())) << painted.join('|').toStdString();
+  EXPECT_TRUE(painted.contains(tr(TextKey(u"menu.sold_out")))) << painted.join('|').toStdString();
   // Station chips come from the administration record.
   ASSERT_TRUE(waitUntil(
       [&] { return !menu->findChildren<PillBadge *>(QStringLiteral("station-chip")).isEmpty(); }));
