@@ -59,13 +59,7 @@ const QStaticText &GlassChip::shapedLabel(const QFont &font, double room) {
   if (m_shaped.room == room && m_shaped.source == m_label && m_shaped.font == font)
     return m_shaped.text;
   const QString shown = QFontMetricsF(font).elidedText(m_label, Qt::ElideRight, room);
-  QStaticText text(shown);
-  text.setTextFormat(Qt::PlainText);
-  QTextOption option;
-  option.setWrapMode(QTextOption::NoWrap);
-  text.setTextOption(option);
-  text.prepare(QTransform(), font);
-  m_shaped = {m_label, font, room, text};
+  m_shaped = {m_label, font, room, shapedLine(shown, font)};
   return m_shaped.text;
 }
 

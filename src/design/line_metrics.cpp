@@ -1,5 +1,6 @@
 #include "design/line_metrics.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
@@ -79,4 +80,37 @@ LineMetrics measureLine(const QFont &font, const QString &text) {
   }
   if (!run.isEmpty()) add(laidOut(font, run));
   return out;
+}
+
+QStaticText shapedLine(const QString &text, const QFont &font) {
+  QStaticText line(text);
+  line.setTextFormat(Qt::PlainText);
+  QTextOption option;
+  option.setWrapMode(QTextOption::NoWrap);
+  option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+  line.setTextOption(option);
+  line.setPerformanceHint(QStaticText::AggressiveCaching);
+  line.prepare(QTransform(), font);
+  return line;
+}
+
+QStringList wrappedLines(const QFont &font, const QString &text, double width, int most) {
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  QStringList lines;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    if (lines.size() == most - 1) {
+      const QString rest =
+          text.mid(line.textStart()).replace(QChar::LineSeparator, QLatin1Char(' ')).trimmed();
+      lines << QFontMetricsF(font).elidedText(rest, Qt::ElideRight, width);
+      break;
+    }
+    lines << text.mid(line.textStart(), line.textLength()).trimmed();
+  }
+  layout.endLayout();
+  return lines;
 }

@@ -3,6 +3,7 @@
 #include "core/i18n/translations.h"
 #include "design/app_theme.h"
 #include "design/design_tokens.h"
+#include "design/line_metrics.h"
 #include "design/money_text.h"
 
 #include <QPainter>
@@ -36,23 +37,14 @@ bool BranchPriceTag::hasOverride(const Product &product) {
 
 const BranchPriceTag::Shaped &BranchPriceTag::shaped() const {
   if (m_shaped) return *m_shaped;
-  const auto run = [](const QString &text, const QFont &font) {
-    QStaticText shapedRun(text);
-    shapedRun.setTextFormat(Qt::PlainText);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    shapedRun.setTextOption(option);
-    shapedRun.prepare(QTransform(), font);
-    return shapedRun;
-  };
   Shaped out;
   out.price = formatMoney(this, m_product.effectivePrice().value_or(m_product.price()));
-  out.priceRun = run(out.price, theme().font(TextRole::titleMedium));
+  out.priceRun = shapedLine(out.price, theme().font(TextRole::titleMedium));
   if (hasOverride(m_product)) {
     out.base = formatMoney(this, m_product.price());
     QFont struck = theme().font(TextRole::bodySmall);
     struck.setStrikeOut(true);
-    out.baseRun = run(out.base, struck);
+    out.baseRun = shapedLine(out.base, struck);
   }
   m_shaped = out;
   return *m_shaped;

@@ -5,6 +5,7 @@
 #include "design/design_tokens.h"
 #include "design/glass_painter.h"
 #include "design/kit_context.h"
+#include "design/line_metrics.h"
 #include "design/pill_badge.h"
 #include "design/reading_start.h"
 #include "design/toggle_switch.h"
@@ -13,7 +14,6 @@
 
 #include <QEvent>
 #include <QPainter>
-#include <QTextLayout>
 
 #include <algorithm>
 
@@ -39,44 +39,6 @@ GlassStyle productTileStyle() {
   return style;
 }
 
-QTextOption runOption(const QString &text) {
-  QTextOption option;
-  option.setWrapMode(QTextOption::NoWrap);
-  option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-  return option;
-}
-
-QStaticText shapedRun(const QString &text, const QFont &font) {
-  QStaticText run(text);
-  run.setTextFormat(Qt::PlainText);
-  run.setTextOption(runOption(text));
-  run.setPerformanceHint(QStaticText::AggressiveCaching);
-  run.prepare(QTransform(), font);
-  return run;
-}
-
-// The text word-wrapped to `width`, at most `most` lines, the last one ellipsised when the
-// text goes on.
-QStringList wrappedLines(const QString &text, const QFont &font, int width, int most) {
-  QTextLayout layout(text, font);
-  QTextOption option;
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  layout.setTextOption(option);
-  QStringList lines;
-  layout.beginLayout();
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    line.setLineWidth(width);
-    if (lines.size() == most - 1) {
-      const QString rest =
-          text.mid(line.textStart()).replace(QChar::LineSeparator, QLatin1Char(' ')).trimmed();
-      lines << QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
-      break;
-    }
-    lines << text.mid(line.textStart(), line.textLength()).trimmed();
-  }
-  layout.endLayout();
-  return lines;
-}
 }  // namespace
 
 MenuProductTile::MenuProductTile(const Product &product, bool branchActions, const Translations &tr,
@@ -209,7 +171,7 @@ const MenuProductTile::Shaped &MenuProductTile::shapedFor(int width) const {
   for (const Box &box : at.boxes) descriptionLines += box.piece == Piece::description;
   if (descriptionLines > 0) {
     const int textWidth = int(at.boxes.front().rect.width());
-    out.description = wrappedLines(m_description, smallFont, textWidth, descriptionLines);
+    out.description = wrappedLines(smallFont, m_description, textWidth, descriptionLines);
   }
   int line = 0;
   for (const Box &box : at.boxes) {
@@ -217,16 +179,16 @@ const MenuProductTile::Shaped &MenuProductTile::shapedFor(int width) const {
     switch (box.piece) {
       case Piece::name:
         out.runs.push_back(
-            shapedRun(name.elidedText(m_product.name(), Qt::ElideRight, boxWidth), nameFont));
+            shapedLine(name.elidedText(m_product.name(), Qt::ElideRight, boxWidth), nameFont));
         break;
       case Piece::description:
         out.runs.push_back(
-            shapedRun(line < out.description.size() ? out.description[line] : QString(), smallFont));
+            shapedLine(line < out.description.size() ? out.description[line] : QString(), smallFont));
         ++line;
         break;
       case Piece::allergens:
         out.runs.push_back(
-            shapedRun(small.elidedText(m_allergens, Qt::ElideRight, boxWidth), smallFont));
+            shapedLine(small.elidedText(m_allergens, Qt::ElideRight, boxWidth), smallFont));
         break;
       case Piece::hidden:
       case Piece::soldOut:
