@@ -145,6 +145,8 @@ TEST_F(MenuScreenTest, AvailabilitySwitchWaitsForTheReloadedList) {
   waitForMenu();
   MenuProductTile *latte = shownTile(QStringLiteral("p-latte"));
   ASSERT_TRUE(latte->availabilitySwitch()->isChecked());
+  const QString category = latte->product().categoryId();
+  QWidget *header = menu->sectionHeader(category);
   log().clear();
   click(latte->availabilitySwitch());
   ASSERT_TRUE(waitUntil(
@@ -156,6 +158,8 @@ TEST_F(MenuScreenTest, AvailabilitySwitchWaitsForTheReloadedList) {
     return tile && tile->showsSoldOutBadge();
   }));
   EXPECT_FALSE(menu->tileFor(QStringLiteral("p-latte"))->availabilitySwitch()->isChecked());
+  // A new product list under the same categories makes the rows again, not the headers.
+  EXPECT_EQ(menu->sectionHeader(category), header);
 }
 
 TEST_F(MenuScreenTest, FailingCategoriesShowTheirErrorAndPullingTriesAgain) {
