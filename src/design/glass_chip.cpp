@@ -3,9 +3,14 @@
 #include "design/colour_math.h"
 #include "design/glass_bar_scope.h"
 #include "design/glass_painter.h"
+#include "design/kit_context.h"
+#include "design/line_metrics.h"
+#include "design/shadow_cache.h"
 #include "design/tabular_text.h"
 
 #include <QPainter>
+
+#include <cmath>
 
 GlassChip::GlassChip(const QString &label, QWidget *parent) : Pressable(parent), m_fade(this, 1) {
   setPressedScale(tokens::scale::button);
@@ -49,6 +54,14 @@ void GlassChip::setCount(std::optional<int> count) {
   update();
 }
 
+const QStaticText &GlassChip::shapedLabel(const QFont &font, double room) {
+  if (m_shaped.room == room && m_shaped.source == m_label && m_shaped.font == font)
+    return m_shaped.text;
+  const QString shown = QFontMetricsF(font).elidedText(m_label, Qt::ElideRight, room);
+  m_shaped = {m_label, font, room, shapedLine(shown, font)};
+  return m_shaped.text;
+}
+
 int GlassChip::trailingWidth(const QFont &font) const {
   return textWidth(font, u' ' + m_trailing);
 }
@@ -65,7 +78,11 @@ GlassChip::Look GlassChip::look() const {
 QSize GlassChip::sizeHint() const {
   const QFont font = theme().font(TextRole::labelLarge);
   const QFontMetrics fm(font);
-  int w = textWidth(font, m_label);
+  // Measured once per text and font: a layout asks many times.
+  if (m_measured.width < 0 || m_measured.source != m_label || m_measured.font != font)
+    m_measured = {m_label, font,
+                  static_cast<int>(std::ceil(measureLine(font, m_label).width)) + 1};
+  int w = m_measured.width;
   if (!m_icon.isEmpty()) w += tokens::size::chipIcon + tokens::size::chipGap;
   if (!m_trailing.isEmpty()) w += trailingWidth(font);
   if (m_count) w += tokens::size::chipGap + textWidth(font, QString::number(*m_count));
@@ -114,7 +131,6 @@ void GlassChip::paintContent(QPainter &p, const QRectF &area) {
   // Icon, label and count in one hugging row, from the reading start.
   const QColor colour = m_selected ? pal.onAccent : pal.text;
   const QFont font = theme().font(TextRole::labelLarge);
-  const QFontMetricsF fm(font);
   const bool rtl = layoutDirection() == Qt::RightToLeft;
   // A box `width` wide at `x` from the start edge, mirrored in right-to-left.
   const auto box = [&](double x, double width) {
@@ -133,10 +149,13 @@ void GlassChip::paintContent(QPainter &p, const QRectF &area) {
   double after = m_trailing.isEmpty() ? 0 : trailingWidth(font);
   if (m_count) after += tokens::size::chipGap + textWidth(font, QString::number(*m_count));
   const double end = area.right() - tokens::size::chipInsetX;
-  const QString label = fm.elidedText(m_label, Qt::ElideRight, std::max(0.0, end - after - x));
-  const double labelWidth = fm.horizontalAdvance(label);
-  p.drawText(box(x, std::max(0.0, end - after - x)), align, label);
-  x += labelWidth;
+  const double room = std::max(0.0, end - after - x);
+  const QStaticText &label = shapedLabel(font, room);
+  const QSizeF labelSize = label.size();
+  const QRectF labelBox = box(x, labelSize.width());
+  p.drawStaticText(
+      QPointF(labelBox.left(), labelBox.top() + (labelBox.height() - labelSize.height()) / 2), label);
+  x += labelSize.width();
   if (!m_trailing.isEmpty()) {
     p.drawText(box(x, trailingWidth(font)), align, u' ' + m_trailing);
     x += trailingWidth(font);

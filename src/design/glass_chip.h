@@ -2,6 +2,9 @@
 
 #include "design/pressable.h"
 
+#include <QFont>
+#include <QStaticText>
+
 #include <optional>
 
 // A filter chip: accent pill when selected, glass (or a faint fill in a glass bar) otherwise;
@@ -30,6 +33,9 @@ class GlassChip : public Pressable {
   Look look() const;
   void paintBackground(QPainter &p, const QRectF &area, Look look);
   int trailingWidth(const QFont &font) const;
+  // The label as drawn in `room`: elided and shaped once, not on every frame (a colour emoji
+  // is decoded from the font each time it is measured).
+  const QStaticText &shapedLabel(const QFont &font, double room);
 
   QString m_label;
   QString m_icon;
@@ -38,4 +44,16 @@ class GlassChip : public Pressable {
   bool m_selected = false;
   Look m_from = Look::glass;
   KitAnimation m_fade;  // 0: the previous look, 1: the current one.
+  struct MeasuredLabel {
+    QString source;
+    QFont font;
+    int width = -1;
+  };
+  mutable MeasuredLabel m_measured;
+  struct ShapedLabel {
+    QString source;
+    QFont font;
+    double room = -1;
+    QStaticText text;
+  } m_shaped;
 };

@@ -37,6 +37,9 @@ inline QRgb scaledPixel(QRgb x, uint alpha) {
 // Whether `rect` lands on whole device pixels with nothing but a shift: then the panel can be
 // put together from kept layers and copied, which the raster engine does without handing
 // work to its threads.
+constexpr double kKeptWideRowWidth = 4096;
+constexpr double kKeptWideRowHeight = 256;
+
 bool glassLandsOnPixels(const QPainter &painter, const QRectF &rect) {
   // A faded panel fades each layer on its own, as the shape-by-shape path does.
   if (painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
@@ -114,8 +117,11 @@ void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
     on.drawPath(shape);
   };
 
+  // A wide but low panel (a row of a full-width list) keeps its layers too: its height does
+  // not grow with the list, and painting it shape by shape costs each frame.
   const bool keepable =
-      rect.width() <= kStretchedShadowFrom && rect.height() <= kStretchedShadowFrom;
+      (rect.width() <= kStretchedShadowFrom && rect.height() <= kStretchedShadowFrom) ||
+      (rect.width() <= kKeptWideRowWidth && rect.height() <= kKeptWideRowHeight);
   if (how == GlassPaint::layered && keepable && glassLandsOnPixels(painter, rect)) {
     // Shadows, backdrop and face as kept images: a frame only copies and blends them.
     const QSize size = rect.size().toSize();

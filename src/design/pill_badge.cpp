@@ -1,16 +1,36 @@
 #include "design/pill_badge.h"
 
 #include "design/colour_math.h"
+#include "design/image_bands.h"
+#include "design/kit_context.h"
 #include "design/reading_start.h"
 #include "design/shadow_cache.h"
 #include "design/tabular_text.h"
 
+#include <QPaintEngine>
 #include <QPainter>
+
+#include <cmath>
 
 namespace {
 
 ShadowSpec badgeGlowOf(const QColor &colour) {
   return {withAlpha(colour, tokens::opacity::dotGlow), QPointF(), tokens::size::dotGlow, 0};
+}
+
+QColor tintOf(const GlassPalette &glass, const QColor &colour) {
+  return withAlpha(colour, glass.isDark() ? tokens::opacity::badgeDark : tokens::opacity::badgeLight);
+}
+
+// Measured on the strong glass, but badges also sit straight on the light ambient page,
+// whose warm blobs are darker than the glass: light labels keep a margin for them.
+QColor labelColourOf(const GlassPalette &glass, const QColor &colour) {
+  const double ratio = glass.isDark() ? tokens::contrast::readable : tokens::contrast::badgeLight;
+  return ensureContrast(colour, compositeOver(tintOf(glass, colour), glass.glassBase()), ratio);
+}
+
+QFont badgeFont(const KitWidget &context) {
+  return context.theme().font(TextRole::labelMedium, 0, 600);
 }
 
 }  // namespace
@@ -39,58 +59,93 @@ void PillBadge::setIcon(const QString &icon) {
   update();
 }
 
-QColor PillBadge::tintColour() const {
-  return withAlpha(m_colour,
-                   glass().isDark() ? tokens::opacity::badgeDark : tokens::opacity::badgeLight);
-}
-
 QColor PillBadge::labelColour() const {
-  // Measured on the strong glass, but badges also sit straight on the light ambient page,
-  // whose warm blobs are darker than the glass: light labels keep a margin for them.
-  const double ratio = glass().isDark() ? tokens::contrast::readable : tokens::contrast::badgeLight;
-  return ensureContrast(m_colour, compositeOver(tintColour(), glass().glassBase()), ratio);
+  return labelColourOf(glass(), m_colour);
 }
 
 QSize PillBadge::sizeHint() const {
-  const QFont font = theme().font(TextRole::labelMedium, 0, 600);
+  return measure(*this, m_label, m_icon);
+}
+
+QSize PillBadge::measure(const KitWidget &context, const QString &label, const QString &icon) {
+  const QFont font = badgeFont(context);
   const QFontMetrics fm(font);
-  const int lead = m_icon.isEmpty() ? tokens::size::dot : tokens::size::badgeIcon;
+  const int lead = icon.isEmpty() ? tokens::size::dot : tokens::size::badgeIcon;
   return QSize(
-      2 * tokens::size::badgeInsetX + lead + tokens::size::badgeGap + textWidth(font, m_label),
+      2 * tokens::size::badgeInsetX + lead + tokens::size::badgeGap + textWidth(font, label),
       2 * tokens::size::badgeInsetY + std::max(fm.height(), lead));
 }
 
 void PillBadge::paintEvent(QPaintEvent *) {
   QPainter p(this);
+  paint(p, QRectF(rect()), *this, m_label, m_colour, m_icon);
+}
+
+void PillBadge::paint(QPainter &p, const QRectF &r, const KitWidget &context, const QString &label,
+                      const QColor &colour, const QString &icon) {
+  // Where it lands on whole pixels of a raster a pill is copied from a kept image: a list of
+  // rows shows many alike, and shaping and filling each on every frame costs. Any other
+  // device (a recording of the texts, a printer) gets the pill drawn as text and shapes.
+  const auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+  const bool raster = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
+  if (raster && landsOnWholePixels(p) && whole(r.x()) && whole(r.y()) && whole(r.width()) &&
+      whole(r.height()) && p.opacity() == 1.0 &&
+      p.compositionMode() == QPainter::CompositionMode_SourceOver) {
+    const QSize size = r.size().toSize();
+    const QString key = QStringLiteral("pill|%1x%2|%3|%4|%5|%6|%7|%8")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(label, icon)
+                            .arg(colour.rgba())
+                            .arg(context.glass().isDark())
+                            .arg(context.isRightToLeft())
+                            .arg(badgeFont(context).key());
+    const QImage image = context.kit().shadows().layer(key, [&] {
+      QImage pill(size, QImage::Format_ARGB32_Premultiplied);
+      pill.fill(Qt::transparent);
+      QPainter on(&pill);
+      paintDirect(on, QRectF(QPointF(0, 0), r.size()), context, label, colour, icon);
+      return pill;
+    });
+    drawImageInBands(p, r.topLeft(), image);
+    return;
+  }
+  paintDirect(p, r, context, label, colour, icon);
+}
+
+void PillBadge::paintDirect(QPainter &p, const QRectF &r, const KitWidget &context,
+                            const QString &label, const QColor &colour, const QString &icon) {
+  p.save();
   p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                    QPainter::SmoothPixmapTransform);
-  const QRectF r(rect());
+  const GlassPalette &glass = context.glass();
   // Tinted pill.
   p.setPen(Qt::NoPen);
-  p.setBrush(tintColour());
+  p.setBrush(tintOf(glass, colour));
   p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
   // Dot or icon in the raw colour.
-  const bool rtl = isRightToLeft();
+  const bool rtl = context.isRightToLeft();
   double x = r.left() + tokens::size::badgeInsetX;
-  if (m_icon.isEmpty()) {
+  if (icon.isEmpty()) {
     const QRectF dot(x, r.top(), tokens::size::dot, r.height());
-    StatusDot::paint(p, fromReadingStart(dot, r, rtl).center(), m_colour, kit().shadows());
+    StatusDot::paint(p, fromReadingStart(dot, r, rtl).center(), colour, context.kit().shadows());
     x += tokens::size::dot;
   } else {
-    kit().icons().paint(
-        p, fromReadingStart(QRectF(x, r.top(), tokens::size::badgeIcon, r.height()), r, rtl),
-        m_icon, tokens::size::badgeIcon, m_colour);
+    context.kit().icons().paint(
+        p, fromReadingStart(QRectF(x, r.top(), tokens::size::badgeIcon, r.height()), r, rtl), icon,
+        tokens::size::badgeIcon, colour);
     x += tokens::size::badgeIcon;
   }
   x += tokens::size::badgeGap;
   // Label, readable on the tint.
-  const QFont font = theme().font(TextRole::labelMedium, 0, 600);
+  const QFont font = badgeFont(context);
   const QRectF text(x, r.top(), r.right() - tokens::size::badgeInsetX - x, r.height());
   p.setFont(font);
-  p.setPen(labelColour());
+  p.setPen(labelColourOf(glass, colour));
   p.drawText(fromReadingStart(text, r, rtl),
              Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
-             QFontMetricsF(font).elidedText(m_label, Qt::ElideRight, text.width()));
+             QFontMetricsF(font).elidedText(label, Qt::ElideRight, text.width()));
+  p.restore();
 }
 
 StatusDot::StatusDot(const QColor &colour, QWidget *parent) : KitWidget(parent), m_colour(colour) {

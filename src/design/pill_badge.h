@@ -15,11 +15,17 @@ class PillBadge : public KitWidget {
   QColor labelColour() const;
   QSize sizeHint() const override;
 
+  // A pill's size and drawing, for controls that paint their pills inline.
+  static QSize measure(const KitWidget &context, const QString &label, const QString &icon = {});
+  static void paint(QPainter &painter, const QRectF &rect, const KitWidget &context,
+                    const QString &label, const QColor &colour, const QString &icon = {});
+
  protected:
   void paintEvent(QPaintEvent *event) override;
 
  private:
-  QColor tintColour() const;
+  static void paintDirect(QPainter &painter, const QRectF &rect, const KitWidget &context,
+                          const QString &label, const QColor &colour, const QString &icon);
 
   QString m_label;
   QColor m_colour;

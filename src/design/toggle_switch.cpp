@@ -1,10 +1,13 @@
 #include "design/toggle_switch.h"
 
 #include "design/colour_math.h"
+#include "design/image_bands.h"
+#include "design/kit_context.h"
 #include "design/shadow_cache.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 
 namespace {
@@ -67,11 +70,40 @@ void ToggleSwitch::keyPressEvent(QKeyEvent *event) {
 
 void ToggleSwitch::paintEvent(QPaintEvent *) {
   QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  const GlassPalette &pal = glass();
+  const double t = m_position.value();
   const QRectF track = QRectF(0, 0, kWidth, kHeight)
                            .translated((width() - kWidth) / 2.0, (height() - kHeight) / 2.0);
-  const double t = m_position.value();
+  // At rest on whole pixels of a raster the switch is copied from a kept image: a list shows
+  // one per row, each painted again on every frame.
+  const bool raster = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
+  const bool atRest = t == 0.0 || t == 1.0;
+  if (raster && atRest && !hasFocus() && landsOnWholePixels(p) &&
+      track.topLeft() == QPointF(track.topLeft().toPoint())) {
+    const GlassPalette &pal = glass();
+    // The kept image has room for the knob's shadow around the track.
+    const int room = 8;
+    const QString key = QStringLiteral("switch|%1|%2|%3|%4|%5")
+                            .arg(t)
+                            .arg(pal.text.rgba())
+                            .arg(pal.accent.rgba())
+                            .arg(layoutDirection() == Qt::RightToLeft)
+                            .arg(pal.isDark());
+    const QImage image = kit().shadows().layer(key, [&] {
+      QImage kept(kWidth + 2 * room, kHeight + 2 * room, QImage::Format_ARGB32_Premultiplied);
+      kept.fill(Qt::transparent);
+      QPainter on(&kept);
+      paintSwitch(on, QRectF(room, room, kWidth, kHeight), t);
+      return kept;
+    });
+    drawImageInBands(p, track.topLeft() - QPointF(room, room), image);
+    return;
+  }
+  paintSwitch(p, track, t);
+}
+
+void ToggleSwitch::paintSwitch(QPainter &p, const QRectF &track, double t) {
+  p.setRenderHint(QPainter::Antialiasing);
+  const GlassPalette &pal = glass();
   // Track: the muted text tint fading into the accent.
   const QColor off = withAlpha(pal.text, pal.isDark() ? kOffTrackDark : kOffTrackLight);
   p.setPen(Qt::NoPen);

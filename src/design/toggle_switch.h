@@ -3,6 +3,8 @@
 #include "design/kit_animation.h"
 #include "design/kit_widget.h"
 
+class QPainter;
+
 // An on/off switch: a pill track in the accent colour while on, a white knob that slides
 // across. A click or Space asks for the other value through `toggled`; the owner decides and
 // sets it back with setChecked, so the switch always shows the state it is given.
@@ -30,6 +32,7 @@ class ToggleSwitch : public KitWidget {
   void keyPressEvent(QKeyEvent *event) override;
 
  private:
+  void paintSwitch(QPainter &painter, const QRectF &track, double position);
   void request();
 
   bool m_checked;

@@ -1,12 +1,12 @@
 #include "shell/shell_brand_header.h"
 
+#include "design/line_metrics.h"
 #include "design/logo_mark.h"
 #include "shell/shell_tokens.h"
 
 #include <QPainter>
 #include <QtMath>
 #include <QTextBoundaryFinder>
-#include <QTextLayout>
 
 namespace tb = tokens::shell::brand;
 
@@ -41,23 +41,7 @@ QString ShellBrandHeader::initial() const {
 QStringList ShellBrandHeader::nameLines(double width) const {
   // At most two lines; the second ends in an ellipsis when the name goes on.
   const QFont font = theme().font(TextRole::titleMedium);
-  const QFontMetricsF fm(font);
-  QTextLayout layout(m_name, font);
-  QTextOption option;
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  layout.setTextOption(option);
-  QStringList lines;
-  layout.beginLayout();
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    line.setLineWidth(width);
-    if (lines.size() == tb::nameLines - 1) {
-      lines << fm.elidedText(m_name.mid(line.textStart()), Qt::ElideRight, width);
-      break;
-    }
-    lines << m_name.mid(line.textStart(), line.textLength()).trimmed();
-  }
-  layout.endLayout();
-  return lines;
+  return wrappedLines(font, m_name, width, tb::nameLines);
 }
 
 QSize ShellBrandHeader::sizeHint() const {

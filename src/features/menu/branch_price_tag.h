@@ -3,6 +3,10 @@
 #include "design/pressable.h"
 #include "models/product.h"
 
+#include <QStaticText>
+
+#include <optional>
+
 class Translations;
 
 // The price column of a product row: the branch's price (in the accent colour when the branch
@@ -23,7 +27,18 @@ class BranchPriceTag : public Pressable {
 
  protected:
   void paintContent(QPainter &painter, const QRectF &area) override;
+  void kitChanged() override;
 
  private:
+  // The texts formatted and shaped once per look: a list paints hundreds of tags per frame.
+  struct Shaped {
+    QString price;
+    QString base;
+    QStaticText priceRun;
+    QStaticText baseRun;
+  };
+  const Shaped &shaped() const;
+
   Product m_product;
+  mutable std::optional<Shaped> m_shaped;
 };

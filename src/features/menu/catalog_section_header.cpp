@@ -4,10 +4,9 @@
 #include "design/glass_icon_button.h"
 #include "design/page_side_insets.h"
 #include "features/menu/catalog_picture.h"
-#include "features/menu/wrapped_label.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
+#include <QPainter>
 
 namespace {
 constexpr int kHeaderPicture = 40;
@@ -17,9 +16,19 @@ constexpr int kHeaderVertical = 12;
 constexpr int kHeaderEditSize = 40;
 }  // namespace
 
+namespace {
+// The emoji stands in for a missing picture only.
+QString headerTitle(const CatalogSection &section) {
+  return !section.icon.isEmpty() && !section.imageUrl
+             ? section.icon + QStringLiteral("  ") + section.title
+             : section.title;
+}
+}  // namespace
+
 CatalogSectionHeader::CatalogSectionHeader(const CatalogSection &section, ProductImageCache *images,
                                            QWidget *parent)
-    : KitWidget(parent) {
+    : KitWidget(parent), m_title(headerTitle(section)) {
+  setAccessibleName(section.title);
   auto *row = new QHBoxLayout(this);
   row->setContentsMargins(0, kHeaderVertical, 0, kHeaderVertical);
   row->setSpacing(0);
@@ -29,13 +38,9 @@ CatalogSectionHeader::CatalogSectionHeader(const CatalogSection &section, Produc
     row->addWidget(m_picture);
     row->addSpacing(kHeaderGap);
   }
-  // The emoji stands in for a missing picture only.
-  const QString title = !section.icon.isEmpty() && !section.imageUrl
-                            ? section.icon + QStringLiteral("  ") + section.title
-                            : section.title;
-  m_title = new WrappedLabel(title);
-  m_title->setAccessibleName(section.title);
-  row->addWidget(m_title, 1);
+  m_titleItem = new WrappedTextItem(m_title);
+  row->addItem(m_titleItem);
+  row->setStretch(row->count() - 1, 1);
   if (section.onEdit) {
     m_edit =
         new GlassIconButton(QStringLiteral("edit_outlined"),
@@ -47,13 +52,21 @@ CatalogSectionHeader::CatalogSectionHeader(const CatalogSection &section, Produc
 }
 
 QString CatalogSectionHeader::titleText() const {
-  return m_title->text();
+  return m_title.text();
+}
+
+void CatalogSectionHeader::paintEvent(QPaintEvent *) {
+  if (!m_titleItem) return;
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.setPen(glass().text);
+  m_title.paint(painter, m_titleItem->geometry());
 }
 
 void CatalogSectionHeader::kitChanged() {
-  m_title->setFont(theme().font(TextRole::titleLarge));
-  QPalette palette = m_title->palette();
-  palette.setColor(QPalette::WindowText, glass().text);
-  m_title->setPalette(palette);
+  m_title.setFont(theme().font(TextRole::titleLarge));
+  if (m_titleItem) m_titleItem->invalidate();
+  if (layout()) layout()->invalidate();
+  updateGeometry();
   update();
 }

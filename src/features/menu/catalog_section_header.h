@@ -2,10 +2,10 @@
 
 #include "design/kit_widget.h"
 #include "features/menu/catalog_sections.h"
+#include "features/menu/wrapped_text.h"
 
 class GlassIconButton;
 class CatalogPicture;
-class QLabel;
 
 // A section's header row: the 40 × 40 picture or the emoji before the name, and the edit
 // button when the section can be edited.
@@ -20,10 +20,13 @@ class CatalogSectionHeader : public KitWidget {
   GlassIconButton *editButton() const { return m_edit; }
 
  protected:
+  void paintEvent(QPaintEvent *event) override;
   void kitChanged() override;
 
  private:
-  QLabel *m_title;
+  // The name is painted here, not by a label of its own: a catalogue has a header per category.
+  WrappedText m_title;
+  WrappedTextItem *m_titleItem = nullptr;
   CatalogPicture *m_picture = nullptr;
   GlassIconButton *m_edit = nullptr;
 };

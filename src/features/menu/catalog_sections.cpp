@@ -4,6 +4,7 @@
 #include "design/section_bar.h"
 #include "features/menu/catalog_section_header.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QScrollArea>
@@ -13,6 +14,7 @@
 namespace {
 constexpr int kSectionBodyBottom = 16;
 constexpr int kLazyBodyMargin = 400;  // built this far ahead of the visible part
+const QEvent::Type kSettledCheck = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 }  // namespace
 
@@ -40,19 +42,27 @@ bool CatalogSectionBody::event(QEvent *event) {
   switch (event->type()) {
     case QEvent::Move:
     case QEvent::Resize:
-      watchScroll();
-      if (isVisible()) buildWhenNear();
-      break;
     case QEvent::Show:
-      // The place is known only once the page's layout has run.
       watchScroll();
-      QMetaObject::invokeMethod(
-          this, [this] { buildWhenNear(); }, Qt::QueuedConnection);
+      checkWhenSettled();
       break;
     default:
+      if (event->type() == kSettledCheck) {
+        m_checkPosted = false;
+        buildIfNear();
+        return true;
+      }
       break;
   }
   return QWidget::event(event);
+}
+
+void CatalogSectionBody::checkWhenSettled() {
+  if (!m_build || m_checkPosted) return;
+  m_checkPosted = true;
+  // Layout requests are posted at normal priority, so a low one runs after all of them,
+  // including those the passes themselves post.
+  QCoreApplication::postEvent(this, new QEvent(kSettledCheck), Qt::LowEventPriority);
 }
 
 void CatalogSectionBody::buildBody() {
@@ -71,12 +81,12 @@ void CatalogSectionBody::watchScroll() {
     if (auto *scroll = qobject_cast<QScrollArea *>(w)) {
       m_scroll = scroll;
       connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
-              [this] { buildWhenNear(); });
+              [this] { checkWhenSettled(); });
       return;
     }
 }
 
-void CatalogSectionBody::buildWhenNear() {
+void CatalogSectionBody::buildIfNear() {
   if (!m_build || !isVisible()) return;
   QWidget *viewport = m_scroll ? m_scroll->viewport() : window();
   const QRect shown = viewport->rect().adjusted(0, -kLazyBodyMargin, 0, kLazyBodyMargin);

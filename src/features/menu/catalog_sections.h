@@ -38,6 +38,9 @@ class CatalogSectionBody : public QWidget {
   bool isBuilt() const { return !m_build; }
   // A new estimate for a body not built yet (a filter changed what it will hold).
   void setLazyHeight(int lazyHeight);
+  // Builds the body now when its place is near the view. Only for a caller that has just
+  // laid the page out itself; the body judges its place on its own once the layout settles.
+  void buildIfNear();
 
  protected:
   bool event(QEvent *event) override;
@@ -45,11 +48,14 @@ class CatalogSectionBody : public QWidget {
  private:
   void buildBody();
   void watchScroll();
-  void buildWhenNear();
+  // Judges the place after every pending layout pass: a pass seen half done (the column not
+  // yet grown to its content, items squeezed together) would put far sections in view.
+  void checkWhenSettled();
 
   std::function<QWidget *()> m_build;
   QVBoxLayout *m_layout;
   QPointer<QScrollArea> m_scroll;
+  bool m_checkPosted = false;
 };
 
 // The stable handle by which the section bar finds a block: the header that bears it.

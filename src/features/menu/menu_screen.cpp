@@ -29,6 +29,7 @@
 #include "features/menu/station_text.h"
 #include "features/order/product_image_cache.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QVBoxLayout>
@@ -108,10 +109,12 @@ MenuScreen::MenuScreen(StateScope &scope, QWidget *parent)
   m_search = new SearchField(tr.text(TextKey(u"menu.search")), tr.text(TextKey(u"common.clear")));
   connect(m_search, &GlassTextField::changed, this, [this](const QString &text) {
     m_searchText = text;
-    if (m_sections.isEmpty())
+    if (m_sections.isEmpty()) {
       rebuild();
-    else
+    } else {
       applySearch();
+      buildSectionsNearView();
+    }
   });
 
   auto *body = new QWidget;
@@ -304,8 +307,10 @@ void MenuScreen::rebuild() {
   }
   m_rebuildAfterDrag = false;
   syncActions();
-  clearBody();
   const QList<Category> all = categories();
+  // A new product list under the same categories keeps the headers and chips.
+  if (!m_reorderMode && !all.isEmpty() && !m_noMatch && replaceBodiesOnly(all)) return;
+  clearBody();
   if (m_reorderMode && !all.isEmpty()) {
     buildReorderPanel();
     return;
@@ -331,29 +336,45 @@ void MenuScreen::rebuild() {
                                [this] { emit categoryEditorRequested(std::nullopt); }));
 }
 
-void MenuScreen::buildSections() {
+CatalogSection MenuScreen::sectionOf(const Category &category) {
+  CatalogSection section;
+  section.id = category.id();
+  section.title = category.isActive() ? category.name()
+                                      : category.name() + QStringLiteral(" · ") +
+                                            m_translations.text(TextKey(u"menu.hidden"));
+  section.icon = category.icon();
+  section.imageUrl = category.imageUrl();
+  section.onEdit = [this, id = category.id()] { emit categoryEditorRequested(id); };
+  section.editTooltip = m_translations.text(TextKey(u"menu.edit_category"));
+  return section;
+}
+
+MenuScreen::BuiltSection MenuScreen::builtSectionOf(const CatalogSection &section,
+                                                    QList<Product> rows) const {
+  BuiltSection built;
+  built.id = section.id;
+  built.rows = std::move(rows);
+  for (const Product &product : built.rows) built.names << product.name().toLower();
+  built.chip = SectionEntry{std::nullopt, section.id, catalogChipLabel(section.icon, section.title)};
+  built.look = {section.title, section.icon, section.imageUrl, section.editTooltip};
+  return built;
+}
+
+QHash<QString, QList<Product>> MenuScreen::productsByCategory() const {
   QHash<QString, QList<Product>> byCategory;
   for (const Product &product : products().value_or(QList<Product>()))
     byCategory[product.categoryId()] << product;
+  return byCategory;
+}
+
+void MenuScreen::buildSections() {
+  const QHash<QString, QList<Product>> byCategory = productsByCategory();
   QList<CatalogSection> sections;
   for (const Category &category : categories()) {
-    BuiltSection built;
-    built.id = category.id();
-    built.rows = byCategory.value(category.id());
-    for (const Product &product : built.rows) built.names << product.name().toLower();
-    CatalogSection section;
-    section.id = category.id();
-    section.title = category.isActive() ? category.name()
-                                        : category.name() + QStringLiteral(" · ") +
-                                              m_translations.text(TextKey(u"menu.hidden"));
-    section.icon = category.icon();
-    section.imageUrl = category.imageUrl();
-    section.onEdit = [this, id = category.id()] { emit categoryEditorRequested(id); };
-    section.editTooltip = m_translations.text(TextKey(u"menu.edit_category"));
+    CatalogSection section = sectionOf(category);
+    BuiltSection built = builtSectionOf(section, byCategory.value(category.id()));
     section.body = [this, category, rows = built.rows] { return categoryBody(category, rows); };
     section.lazyHeight = estimatedBodyHeight(built.rows);
-    built.chip =
-        SectionEntry{std::nullopt, section.id, catalogChipLabel(section.icon, section.title)};
     sections << section;
     m_sections << built;
   }
@@ -370,6 +391,37 @@ void MenuScreen::buildSections() {
     m_bodyWidgets << part;
   }
   applySearch();
+}
+
+bool MenuScreen::replaceBodiesOnly(const QList<Category> &all) {
+  if (!m_sectionBar || m_sections.size() != all.size()) return false;
+  QList<BuiltSection> next;
+  const QHash<QString, QList<Product>> byCategory = productsByCategory();
+  for (qsizetype i = 0; i < all.size(); ++i) {
+    BuiltSection built = builtSectionOf(sectionOf(all[i]), byCategory.value(all[i].id()));
+    const BuiltSection &shown = m_sections[i];
+    if (built.id != shown.id || built.look != shown.look || !shown.header || !shown.body)
+      return false;
+    built.header = shown.header;
+    next << built;
+  }
+  // The same categories: the headers and the chip bar stay, each body is made again.
+  for (qsizetype i = 0; i < next.size(); ++i) {
+    BuiltSection &built = next[i];
+    CatalogSectionBody *old = m_sections[i].body;
+    for (const Product &product : m_sections[i].rows) m_tiles.remove(product.id());
+    auto *body = new CatalogSectionBody(
+        [this, category = all[i], rows = built.rows] { return categoryBody(category, rows); },
+        estimatedBodyHeight(built.rows));
+    delete m_bodyLayout->replaceWidget(old, body);
+    m_bodyWidgets.replace(m_bodyWidgets.indexOf(old), body);
+    old->hide();
+    old->deleteLater();
+    built.body = body;
+  }
+  m_sections = next;
+  applySearch();
+  return true;
 }
 
 void MenuScreen::applySearch() {
@@ -426,6 +478,13 @@ void MenuScreen::applySearch() {
     m_noMatch = nullptr;
     m_bodyState = nullptr;
   }
+}
+
+void MenuScreen::buildSectionsNearView() {
+  // The page laid out now, at the search's heights: what matches in view shows with the key.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  for (const BuiltSection &section : std::as_const(m_sections))
+    if (section.body && !filteredOut(section.body)) section.body->buildIfNear();
 }
 
 // A category body's height before it is built: the rows at their usual height.

@@ -87,9 +87,16 @@ class MenuScreen : public KitWidget {
   void syncActions();
   void showBodyState(QWidget *state);
   void buildSections();
+  CatalogSection sectionOf(const Category &category);
+  QHash<QString, QList<Product>> productsByCategory() const;
+  // Makes each section's body again when the categories read as they are shown; false when
+  // the page has to be built anew.
+  bool replaceBodiesOnly(const QList<Category> &all);
   // Shows the sections and rows that match the search, hides the rest: a keystroke rebuilds
   // nothing.
   void applySearch();
+  // Builds the shown sections whose place is near the view, once the page is laid out.
+  void buildSectionsNearView();
   void buildReorderPanel();
   QWidget *categoryBody(const Category &category, const QList<Product> &rows);
   int estimatedBodyHeight(const QList<Product> &rows) const;
@@ -123,9 +130,18 @@ class MenuScreen : public KitWidget {
   QPointer<QWidget> m_bodyState;
   QPointer<StickySectionBar> m_sectionBar;
   QPointer<CategoryReorderPanel> m_reorderPanel;
+  // What a section's header and chip show.
+  struct SectionLook {
+    QString title;
+    QString icon;
+    std::optional<QString> imageUrl;
+    std::optional<QString> editTooltip;
+    bool operator==(const SectionLook &) const = default;
+  };
   // A category's section as built, with all its products; the search hides what misses.
   struct BuiltSection {
     QString id;
+    SectionLook look;
     SectionEntry chip;
     QPointer<QWidget> header;
     QPointer<CatalogSectionBody> body;
@@ -133,6 +149,7 @@ class MenuScreen : public KitWidget {
     QStringList names;  // lower-cased, as the search compares them
   };
   QList<BuiltSection> m_sections;
+  BuiltSection builtSectionOf(const CatalogSection &section, QList<Product> rows) const;
   QPointer<QWidget> m_noMatch;
   QHash<QString, QPointer<MenuProductTile>> m_tiles;
   QStringList m_sectionIds;

@@ -5,7 +5,7 @@
 #include "features/menu/catalog_picture.h"
 #include "features/menu/catalog_section_header.h"
 #include "features/menu/menu_reorder.h"
-#include "features/menu/wrapped_label.h"
+#include "features/menu/wrapped_text.h"
 #include "printers.h"
 
 #include <gtest/gtest.h>
@@ -89,25 +89,26 @@ TEST(MenuReorder, SavedOrderRanksRowsAndPutsUnlistedOnesLast) {
   EXPECT_EQ(movedIds(three, 2, 0), (QStringList{"3", "1", "2"}));
 }
 
-// The kept heights and layout follow the text and the font, never an earlier one.
-TEST(WrappedLabel, MeasuresAgainWhenTextOrFontChange) {
+// The kept heights and layout follow the font, never an earlier one; a text that fits its
+// width takes one line, one that does not wraps.
+TEST(WrappedText, MeasuresAgainWhenTheFontChanges) {
   const QString longText =
       QStringLiteral("Slow-cooked with herbs, served warm with bread and salad");
-  WrappedLabel label(longText);
-  QFont font = label.font();
+  WrappedText text(longText);
+  QFont font;
   font.setPixelSize(14);
-  label.setFont(font);
+  text.setFont(font);
   const int oneLine = QFontMetrics(font).height();
-  const int wrapped = label.heightForWidth(120);
+  const int wrapped = text.heightForWidth(120);
   EXPECT_GT(wrapped, 2 * oneLine);
-  EXPECT_EQ(label.heightForWidth(120), wrapped);
-  label.setText(QStringLiteral("Warm"));
-  EXPECT_LT(label.heightForWidth(120), 2 * oneLine);
-  label.setText(longText);
-  EXPECT_EQ(label.heightForWidth(120), wrapped);
+  EXPECT_EQ(text.heightForWidth(120), wrapped);
+  EXPECT_LT(text.heightForWidth(2000), 2 * oneLine);
+  WrappedText shortText(QStringLiteral("Warm"));
+  shortText.setFont(font);
+  EXPECT_LT(shortText.heightForWidth(120), 2 * oneLine);
   font.setPixelSize(28);
-  label.setFont(font);
-  EXPECT_GT(label.heightForWidth(120), wrapped);
+  text.setFont(font);
+  EXPECT_GT(text.heightForWidth(120), wrapped);
 }
 
 }  // namespace

@@ -73,9 +73,15 @@ TEST_F(MenuScreenTest, SectionsShowEveryCategoryWithBadgesStationsAndHiddenTitle
 
   MenuProductTile *latte = shownTile(QStringLiteral("p-latte"));
   ASSERT_NE(latte, nullptr);
-  ASSERT_NE(latte->soldOutBadge(), nullptr);
+  ASSERT_TRUE(latte->showsSoldOutBadge());
   EXPECT_FALSE(latte->availabilitySwitch()->isChecked());
   EXPECT_TRUE(latte->availabilitySwitch()->isEnabled());
+  // The row paints its texts itself, where the screen check reads them.
+  QStringList painted;
+  for (const screen_check::PaintedText &run : screen_check::paintedTexts(latte))
+    painted << run.text;
+  EXPECT_TRUE(painted.contains(latte->product().name())) << painted.join('|').toStdString();
+  EXPECT_TRUE(painted.contains(tr(TextKey(u"menu.sold_out")))) << painted.join('|').toStdString();
   // Station chips come from the administration record.
   ASSERT_TRUE(waitUntil(
       [&] { return !menu->findChildren<PillBadge *>(QStringLiteral("station-chip")).isEmpty(); }));
@@ -128,14 +134,19 @@ TEST_F(MenuScreenTest, SearchKeepsTheBuiltRowsAndShowsThemAgainWhenCleared) {
   EXPECT_EQ(menu->sectionIds(), allSections);
   EXPECT_EQ(menu->sectionHeader(allSections.back()), header);  // the same header, shown again
   EXPECT_TRUE(waitUntil([&] { return header->isVisible(); }));
-  EXPECT_EQ(menu->tiles(), before);
-  for (MenuProductTile *tile : before) EXPECT_TRUE(tile->isVisible());
+  // Sections the search brought into view stay built too; the rows built before are the same.
+  for (MenuProductTile *tile : before) {
+    EXPECT_EQ(menu->tileFor(tile->product().id()), tile);
+    EXPECT_TRUE(tile->isVisible());
+  }
 }
 
 TEST_F(MenuScreenTest, AvailabilitySwitchWaitsForTheReloadedList) {
   waitForMenu();
   MenuProductTile *latte = shownTile(QStringLiteral("p-latte"));
   ASSERT_TRUE(latte->availabilitySwitch()->isChecked());
+  const QString category = latte->product().categoryId();
+  QWidget *header = menu->sectionHeader(category);
   log().clear();
   click(latte->availabilitySwitch());
   ASSERT_TRUE(waitUntil(
@@ -144,9 +155,11 @@ TEST_F(MenuScreenTest, AvailabilitySwitchWaitsForTheReloadedList) {
   EXPECT_EQ(put.front().body, (Json{{"is_available", false}}));
   ASSERT_TRUE(waitUntil([&] {
     MenuProductTile *tile = menu->tileFor(QStringLiteral("p-latte"));
-    return tile && tile->soldOutBadge() != nullptr;
+    return tile && tile->showsSoldOutBadge();
   }));
   EXPECT_FALSE(menu->tileFor(QStringLiteral("p-latte"))->availabilitySwitch()->isChecked());
+  // A new product list under the same categories makes the rows again, not the headers.
+  EXPECT_EQ(menu->sectionHeader(category), header);
 }
 
 TEST_F(MenuScreenTest, FailingCategoriesShowTheirErrorAndPullingTriesAgain) {
@@ -344,9 +357,7 @@ TEST_F(MenuScreenTest, SectionsFarBelowAreBuiltOnlyWhenScrolledNear) {
   QScrollBar *bar = menu->page()->scrollArea()->verticalScrollBar();
   // The page is laid out before it is judged: far sections exist only once there is a "far".
   ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 0; }));
-  // Under heavy load a layout pass seen half done can build a far section early (left open with
-  // the menu's speed work); then there is nothing left to show here.
-  if (builtOfLast()) GTEST_SKIP() << "the last section was built before the scroll";
+  ASSERT_FALSE(builtOfLast()) << "the last section was built before the scroll";
   // Sections built on the way down make the page taller, so the end is sought again each time.
   EXPECT_TRUE(waitUntil([&] {
     bar->setValue(bar->maximum());
