@@ -205,6 +205,16 @@ inline constexpr int handleHeight = 5;
 inline constexpr double handleOpacity = 0.4;
 inline constexpr double closeFill = 0.06;  // Close button background, share of text.
 inline constexpr int closeButton = 36;
+inline constexpr int dialogHeaderStart = 24;  // Dialog header: title from its side.
+inline constexpr int dialogHeaderTop = 12;
+inline constexpr int dialogHeaderEnd = 12;  // Close button from its side.
+inline constexpr int dialogHeaderBottom = 8;
+inline constexpr int dialogTitleGap = 12;  // Title to close button.
+inline constexpr int dialogBodySide = 24;  // Dialog body insets.
+inline constexpr int dialogBodyTop = 8;
+inline constexpr int dialogBodyBottom = 24;
+inline constexpr int handleGap = 8;  // Grab handle to the header.
+inline constexpr double handleRadius = 3;
 inline constexpr int optionRow = 52;  // Option picker row.
 inline constexpr int optionCheck = 22;
 }  // namespace overlay
@@ -224,6 +234,12 @@ inline constexpr int chipGap = 8;
 inline constexpr int bottomCompact = 112;  // Room for the floating tab bar.
 inline constexpr int bottomOther = 24;
 inline constexpr double compactTitleShare = 0.4;  // Title beside a toolbar, share of width.
+inline constexpr double headerBorder = 0.5;       // Header backdrop's bottom border.
+inline constexpr int columnTop = 2;               // Header column above its first line.
+inline constexpr int columnTopLeading = 4;        // The same under a back button.
+inline constexpr int subtitleGap = 2;             // Title to subtitle in the column.
+inline constexpr int rowGap = 12;                 // Title, toolbar and actions in their rows.
+inline constexpr int headerBottomGap = 16;        // Column to its extra header content.
 }  // namespace page
 
 // Shared blocks.
@@ -236,6 +252,16 @@ inline constexpr double rowTileRadius = 8;
 inline constexpr int rowIcon = 18;
 inline constexpr int rowGap = 14;
 inline constexpr int rowValueWidth = 160;
+inline constexpr int rowSide = 16;  // Settings row content from its sides.
+inline constexpr int rowValueGap = 8;
+inline constexpr int rowTrailingGap = 8;
+inline constexpr int rowChevronGap = 4;
+inline constexpr int rowHintWidth = 360;
+inline constexpr int rowMinWidth = 120;
+inline constexpr QRgb rowIconColour = 0xFFFFFFFF;  // Icon on the coloured tile.
+inline constexpr int sectionCaptionInset = 16;     // Settings section caption and footer.
+inline constexpr int sectionCaptionBelow = 8;
+inline constexpr int sectionFooterAbove = 8;
 inline constexpr int chevron = 22;
 inline constexpr double chevronOpacity = 0.6;
 inline constexpr int dividerIndent = 60;
