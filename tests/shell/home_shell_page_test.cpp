@@ -4,6 +4,7 @@
 #include "core/config/remote_config_notifier.h"
 #include "core/i18n/translations.h"
 #include "core/realtime/realtime_client.h"
+#include "design/kit_context.h"
 #include "design/overlay_layer.h"
 #include "design/toast.h"
 #include "screen_check.h"
@@ -118,6 +119,29 @@ TEST_F(HomeShellPageTest, TabsFollowTheUserAndTheirPagesAreBuiltOnceWhenFirstSho
   tap(*shell, AppRoute::FloorRoute);
   EXPECT_EQ(shownPage(*shell), floor);
   EXPECT_EQ(built, (QMap<AppRoute, int>{{AppRoute::FloorRoute, 1}, {AppRoute::MenuRoute, 1}}));
+}
+
+// Every step of a selection fade tints the entries' icons in another colour; the icons kept
+// for them stay few however often the tabs are switched.
+TEST_F(HomeShellPageTest, SwitchingTabsKeepsTheTintedIconsBounded) {
+  signIn(kManager, kManagerPassword);
+  auto shell = makeShell();
+  KitContext &kit = KitContext::of(shell.get());
+  kit.setAccessibility({.highContrast = false, .reduceMotion = false});
+  shell->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(shell.get()));
+  int most = 0;
+  for (int i = 0; i < 8; ++i) {
+    tap(*shell, i % 2 ? AppRoute::FloorRoute : AppRoute::MenuRoute);
+    // Each frame of the fade, as the window draws it.
+    for (int frame = 0; frame < 20; ++frame) {
+      shell->repaint();
+      QTest::qWait(16);
+      most = std::max(most, kit.icons().tintedCount());
+    }
+  }
+  EXPECT_LE(most, GlassIcons::kTintedKept);
+  EXPECT_GT(most, 0);
 }
 
 TEST_F(HomeShellPageTest, ChangedFlagsKeepTheCurrentTabOrFallBackToTheFirst) {
