@@ -37,6 +37,8 @@ class KitchenItemRow : public Pressable {
   void kitChanged() override;
 
  private:
+  // The status text's colour: queued keeps its own, others are pushed to read on glass.
+  QColor shownStatusColour(const GlassPalette &palette) const;
   void styleLabels();
 
   Fields m_fields;
