@@ -3,6 +3,7 @@
 #include "design/ambient_background.h"
 #include "design/page_header.h"
 #include "design/page_side_insets.h"
+#include "design/reading_tab_order.h"
 #include "design/window_class.h"
 
 #include <QEvent>
@@ -57,6 +58,8 @@ int pageBottomSpace(const QWidget *widget) {
 PageScaffold::PageScaffold(PageScaffoldFields fields, QWidget *parent)
     : KitWidget(parent), m_fields(std::move(fields)) {
   setObjectName(QStringLiteral("pageScaffold"));
+  // The header is laid over the content it is made after; Tab still starts at the top.
+  followReadingOrder(this);
   // A page outside any scaffold brings its own ambient background.
   if (!around(parentWidget())) m_background = new AmbientBackground(this);
 

@@ -5,6 +5,7 @@
 #include "design/header_backdrop.h"
 #include "design/page_header.h"
 #include "design/page_scaffold.h"
+#include "design/reading_tab_order.h"
 #include "design/window_class.h"
 
 #include <QEvent>
@@ -207,6 +208,7 @@ void StickySectionBar::attach() {
   // The bar itself lies over the page, above its scroll view, so it can stay pinned.
   m_bar->setParent(page);
   m_bar->show();
+  readInPlaceOf(m_bar, this);
   m_bar->attachTo(page->scrollArea(), page->pinnedHeight());
   connect(page->scrollArea()->verticalScrollBar(), &QScrollBar::valueChanged, this,
           &StickySectionBar::place);

@@ -40,7 +40,7 @@ QString painted(QWidget *widget) {
 TEST(WrittenDigits, FollowTheDigitsOfTheAmountsBesideThem) {
   StateScope scope;
   Translations &translations = scope.read<Translations>();
-  for (const QString language : {QStringLiteral("ar"), QStringLiteral("en")}) {
+  for (const QString &language : {QStringLiteral("ar"), QStringLiteral("en")}) {
     translations.setAppLocale(language);
     QWidget window;
     auto *kit = new KitContext(&window);
