@@ -4,8 +4,10 @@
 #include "core/config/remote_config_notifier.h"
 #include "core/i18n/translations.h"
 #include "core/realtime/realtime_client.h"
+#include "design/ambient_background.h"
 #include "design/kit_context.h"
 #include "design/overlay_layer.h"
+#include "design/page_scaffold.h"
 #include "design/toast.h"
 #include "screen_check.h"
 #include "shell/offline_banner.h"
@@ -142,6 +144,30 @@ TEST_F(HomeShellPageTest, SwitchingTabsKeepsTheTintedIconsBounded) {
   }
   EXPECT_LE(most, GlassIcons::kTintedKept);
   EXPECT_GT(most, 0);
+}
+
+// A tab page built on the page scaffold shows the shell's ambient background only: one is
+// painted under the page, in every tab shown.
+TEST_F(HomeShellPageTest, TabPagesPaintNoSecondAmbientBackground) {
+  signIn(kManager, kManagerPassword);
+  HomeShellPage shell(scope, [](AppRoute tab) -> QWidget * {
+    PageScaffoldFields fields;
+    fields.title = routeName(tab);
+    return new PageScaffold(std::move(fields));
+  });
+  shell.resize(1280, 820);
+  shell.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell));
+  auto painted = [&] {
+    int shown = 0;
+    for (AmbientBackground *ambient : shell.findChildren<AmbientBackground *>())
+      if (ambient->isVisible()) ++shown;
+    return shown;
+  };
+  EXPECT_EQ(painted(), 1);
+  tap(shell, AppRoute::MenuRoute);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(painted(), 1);
 }
 
 TEST_F(HomeShellPageTest, ChangedFlagsKeepTheCurrentTabOrFallBackToTheFirst) {

@@ -151,12 +151,12 @@ QString KitchenItemRow::statusLabel() const {
   return m_translations.text(TextKey(u"kitchen.status_ready"));
 }
 
-QColor KitchenItemRow::statusColour() const {
+QColor KitchenItemRow::statusColour(const GlassPalette &palette) const {
   const KitchenItem &item = m_fields.item;
   if (item.cancelled()) return QColor::fromRgba(kitchen_colours::late);
   switch (item.prepStatus()) {
     case PrepStatus::queued:
-      return glass().textSecondary;
+      return palette.textSecondary;
     case PrepStatus::preparing:
       return QColor::fromRgba(kitchen_colours::waiting);
     case PrepStatus::ready:
@@ -174,8 +174,8 @@ void KitchenItemRow::kitChanged() {
 QColor KitchenItemRow::shownStatusColour(const GlassPalette &palette) const {
   const KitchenItem &item = m_fields.item;
   return item.prepStatus() == PrepStatus::queued && !item.cancelled()
-             ? statusColour()
-             : palette.readable(statusColour());
+             ? statusColour(palette)
+             : palette.readable(statusColour(palette));
 }
 
 void KitchenItemRow::styleLabels() {

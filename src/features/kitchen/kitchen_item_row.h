@@ -29,7 +29,8 @@ class KitchenItemRow : public Pressable {
 
   const KitchenItem &item() const { return m_fields.item; }
   QString statusLabel() const;
-  QColor statusColour() const;
+  // The state's own colour under `palette`.
+  QColor statusColour(const GlassPalette &palette) const;
   GlassIconButton *undoButton() const { return m_undo; }
   GlassButton *dismissButton() const { return m_dismiss; }
 
