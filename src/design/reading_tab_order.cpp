@@ -8,7 +8,6 @@
 #include <QSet>
 #include <QTextEdit>
 #include <QTimer>
-#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
@@ -59,11 +58,25 @@ QList<QWidget *> childrenInReadingOrder(const QWidget *parent) {
   return ordered;
 }
 
-const char kReadsAt[] = "_zelpo_readsAt";
-const char kReadsHere[] = "_zelpo_readsHere";
+// Ties a widget to the one it reads in place of (or that reads in its place); a child of
+// the widget, so it goes with it, and the other side may go first.
+class ReadingLink : public QObject {
+ public:
+  ReadingLink(QWidget *owner, QWidget *other, const char *name) : QObject(owner), m_other(other) {
+    setObjectName(QString::fromLatin1(name));
+  }
+  QWidget *other() const { return m_other; }
+
+ private:
+  QPointer<QWidget> m_other;
+};
+
+const char kReadsAt[] = "readsAt";
+const char kReadsHere[] = "readsHere";
 
 QWidget *linked(const QWidget *w, const char *name) {
-  return qobject_cast<QWidget *>(w->property(name).value<QObject *>());
+  auto *link = w->findChild<ReadingLink *>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+  return link ? link->other() : nullptr;
 }
 
 void collect(const QWidget *parent, QList<QWidget *> &out);
@@ -124,12 +137,20 @@ class ReadingOrderKeeper : public QObject {
     const Qt::KeyboardModifiers others =
         key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     auto *widget = qobject_cast<QWidget *>(watched);
-    if (!(forward || back) || others || !widget || typesTab(widget) || !m_root)
+    if (!(forward || back) || others || !widget || typesTab(widget) || !m_root || isNested())
       return QObject::eventFilter(watched, event);
     return move(widget, forward);
   }
 
  private:
+  // A root inside another leaves the keys to the outer one, which orders both.
+  bool isNested() const {
+    for (QWidget *w = m_root->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+      for (QObject *child : w->children())
+        if (dynamic_cast<ReadingOrderKeeper *>(child)) return true;
+    return false;
+  }
+
   // Focus to the next (or previous) widget in reading order; past either end it leaves the
   // root the way Qt's chain does.
   bool move(QWidget *from, bool forward) {
@@ -179,8 +200,8 @@ QList<QWidget *> readingOrder(const QWidget *root) {
 }
 
 void readInPlaceOf(QWidget *moved, QWidget *place) {
-  moved->setProperty(kReadsAt, QVariant::fromValue(static_cast<QObject *>(place)));
-  place->setProperty(kReadsHere, QVariant::fromValue(static_cast<QObject *>(moved)));
+  new ReadingLink(moved, place, kReadsAt);
+  new ReadingLink(place, moved, kReadsHere);
 }
 
 void followReadingOrder(QWidget *root) {
