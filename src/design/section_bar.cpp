@@ -238,11 +238,11 @@ void StickySectionBar::place() {
     return;
   }
   auto *page = static_cast<PageScaffold *>(m_page.data());
-  const int natural = mapTo(page, QPoint(0, 0)).y();
+  const QPoint at = mapTo(page, QPoint(0, 0));
+  const int natural = at.y();
   const int pinned = page->pinnedHeight();
-  const QPoint left = page->scrollArea()->viewport()->mapTo(page, QPoint(0, 0));
-  m_bar->setGeometry(left.x(), std::max(natural, pinned), page->scrollArea()->viewport()->width(),
-                     tokens::page::header);
+  // As wide as its place in the content, which a limited page keeps narrower than the view.
+  m_bar->setGeometry(at.x(), std::max(natural, pinned), width(), tokens::page::header);
   m_bar->setOverlapsContent(natural < pinned);
   m_bar->raise();
   page->header()->raise();

@@ -180,10 +180,14 @@ TEST(PageScaffold, LimitedWidthHoldsForSliversAndBodyFromTheReadingEdge) {
       f.title = QStringLiteral("Tables");
       f.limitWidth = true;
       QWidget *content = filler(400);
-      if (bodyMode)
+      StickySectionBar *sticky = nullptr;
+      if (bodyMode) {
         f.body = content;
-      else
-        f.slivers = {content};
+      } else {
+        sticky = new StickySectionBar({SectionEntry{1, QStringLiteral("a"), QStringLiteral("A")}},
+                                      [content](const QString &) { return content; });
+        f.slivers = {sticky, content};
+      }
       QWidget window;
       window.setLayoutDirection(direction);
       new KitContext(&window);
@@ -196,6 +200,7 @@ TEST(PageScaffold, LimitedWidthHoldsForSliversAndBodyFromTheReadingEdge) {
       const QRect shown(content->mapTo(page, QPoint(0, 0)), content->size());
       const char *where = bodyMode ? "body" : "sliver";
       EXPECT_LE(shown.width(), limit) << where << " " << int(direction);
+      if (sticky) EXPECT_LE(sticky->bar()->width(), limit) << "the pinned bar, " << int(direction);
       EXPECT_GT(shown.width(), 0) << where;
       if (direction == Qt::LeftToRight)
         EXPECT_EQ(shown.left(), 0) << where;
