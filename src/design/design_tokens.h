@@ -240,6 +240,8 @@ inline constexpr int columnTopLeading = 4;        // The same under a back butto
 inline constexpr int subtitleGap = 2;             // Title to subtitle in the column.
 inline constexpr int rowGap = 12;                 // Title, toolbar and actions in their rows.
 inline constexpr int headerBottomGap = 16;        // Column to its extra header content.
+inline constexpr int captionAbove = 24;           // Section caption from the content above.
+inline constexpr int captionBelow = 12;           // And from the content below it.
 }  // namespace page
 
 // Shared blocks.

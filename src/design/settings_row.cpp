@@ -4,6 +4,7 @@
 #include "design/glass_surface.h"
 #include "design/reading_start.h"
 #include "design/section_label.h"
+#include "design/themed_label.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -122,16 +123,8 @@ SettingsSection::SettingsSection(std::optional<QString> title, QList<QWidget *> 
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  const KitContext &kit = KitContext::of(parent);
-  auto styled = [&kit](QLabel *label, const QFont &font) {
-    label->setFont(font);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, kit.palette().textSecondary);
-    label->setPalette(pal);
-    return label;
-  };
   if (title) {
-    auto *caption = styled(new QLabel(title->toUpper()), captionFont(kit.theme()));
+    ThemedLabel *caption = captionLabel(*title);
     caption->setContentsMargins(tb::sectionCaptionInset, 0, 0, tb::sectionCaptionBelow);
     keepAlignedToReadingStart(caption);
     column->addWidget(caption);
@@ -153,7 +146,7 @@ SettingsSection::SettingsSection(std::optional<QString> title, QList<QWidget *> 
   group->setChild(inner);
   column->addWidget(group);
   if (footer) {
-    auto *text = styled(new QLabel(*footer), kit.theme().style(TextRole::bodySmall).font);
+    auto *text = new ThemedLabel(*footer, TextRole::bodySmall, &GlassPalette::textSecondary);
     text->setWordWrap(true);
     text->setContentsMargins(tb::sectionCaptionInset, tb::sectionFooterAbove,
                              tb::sectionCaptionInset, 0);
