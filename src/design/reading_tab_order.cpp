@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollArea>
 #include <QSet>
 #include <QTextEdit>
 #include <QTimer>
@@ -159,7 +160,7 @@ class ReadingOrderKeeper : public QObject {
     if (at < 0) return false;
     const qsizetype next = at + (forward ? 1 : -1);
     if (next >= 0 && next < order.size()) {
-      order[next]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      focus(order[next], forward);
       return true;
     }
     // Past the end: the first widget outside the root in Qt's chain, else round again.
@@ -168,12 +169,18 @@ class ReadingOrderKeeper : public QObject {
       if (m_root->isAncestorOf(w) || !takesTab(w) || !w->isVisible() ||
           w->window() != from->window())
         continue;
-      w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      focus(w, forward);
       return true;
     }
-    order[forward ? 0 : order.size() - 1]->setFocus(forward ? Qt::TabFocusReason
-                                                            : Qt::BacktabFocusReason);
+    focus(order[forward ? 0 : order.size() - 1], forward);
     return true;
+  }
+
+  // Focus to `target`, scrolled into view as Qt's own Tab does inside scroll areas.
+  static void focus(QWidget *target, bool forward) {
+    target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    for (QWidget *w = target->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+      if (auto *scroll = qobject_cast<QScrollArea *>(w)) scroll->ensureWidgetVisible(target);
   }
 
   void watchWidgets() {

@@ -1,5 +1,6 @@
 #include "tab_walk.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
@@ -8,7 +9,20 @@
 
 namespace tab_walk {
 
-QList<QWidget *> walk(QWidget *root, QWidget *start, int limit) {
+namespace {
+
+bool shownInItsScrollAreas(const QWidget *w) {
+  for (const QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+    if (auto *scroll = qobject_cast<const QAbstractScrollArea *>(p)) {
+      const QRect inView(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
+      if (!scroll->viewport()->rect().intersects(inView)) return false;
+    }
+  return true;
+}
+
+}  // namespace
+
+QList<QWidget *> walk(QWidget *root, QWidget *start, int limit, QList<QWidget *> *outOfView) {
   QList<QWidget *> visited;
   // Focus moves only in the active window.
   root->window()->activateWindow();
@@ -18,6 +32,7 @@ QList<QWidget *> walk(QWidget *root, QWidget *start, int limit) {
   QWidget *now = QApplication::focusWidget();
   for (int i = 0; i < limit && now && root->isAncestorOf(now) && !visited.contains(now); ++i) {
     visited << now;
+    if (outOfView && !shownInItsScrollAreas(now)) *outOfView << now;
     QTest::keyClick(now, Qt::Key_Tab);
     now = QApplication::focusWidget();
   }

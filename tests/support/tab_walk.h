@@ -9,7 +9,9 @@ namespace tab_walk {
 
 // The widgets Tab visits from `start`, pressing it until focus comes back to one already seen
 // or leaves `root`, at most `limit` presses; `start` first.
-QList<QWidget *> walk(QWidget *root, QWidget *start, int limit = 40);
+// Widgets focused while a scroll area around them showed none of them go to `outOfView`.
+QList<QWidget *> walk(QWidget *root, QWidget *start, int limit = 40,
+                      QList<QWidget *> *outOfView = nullptr);
 
 // Empty when each widget of the Tab cycle, read from the one highest up and nearest the
 // reading start, reads after the one before it: on a later line, or on the same line further

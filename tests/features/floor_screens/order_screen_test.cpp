@@ -30,6 +30,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using features_testing::FloorScreensFixture;
@@ -115,7 +117,14 @@ TEST_F(OrderScreenTest, TabFollowsTheReadingOrderOfTheMenuAndTheCart) {
   for (Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
     window->setLayoutDirection(direction);
     QTest::qWait(30);
-    const QList<QWidget *> cycle = tab_walk::walk(order, back, 400);
+    QList<QWidget *> outOfView;
+    const QList<QWidget *> cycle = tab_walk::walk(order, back, 400, &outOfView);
+    EXPECT_TRUE(outOfView.isEmpty())
+        << "focused out of view: " << tab_walk::nameOf(outOfView.value(0, back)).toStdString();
+    // Read the places at rest, where the pinned category bar lies at its place in the page.
+    for (QScrollArea *scroll : order->findChildren<QScrollArea *>())
+      scroll->verticalScrollBar()->setValue(0);
+    QCoreApplication::processEvents();
     QList<QWidget *> menu;
     QList<QWidget *> cart;
     for (QWidget *w : cycle) (order->cartPanel()->isAncestorOf(w) ? cart : menu) << w;
