@@ -6,6 +6,7 @@
 #include "core/state/state_scope.h"
 #include "design/glass_icon_button.h"
 #include "design/glass_surface.h"
+#include "design/themed_label.h"
 #include "features/auth_screens/sign_in_icon.h"
 
 #include <QHBoxLayout>
@@ -16,8 +17,9 @@ namespace {
 constexpr double kBannerPadding = 12;
 constexpr int kCloseSize = 48;
 
-QLabel *bannerText(const QString &text) {
-  auto *label = new QLabel(text);
+ThemedLabel *bannerText(const QString &text, TextRole role, int weight, TextColour colour) {
+  auto *label = new ThemedLabel(text, role, std::move(colour));
+  label->setRole(role, 0, weight);
   label->setWordWrap(true);
   label->setTextFormat(Qt::PlainText);
   return label;
@@ -29,8 +31,8 @@ AnnouncementBanner::AnnouncementBanner(StateScope &scope, Announcement announcem
     : KitWidget(parent),
       m_translations(scope.read<Translations>()),
       m_announcement(std::move(announcement)),
-      m_title(bannerText(m_announcement.title)),
-      m_body(bannerText(m_announcement.body)) {
+      m_title(bannerText(m_announcement.title, TextRole::bodyLarge, 600, &GlassPalette::text)),
+      m_body(bannerText(m_announcement.body, TextRole::bodyMedium, 0, &GlassPalette::textMuted)) {
   const QColor colour = gate_style::levelColour(m_announcement.level);
   GlassStyle style = gate_style::panelStyle(colour);
   style.padding = QMarginsF(kBannerPadding, kBannerPadding, kBannerPadding / 2, kBannerPadding);
@@ -66,11 +68,4 @@ AnnouncementBanner::AnnouncementBanner(StateScope &scope, Announcement announcem
             [this] { m_close->setTooltipText(m_translations.text(TextKey(u"remote.dismiss"))); });
   }
   surface->setChild(content);
-  kitChanged();
-}
-
-void AnnouncementBanner::kitChanged() {
-  gate_style::styleLabel(m_title, theme().font(TextRole::bodyLarge, 0, 600), glass().text);
-  gate_style::styleLabel(m_body, theme().font(TextRole::bodyMedium), glass().textMuted);
-  KitWidget::kitChanged();
 }

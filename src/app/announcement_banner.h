@@ -19,9 +19,6 @@ class AnnouncementBanner : public KitWidget {
   // None when the announcement cannot be dismissed.
   GlassIconButton *closeButton() const { return m_close; }
 
- protected:
-  void kitChanged() override;
-
  private:
   const Translations &m_translations;
   Announcement m_announcement;

@@ -1,7 +1,5 @@
 #include "app/gate_style.h"
 
-#include <QLabel>
-
 namespace gate_style {
 
 namespace {
@@ -41,13 +39,6 @@ GlassStyle panelStyle(std::optional<QColor> tint) {
   style.tint = tint;
   style.tintOpacity = tokens::opacity::tint;
   return style;
-}
-
-void styleLabel(QLabel *label, const QFont &font, const QColor &colour) {
-  label->setFont(font);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, colour);
-  label->setPalette(palette);
 }
 
 }  // namespace gate_style

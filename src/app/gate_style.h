@@ -6,8 +6,6 @@
 #include <QColor>
 #include <QString>
 
-class QLabel;
-
 // The look shared by the remote gate's pages and banners.
 namespace gate_style {
 
@@ -20,7 +18,5 @@ QColor levelColour(AnnouncementLevel level);
 QString levelIcon(AnnouncementLevel level);
 // The panel of a status card (untinted) or of a banner (tinted).
 GlassStyle panelStyle(std::optional<QColor> tint = std::nullopt);
-// Sets a label's font and text colour.
-void styleLabel(QLabel *label, const QFont &font, const QColor &colour);
 
 }  // namespace gate_style

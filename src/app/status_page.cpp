@@ -3,6 +3,7 @@
 #include "app/gate_style.h"
 #include "design/ambient_background.h"
 #include "design/glass_surface.h"
+#include "design/themed_label.h"
 #include "features/auth_screens/sign_in_icon.h"
 
 #include <QGridLayout>
@@ -16,8 +17,9 @@ constexpr int kCardWidth = 440;
 constexpr double kCardInset = 24;
 constexpr int kIconSize = 48;
 
-QLabel *centredText() {
-  auto *label = new QLabel;
+ThemedLabel *centredText(TextRole role, int weight, TextColour colour) {
+  auto *label = new ThemedLabel({}, role, std::move(colour));
+  label->setRole(role, 0, weight);
   label->setWordWrap(true);
   label->setTextFormat(Qt::PlainText);
   label->setAlignment(Qt::AlignCenter);
@@ -32,7 +34,9 @@ QWidget *gap(int height) {
 }  // namespace
 
 StatusPage::StatusPage(const QString &icon, QWidget *action, QWidget *parent)
-    : KitWidget(parent), m_title(centredText()), m_body(centredText()) {
+    : KitWidget(parent),
+      m_title(centredText(TextRole::titleLarge, 700, &GlassPalette::text)),
+      m_body(centredText(TextRole::bodyMedium, 0, &GlassPalette::textMuted)) {
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   auto *ambient = new AmbientBackground;
@@ -75,7 +79,6 @@ StatusPage::StatusPage(const QString &icon, QWidget *action, QWidget *parent)
   column->addWidget(gap(16));
   column->addWidget(action);
   card->setChild(content);
-  kitChanged();
 }
 
 void StatusPage::setTitle(const QString &title) {
@@ -89,10 +92,4 @@ QString StatusPage::title() const {
 }
 QString StatusPage::body() const {
   return m_body->text();
-}
-
-void StatusPage::kitChanged() {
-  gate_style::styleLabel(m_title, theme().font(TextRole::titleLarge, 0, 700), glass().text);
-  gate_style::styleLabel(m_body, theme().font(TextRole::bodyMedium), glass().textMuted);
-  KitWidget::kitChanged();
 }

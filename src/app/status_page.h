@@ -17,9 +17,6 @@ class StatusPage : public KitWidget {
   QString title() const;
   QString body() const;
 
- protected:
-  void kitChanged() override;
-
  private:
   QLabel *m_title;
   QLabel *m_body;

@@ -9,6 +9,7 @@
 #include "core/state/state_scope.h"
 #include "design/glass_button.h"
 #include "design/glass_surface.h"
+#include "design/themed_label.h"
 #include "features/auth_screens/sign_in_icon.h"
 
 #include <QHBoxLayout>
@@ -26,7 +27,7 @@ UpdateBanner::UpdateBanner(StateScope &scope, UpdateInfo update, QWidget *parent
       m_config(scope.read<RemoteConfigNotifier>()),
       m_update(std::move(update)),
       m_action(new UpdateAction(scope.read<Updater>(), m_update, this)),
-      m_title(new QLabel),
+      m_title(new ThemedLabel({}, TextRole::bodyLarge, &GlassPalette::text)),
       m_details(new ClampedText(kDetailLines)),
       m_panel(new UpdatePanel(m_translations, Qt::AlignLeading)),
       m_later(new GlassButton({}, GlassButtonVariant::glass)),
@@ -50,6 +51,7 @@ UpdateBanner::UpdateBanner(StateScope &scope, UpdateInfo update, QWidget *parent
       0, Qt::AlignTop);
   auto *column = new QVBoxLayout;
   column->setSpacing(0);
+  m_title->setRole(TextRole::bodyLarge, 0, 600);
   m_title->setWordWrap(true);
   m_title->setTextFormat(Qt::PlainText);
   column->addWidget(m_title);
@@ -98,7 +100,6 @@ void UpdateBanner::refresh() {
 }
 
 void UpdateBanner::kitChanged() {
-  gate_style::styleLabel(m_title, theme().font(TextRole::bodyLarge, 0, 600), glass().text);
   m_details->setStyle(theme().font(TextRole::bodyMedium), glass().textMuted);
   KitWidget::kitChanged();
 }

@@ -7,6 +7,7 @@ class ClampedText;
 class GlassButton;
 class GlassSurface;
 class QLabel;
+class ThemedLabel;
 class RemoteConfigNotifier;
 class StateScope;
 class Translations;
@@ -38,7 +39,7 @@ class UpdateBanner : public KitWidget {
   RemoteConfigNotifier &m_config;
   UpdateInfo m_update;
   UpdateAction *m_action;
-  QLabel *m_title;
+  ThemedLabel *m_title;
   ClampedText *m_details;
   UpdatePanel *m_panel;
   GlassButton *m_later;

@@ -2,6 +2,7 @@
 
 #include "app/gate_style.h"
 #include "core/i18n/translations.h"
+#include "design/themed_label.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -9,8 +10,9 @@
 namespace {
 constexpr int kGap = 8;
 
-QLabel *panelText(Qt::Alignment alignment) {
-  auto *label = new QLabel;
+ThemedLabel *panelText(Qt::Alignment alignment, int weight, TextColour colour) {
+  auto *label = new ThemedLabel({}, TextRole::bodySmall, std::move(colour));
+  label->setRole(TextRole::bodySmall, 0, weight);
   label->setWordWrap(true);
   label->setTextFormat(Qt::PlainText);
   label->setAlignment(alignment | Qt::AlignVCenter);
@@ -23,8 +25,10 @@ QLabel *panelText(Qt::Alignment alignment) {
 UpdatePanel::UpdatePanel(const Translations &translations, Qt::Alignment alignment, QWidget *parent)
     : KitWidget(parent),
       m_translations(translations),
-      m_hint(panelText(alignment)),
-      m_failure(panelText(alignment)) {
+      m_hint(panelText(alignment, 0, &GlassPalette::textMuted)),
+      m_failure(panelText(alignment, 600, TextColour([](const GlassPalette &p) {
+                            return p.readable(QColor::fromRgba(gate_style::kCriticalColour));
+                          }))) {
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -33,7 +37,6 @@ UpdatePanel::UpdatePanel(const Translations &translations, Qt::Alignment alignme
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   connect(&translations, &Translations::changed, this, [this] { retranslate(); });
   retranslate();
-  kitChanged();
 }
 
 void UpdatePanel::setState(UpdateRoute route, bool failed) {
@@ -51,11 +54,4 @@ bool UpdatePanel::showsFailure() const {
 void UpdatePanel::retranslate() {
   m_hint->setText(m_translations.text(TextKey(u"remote.update_browser_hint")));
   m_failure->setText(m_translations.text(TextKey(u"remote.update_failed")));
-}
-
-void UpdatePanel::kitChanged() {
-  gate_style::styleLabel(m_hint, theme().font(TextRole::bodySmall), glass().textMuted);
-  gate_style::styleLabel(m_failure, theme().font(TextRole::bodySmall, 0, 600),
-                         glass().readable(QColor::fromRgba(gate_style::kCriticalColour)));
-  KitWidget::kitChanged();
 }

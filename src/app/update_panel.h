@@ -17,9 +17,6 @@ class UpdatePanel : public KitWidget {
   bool showsBrowserHint() const;
   bool showsFailure() const;
 
- protected:
-  void kitChanged() override;
-
  private:
   void retranslate();
 

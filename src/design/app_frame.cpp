@@ -29,5 +29,9 @@ bool AppFrame::event(QEvent *event) {
     // The overlay layer is the window's child beside the frame; it reads the frame's context.
     m_kit->shareWith(window());
   }
+  // The platform tells of a changed accessibility setting through a theme or palette change;
+  // the flags are read again, so surfaces and animations follow without a restart.
+  if (event->type() == QEvent::ThemeChange || event->type() == QEvent::ApplicationPaletteChange)
+    m_kit->setAccessibility(platformAccessibilityFlags());
   return QWidget::event(event);
 }

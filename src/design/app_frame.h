@@ -7,7 +7,8 @@ class GlassQualityNotifier;
 class KitContext;
 
 // The outermost widget around every page: owns the kit context of its window, publishes the
-// glass level the notifier holds and times the window's frames so slow ones lower it.
+// glass level the notifier holds, follows the platform's high-contrast and reduced-motion
+// flags, and times the window's frames so slow ones lower it.
 class AppFrame : public QWidget {
   Q_OBJECT
  public:

@@ -2,6 +2,7 @@
 
 #include "design/pressable.h"
 #include "design/sheet_drag_dismiss.h"
+#include "design/themed_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,14 +13,7 @@
 
 namespace {
 
-constexpr int kHeaderLeft = 24;
-constexpr int kHeaderTop = 12;
-constexpr int kHeaderRight = 12;
-constexpr int kHeaderBottom = 8;
-constexpr int kHandleGap = 8;
-constexpr int kBodySide = 24;
-constexpr int kBodyTop = 8;
-constexpr int kBodyBottom = 24;
+namespace to = tokens::overlay;
 
 // The round close button on a faint fill of the text colour.
 class CloseButton : public Pressable {
@@ -39,8 +33,8 @@ class CloseButton : public Pressable {
     const int icon = tokens::size::fieldIcon;
     const QPixmap pm = kit().icons().pixmap(QStringLiteral("close_rounded"), icon,
                                             glass().textSecondary, devicePixelRatioF());
-    p.drawPixmap(QRectF(area.center() - QPointF(icon / 2.0, icon / 2.0), QSizeF(icon, icon)),
-                 pm, QRectF(pm.rect()));
+    p.drawPixmap(QRectF(area.center() - QPointF(icon / 2.0, icon / 2.0), QSizeF(icon, icon)), pm,
+                 QRectF(pm.rect()));
   }
 };
 
@@ -49,14 +43,16 @@ class CloseButton : public Pressable {
 DialogFrame::DialogFrame(const QString &title, bool showHandle, const QString &closeLabel,
                          QWidget *parent)
     : KitWidget(parent),
-      m_title(new QLabel(title)),
+      m_title(new ThemedLabel(title, TextRole::headlineSmall, &GlassPalette::text)),
       m_close(new CloseButton(nullptr)),
       m_scroll(new QScrollArea),
       m_bodyHolder(new QWidget),
       m_bodyLayout(new QVBoxLayout(m_bodyHolder)),
       m_drag(new SheetDragDismiss(
-          [this] { return m_scroll->verticalScrollBar()->value() <=
-                          m_scroll->verticalScrollBar()->minimum(); },
+          [this] {
+            return m_scroll->verticalScrollBar()->value() <=
+                   m_scroll->verticalScrollBar()->minimum();
+          },
           this)),
       m_header(new QWidget),
       m_handle(showHandle) {
@@ -65,7 +61,7 @@ DialogFrame::DialogFrame(const QString &title, bool showHandle, const QString &c
   column->setSpacing(0);
 
   auto *row = new QHBoxLayout(m_header);
-  row->setSpacing(12);
+  row->setSpacing(to::dialogTitleGap);
   m_title->setWordWrap(true);
   m_title->setAccessibleName(title);
   row->addWidget(m_title, 1);
@@ -74,7 +70,8 @@ DialogFrame::DialogFrame(const QString &title, bool showHandle, const QString &c
   m_close->setToolTip(closeLabel);
   column->addWidget(m_header);
 
-  m_bodyLayout->setContentsMargins(kBodySide, kBodyTop, kBodySide, kBodyBottom);
+  m_bodyLayout->setContentsMargins(to::dialogBodySide, to::dialogBodyTop, to::dialogBodySide,
+                                   to::dialogBodyBottom);
   m_bodyLayout->setSpacing(0);
   m_scroll->setWidget(m_bodyHolder);
   m_scroll->setWidgetResizable(true);
@@ -89,7 +86,6 @@ DialogFrame::DialogFrame(const QString &title, bool showHandle, const QString &c
   connect(m_drag, &SheetDragDismiss::dismissRequested, this, &DialogFrame::closeRequested);
   connect(m_close, &Pressable::tapped, this, &DialogFrame::closeRequested);
   setHandleShown(showHandle);
-  applyTheme();
 }
 
 void DialogFrame::setBody(QWidget *body) {
@@ -105,25 +101,29 @@ void DialogFrame::setBody(QWidget *body) {
 
 void DialogFrame::setHandleShown(bool shown) {
   m_handle = shown;
-  const int top = kHeaderTop + (shown ? tokens::overlay::handleHeight + kHandleGap : 0);
-  m_header->layout()->setContentsMargins(kHeaderLeft, top, kHeaderRight, kHeaderBottom);
+  const int top = to::dialogHeaderTop + (shown ? tokens::overlay::handleHeight + to::handleGap : 0);
+  m_header->layout()->setContentsMargins(to::dialogHeaderStart, top, to::dialogHeaderEnd,
+                                         to::dialogHeaderBottom);
   update();
 }
 
-QString DialogFrame::title() const { return m_title->text(); }
+QString DialogFrame::title() const {
+  return m_title->text();
+}
 
 int DialogFrame::preferredHeight(int width) const {
   const QMargins m = m_header->layout()->contentsMargins();
-  const int titleWidth = std::max(1, width - m.left() - m.right() - 12 - m_close->width());
+  const int titleWidth =
+      std::max(1, width - m.left() - m.right() - to::dialogTitleGap - m_close->width());
   const int header =
       m.top() + m.bottom() + std::max(m_title->heightForWidth(titleWidth), m_close->height());
   int body = 0;
   if (m_body) {
-    const int bodyWidth = width - 2 * kBodySide;
+    const int bodyWidth = width - 2 * to::dialogBodySide;
     const int forWidth = m_body->hasHeightForWidth() ? m_body->heightForWidth(bodyWidth) : -1;
     body = forWidth > 0 ? forWidth : m_body->sizeHint().height();
   }
-  return header + kBodyTop + body + kBodyBottom;
+  return header + to::dialogBodyTop + body + to::dialogBodyBottom;
 }
 
 void DialogFrame::paintEvent(QPaintEvent *) {
@@ -134,20 +134,7 @@ void DialogFrame::paintEvent(QPaintEvent *) {
   handle.setAlphaF(handle.alphaF() * tokens::overlay::handleOpacity);
   p.setPen(Qt::NoPen);
   p.setBrush(handle);
-  const QRectF bar((width() - tokens::overlay::handleWidth) / 2.0, kHeaderTop,
+  const QRectF bar((width() - tokens::overlay::handleWidth) / 2.0, to::dialogHeaderTop,
                    tokens::overlay::handleWidth, tokens::overlay::handleHeight);
-  p.drawRoundedRect(bar, 3, 3);
-}
-
-void DialogFrame::kitChanged() {
-  applyTheme();
-  KitWidget::kitChanged();
-}
-
-void DialogFrame::applyTheme() {
-  const TextStyle &style = theme().style(TextRole::headlineSmall);
-  m_title->setFont(style.font);
-  QPalette pal = m_title->palette();
-  pal.setColor(QPalette::WindowText, glass().text);
-  m_title->setPalette(pal);
+  p.drawRoundedRect(bar, to::handleRadius, to::handleRadius);
 }

@@ -36,11 +36,8 @@ class DialogFrame : public KitWidget {
 
  protected:
   void paintEvent(QPaintEvent *event) override;
-  void kitChanged() override;
 
  private:
-  void applyTheme();
-
   QLabel *m_title;
   Pressable *m_close;
   QScrollArea *m_scroll;

@@ -1,5 +1,7 @@
 #include "design/empty_state.h"
 
+#include "design/themed_label.h"
+
 #include "core/i18n/translations.h"
 #include "design/glass_button.h"
 
@@ -7,19 +9,13 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-namespace {
-void styleLabel(QLabel *label, const KitContext &kit, TextRole role, const QColor &colour) {
-  label->setFont(kit.theme().style(role).font);
-  QPalette pal = label->palette();
-  pal.setColor(QPalette::WindowText, colour);
-  label->setPalette(pal);
-}
-}  // namespace
-
 EmptyState::EmptyState(const QString &icon, const QString &title, std::optional<QString> message,
                        std::optional<QString> actionLabel, std::function<void()> onAction,
                        QWidget *parent)
-    : KitWidget(parent), m_icon(icon), m_iconBox(new QWidget), m_title(new QLabel(title)) {
+    : KitWidget(parent),
+      m_icon(icon),
+      m_iconBox(new QWidget),
+      m_title(new ThemedLabel(title, TextRole::headlineSmall, &GlassPalette::text)) {
   setObjectName(QStringLiteral("emptyState"));
   auto *outer = new QVBoxLayout(this);
   const int pad = tokens::block::emptyPadding;
@@ -36,7 +32,7 @@ EmptyState::EmptyState(const QString &icon, const QString &title, std::optional<
   column->addWidget(m_title);
   if (message) {
     column->addSpacing(8);
-    m_message = new QLabel(*message);
+    m_message = new ThemedLabel(*message, TextRole::bodyMedium, &GlassPalette::textSecondary);
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
     column->addWidget(m_message);
@@ -50,7 +46,6 @@ EmptyState::EmptyState(const QString &icon, const QString &title, std::optional<
   }
   outer->addLayout(column);
   outer->addStretch(1);
-  kitChanged();
 }
 
 EmptyState *EmptyState::forError(const QString &message, const Translations &translations,
@@ -66,12 +61,6 @@ QString EmptyState::title() const {
 std::optional<QString> EmptyState::message() const {
   if (!m_message) return std::nullopt;
   return m_message->text();
-}
-
-void EmptyState::kitChanged() {
-  styleLabel(m_title, kit(), TextRole::headlineSmall, glass().text);
-  if (m_message) styleLabel(m_message, kit(), TextRole::bodyMedium, glass().textSecondary);
-  KitWidget::kitChanged();
 }
 
 void EmptyState::paintEvent(QPaintEvent *) {

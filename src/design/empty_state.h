@@ -28,7 +28,6 @@ class EmptyState : public KitWidget {
 
  protected:
   void paintEvent(QPaintEvent *event) override;
-  void kitChanged() override;
 
  private:
   QString m_icon;

@@ -1,5 +1,6 @@
 #include "design/glass_chip.h"
 
+#include "core/i18n/local_digits.h"
 #include "design/colour_math.h"
 #include "design/glass_bar_scope.h"
 #include "design/glass_painter.h"
@@ -75,6 +76,10 @@ GlassChip::Look GlassChip::look() const {
   return insideGlassBar(this) ? Look::inBar : Look::glass;
 }
 
+QString GlassChip::countText() const {
+  return m_count ? localNumber(*m_count, kit().moneyLocaleTag()) : QString();
+}
+
 QSize GlassChip::sizeHint() const {
   const QFont font = theme().font(TextRole::labelLarge);
   const QFontMetrics fm(font);
@@ -85,7 +90,7 @@ QSize GlassChip::sizeHint() const {
   int w = m_measured.width;
   if (!m_icon.isEmpty()) w += tokens::size::chipIcon + tokens::size::chipGap;
   if (!m_trailing.isEmpty()) w += trailingWidth(font);
-  if (m_count) w += tokens::size::chipGap + textWidth(font, QString::number(*m_count));
+  if (m_count) w += tokens::size::chipGap + textWidth(font, countText());
   const int h = std::max(fm.height(), m_icon.isEmpty() ? 0 : tokens::size::chipIcon);
   return QSize(w + 2 * tokens::size::chipInsetX, h + 2 * tokens::size::chipInsetY);
 }
@@ -147,7 +152,7 @@ void GlassChip::paintContent(QPainter &p, const QRectF &area) {
   const Qt::Alignment align = Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft);
   // What follows the label keeps its room; the label is elided into the rest.
   double after = m_trailing.isEmpty() ? 0 : trailingWidth(font);
-  if (m_count) after += tokens::size::chipGap + textWidth(font, QString::number(*m_count));
+  if (m_count) after += tokens::size::chipGap + textWidth(font, countText());
   const double end = area.right() - tokens::size::chipInsetX;
   const double room = std::max(0.0, end - after - x);
   const QStaticText &label = shapedLabel(font, room);
@@ -170,7 +175,6 @@ void GlassChip::paintContent(QPainter &p, const QRectF &area) {
                        pal.accent)
                  : pal.textMuted);
     p.drawText(box(x, std::max(0.0, area.right() - x)),
-               Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
-               QString::number(*m_count));
+               Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), countText());
   }
 }

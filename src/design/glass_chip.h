@@ -29,6 +29,8 @@ class GlassChip : public Pressable {
   QColor focusRingColour() const override;
 
  private:
+  // The count in the digits of the amounts beside it.
+  QString countText() const;
   enum class Look { selected, inBar, glass };
   Look look() const;
   void paintBackground(QPainter &p, const QRectF &area, Look look);

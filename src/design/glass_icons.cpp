@@ -16,14 +16,9 @@ bool GlassIcons::exists(const QString &name) {
   return QFile::exists(resourcePath(name));
 }
 
-QPixmap GlassIcons::pixmap(const QString &name, int size, const QColor &colour,
-                           qreal devicePixelRatio) {
-  const QString key = QStringLiteral("%1|%2|%3|%4")
-                          .arg(name)
-                          .arg(size)
-                          .arg(colour.rgba(), 8, 16)
-                          .arg(devicePixelRatio);
-  if (auto it = m_cache.constFind(key); it != m_cache.cend()) return *it;
+const QImage &GlassIcons::shape(const QString &name, int size, qreal devicePixelRatio) {
+  const QString key = QStringLiteral("%1|%2|%3").arg(name).arg(size).arg(devicePixelRatio);
+  if (auto it = m_shapes.constFind(key); it != m_shapes.cend()) return *it;
   const int px = qCeil(size * devicePixelRatio);
   QImage image(px, px, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
@@ -31,17 +26,33 @@ QPixmap GlassIcons::pixmap(const QString &name, int size, const QColor &colour,
   if (svg.isValid()) {
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    // Shape in black, then the colour kept only where the shape is.
     svg.render(&p, QRectF(0, 0, px, px));
-    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    p.fillRect(image.rect(), colour);
   } else {
     qWarning("GlassIcons: no icon named %s in the resource", qPrintable(name));
   }
-  QPixmap pixmap = QPixmap::fromImage(image);
-  pixmap.setDevicePixelRatio(devicePixelRatio);
-  m_cache.insert(key, pixmap);
-  return pixmap;
+  return *m_shapes.insert(key, image);
+}
+
+QPixmap GlassIcons::pixmap(const QString &name, int size, const QColor &colour,
+                           qreal devicePixelRatio) {
+  const QString key = QStringLiteral("%1|%2|%3|%4")
+                          .arg(name)
+                          .arg(size)
+                          .arg(colour.rgba(), 8, 16)
+                          .arg(devicePixelRatio);
+  if (const QPixmap *kept = m_tinted.object(key)) return *kept;
+  QImage image = shape(name, size, devicePixelRatio);
+  {
+    // The colour kept only where the shape is.
+    QPainter p(&image);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(image.rect(), colour);
+  }
+  auto *pixmap = new QPixmap(QPixmap::fromImage(image));
+  pixmap->setDevicePixelRatio(devicePixelRatio);
+  const QPixmap shown = *pixmap;
+  m_tinted.insert(key, pixmap);
+  return shown;
 }
 
 void GlassIcons::paint(QPainter &painter, const QRectF &box, const QString &name, int size,

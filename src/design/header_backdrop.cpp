@@ -45,6 +45,8 @@ void HeaderBackdrop::paintEvent(QPaintEvent *) {
     p.fillRect(area, glass().solidSurface);
   }
   p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(glass().divider, 0.5));
-  p.drawLine(QPointF(0, area.bottom() + 0.75), QPointF(area.right() + 1, area.bottom() + 0.75));
+  p.setPen(QPen(glass().divider, tokens::page::headerBorder));
+  // The hairline lies on the widget's last row, where it is not clipped away.
+  const double y = area.bottom() - tokens::page::headerBorder / 2;
+  p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
 }

@@ -38,10 +38,17 @@ void KitAnimation::animateTo(double target, int durationMs, const QEasingCurve &
   m_animation.setDuration(durationMs);
   m_animation.setEasingCurve(curve);
   m_animation.start();
+  // Reduced motion asked for while a decorative run goes on ends it at its target.
+  disconnect(m_motionWatch);
+  if (motion == Motion::decorative)
+    m_motionWatch = connect(&KitContext::of(m_owner), &KitContext::changed, this, [this] {
+      if (isRunning() && reduceMotionOf(m_owner)) jumpTo(m_target);
+    });
 }
 
 void KitAnimation::jumpTo(double value) {
   m_animation.stop();
+  disconnect(m_motionWatch);
   m_target = value;
   if (m_value == value) return;
   m_value = value;

@@ -34,6 +34,7 @@ class KitAnimation : public QObject {
  private:
   QWidget *m_owner;
   QVariantAnimation m_animation;
+  QMetaObject::Connection m_motionWatch;
   double m_value;
   double m_target;
 };

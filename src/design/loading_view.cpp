@@ -38,7 +38,17 @@ void ProgressSpinner::showEvent(QShowEvent *) {
   if (!reduceMotionOf(this)) m_tick.start();
 }
 
-void ProgressSpinner::hideEvent(QHideEvent *) { m_tick.stop(); }
+void ProgressSpinner::hideEvent(QHideEvent *) {
+  m_tick.stop();
+}
+
+void ProgressSpinner::kitChanged() {
+  if (reduceMotionOf(this))
+    m_tick.stop();
+  else if (isVisible())
+    m_tick.start();
+  KitWidget::kitChanged();
+}
 
 LoadingView::LoadingView(QWidget *parent)
     : KitWidget(parent),
@@ -54,9 +64,9 @@ void LoadingView::resizeEvent(QResizeEvent *) {
   const double logo = tokens::block::logo;
   m_logo->setGeometry(QRectF(centre.x() - logo / 2, centre.y() - logo / 2, logo, logo).toRect());
   const double spin = tokens::block::spinner;
-  m_spinner->setGeometry(QRectF(centre.x() - spin / 2,
-                                centre.y() + tokens::block::spinnerBelow - spin / 2, spin, spin)
-                             .toRect());
+  m_spinner->setGeometry(
+      QRectF(centre.x() - spin / 2, centre.y() + tokens::block::spinnerBelow - spin / 2, spin, spin)
+          .toRect());
   m_logo->raise();
   m_spinner->raise();
 }

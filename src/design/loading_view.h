@@ -17,6 +17,7 @@ class ProgressSpinner : public KitWidget {
   void paintEvent(QPaintEvent *event) override;
   void showEvent(QShowEvent *event) override;
   void hideEvent(QHideEvent *event) override;
+  void kitChanged() override;
 
  private:
   int m_size;

@@ -3,6 +3,7 @@
 #include "design/ambient_background.h"
 #include "design/page_header.h"
 #include "design/page_side_insets.h"
+#include "design/reading_tab_order.h"
 #include "design/window_class.h"
 
 #include <QEvent>
@@ -57,6 +58,8 @@ int pageBottomSpace(const QWidget *widget) {
 PageScaffold::PageScaffold(PageScaffoldFields fields, QWidget *parent)
     : KitWidget(parent), m_fields(std::move(fields)) {
   setObjectName(QStringLiteral("pageScaffold"));
+  // The header is laid over the content it is made after; Tab still starts at the top.
+  followReadingOrder(this);
   // A page outside any scaffold brings its own ambient background.
   if (!around(parentWidget())) m_background = new AmbientBackground(this);
 
@@ -80,7 +83,8 @@ PageScaffold::PageScaffold(PageScaffoldFields fields, QWidget *parent)
     layout->addWidget(m_header);
     layout->addWidget(m_column);
     m_fields.body->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    layout->addWidget(m_fields.body, 1);
+    layout->addWidget(
+        m_fields.limitWidth ? new WidthLimit(m_fields.body, contentLimit()) : m_fields.body, 1);
   } else {
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -105,6 +109,8 @@ PageScaffold::PageScaffold(PageScaffoldFields fields, QWidget *parent)
     m_scroll->setWidget(m_content);
     // setWidget turns the fill on; the ambient background shows through the page.
     m_content->setAutoFillBackground(false);
+    // The column and every sliver share the width limit: what is left over stays empty.
+    if (m_fields.limitWidth) m_content->installEventFilter(this);
     // The header is laid over the scroll view, so content scrolls under it.
     m_header = new PageHeader(header, this);
     m_header->setContentLayer(m_scroll->viewport());
@@ -128,12 +134,13 @@ QWidget *PageScaffold::buildColumn() {
   column->setObjectName(QStringLiteral("headerColumn"));
   auto *layout = new QVBoxLayout(column);
   const QMarginsF pad = pagePadding(this);
-  layout->setContentsMargins(int(pad.left()), m_fields.leading ? 4 : 2, int(pad.right()), 0);
+  const int top = m_fields.leading ? tokens::page::columnTopLeading : tokens::page::columnTop;
+  layout->setContentsMargins(int(pad.left()), top, int(pad.right()), 0);
   layout->setSpacing(0);
   if (m_fields.leading) {
     auto *row = new QHBoxLayout;
     row->setObjectName(QStringLiteral("titleRow"));
-    row->setSpacing(12);
+    row->setSpacing(tokens::page::rowGap);
     m_columnTitle = new ThemedLabel(m_fields.title, TextRole::headlineLarge, &GlassPalette::text);
     m_columnTitle->setElided(true);
     m_columnTitle->setAccessibleName(m_fields.title);
@@ -142,25 +149,46 @@ QWidget *PageScaffold::buildColumn() {
     layout->addLayout(row);
   }
   // Made even without a subtitle, hidden, so one can be set later.
-  if (m_fields.leading && m_fields.subtitle) layout->addSpacing(2);
+  if (m_fields.leading && m_fields.subtitle) layout->addSpacing(tokens::page::subtitleGap);
   m_subtitle = new ThemedLabel(m_fields.subtitle.value_or(QString()), TextRole::bodySmall,
                                &GlassPalette::textSecondary);
   m_subtitle->setWordWrap(true);
   m_subtitle->setVisible(m_fields.subtitle.has_value());
   layout->addWidget(m_subtitle);
   if (m_fields.toolbar) {
-    layout->addSpacing(12);
+    layout->addSpacing(tokens::page::rowGap);
     auto *row = new QHBoxLayout;
     row->setObjectName(QStringLiteral("toolbarRow"));
-    row->setSpacing(12);
+    row->setSpacing(tokens::page::rowGap);
     layout->addLayout(row);
   }
   if (m_fields.headerBottom) {
-    layout->addSpacing(16);
+    layout->addSpacing(tokens::page::headerBottomGap);
     layout->addWidget(m_fields.headerBottom);
   }
-  if (!m_fields.limitWidth) return column;
-  return new WidthLimit(column, int(pad.left() + tokens::page::maxContent + pad.right()));
+  // In sliver mode the whole content is limited (limitContent).
+  if (!m_fields.limitWidth || !isBodyMode()) return column;
+  return new WidthLimit(column, contentLimit());
+}
+
+int PageScaffold::contentLimit() const {
+  const QMarginsF pad = pagePadding(this);
+  return int(pad.left() + tokens::page::maxContent + pad.right());
+}
+
+void PageScaffold::limitContent() {
+  const int excess = std::max(0, m_content->width() - contentLimit());
+  const bool rtl = m_content->layoutDirection() == Qt::RightToLeft;
+  // Layout margins are not mirrored: the empty side is the end of the reading direction.
+  const QMargins margins(rtl ? excess : 0, 0, rtl ? 0 : excess, 0);
+  if (m_contentLayout->contentsMargins() != margins) m_contentLayout->setContentsMargins(margins);
+}
+
+bool PageScaffold::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == m_content &&
+      (event->type() == QEvent::Resize || event->type() == QEvent::LayoutDirectionChange))
+    limitContent();
+  return KitWidget::eventFilter(watched, event);
 }
 
 void PageScaffold::setSubtitle(std::optional<QString> subtitle) {

@@ -59,6 +59,7 @@ class PageScaffold : public KitWidget {
 
  protected:
   bool event(QEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
   void kitChanged() override;
 
@@ -66,6 +67,9 @@ class PageScaffold : public KitWidget {
   void onScroll(int pixels);
   void relayout();
   QWidget *buildColumn();
+  // The width `limitWidth` allows: the reading width plus the page insets.
+  int contentLimit() const;
+  void limitContent();
 
   PageScaffoldFields m_fields;
   ValueNotifier<bool> m_scrolled{false};

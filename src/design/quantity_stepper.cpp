@@ -1,5 +1,6 @@
 #include "design/quantity_stepper.h"
 
+#include "core/i18n/local_digits.h"
 #include "core/i18n/translations.h"
 
 #include "design/glass_painter.h"
@@ -101,5 +102,5 @@ void QuantityStepper::paintEvent(QPaintEvent *) {
   p.setFont(theme().font(TextRole::titleMedium));
   p.setPen(glass().text);
   drawTabularText(p, QRectF(tokens::size::stepperButton, 0, tokens::size::stepperValue, height()),
-                  Qt::AlignCenter, QString::number(m_value));
+                  Qt::AlignCenter, localNumber(m_value, kit().moneyLocaleTag()));
 }

@@ -5,6 +5,7 @@
 #include "design/header_backdrop.h"
 #include "design/page_header.h"
 #include "design/page_scaffold.h"
+#include "design/reading_tab_order.h"
 #include "design/window_class.h"
 
 #include <QEvent>
@@ -213,6 +214,7 @@ void StickySectionBar::attach() {
   // The bar itself lies over the page, above its scroll view, so it can stay pinned.
   m_bar->setParent(page);
   m_bar->show();
+  readInPlaceOf(m_bar, this);
   m_bar->attachTo(page->scrollArea(), page->pinnedHeight());
   connect(page->scrollArea()->verticalScrollBar(), &QScrollBar::valueChanged, this,
           &StickySectionBar::place);
@@ -242,11 +244,11 @@ void StickySectionBar::place() {
     return;
   }
   auto *page = static_cast<PageScaffold *>(m_page.data());
-  const int natural = mapTo(page, QPoint(0, 0)).y();
+  const QPoint at = mapTo(page, QPoint(0, 0));
+  const int natural = at.y();
   const int pinned = page->pinnedHeight();
-  const QPoint left = page->scrollArea()->viewport()->mapTo(page, QPoint(0, 0));
-  m_bar->setGeometry(left.x(), std::max(natural, pinned), page->scrollArea()->viewport()->width(),
-                     tokens::page::header);
+  // As wide as its place in the content, which a limited page keeps narrower than the view.
+  m_bar->setGeometry(at.x(), std::max(natural, pinned), width(), tokens::page::header);
   m_bar->setOverlapsContent(natural < pinned);
   m_bar->raise();
   page->header()->raise();

@@ -2,6 +2,7 @@
 
 #include "design/page_side_insets.h"
 #include "design/reading_start.h"
+#include "design/themed_label.h"
 #include "design/window_class.h"
 
 #include <QLabel>
@@ -14,25 +15,25 @@ QFont captionFont(const AppTheme &theme) {
   return font;
 }
 
+ThemedLabel *captionLabel(const QString &text) {
+  auto *label =
+      new ThemedLabel(text.toUpper(), TextRole::labelMedium, &GlassPalette::textSecondary);
+  label->setRole(TextRole::labelMedium, 0, QFont::DemiBold);
+  label->setLetterSpacing(tokens::block::captionSpacing);
+  return label;
+}
+
 SectionLabel::SectionLabel(const QString &text, QWidget *parent)
-    : KitWidget(parent), m_label(new QLabel(text.toUpper())) {
+    : KitWidget(parent), m_label(captionLabel(text)) {
   auto *layout = new QVBoxLayout(this);
   const QMarginsF pad = pagePadding(this);
-  layout->setContentsMargins(int(pad.left()), 24, int(pad.right()), 12);
+  layout->setContentsMargins(int(pad.left()), tokens::page::captionAbove, int(pad.right()),
+                             tokens::page::captionBelow);
   layout->addWidget(m_label);
   keepAlignedToReadingStart(m_label);
   keepPageSideInsets(this, layout);
-  kitChanged();
 }
 
 QString SectionLabel::text() const {
   return m_label->text();
-}
-
-void SectionLabel::kitChanged() {
-  m_label->setFont(captionFont(theme()));
-  QPalette pal = m_label->palette();
-  pal.setColor(QPalette::WindowText, glass().textSecondary);
-  m_label->setPalette(pal);
-  KitWidget::kitChanged();
 }

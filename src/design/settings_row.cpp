@@ -4,16 +4,14 @@
 #include "design/glass_surface.h"
 #include "design/reading_start.h"
 #include "design/section_label.h"
+#include "design/themed_label.h"
 
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kSide = 16;
-constexpr int kValueGap = 8;
-constexpr int kTrailingGap = 8;
-constexpr int kChevronGap = 4;
+namespace tb = tokens::block;
 }  // namespace
 
 SettingsRow::SettingsRow(Fields fields, QWidget *parent)
@@ -53,17 +51,17 @@ QString SettingsRow::shownValue() const {
 }
 
 QSize SettingsRow::sizeHint() const {
-  return {360, tokens::block::rowHeight};
+  return {tb::rowHintWidth, tb::rowHeight};
 }
 QSize SettingsRow::minimumSizeHint() const {
-  return {120, tokens::block::rowHeight};
+  return {tb::rowMinWidth, tb::rowHeight};
 }
 
 void SettingsRow::resizeEvent(QResizeEvent *) {
   if (!m_fields.trailing) return;
   const QSize s = m_fields.trailing->sizeHint();
   const bool rtl = layoutDirection() == Qt::RightToLeft;
-  const int x = rtl ? kSide : width() - kSide - s.width();
+  const int x = rtl ? tb::rowSide : width() - tb::rowSide - s.width();
   m_fields.trailing->setGeometry(x, (height() - s.height()) / 2, s.width(), s.height());
 }
 
@@ -76,17 +74,17 @@ void SettingsRow::paintContent(QPainter &p, const QRectF &area) {
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);
   p.setBrush(tileColour());
-  const QRectF tileRect(place(kSide, tile), cy - tile / 2.0, tile, tile);
+  const QRectF tileRect(place(tb::rowSide, tile), cy - tile / 2.0, tile, tile);
   p.drawRoundedRect(tileRect, tokens::block::rowTileRadius, tokens::block::rowTileRadius);
   const int icon = tokens::block::rowIcon;
-  const QPixmap pm =
-      kit().icons().pixmap(m_fields.icon, icon, QColor(Qt::white), devicePixelRatioF());
+  const QPixmap pm = kit().icons().pixmap(m_fields.icon, icon, QColor::fromRgba(tb::rowIconColour),
+                                          devicePixelRatioF());
   p.drawPixmap(QRectF(tileRect.center() - QPointF(icon / 2.0, icon / 2.0), QSizeF(icon, icon)), pm,
                QRectF(pm.rect()));
 
-  double end = area.width() - kSide;
+  double end = area.width() - tb::rowSide;
   if (m_fields.trailing) {
-    end -= m_fields.trailing->width() + kTrailingGap;
+    end -= m_fields.trailing->width() + tb::rowTrailingGap;
   } else if (showsChevron()) {
     const int size = tokens::block::chevron;
     QColor colour = glass().textSecondary;
@@ -96,7 +94,7 @@ void SettingsRow::paintContent(QPainter &p, const QRectF &area) {
     if (rtl) chevron = chevron.transformed(QTransform().scale(-1, 1));
     p.drawPixmap(QRectF(place(end - size, size), cy - size / 2.0, size, size), chevron,
                  QRectF(chevron.rect()));
-    end -= size + kChevronGap;
+    end -= size + tb::rowChevronGap;
   }
   if (m_fields.value) {
     const QFont font = theme().style(TextRole::bodyMedium).font;
@@ -105,9 +103,9 @@ void SettingsRow::paintContent(QPainter &p, const QRectF &area) {
     p.setFont(font);
     p.setPen(glass().textSecondary);
     p.drawText(QRectF(place(end - w, w), area.top(), w, area.height()), Qt::AlignVCenter, value);
-    end -= w + kValueGap;
+    end -= w + tb::rowValueGap;
   }
-  const double titleStart = kSide + tile + tokens::block::rowGap;
+  const double titleStart = tb::rowSide + tile + tokens::block::rowGap;
   QFont font = theme().style(TextRole::bodyLarge).font;
   font.setWeight(QFont::Medium);
   p.setFont(font);
@@ -125,17 +123,9 @@ SettingsSection::SettingsSection(std::optional<QString> title, QList<QWidget *> 
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  const KitContext &kit = KitContext::of(parent);
-  auto styled = [&kit](QLabel *label, const QFont &font) {
-    label->setFont(font);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, kit.palette().textSecondary);
-    label->setPalette(pal);
-    return label;
-  };
   if (title) {
-    auto *caption = styled(new QLabel(title->toUpper()), captionFont(kit.theme()));
-    caption->setContentsMargins(16, 0, 0, 8);
+    ThemedLabel *caption = captionLabel(*title);
+    caption->setContentsMargins(tb::sectionCaptionInset, 0, 0, tb::sectionCaptionBelow);
     keepAlignedToReadingStart(caption);
     column->addWidget(caption);
   }
@@ -156,9 +146,10 @@ SettingsSection::SettingsSection(std::optional<QString> title, QList<QWidget *> 
   group->setChild(inner);
   column->addWidget(group);
   if (footer) {
-    auto *text = styled(new QLabel(*footer), kit.theme().style(TextRole::bodySmall).font);
+    auto *text = new ThemedLabel(*footer, TextRole::bodySmall, &GlassPalette::textSecondary);
     text->setWordWrap(true);
-    text->setContentsMargins(16, 8, 16, 0);
+    text->setContentsMargins(tb::sectionCaptionInset, tb::sectionFooterAbove,
+                             tb::sectionCaptionInset, 0);
     column->addWidget(text);
   }
 }

@@ -37,6 +37,11 @@ void ThemedLabel::setStrikeOut(bool on) {
   restyle();
 }
 
+void ThemedLabel::setLetterSpacing(double pixels) {
+  m_letterSpacing = pixels;
+  restyle();
+}
+
 void ThemedLabel::setElided(bool on) {
   m_elided = on;
   if (on) setWordWrap(false);
@@ -85,6 +90,7 @@ void ThemedLabel::restyle() {
   const AppTheme &theme = KitContext::of(this).theme();
   QFont font = theme.font(m_role, m_pixelSize, m_weight);
   font.setStrikeOut(m_strikeOut);
+  if (m_letterSpacing != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, m_letterSpacing);
   if (font != this->font()) setFont(font);
   QPalette palette = this->palette();
   const QColor colour = m_colour.resolve(theme.palette, theme.style(m_role));

@@ -38,6 +38,8 @@ class ThemedLabel : public QLabel {
   void setRole(TextRole role, int pixelSize = 0, int weight = 0);
   void setColour(TextColour colour);
   void setStrikeOut(bool on);
+  // Extra room between letters in pixels (captions); 0 keeps the role's own.
+  void setLetterSpacing(double pixels);
   // One line cut with an ellipsis at its end to the width the layout gives; text() keeps the
   // whole text, and the label asks for no more than the ellipsis.
   void setElided(bool on);
@@ -59,6 +61,7 @@ class ThemedLabel : public QLabel {
   int m_pixelSize = 0;
   int m_weight = 0;
   bool m_strikeOut = false;
+  double m_letterSpacing = 0;
   bool m_elided = false;
   TextColour m_colour;
   QPointer<KitContext> m_followed;

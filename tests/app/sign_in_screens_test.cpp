@@ -9,6 +9,7 @@
 #include "features/auth_screens/totp_screen.h"
 #include "printers.h"
 #include "screen_check.h"
+#include "tab_walk.h"
 #include "totp.h"
 
 #include <QClipboard>
@@ -171,6 +172,47 @@ TEST_F(SignInScreensTest, ChangeFromTheProfileHasNoBackAndAsksForTheCurrentPassw
 }
 
 // Each sign-in screen reads in every theme, glass level, direction and width.
+// Tab walks the sign-in forms in the order they read, mirrored for right-to-left languages.
+TEST_F(SignInScreensTest, TabFollowsTheReadingOrder) {
+  auth();
+  Translations &translations = scope.read<Translations>();
+  auto check = [&](const char *what, const std::function<QWidget *(QWidget *)> &make,
+                   const std::function<QWidget *(QWidget *)> &startOf) {
+    for (const char *language : {"en", "ar"}) {
+      translations.setAppLocale(QString::fromLatin1(language));
+      QWidget window;
+      window.setLayoutDirection(translations.layoutDirection());
+      window.resize(1280, 800);
+      QWidget *screen = make(&window);
+      screen->setGeometry(window.rect());
+      window.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+      QTest::qWait(20);
+      const QList<QWidget *> cycle = tab_walk::walk(screen, startOf(screen));
+      EXPECT_GE(cycle.size(), 3) << what << " " << language;
+      EXPECT_EQ(tab_walk::readingBreak(screen, cycle).toStdString(), "") << what << " " << language;
+    }
+  };
+  check(
+      "login", [&](QWidget *parent) { return new LoginScreen(scope, picker, parent); },
+      [](QWidget *screen) { return static_cast<LoginScreen *>(screen)->emailField()->input(); });
+  ASSERT_EQ(runTask(auth().login(QStringLiteral("demo"), QStringLiteral("newbie@demo.example"),
+                                 QStringLiteral("newbie-demo-pass"))),
+            std::nullopt);
+  check(
+      "change password", [&](QWidget *parent) { return new ChangePasswordScreen(scope, parent); },
+      [](QWidget *screen) {
+        return static_cast<ChangePasswordScreen *>(screen)->newField()->input();
+      });
+  runTask(auth().logout());
+  ASSERT_EQ(runTask(auth().login(QStringLiteral("demo"), QStringLiteral("secure@demo.example"),
+                                 QStringLiteral("secure-demo-pass"))),
+            std::nullopt);
+  check(
+      "two-factor", [&](QWidget *parent) { return new TotpScreen(scope, parent); },
+      [](QWidget *screen) { return static_cast<TotpScreen *>(screen)->codeField()->input(); });
+}
+
 TEST_F(SignInScreensTest, SignInScreensPassTheScreenCheck) {
   auth();
   screen_check::CheckOptions options{.translations = &scope.read<Translations>(), .prepare = {}};

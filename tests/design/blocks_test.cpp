@@ -1,3 +1,4 @@
+#include "design/app_theme.h"
 #include "design/emoji_picker.h"
 #include "design/empty_state.h"
 #include "design/glass_button.h"
@@ -9,6 +10,7 @@
 #include "support/printers.h"
 #include "support/run_task.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -139,6 +141,28 @@ TEST(SettingsRow, DestructiveRowIsRedWithoutChevron) {
                      nullptr},
                     &w.window);
   EXPECT_FALSE(plain.showsChevron());  // No tap, no chevron.
+}
+
+// A section made before it has a window takes its caption and footer colours from the
+// window it is put in, and changes them with the theme.
+TEST(SettingsSection, CaptionAndFooterFollowTheThemeInForce) {
+  BlocksWindow w;
+  w.kit->setTheme(buildAppTheme(Brightness::dark));
+  auto *section = new SettingsSection(QStringLiteral("Account"), {}, QStringLiteral("Footer"));
+  auto *layout = new QVBoxLayout(&w.window);
+  layout->addWidget(section);
+  w.window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+  auto colours = [&] {
+    QList<QColor> found;
+    for (QLabel *label : section->findChildren<QLabel *>())
+      found << label->palette().color(QPalette::WindowText);
+    return found;
+  };
+  ASSERT_EQ(colours().size(), 2);
+  for (const QColor &c : colours()) EXPECT_EQ(c, w.kit->palette().textSecondary);
+  w.kit->setTheme(buildAppTheme(Brightness::light));
+  for (const QColor &c : colours()) EXPECT_EQ(c, w.kit->palette().textSecondary);
 }
 
 TEST(SettingsRow, LongValueIsCutAtOneHundredSixtyPixels) {

@@ -1,5 +1,8 @@
+#include "design/app_frame.h"
 #include "design/frame_watchdog.h"
 #include "design/glass_quality_notifier.h"
+#include "design/glass_surface.h"
+#include "design/kit_animation.h"
 #include "design/kit_context.h"
 
 #include <QPainter>
@@ -170,6 +173,48 @@ TEST(GlassQualityOf, HighContrastForcesSolidAndOutsideAnyFrameIsFull) {
   EXPECT_EQ(glassQualityOf(&child), GlassQuality::reduced);
   kit->setAccessibility({.highContrast = true, .reduceMotion = false});
   EXPECT_EQ(glassQualityOf(&child), GlassQuality::solid);
+}
+
+// A platform setting changed while the client runs: the frame reads the flags again on the
+// theme change the platform sends, surfaces go solid and a running fade ends at once.
+TEST(AccessibilityFlags, TheFrameFollowsAChangeWhileRunning) {
+  qunsetenv("ZELPO_HIGH_CONTRAST");
+  qunsetenv("ZELPO_REDUCE_MOTION");
+  FakeStorage storage;
+  GlassQualityNotifier quality(storage, QString());
+  QWidget window;
+  auto *frame = new AppFrame(quality, &window);
+  auto *page = new QWidget;
+  frame->setChild(page);
+  auto *surface = new GlassSurface({}, page);
+  surface->setGeometry(10, 10, 120, 80);
+  frame->resize(300, 200);
+  window.resize(300, 200);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_EQ(glassQualityOf(surface), GlassQuality::full);
+  KitAnimation fade(page);
+  fade.animateTo(1, 5000, QEasingCurve(QEasingCurve::Linear));
+  ASSERT_TRUE(fade.isRunning());
+  int surfaceChanges = 0;
+  QObject::connect(&frame->kit(), &KitContext::changed, [&] { ++surfaceChanges; });
+
+  qputenv("ZELPO_HIGH_CONTRAST", "1");
+  qputenv("ZELPO_REDUCE_MOTION", "1");
+  QEvent themeChange(QEvent::ThemeChange);
+  QCoreApplication::sendEvent(frame, &themeChange);
+  EXPECT_EQ(glassQualityOf(surface), GlassQuality::solid);
+  EXPECT_TRUE(reduceMotionOf(surface));
+  EXPECT_GE(surfaceChanges, 1) << "painted widgets are told to repaint";
+  EXPECT_FALSE(fade.isRunning());
+  EXPECT_EQ(fade.value(), 1);
+
+  qunsetenv("ZELPO_HIGH_CONTRAST");
+  qunsetenv("ZELPO_REDUCE_MOTION");
+  QEvent paletteChange(QEvent::ApplicationPaletteChange);
+  QCoreApplication::sendEvent(frame, &paletteChange);
+  EXPECT_EQ(glassQualityOf(surface), GlassQuality::full);
+  EXPECT_FALSE(reduceMotionOf(surface));
 }
 
 TEST(AccessibilityFlags, EnvironmentOverridesThePlatform) {

@@ -121,6 +121,23 @@ TEST(HeaderBackdrop, BlursBySigmaOfTheGlassLevel) {
   }
 }
 
+// The divider line under the header lies on the backdrop's own last row, not below it.
+TEST(HeaderBackdrop, DrawsItsBottomBorderInsideItself) {
+  for (Brightness brightness : {Brightness::light, Brightness::dark}) {
+    QWidget window;
+    auto *kit = new KitContext(&window);
+    kit->setTheme(buildAppTheme(brightness));
+    kit->setGlassQuality(GlassQuality::solid);
+    auto *backdrop = new HeaderBackdrop(&window);
+    backdrop->setOpacity(1);
+    backdrop->resize(200, 56);
+    const QImage shot = backdrop->grab().toImage();
+    const QRgb surface = kit->palette().solidSurface.rgb();
+    EXPECT_EQ(shot.pixel(100, 40) & 0xFFFFFF, surface & 0xFFFFFF);
+    EXPECT_NE(shot.pixel(100, 55) & 0xFFFFFF, surface & 0xFFFFFF) << "no border on the last row";
+  }
+}
+
 TEST(PageScaffold, BodyModeKeepsTheHeaderStillWithoutBottomSpace) {
   PageScaffoldFields f;
   f.title = QStringLiteral("Kitchen");
@@ -151,6 +168,48 @@ TEST(PageScaffold, LimitedWidthContentStartsAtTheLeftEdge) {
   EXPECT_EQ(inContent.left(), 0);
   EXPECT_LE(inContent.width(), 960 + 48 + 48);
   EXPECT_LT(inContent.width(), 1600);
+}
+
+// The limit holds for the page's content too, in both reading directions: slivers and a body
+// start at the reading edge and stop at the reading width plus the page insets.
+TEST(PageScaffold, LimitedWidthHoldsForSliversAndBodyFromTheReadingEdge) {
+  const int limit = 960 + 48 + 48;
+  for (Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    for (bool bodyMode : {false, true}) {
+      PageScaffoldFields f;
+      f.title = QStringLiteral("Tables");
+      f.limitWidth = true;
+      QWidget *content = filler(400);
+      StickySectionBar *sticky = nullptr;
+      if (bodyMode) {
+        f.body = content;
+      } else {
+        sticky = new StickySectionBar({SectionEntry{1, QStringLiteral("a"), QStringLiteral("A")}},
+                                      [content](const QString &) { return content; });
+        f.slivers = {sticky, content};
+      }
+      QWidget window;
+      window.setLayoutDirection(direction);
+      new KitContext(&window);
+      window.resize(1600, 700);
+      auto *page = new PageScaffold(std::move(f), &window);
+      page->setGeometry(window.rect());
+      window.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+      QCoreApplication::processEvents();
+      const QRect shown(content->mapTo(page, QPoint(0, 0)), content->size());
+      const char *where = bodyMode ? "body" : "sliver";
+      EXPECT_LE(shown.width(), limit) << where << " " << int(direction);
+      if (sticky) EXPECT_LE(sticky->bar()->width(), limit) << "the pinned bar, " << int(direction);
+      EXPECT_GT(shown.width(), 0) << where;
+      if (direction == Qt::LeftToRight)
+        EXPECT_EQ(shown.left(), 0) << where;
+      else
+        EXPECT_GE(shown.right(), page->scrollArea() ? page->scrollArea()->viewport()->width() - 1
+                                                    : page->width() - 1)
+            << where;
+    }
+  }
 }
 
 // A page of a sticky bar and five sections of 400 px.

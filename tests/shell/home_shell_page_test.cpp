@@ -4,7 +4,10 @@
 #include "core/config/remote_config_notifier.h"
 #include "core/i18n/translations.h"
 #include "core/realtime/realtime_client.h"
+#include "design/ambient_background.h"
+#include "design/kit_context.h"
 #include "design/overlay_layer.h"
+#include "design/page_scaffold.h"
 #include "design/toast.h"
 #include "screen_check.h"
 #include "shell/offline_banner.h"
@@ -118,6 +121,53 @@ TEST_F(HomeShellPageTest, TabsFollowTheUserAndTheirPagesAreBuiltOnceWhenFirstSho
   tap(*shell, AppRoute::FloorRoute);
   EXPECT_EQ(shownPage(*shell), floor);
   EXPECT_EQ(built, (QMap<AppRoute, int>{{AppRoute::FloorRoute, 1}, {AppRoute::MenuRoute, 1}}));
+}
+
+// Every step of a selection fade tints the entries' icons in another colour; the icons kept
+// for them stay few however often the tabs are switched.
+TEST_F(HomeShellPageTest, SwitchingTabsKeepsTheTintedIconsBounded) {
+  signIn(kManager, kManagerPassword);
+  auto shell = makeShell();
+  KitContext &kit = KitContext::of(shell.get());
+  kit.setAccessibility({.highContrast = false, .reduceMotion = false});
+  shell->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(shell.get()));
+  int most = 0;
+  for (int i = 0; i < 8; ++i) {
+    tap(*shell, i % 2 ? AppRoute::FloorRoute : AppRoute::MenuRoute);
+    // Each frame of the fade, as the window draws it.
+    for (int frame = 0; frame < 20; ++frame) {
+      shell->repaint();
+      QTest::qWait(16);
+      most = std::max(most, kit.icons().tintedCount());
+    }
+  }
+  EXPECT_LE(most, GlassIcons::kTintedKept);
+  EXPECT_GT(most, 0);
+}
+
+// A tab page built on the page scaffold shows the shell's ambient background only: one is
+// painted under the page, in every tab shown.
+TEST_F(HomeShellPageTest, TabPagesPaintNoSecondAmbientBackground) {
+  signIn(kManager, kManagerPassword);
+  HomeShellPage shell(scope, [](AppRoute tab) -> QWidget * {
+    PageScaffoldFields fields;
+    fields.title = routeName(tab);
+    return new PageScaffold(std::move(fields));
+  });
+  shell.resize(1280, 820);
+  shell.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell));
+  auto painted = [&] {
+    int shown = 0;
+    for (AmbientBackground *ambient : shell.findChildren<AmbientBackground *>())
+      if (ambient->isVisible()) ++shown;
+    return shown;
+  };
+  EXPECT_EQ(painted(), 1);
+  tap(shell, AppRoute::MenuRoute);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(painted(), 1);
 }
 
 TEST_F(HomeShellPageTest, ChangedFlagsKeepTheCurrentTabOrFallBackToTheFirst) {

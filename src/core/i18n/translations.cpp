@@ -1,5 +1,6 @@
 #include "core/i18n/translations.h"
 
+#include "core/i18n/local_digits.h"
 #include "core/i18n/plural_text.h"
 #include "core/i18n/supported_languages.h"
 #include "core/i18n/translations_revision.h"
@@ -47,15 +48,9 @@ QString Translations::text(const TextKey &key, const TextArgs &args) const {
   // Counts are written in the language's digits, like its amounts and times; the plural
   // branch is still chosen from the number itself.
   TextArgs shown = args;
-  const QString zero = QLocale(m_locale).zeroDigit();
-  if (zero.size() == 1 && zero != QLatin1String("0")) {
-    static const QRegularExpression figures(QStringLiteral("^-?[0-9]+$"));
-    for (auto it = shown.begin(); it != shown.end(); ++it) {
-      if (!figures.match(it.value()).hasMatch()) continue;
-      for (QChar &c : it.value())
-        if (c.isDigit()) c = QChar(zero.at(0).unicode() + (c.unicode() - u'0'));
-    }
-  }
+  static const QRegularExpression figures(QStringLiteral("^-?[0-9]+$"));
+  for (auto it = shown.begin(); it != shown.end(); ++it)
+    if (figures.match(it.value()).hasMatch()) it.value() = localDigits(it.value(), m_locale);
   text = selectPlurals(text, args, m_locale, shown);
 
   // One pass, so an argument's value is never read as a placeholder itself.

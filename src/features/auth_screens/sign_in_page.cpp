@@ -2,6 +2,7 @@
 
 #include "design/ambient_background.h"
 #include "design/glass_surface.h"
+#include "design/reading_tab_order.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,6 +19,7 @@ constexpr QRgb kSuccessColour = 0xFF2FB67C;
 }  // namespace
 
 SignInPage::SignInPage(int maxContentWidth, QWidget *parent) : KitWidget(parent) {
+  followReadingOrder(this);
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   auto *ambient = new AmbientBackground(this);

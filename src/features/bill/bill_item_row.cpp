@@ -1,5 +1,7 @@
 #include "features/bill/bill_item_row.h"
 
+#include "core/i18n/local_digits.h"
+#include "core/i18n/skeleton_date_format.h"
 #include "core/i18n/translations.h"
 #include "design/glass_icon_button.h"
 #include "design/money_text.h"
@@ -20,7 +22,8 @@ BillItemRow::BillItemRow(const Translations &translations, BillItem item, bool c
     : Pressable(parent), m_item(std::move(item)) {
   setPressedScale(0.99);
   setFocusRadius(24);
-  setSemanticLabel(QString::number(m_item.quantity()) + u' ' + m_item.productName());
+  setSemanticLabel(localNumber(m_item.quantity(), translations.locale()) + u' ' +
+                   m_item.productName());
   const bool cancelled = m_item.cancelled();
   const TextColour nameColour(cancelled ? &GlassPalette::textSecondary : &GlassPalette::text);
 
@@ -31,8 +34,8 @@ BillItemRow::BillItemRow(const Translations &translations, BillItem item, bool c
   m_badge->setFixedSize(kBadge, kBadge);
   auto *badgeLayout = new QVBoxLayout(m_badge);
   badgeLayout->setContentsMargins(0, 0, 0, 0);
-  QLabel *quantity =
-      bill_blocks::text(QString::number(m_item.quantity()), TextRole::labelLarge, nameColour);
+  QLabel *quantity = bill_blocks::text(localNumber(m_item.quantity(), translations.locale()),
+                                       TextRole::labelLarge, nameColour);
   quantity->setAlignment(Qt::AlignCenter);
   badgeLayout->addWidget(quantity);
   row->addWidget(m_badge, 0, Qt::AlignTop);
@@ -47,7 +50,7 @@ BillItemRow::BillItemRow(const Translations &translations, BillItem item, bool c
   if (comped) parts << translations.text(TextKey(u"bill.comped"));
   if (!m_item.note().isEmpty()) parts << m_item.note();
   if (!cancelled) {
-    parts << m_item.createdAt().toLocal().toQDateTime().time().toString(QStringLiteral("HH:mm"));
+    parts << formatSkeleton(m_item.createdAt(), u"Hm", translations.locale());
   } else {
     parts << translations.text(
         TextKey(u"bill.cancelled_reason"),

@@ -13,6 +13,7 @@
 #include "design/loading_view.h"
 #include "design/modal_surface.h"
 #include "design/pill_badge.h"
+#include "design/reading_tab_order.h"
 #include "design/toast.h"
 #include "design/window_class.h"
 #include "features/bill/adjust_dialog.h"
@@ -63,6 +64,7 @@ BillScreen::BillScreen(StateScope &scope, BillRouteArgs args, QWidget *parent)
       m_user(scope.read<CurrentUserNotifier>()),
       m_settings(scope.read<BusinessSettingsNotifier>()),
       m_clock(scope.read<ClockNotifier>()) {
+  followReadingOrder(this);
   const Translations &t = m_translations;
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);

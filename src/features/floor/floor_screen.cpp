@@ -13,6 +13,7 @@
 #include "design/page_scaffold.h"
 #include "design/page_side_insets.h"
 #include "design/pill_badge.h"
+#include "design/reading_tab_order.h"
 #include "design/section_bar.h"
 #include "design/section_label.h"
 #include "design/segmented_control.h"
@@ -77,6 +78,7 @@ struct FloorScreen::Shape {
 
 FloorScreen::FloorScreen(StateScope &scope, QWidget *parent)
     : KitWidget(parent), m_scope(scope), m_translations(scope.read<Translations>()) {
+  followReadingOrder(this);
   m_root = new QVBoxLayout(this);
   m_root->setContentsMargins(0, 0, 0, 0);
   RemoteConfigNotifier &config = scope.read<RemoteConfigNotifier>();

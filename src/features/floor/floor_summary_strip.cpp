@@ -1,5 +1,6 @@
 #include "features/floor/floor_summary_strip.h"
 
+#include "core/i18n/local_digits.h"
 #include "core/i18n/translations.h"
 #include "design/money_text.h"
 #include "features/floor/stat_tile.h"
@@ -31,11 +32,11 @@ void FloorSummaryStrip::fill() {
   const QString currency = r.currency();
   m_tiles[0]->setTexts(formatMoney(this, r.revenue(), currency),
                        m_translations.text(TextKey(u"floor.revenue")));
-  m_tiles[1]->setTexts(QString::number(r.openBills()),
+  m_tiles[1]->setTexts(localNumber(r.openBills(), m_translations.locale()),
                        m_translations.text(TextKey(u"floor.open_bills"),
                                            {{QStringLiteral("amount"),
                                              formatMoney(this, r.openBillsTotal(), currency)}}));
-  m_tiles[2]->setTexts(QString::number(r.closedBills()),
+  m_tiles[2]->setTexts(localNumber(r.closedBills(), m_translations.locale()),
                        m_translations.text(TextKey(u"floor.closed_bills")));
   m_tiles[3]->setTexts(formatMoney(this, r.averageBill(), currency),
                        m_translations.text(TextKey(u"floor.average")));

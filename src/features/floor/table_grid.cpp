@@ -4,6 +4,7 @@
 #include "design/window_class.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFontInfo>
 
 #include <cmath>
@@ -86,6 +87,12 @@ void TableGrid::resizeEvent(QResizeEvent *) {
   const int wanted = heightForWidth(width());
   if (height() != wanted) setFixedHeight(wanted);
   place();
+}
+
+void TableGrid::changeEvent(QEvent *event) {
+  // A language read right to left chosen while the floor is shown mirrors the tiles at once.
+  if (event->type() == QEvent::LayoutDirectionChange) place();
+  QWidget::changeEvent(event);
 }
 
 void TableGrid::place() {

@@ -30,6 +30,7 @@ class TableGrid : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent *event) override;
+  void changeEvent(QEvent *event) override;
 
  private:
   void place();

@@ -1,5 +1,6 @@
 #include "features/history/history_detail_sheet.h"
 
+#include "core/i18n/local_digits.h"
 #include "core/i18n/skeleton_date_format.h"
 #include "core/i18n/translations.h"
 #include "design/divider_line.h"
@@ -90,7 +91,7 @@ QWidget *HistoryDetailSheet::factsBlock() {
   }
   if (bill.guestCount())
     m_facts << std::pair(m_translations.text(TextKey(u"history.guests")),
-                         QString::number(*bill.guestCount()));
+                         localNumber(*bill.guestCount(), m_translations.locale()));
   const QString waiters = staffNamesText(waiterIdsOf(m_entry), m_names);
   if (!waiters.isEmpty())
     m_facts << std::pair(m_translations.text(TextKey(u"history.waiter")), waiters);

@@ -1,5 +1,6 @@
 #include "features/history/history_item_row.h"
 
+#include "core/i18n/local_digits.h"
 #include "core/i18n/translations.h"
 #include "design/money_text.h"
 #include "design/pill_badge.h"
@@ -23,7 +24,7 @@ HistoryItemRow::HistoryItemRow(BillItem item, const Translations &translations, 
   auto *row = new QHBoxLayout(this);
   row->setContentsMargins(0, 10, 0, 10);
   row->setSpacing(8);
-  QLabel *quantity = bill_blocks::text(QString::number(m_item.quantity()) + u'×',
+  QLabel *quantity = bill_blocks::text(localNumber(m_item.quantity(), translations.locale()) + u'×',
                                        TextRole::bodyMedium, &GlassPalette::textSecondary);
   quantity->setFixedWidth(kItemQuantityWidth);
   quantity->setWordWrap(false);

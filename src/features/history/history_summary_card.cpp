@@ -1,9 +1,11 @@
 #include "features/history/history_summary_card.h"
 
+#include "core/i18n/local_digits.h"
 #include "core/i18n/translations.h"
 #include "design/flow_layout.h"
 #include "design/money_text.h"
 #include "design/pill_badge.h"
+#include "design/themed_label.h"
 #include "features/reports/payment_method_label.h"
 
 #include <QGridLayout>
@@ -20,13 +22,6 @@ GlassStyle summaryStyle() {
   style.padding = QMarginsF(24, 24, 24, 24);
   return style;
 }
-
-void paintLabel(QLabel *label, const QFont &font, const QColor &colour) {
-  label->setFont(font);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, colour);
-  label->setPalette(palette);
-}
 }  // namespace
 
 HistorySummaryCard::HistorySummaryCard(HistoryTotals totals, bool partial,
@@ -40,7 +35,8 @@ HistorySummaryCard::HistorySummaryCard(HistoryTotals totals, bool partial,
   auto *column = new QVBoxLayout(body);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  auto *revenueLabel = new QLabel(translations.text(TextKey(u"history.revenue")));
+  auto *revenueLabel = new ThemedLabel(translations.text(TextKey(u"history.revenue")),
+                                       TextRole::titleSmall, &GlassPalette::text);
   m_labels << revenueLabel;
   column->addWidget(revenueLabel);
   column->addSpacing(4);
@@ -54,12 +50,15 @@ HistorySummaryCard::HistorySummaryCard(HistoryTotals totals, bool partial,
   figures->setVerticalSpacing(2);
   const QString average = averageText();
   const std::pair<QString, QString> cells[] = {
-      {translations.text(TextKey(u"history.closed_count")), QString::number(m_totals.closedCount)},
-      {translations.text(TextKey(u"history.void_count")), QString::number(m_totals.voidCount)},
+      {translations.text(TextKey(u"history.closed_count")),
+       localNumber(m_totals.closedCount, translations.locale())},
+      {translations.text(TextKey(u"history.void_count")),
+       localNumber(m_totals.voidCount, translations.locale())},
       {translations.text(TextKey(u"history.avg_duration")), average}};
   for (int i = 0; i < 3; ++i) {
-    auto *label = new QLabel(cells[i].first);
-    auto *value = new QLabel(cells[i].second);
+    auto *label =
+        new ThemedLabel(cells[i].first, TextRole::labelMedium, &GlassPalette::textSecondary);
+    auto *value = new ThemedLabel(cells[i].second, TextRole::titleMedium, &GlassPalette::text);
     label->setWordWrap(true);
     // Figures read left to right by themselves; the cell's start follows the language.
     const Qt::Alignment start =
@@ -85,7 +84,8 @@ HistorySummaryCard::HistorySummaryCard(HistoryTotals totals, bool partial,
   }
   if (partial) {
     column->addSpacing(12);
-    m_hint = new QLabel(translations.text(TextKey(u"history.partial_hint")));
+    m_hint = new ThemedLabel(translations.text(TextKey(u"history.partial_hint")),
+                             TextRole::bodySmall, &GlassPalette::textSecondary);
     m_hint->setWordWrap(true);
     column->addWidget(m_hint);
   }
@@ -107,12 +107,6 @@ QStringList HistorySummaryCard::methodTexts() const {
 }
 
 void HistorySummaryCard::kitChanged() {
-  for (QLabel *label : m_labels)
-    paintLabel(label, theme().style(TextRole::labelMedium).font, glass().textSecondary);
-  paintLabel(m_labels.first(), theme().style(TextRole::titleSmall).font, glass().text);
-  for (QLabel *value : m_values)
-    paintLabel(value, theme().style(TextRole::titleMedium).font, glass().text);
-  if (m_hint) paintLabel(m_hint, theme().style(TextRole::bodySmall).font, glass().textSecondary);
   m_revenue->setTextStyle(TextRole::headlineMedium);
   if (m_pills) {
     const QColor blue = glass().readable(QColor::fromRgba(kHistoryInfoBlue));

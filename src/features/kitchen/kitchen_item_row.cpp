@@ -1,5 +1,6 @@
 #include "features/kitchen/kitchen_item_row.h"
 
+#include "core/i18n/local_digits.h"
 #include "core/i18n/translations.h"
 #include "design/app_theme.h"
 #include "design/design_tokens.h"
@@ -8,6 +9,7 @@
 #include "design/glass_icons.h"
 #include "design/kit_context.h"
 #include "design/pill_badge.h"
+#include "design/themed_label.h"
 #include "features/kitchen/kitchen_colours.h"
 
 #include <QHBoxLayout>
@@ -19,11 +21,16 @@ constexpr int kQuantityWidth = 40;
 constexpr int kStatusWidth = 120;
 constexpr int kStatusIcon = 18;
 
-void paintLabel(QLabel *label, const QFont &font, const QColor &colour) {
-  label->setFont(font);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, colour);
-  label->setPalette(palette);
+// A label of the row in its role and weight, coloured by the palette in force.
+ThemedLabel *rowText(const QString &text, TextRole role, int weight, TextColour colour) {
+  auto *label = new ThemedLabel(text, role, std::move(colour));
+  if (weight) label->setRole(role, 0, weight);
+  return label;
+}
+
+TextColour readableOf(QRgb colour) {
+  return TextColour(
+      [colour](const GlassPalette &p) { return p.readable(QColor::fromRgba(colour)); });
 }
 }  // namespace
 
@@ -44,20 +51,27 @@ KitchenItemRow::KitchenItemRow(Fields fields, const Translations &translations, 
   connect(this, &Pressable::longPressed, this, [this, steps] {
     if (steps && m_fields.onBack) m_fields.onBack();
   });
-  setSemanticLabel(QString::number(item.quantity()) + QLatin1Char(' ') + item.productName() +
-                   QStringLiteral(", ") + statusLabel());
+  setSemanticLabel(localNumber(item.quantity(), translations.locale()) + QLatin1Char(' ') +
+                   item.productName() + QStringLiteral(", ") + statusLabel());
 
   auto *row = new QHBoxLayout(this);
   row->setContentsMargins(16, 8, 16, 8);
   row->setSpacing(0);
-  m_quantity = new QLabel(QString::number(item.quantity()) + QStringLiteral("×"));
+  auto *quantity =
+      rowText(localNumber(item.quantity(), translations.locale()) + QStringLiteral("×"),
+              TextRole::titleLarge, QFont::ExtraBold, &GlassPalette::text);
+  quantity->setStrikeOut(item.cancelled());
+  m_quantity = quantity;
   m_quantity->setFixedWidth(kQuantityWidth);
   m_quantity->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   row->addWidget(m_quantity, 0, Qt::AlignTop);
 
   auto *middle = new QVBoxLayout;
   middle->setSpacing(0);
-  m_name = new QLabel(item.productName());
+  auto *name = rowText(item.productName(), TextRole::titleMedium, 0,
+                       item.cancelled() ? &GlassPalette::textSecondary : &GlassPalette::text);
+  name->setStrikeOut(item.cancelled());
+  m_name = name;
   m_name->setWordWrap(true);
   middle->addWidget(m_name);
   if (m_fields.showBarTag) {
@@ -69,12 +83,14 @@ KitchenItemRow::KitchenItemRow(Fields fields, const Translations &translations, 
     middle->addWidget(tag, 0, Qt::AlignLeft);
   }
   if (!item.note().isEmpty()) {
-    m_note = new QLabel(item.note());
+    m_note = rowText(item.note(), TextRole::bodyMedium, QFont::DemiBold,
+                     readableOf(kitchen_colours::waiting));
     m_note->setWordWrap(true);
     middle->addWidget(m_note);
   }
   if (item.cancelled() && item.cancelReason() && !item.cancelReason()->isEmpty()) {
-    m_reason = new QLabel(*item.cancelReason());
+    m_reason =
+        rowText(*item.cancelReason(), TextRole::bodySmall, 0, readableOf(kitchen_colours::late));
     m_reason->setWordWrap(true);
     middle->addWidget(m_reason);
   }
@@ -97,7 +113,8 @@ KitchenItemRow::KitchenItemRow(Fields fields, const Translations &translations, 
     m_statusIcon = new QLabel;
     m_statusIcon->setFixedSize(kStatusIcon, kStatusIcon);
     status->addWidget(m_statusIcon, 0, Qt::AlignTop);
-    m_status = new QLabel(statusLabel());
+    m_status = rowText(statusLabel(), TextRole::labelMedium, QFont::DemiBold,
+                       TextColour([this](const GlassPalette &p) { return shownStatusColour(p); }));
     m_status->setObjectName(QStringLiteral("status"));
     m_status->setWordWrap(true);
     m_status->setMaximumWidth(kStatusWidth - kStatusIcon - 4);
@@ -134,12 +151,12 @@ QString KitchenItemRow::statusLabel() const {
   return m_translations.text(TextKey(u"kitchen.status_ready"));
 }
 
-QColor KitchenItemRow::statusColour() const {
+QColor KitchenItemRow::statusColour(const GlassPalette &palette) const {
   const KitchenItem &item = m_fields.item;
   if (item.cancelled()) return QColor::fromRgba(kitchen_colours::late);
   switch (item.prepStatus()) {
     case PrepStatus::queued:
-      return glass().textSecondary;
+      return palette.textSecondary;
     case PrepStatus::preparing:
       return QColor::fromRgba(kitchen_colours::waiting);
     case PrepStatus::ready:
@@ -154,26 +171,17 @@ void KitchenItemRow::kitChanged() {
   Pressable::kitChanged();
 }
 
+QColor KitchenItemRow::shownStatusColour(const GlassPalette &palette) const {
+  const KitchenItem &item = m_fields.item;
+  return item.prepStatus() == PrepStatus::queued && !item.cancelled()
+             ? statusColour(palette)
+             : palette.readable(statusColour(palette));
+}
+
 void KitchenItemRow::styleLabels() {
   if (!m_name) return;
   const KitchenItem &item = m_fields.item;
-  const AppTheme &t = theme();
-  QFont quantity = t.font(TextRole::titleLarge, 0, QFont::ExtraBold);
-  QFont name = t.style(TextRole::titleMedium).font;
-  quantity.setStrikeOut(item.cancelled());
-  name.setStrikeOut(item.cancelled());
-  paintLabel(m_quantity, quantity, glass().text);
-  paintLabel(m_name, name, item.cancelled() ? glass().textSecondary : glass().text);
-  if (m_note)
-    paintLabel(m_note, t.font(TextRole::bodyMedium, 0, QFont::DemiBold),
-               glass().readable(QColor::fromRgba(kitchen_colours::waiting)));
-  if (m_reason)
-    paintLabel(m_reason, t.style(TextRole::bodySmall).font,
-               glass().readable(QColor::fromRgba(kitchen_colours::late)));
-  const QColor status = item.prepStatus() == PrepStatus::queued && !item.cancelled()
-                            ? statusColour()
-                            : glass().readable(statusColour());
-  if (m_status) paintLabel(m_status, t.font(TextRole::labelMedium, 0, QFont::DemiBold), status);
+  const QColor status = shownStatusColour(glass());
   if (m_statusIcon) {
     QString icon = QStringLiteral("check_circle_rounded");
     if (item.prepStatus() == PrepStatus::queued) icon = QStringLiteral("schedule_rounded");

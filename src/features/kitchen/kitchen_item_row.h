@@ -29,7 +29,8 @@ class KitchenItemRow : public Pressable {
 
   const KitchenItem &item() const { return m_fields.item; }
   QString statusLabel() const;
-  QColor statusColour() const;
+  // The state's own colour under `palette`.
+  QColor statusColour(const GlassPalette &palette) const;
   GlassIconButton *undoButton() const { return m_undo; }
   GlassButton *dismissButton() const { return m_dismiss; }
 
@@ -37,6 +38,8 @@ class KitchenItemRow : public Pressable {
   void kitChanged() override;
 
  private:
+  // The status text's colour: queued keeps its own, others are pushed to read on glass.
+  QColor shownStatusColour(const GlassPalette &palette) const;
   void styleLabels();
 
   Fields m_fields;

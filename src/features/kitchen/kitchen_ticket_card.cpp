@@ -2,6 +2,7 @@
 
 #include "design/themed_label.h"
 
+#include "core/i18n/skeleton_date_format.h"
 #include "core/i18n/translations.h"
 #include "design/app_theme.h"
 #include "design/design_tokens.h"
@@ -24,13 +25,6 @@ namespace {
 constexpr int kWideFooter = 380;
 constexpr int kNoteIcon = 18;
 constexpr qint64 kMaxMinutes = 999;
-
-void styleCardLabel(QLabel *label, const QFont &font, const QColor &colour) {
-  label->setFont(font);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, colour);
-  label->setPalette(palette);
-}
 
 // The amber box of a ticket's note.
 class NoteBox : public QWidget {
@@ -136,8 +130,9 @@ QWidget *KitchenTicketCard::buildHeader() {
   texts->addWidget(m_table);
   QStringList meta;
   if (!m_ticket.waiterName().isEmpty()) meta.append(m_ticket.waiterName());
-  meta.append(m_ticket.createdAt().toQDateTime().toLocalTime().toString(QStringLiteral("H:mm")));
-  m_meta = new QLabel(meta.join(QStringLiteral(" · ")));
+  meta.append(formatSkeleton(m_ticket.createdAt(), u"Hm", m_translations.locale()));
+  m_meta = new ThemedLabel(meta.join(QStringLiteral(" · ")), TextRole::bodySmall,
+                           &GlassPalette::textSecondary);
   m_meta->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   texts->addWidget(m_meta);
   row->addLayout(texts, 1);
@@ -161,7 +156,9 @@ QWidget *KitchenTicketCard::buildNote() {
   m_noteIcon = new QLabel;
   m_noteIcon->setFixedSize(kNoteIcon, kNoteIcon);
   row->addWidget(m_noteIcon, 0, Qt::AlignTop);
-  m_note = new QLabel(m_ticket.note());
+  auto *note = new ThemedLabel(m_ticket.note(), TextRole::bodyMedium, &GlassPalette::text);
+  note->setRole(TextRole::bodyMedium, 0, QFont::DemiBold);
+  m_note = note;
   m_note->setObjectName(QStringLiteral("note"));
   m_note->setWordWrap(true);
   row->addWidget(m_note, 1);
@@ -235,11 +232,8 @@ void KitchenTicketCard::kitChanged() {
 
 void KitchenTicketCard::styleLabels() {
   if (!m_table) return;
-  const AppTheme &t = theme();
-  styleCardLabel(m_meta, t.style(TextRole::bodySmall).font, glass().textSecondary);
   if (m_note) {
     const QColor amber = glass().readable(QColor::fromRgba(kitchen_colours::waiting));
-    styleCardLabel(m_note, t.font(TextRole::bodyMedium, 0, QFont::DemiBold), glass().text);
     m_noteIcon->setPixmap(kit().icons().pixmap(QStringLiteral("sticky_note_2_rounded"), kNoteIcon,
                                                amber, devicePixelRatioF()));
   }

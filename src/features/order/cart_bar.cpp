@@ -1,5 +1,6 @@
 #include "features/order/cart_bar.h"
 
+#include "core/i18n/local_digits.h"
 #include "core/i18n/translations.h"
 #include "design/ambient_background.h"
 #include "design/colour_math.h"
@@ -41,7 +42,7 @@ class CartSummary : public Pressable {
     p.setFont(theme().font(TextRole::labelLarge, 0, QFont::Bold));
     // Read against the tinted circle over the bar, not the bare glass.
     p.setPen(pal.readable(pal.accentText, compositeOver(wash, pal.glassBase())));
-    p.drawText(circle, Qt::AlignCenter, QString::number(m_bar.count()));
+    p.drawText(circle, Qt::AlignCenter, localNumber(m_bar.count(), kit().moneyLocaleTag()));
     const double x = circle.right() + kSummaryGap;
     const QFont small = theme().font(TextRole::labelSmall);
     const QFont big = theme().font(TextRole::titleLarge, 0, QFont::Bold);

@@ -15,6 +15,7 @@
 #include "design/money_text.h"
 #include "design/page_body.h"
 #include "design/page_scaffold.h"
+#include "design/reading_tab_order.h"
 #include "design/search_field.h"
 #include "design/section_bar.h"
 #include "design/toast.h"
@@ -93,6 +94,7 @@ OrderScreen::OrderScreen(StateScope &scope, OrderRouteArgs args, QWidget *parent
       m_cart(scope.read<CartFamily>().of(args.tableId)),
       m_bill(scope.read<BillFamily>().of(args.tableId)),
       m_images(scope.read<ProductImageCache>()) {
+  followReadingOrder(this);
   setFocusPolicy(Qt::StrongFocus);
   m_tables = scope.read<TablesFamily>().tables(m_branchId);
   m_products = scope.read<BranchProductsFamily>().products(m_branchId);

@@ -1,4 +1,5 @@
 #include "features/order/quantity_badge.h"
+#include "core/i18n/local_digits.h"
 
 #include <QPainter>
 
@@ -31,8 +32,8 @@ void QuantityBadge::setQuantity(qint64 quantity) {
 
 QSize QuantityBadge::sizeHint() const {
   const QFontMetricsF fm(theme().font(TextRole::labelLarge, kFontSize));
-  const double width =
-      std::max<double>(kMinSide, fm.horizontalAdvance(QString::number(m_shown)) + 2 * kInsetX);
+  const double width = std::max<double>(
+      kMinSide, fm.horizontalAdvance(localNumber(m_shown, kit().moneyLocaleTag())) + 2 * kInsetX);
   return {int(std::ceil(width + 2 * kShadowSpread)), kMinSide + int(2 * kShadowSpread)};
 }
 
@@ -64,5 +65,5 @@ void QuantityBadge::paintEvent(QPaintEvent *) {
   // Count.
   p.setFont(theme().font(TextRole::labelLarge, kFontSize));
   p.setPen(pal.onAccent);
-  p.drawText(badge, Qt::AlignCenter, QString::number(m_shown));
+  p.drawText(badge, Qt::AlignCenter, localNumber(m_shown, kit().moneyLocaleTag()));
 }

@@ -1,5 +1,6 @@
 #include "features/reports/adjustments_section.h"
 
+#include "core/i18n/local_digits.h"
 #include "core/i18n/translations.h"
 #include "design/divider_line.h"
 #include "design/kit_text.h"
@@ -54,7 +55,7 @@ AdjustmentsSection::AdjustmentsSection(const Translations &translations, const D
                               : reason.reason();
       addRow(column,
              kind + QStringLiteral(" · ") + why + QStringLiteral(" ×") +
-                 QString::number(reason.count()),
+                 localNumber(reason.count(), translations.locale()),
              money(reason.amount()), false);
     }
   }

@@ -1,5 +1,6 @@
 #include "features/reports/report_sections.h"
 
+#include "core/i18n/local_digits.h"
 #include "core/i18n/translations.h"
 #include "design/glass_button.h"
 #include "design/kit_text.h"
@@ -41,8 +42,9 @@ SectionLabel *sectionLabel(const Translations &translations, const QString &id) 
   return label;
 }
 
-QString count(qint64 n) {
-  return QString::number(n);
+// A count in the language's digits.
+QString count(const Translations &t, qint64 n) {
+  return localNumber(n, t.locale());
 }
 
 std::optional<qint64> previousOf(const std::optional<ComparePoint> &compare,
@@ -73,27 +75,29 @@ QList<QWidget *> reportOverviewSection(const Translations &t, const ReportSummar
     QList<QWidget *> rows;
     for (const BranchStat &branch : r.byBranch())
       rows << new ReportShareRow(
-          t, branch.name(), t.text(TextKey(u"reports.area_bills"), {{"n", count(branch.bills())}}),
+          t, branch.name(),
+          t.text(TextKey(u"reports.area_bills"), {{"n", QString::number(branch.bills())}}),
           money(branch.revenue()), reportShare(branch.revenue(), sum));
     blocks << new ReportCard(t.text(TextKey(u"reports.branches")), rows);
   }
   const std::optional<ComparePoint> &compare = r.compare();
   blocks << new ReportKpiRow(
-      t, {{t.text(TextKey(u"reports.bills")), count(r.closedBills()), std::nullopt,
+      t, {{t.text(TextKey(u"reports.bills")), count(t, r.closedBills()), std::nullopt,
            ReportChange{r.closedBills(), previousOf(compare, &ComparePoint::closedBills)}},
           {t.text(TextKey(u"reports.average_bill")), money(r.averageBill()), std::nullopt,
            ReportChange{r.averageBill(), previousOf(compare, &ComparePoint::averageBill)}}});
   if (r.guests() > 0)
     blocks << new ReportKpiRow(
         t,
-        {{t.text(TextKey(u"reports.guests")), count(r.guests()), std::nullopt,
+        {{t.text(TextKey(u"reports.guests")), count(t, r.guests()), std::nullopt,
           ReportChange{r.guests(), previousOf(compare, &ComparePoint::guests)}},
          {t.text(TextKey(u"reports.per_guest")), money(r.perGuest()), std::nullopt, std::nullopt}});
-  const QString tableTime = r.avgTableMinutes() < 1 ? QStringLiteral("—")
-                                                    : t.text(TextKey(u"reports.minutes"),
-                                                             {{"n", count(r.avgTableMinutes())}});
+  const QString tableTime =
+      r.avgTableMinutes() < 1
+          ? QStringLiteral("—")
+          : t.text(TextKey(u"reports.minutes"), {{"n", QString::number(r.avgTableMinutes())}});
   blocks << new ReportKpiRow(
-      t, {{t.text(TextKey(u"reports.open")), count(r.openBills()), money(r.openBillsTotal()),
+      t, {{t.text(TextKey(u"reports.open")), count(t, r.openBills()), money(r.openBillsTotal()),
            std::nullopt},
           {t.text(TextKey(u"reports.table_time")), tableTime, std::nullopt, std::nullopt}});
   return {sectionLabel(t, QStringLiteral("overview")), new ReportSectionBody(blocks)};
@@ -114,7 +118,7 @@ ReportProductsSection::ReportProductsSection(const Translations &translations,
     QList<QWidget *> rows;
     for (const CategoryStat &category : report.byCategory())
       rows << new ReportShareRow(t, category.name(),
-                                 count(category.quantity()) + QStringLiteral(" ×"),
+                                 count(t, category.quantity()) + QStringLiteral(" ×"),
                                  reportMoney(t, category.revenue(), report.currency()),
                                  reportShare(category.revenue(), sum));
     layout->addWidget(
@@ -156,7 +160,7 @@ void ReportProductsSection::rebuildList() {
   rows.reserve(shown.size());
   for (const TopProduct &product : shown)
     rows.append({product.name(), product.category(),
-                 count(product.quantity()) + QStringLiteral(" ×"),
+                 count(t, product.quantity()) + QStringLiteral(" ×"),
                  reportMoney(t, product.revenue(), m_report.currency())});
   m_shownRows = rows.size();
   const QString empty = m_report.products().isEmpty() ? t.text(TextKey(u"reports.no_sales"))
@@ -165,9 +169,10 @@ void ReportProductsSection::rebuildList() {
   area->addWidget(m_list);
   m_showAll = nullptr;
   if (m_state.searchText.isEmpty() && filtered.size() > kTopProducts) {
-    const QString label = m_state.showAllProducts ? t.text(TextKey(u"reports.show_less"))
-                                                  : t.text(TextKey(u"reports.show_all"),
-                                                           {{"n", count(filtered.size())}});
+    const QString label =
+        m_state.showAllProducts
+            ? t.text(TextKey(u"reports.show_less"))
+            : t.text(TextKey(u"reports.show_all"), {{"n", QString::number(filtered.size())}});
     m_showAll = new GlassButton(label, GlassButtonVariant::ghost);
     connect(m_showAll, &GlassButton::tapped, this, [this] {
       m_state.showAllProducts = !m_state.showAllProducts;
@@ -181,9 +186,10 @@ QList<QWidget *> reportStaffSection(const Translations &t, const DailyReport &r)
   const auto money = [&](qint64 amount) { return reportMoney(t, amount, r.currency()); };
   QList<ReportRankedRow> waiters;
   for (const WaiterStat &waiter : r.waiters())
-    waiters.append({waiter.name(), std::nullopt,
-                    t.text(TextKey(u"reports.waiter_items"), {{"n", count(waiter.items())}}),
-                    money(waiter.revenue())});
+    waiters.append(
+        {waiter.name(), std::nullopt,
+         t.text(TextKey(u"reports.waiter_items"), {{"n", QString::number(waiter.items())}}),
+         money(waiter.revenue())});
   QList<QWidget *> slivers{sectionLabel(t, QStringLiteral("staff")),
                            new ReportRankedList(waiters, t.text(TextKey(u"reports.no_sales")))};
   if (!r.adjustments().byStaff().isEmpty()) {
@@ -225,7 +231,7 @@ QList<QWidget *> reportHoursSection(const Translations &t, const ReportSummary &
     for (const AreaStat &area : r.byArea())
       rows << new ReportShareRow(
           t, area.area().isEmpty() ? t.text(TextKey(u"floor.default_area")) : area.area(),
-          t.text(TextKey(u"reports.area_bills"), {{"n", count(area.bills())}}),
+          t.text(TextKey(u"reports.area_bills"), {{"n", QString::number(area.bills())}}),
           reportMoney(t, area.revenue(), r.currency()), reportShare(area.revenue(), sum));
     blocks << new ReportCard(t.text(TextKey(u"reports.areas")), rows);
   }
@@ -235,8 +241,8 @@ QList<QWidget *> reportHoursSection(const Translations &t, const ReportSummary &
       const TextKey key = TextKey::composed(QStringLiteral("reports.station_") + station.station());
       rows << new ReportValueRow(
           t.has(key) ? t.text(key) : station.station(),
-          t.text(TextKey(u"reports.prep_value"),
-                 {{"n", count(station.avgMinutes())}, {"items", count(station.items())}}));
+          t.text(TextKey(u"reports.prep_value"), {{"n", QString::number(station.avgMinutes())},
+                                                  {"items", QString::number(station.items())}}));
     }
     blocks << new ReportCard(t.text(TextKey(u"reports.prep")), rows);
   }
@@ -261,12 +267,12 @@ QList<QWidget *> reportCashSection(const Translations &t, const DailyReport &r) 
   const QString times = QStringLiteral(" × · ");
   QList<QWidget *> cancellations{
       new ReportValueRow(t.text(TextKey(u"reports.cancelled")),
-                         count(r.cancelledItems()) + times + money(r.cancelledAmount())),
-      new ReportValueRow(t.text(TextKey(u"reports.void_bills_label")), count(r.voidBills()))};
+                         count(t, r.cancelledItems()) + times + money(r.cancelledAmount())),
+      new ReportValueRow(t.text(TextKey(u"reports.void_bills_label")), count(t, r.voidBills()))};
   for (const CancelStat &cancel : r.cancelReasons())
     cancellations << new ReportValueRow(
         cancel.reason().isEmpty() ? t.text(TextKey(u"reports.cancel_no_reason")) : cancel.reason(),
-        count(cancel.quantity()) + times + money(cancel.amount()), true);
+        count(t, cancel.quantity()) + times + money(cancel.amount()), true);
   return {sectionLabel(t, QStringLiteral("cash")),
           new ReportSectionBody(
               {new ReportCard(t.text(TextKey(u"reports.payments")), payments),

@@ -1,5 +1,6 @@
 #include "features/reviews/rating_bar_row.h"
 
+#include "core/i18n/local_digits.h"
 #include "design/colour_math.h"
 #include "features/reviews/review_colours.h"
 
@@ -50,7 +51,8 @@ void RatingBarRow::paintEvent(QPaintEvent *) {
   p.setFont(font);
   // Value.
   p.setPen(glass().text);
-  p.drawText(place(0, kDigitWidth), Qt::AlignVCenter | Qt::AlignRight, QString::number(m_stars));
+  p.drawText(place(0, kDigitWidth), Qt::AlignVCenter | Qt::AlignRight,
+             localNumber(m_stars, kit().moneyLocaleTag()));
   // Star.
   int x = kDigitWidth + kDigitGap;
   kit().icons().paint(p, place(x, kStar), QStringLiteral("star_rounded"), kStar,
@@ -75,5 +77,5 @@ void RatingBarRow::paintEvent(QPaintEvent *) {
   // Count.
   p.setPen(glass().textSecondary);
   p.drawText(place(width() - kCountWidth, kCountWidth), Qt::AlignVCenter | Qt::AlignRight,
-             QString::number(m_count));
+             localNumber(m_count, kit().moneyLocaleTag()));
 }

@@ -1,5 +1,6 @@
 #include "features/reviews/rating_summary.h"
 
+#include "core/i18n/local_digits.h"
 #include "core/i18n/translations.h"
 #include "design/flow_layout.h"
 #include "design/kit_text.h"
@@ -149,9 +150,10 @@ RatingSummary::RatingSummary(const ReviewSummary &summary, const Translations &t
   for (int stars = 5; stars >= 1; --stars) {
     const qint64 count = summary.countOf(stars);
     const double fraction = most == 0 ? 0.0 : double(count) / double(most);
-    auto *row = new RatingBarRow(stars, count, fraction,
-                                 translations.text(TextKey(u"reviews.stars"), n(stars)) +
-                                     QStringLiteral(": ") + QString::number(count));
+    auto *row =
+        new RatingBarRow(stars, count, fraction,
+                         translations.text(TextKey(u"reviews.stars"), n(stars)) +
+                             QStringLiteral(": ") + localNumber(count, translations.locale()));
     m_rows << row;
     bars->addWidget(row);
   }

@@ -1,5 +1,6 @@
 #include "features/security/setup_step_title.h"
 
+#include "core/i18n/local_digits.h"
 #include "design/kit_text.h"
 
 #include <QHBoxLayout>
@@ -42,5 +43,5 @@ void SetupStepTitle::paintEvent(QPaintEvent *) {
   font.setWeight(QFont::DemiBold);
   p.setFont(font);
   p.setPen(glass().onAccent);
-  p.drawText(circle, Qt::AlignCenter, QString::number(m_number));
+  p.drawText(circle, Qt::AlignCenter, localNumber(m_number, kit().moneyLocaleTag()));
 }

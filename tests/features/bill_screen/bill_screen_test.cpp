@@ -1,7 +1,9 @@
 #include "bill_screen_fixture.h"
 #include "screen_check.h"
+#include "tab_walk.h"
 
 #include "core/state/state_scope.h"
+#include "design/glass_back_button.h"
 #include "design/glass_button.h"
 #include "design/glass_chip.h"
 #include "design/glass_text_field.h"
@@ -24,6 +26,7 @@
 
 #include <QLabel>
 #include <QLocale>
+#include <QTest>
 #include <QUuid>
 
 namespace {
@@ -261,6 +264,34 @@ TEST_F(BillScreenTest, AReadyLineOfTheLastClosedBillIsServedAndItsCardFollows) {
   QCoreApplication::processEvents();
   EXPECT_FALSE(pillOf(latte));
   EXPECT_TRUE(find(QStringLiteral("last-closed"))) << "the card stays, with the served line";
+}
+
+// Tab starts at the back button and walks the bill and then the payment panel as they read,
+// mirrored in Arabic.
+TEST_F(BillScreenTest, TabFollowsTheReadingOrderOfTheBillAndPayment) {
+  openBillOn(kTable, QStringLiteral("p-latte"));
+  openBillOn(kTable, QStringLiteral("p-espresso"));
+  Translations &translations = scope.read<Translations>();
+  translations.setAppLocale(QStringLiteral("ar"));
+  window->setLayoutDirection(Qt::RightToLeft);
+  showScreen();
+  QTest::qWait(20);
+  auto *back = window->findChild<GlassBackButton *>();
+  ASSERT_TRUE(back);
+  const QList<QWidget *> cycle = tab_walk::walk(screen, back);
+  ASSERT_GE(cycle.size(), 4);
+  PaymentPanel *panel = screen->paymentPanel();
+  ASSERT_TRUE(panel);
+  QList<QWidget *> inPanel;
+  QList<QWidget *> beforePanel;
+  for (QWidget *w : cycle) (panel->isAncestorOf(w) ? inPanel : beforePanel) << w;
+  EXPECT_GE(inPanel.size(), 2);
+  // The back button first, the bill's own controls next, the payment panel last.
+  QStringList names;
+  for (QWidget *w : cycle) names << tab_walk::nameOf(w);
+  EXPECT_EQ(cycle.mid(beforePanel.size()), inPanel) << names.join(u'\n').toStdString();
+  EXPECT_EQ(tab_walk::readingBreak(screen, beforePanel).toStdString(), "");
+  EXPECT_EQ(tab_walk::readingBreak(panel, inPanel).toStdString(), "");
 }
 
 TEST_F(BillScreenTest, ATableWithoutABillSaysSoAndOffersNoOrder) {

@@ -18,6 +18,7 @@
 #include "printers.h"
 #include "run_task.h"
 #include "screen_check.h"
+#include "tab_walk.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -132,6 +133,39 @@ TEST_F(FloorScreenTest, WaiterSeesTheBranchByAreaWithoutManagerControls) {
   screen->setFilter(QStringLiteral("busy"));
   EXPECT_TRUE(screen->tiles().isEmpty());
   EXPECT_FALSE(screen->bodyState());
+}
+
+// The tiles mirror as soon as the window turns right to left, without waiting for a resize.
+TEST_F(FloorScreenTest, TilesMirrorWhenTheDirectionChangesWhileShown) {
+  FloorScreen *screen = floor();
+  FloorTableTile *first = screen->tileFor(QStringLiteral("t-h1"));
+  FloorTableTile *second = screen->tileFor(QStringLiteral("t-h2"));
+  ASSERT_TRUE(first && second);
+  EXPECT_LT(first->x(), second->x());
+  window->setLayoutDirection(Qt::RightToLeft);
+  QCoreApplication::processEvents();
+  EXPECT_GT(first->x(), second->x());
+  window->setLayoutDirection(Qt::LeftToRight);
+  QCoreApplication::processEvents();
+  EXPECT_LT(first->x(), second->x());
+}
+
+// Tab reads the floor as it is laid out: the filter, the area chips, then the tiles row by
+// row from the reading start, also after the window is mirrored.
+TEST_F(FloorScreenTest, TabFollowsTheReadingOrder) {
+  FloorScreen *screen = floor();
+  for (Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    window->setLayoutDirection(direction);
+    QTest::qWait(30);
+    QWidget *first = screen->tileFor(QStringLiteral("t-h1"));
+    ASSERT_TRUE(first);
+    const QList<QWidget *> cycle = tab_walk::walk(screen, first, 200);
+    int tiles = 0;
+    for (QWidget *w : cycle) tiles += screen->tiles().contains(qobject_cast<FloorTableTile *>(w));
+    EXPECT_EQ(tiles, screen->tiles().size()) << int(direction);
+    EXPECT_EQ(tab_walk::readingBreak(screen, cycle).toStdString(), "") << int(direction);
+  }
+  window->setLayoutDirection(Qt::LeftToRight);
 }
 
 TEST_F(FloorScreenTest, TileOpensTheOrderOrTheBillByTheFlag) {

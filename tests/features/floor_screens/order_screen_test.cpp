@@ -1,6 +1,7 @@
 #include "features/order/order_screen.h"
 #include "core/i18n/translations.h"
 #include "design/empty_state.h"
+#include "design/glass_back_button.h"
 #include "design/glass_button.h"
 #include "design/modal_surface.h"
 #include "design/money_text.h"
@@ -25,9 +26,12 @@
 #include "printers.h"
 #include "run_task.h"
 #include "screen_check.h"
+#include "tab_walk.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using features_testing::FloorScreensFixture;
@@ -99,6 +103,39 @@ TEST_F(OrderScreenTest, WaiterOrdersForAFreeTableAndTheFloorShowsItOccupied) {
     return tile && tile->fields().status == TableState::occupied && tile->fields().total == 25000 &&
            tile->fields().itemCount == 3;
   }));
+}
+
+// Tab reads the page as it is laid out: the header, the menu, then the cart beside it, each
+// row from the reading start, in both directions.
+TEST_F(OrderScreenTest, TabFollowsTheReadingOrderOfTheMenuAndTheCart) {
+  OrderScreen *order = openOrder("t-h1");
+  click(order->tileFor(espresso));
+  click(order->tileFor(latte));
+  auto *back = order->findChild<GlassBackButton *>();
+  ASSERT_TRUE(back);
+  // Mirrored while shown: the order follows the new direction.
+  for (Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    window->setLayoutDirection(direction);
+    QTest::qWait(30);
+    QList<QWidget *> outOfView;
+    const QList<QWidget *> cycle = tab_walk::walk(order, back, 400, &outOfView);
+    EXPECT_TRUE(outOfView.isEmpty())
+        << "focused out of view: " << tab_walk::nameOf(outOfView.value(0, back)).toStdString();
+    // Read the places at rest, where the pinned category bar lies at its place in the page.
+    for (QScrollArea *scroll : order->findChildren<QScrollArea *>())
+      scroll->verticalScrollBar()->setValue(0);
+    QCoreApplication::processEvents();
+    QList<QWidget *> menu;
+    QList<QWidget *> cart;
+    for (QWidget *w : cycle) (order->cartPanel()->isAncestorOf(w) ? cart : menu) << w;
+    QStringList names;
+    for (QWidget *w : cycle) names << tab_walk::nameOf(w);
+    ASSERT_GE(cart.size(), 2) << int(direction) << names.join(u'\n').toStdString();
+    EXPECT_EQ(cycle.mid(menu.size()), cart) << "the cart after the menu, " << int(direction);
+    EXPECT_EQ(tab_walk::readingBreak(order, menu).toStdString(), "") << int(direction);
+    EXPECT_EQ(tab_walk::readingBreak(order->cartPanel(), cart).toStdString(), "") << int(direction);
+  }
+  window->setLayoutDirection(Qt::LeftToRight);
 }
 
 TEST_F(OrderScreenTest, NoteTypedWhileTheOrderIsSentIsNeitherShownNorLost) {

@@ -1,0 +1,44 @@
+#include "core/i18n/local_digits.h"
+
+#include <unicode/locid.h>
+#include <unicode/numsys.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+// The zero of the language's default numbering system; '0' for Latin digits and for
+// algorithmic systems, which have no digit row.
+char16_t zeroOf(const QString &language) {
+  static std::map<QString, char16_t> zeros;
+  if (auto it = zeros.find(language); it != zeros.end()) return it->second;
+  char16_t zero = u'0';
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Locale locale = icu::Locale::forLanguageTag(language.toStdString(), status);
+  std::unique_ptr<icu::NumberingSystem> system(
+      U_SUCCESS(status) ? icu::NumberingSystem::createInstance(locale, status) : nullptr);
+  if (U_SUCCESS(status) && system && !system->isAlgorithmic() && system->getRadix() == 10) {
+    const icu::UnicodeString digits = system->getDescription();
+    // Supplementary-plane digit rows do not fit one UTF-16 unit; they stay Latin.
+    if (digits.length() == 10) zero = digits.charAt(0);
+  }
+  zeros.emplace(language, zero);
+  return zero;
+}
+
+}  // namespace
+
+QString localDigits(const QString &text, const QString &language) {
+  const char16_t zero = zeroOf(language);
+  if (zero == u'0') return text;
+  QString shown = text;
+  for (QChar &c : shown)
+    if (c.unicode() >= u'0' && c.unicode() <= u'9')
+      c = QChar(char16_t(zero + (c.unicode() - u'0')));
+  return shown;
+}
+
+QString localNumber(qint64 value, const QString &language) {
+  return localDigits(QString::number(value), language);
+}
