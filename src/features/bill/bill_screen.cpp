@@ -4,6 +4,7 @@
 #include "core/i18n/skeleton_date_format.h"
 #include "core/i18n/translations.h"
 #include "core/navigation/navigator.h"
+#include "core/realtime/realtime_client.h"
 #include "core/state/state_scope.h"
 #include "design/adaptive_sheet.h"
 #include "design/ambient_background.h"
@@ -27,6 +28,7 @@
 #include "features/bill/payment_panel.h"
 #include "features/floor/clock_notifier.h"
 #include "features/settings/business_settings_notifier.h"
+#include "shell/offline_banner.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -70,9 +72,15 @@ BillScreen::BillScreen(StateScope &scope, BillRouteArgs args, QWidget *parent)
   auto *content = new QWidget;
   background->setChild(content);
   outer->addWidget(background);
-  auto *page = new QVBoxLayout(content);
+  auto *column = new QVBoxLayout(content);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  // Pushed over the shell, the page shows the strip itself while live updates are paused.
+  column->addWidget(new OfflineBanner(scope.read<RealtimeClient>(), scope.read<Translations>()));
+  auto *page = new QVBoxLayout;
   page->setContentsMargins(16, 16, 16, 0);
   page->setSpacing(0);
+  column->addLayout(page, 1);
 
   auto *top = new QHBoxLayout;
   m_back = new GlassBackButton(t.text(TextKey(u"common.back")));

@@ -25,6 +25,7 @@
 #include "printers.h"
 #include "run_task.h"
 #include "screen_check.h"
+#include "shell/offline_banner.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -237,6 +238,36 @@ TEST_F(ManagerOrderScreenTest, ClosingTheBillReachedFromTheOrderKeepsTheUnsentCa
   EXPECT_FALSE(OverlayLayer::of(window.get()).topSurface());
   EXPECT_EQ(cartOf("t-h1").value().quantityOf(latte), 1);
   EXPECT_EQ(log().count("POST", QStringLiteral("/sessions/*/close")), 1);
+}
+
+TEST_F(OrderScreenTest, OrderAndBillPagesShowTheOfflineStripWhileTheChannelIsDown) {
+  const auto stripOf = [this] {
+    OfflineBanner *strip = topPage() ? topPage()->findChild<OfflineBanner *>() : nullptr;
+    return strip && strip->isVisibleTo(topPage()) ? strip : nullptr;
+  };
+  const auto stripOpen = [&] {
+    OfflineBanner *strip = stripOf();
+    return strip && strip->height() == strip->openHeight() &&
+           strip->geometry().top() == 0;
+  };
+  OrderScreen *order = openOrder("t-h1");
+  click(order->tileFor(espresso));
+  click(order->cartPanel()->sendButton());
+  ASSERT_TRUE(waitUntil([&] { return order->viewBillButton()->isVisibleTo(order); }));
+  ASSERT_TRUE(stripOf());
+  EXPECT_EQ(stripOf()->height(), 0);
+
+  emit realtime().statusChanged(RealtimeStatus::offline);
+  EXPECT_TRUE(waitUntil(stripOpen)) << "the order page shows no offline strip";
+  emit realtime().statusChanged(RealtimeStatus::connecting);
+  EXPECT_TRUE(waitUntil([&] { return stripOf() && stripOf()->height() == 0; }));
+
+  click(order->viewBillButton());
+  ASSERT_EQ(router->topRoute(), AppRoute::BillRoute);
+  emit realtime().statusChanged(RealtimeStatus::offline);
+  EXPECT_TRUE(waitUntil(stripOpen)) << "the bill page shows no offline strip";
+  emit realtime().statusChanged(RealtimeStatus::connected);
+  EXPECT_TRUE(waitUntil([&] { return stripOf() && stripOf()->height() == 0; }));
 }
 
 TEST_F(OrderScreenTest, SearchIgnoresCaseAndSpacesAndShowsOneGrid) {
