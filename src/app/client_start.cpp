@@ -25,7 +25,7 @@ ClientStart::ClientStart() {
   m_scope.read<PreferencesStore>();
   // The translation layer reads the saved locale before anything is shown.
   m_scope.read<Translations>();
-  m_root = std::make_unique<AppRoot>(m_scope, m_picker);
+  m_root = std::make_unique<AppRoot>(m_scope);
   configureWindow(*m_root);
   // The window comes up while the root goes on building.
   AppRoot *root = m_root.get();
