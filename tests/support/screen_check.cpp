@@ -7,6 +7,8 @@
 #include "design/glass_surface.h"
 #include "design/kit_animation.h"
 #include "design/kit_context.h"
+#include "design/modal_surface.h"
+#include "design/overlay_layer.h"
 #include "design/pressable.h"
 #include "run_task.h"
 
@@ -214,10 +216,19 @@ QRect visibleRect(const QWidget *widget, const QWidget *window) {
   return visible & window->rect();
 }
 
+// The sheet or dialog open on top, if any.
+ModalSurface *openSurface(const QWidget *window) {
+  OverlayLayer *layer = OverlayLayer::find(window);
+  ModalSurface *top = layer ? layer->topSurface() : nullptr;
+  return top && top->isVisibleTo(window) && !top->isFinished() ? top : nullptr;
+}
+
 std::vector<QWidget *> shownWidgets(QWidget *window) {
+  const ModalSurface *sheet = openSurface(window);
   std::vector<QWidget *> shown;
   for (QWidget *child : window->findChildren<QWidget *>()) {
     if (child->isWindow() || !child->isVisibleTo(window) || child->size().isEmpty()) continue;
+    if (sheet && !sheet->isAncestorOf(child)) continue;
     shown.push_back(child);
   }
   return shown;
@@ -327,7 +338,7 @@ void checkTexts(const std::vector<QWidget *> &shown, QWidget *window, QStringLis
   const QImage image = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
   const double scale = image.width() / double(std::max(1, window->width()));
   std::vector<QWidget *> painters(shown);
-  painters.push_back(window);
+  if (!openSurface(window)) painters.push_back(window);
   for (QWidget *widget : painters) {
     const std::vector<DrawnText> texts = textsDrawnBy(widget);
     if (texts.empty()) continue;
@@ -408,6 +419,13 @@ QStringList checkWidget(QWidget *window) {
   checkTexts(shown, window, failures);
   failures.removeDuplicates();
   return failures;
+}
+
+bool openSheet(QWidget *screen, const std::function<void()> &open) {
+  open();
+  if (!testing_support::waitUntil([&] { return openSurface(screen->window()); })) return false;
+  settle(screen->window());
+  return openSurface(screen->window()) != nullptr;
 }
 
 std::vector<PaintedText> paintedTexts(QWidget *widget) {

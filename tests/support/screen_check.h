@@ -57,7 +57,13 @@ struct CheckOptions {
 //  - "contrast": a text's colour against what the window shows behind it, from grab()
 //                pixels, is below 4.5:1.
 // Each line starts with the look's name and names the widget by class, object name and text.
+// While a sheet or dialog is open only it is judged (the page lies dimmed behind it); its
+// contrast is still measured on what the window shows, the page included.
 QStringList checkWidget(QWidget *window);
+
+// For CheckOptions::prepare: runs `open`, which opens a sheet or dialog over `screen`, and
+// waits until it rests in place. False when none opened.
+bool openSheet(QWidget *screen, const std::function<void()> &open);
 
 // A run of text a widget paints, where it lies in the widget.
 struct PaintedText {

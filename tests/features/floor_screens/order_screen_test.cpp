@@ -367,4 +367,26 @@ TEST_F(OrderLongNamesTest, OrderScreenPassesTheScreenCheck) {
   EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 
+// The note sheet of the long product, opened by a long press, with the longest note typed.
+TEST_F(OrderLongNamesTest, NoteSheetPassesTheScreenCheck) {
+  const OrderRouteArgs args{QStringLiteral("t-h1"),
+                            QStringLiteral("Garden terrace by the fountain, window 1"),
+                            QStringLiteral("b-hall")};
+  const QStringList failures = screen_check::checkScreen(
+      [&](const screen_check::ScreenLook &) { return new OrderScreen(scope, args); },
+      {.translations = &scope.read<Translations>(),
+       .prepare = [&](QWidget *screen, const screen_check::ScreenLook &) {
+         auto *order = static_cast<OrderScreen *>(screen);
+         ASSERT_TRUE(waitUntil([&] { return order->tileFor(espresso); }));
+         ProductTile *tile = order->tileFor(espresso);
+         ASSERT_TRUE(screen_check::openSheet(order, [&] {
+           QTest::mousePress(tile, Qt::LeftButton, {}, tile->rect().center());
+           QTest::qWait(tokens::duration::longPress + 100);
+           QTest::mouseRelease(tile, Qt::LeftButton, {}, tile->rect().center());
+         }));
+         cartOf("t-h1").setNote(espresso, screen_check::longNote());
+       }});
+  EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
 }  // namespace
