@@ -21,6 +21,11 @@ PillBadge::PillBadge(const QString &label, const QColor &colour, QWidget *parent
   setAccessibleName(label);
 }
 
+PillBadge::PillBadge(const QString &label, QColor GlassPalette::*token, QWidget *parent)
+    : PillBadge(label, QColor(), parent) {
+  m_token = token;
+}
+
 void PillBadge::setLabel(const QString &label) {
   m_label = label;
   setAccessibleName(label);
@@ -30,6 +35,12 @@ void PillBadge::setLabel(const QString &label) {
 
 void PillBadge::setColour(const QColor &colour) {
   m_colour = colour;
+  m_token = nullptr;
+  update();
+}
+
+void PillBadge::setColour(QColor GlassPalette::*token) {
+  m_token = token;
   update();
 }
 
@@ -40,7 +51,7 @@ void PillBadge::setIcon(const QString &icon) {
 }
 
 QColor PillBadge::tintColour() const {
-  return withAlpha(m_colour,
+  return withAlpha(colour(),
                    glass().isDark() ? tokens::opacity::badgeDark : tokens::opacity::badgeLight);
 }
 
@@ -48,7 +59,7 @@ QColor PillBadge::labelColour() const {
   // Measured on the strong glass, but badges also sit straight on the light ambient page,
   // whose warm blobs are darker than the glass: light labels keep a margin for them.
   const double ratio = glass().isDark() ? tokens::contrast::readable : tokens::contrast::badgeLight;
-  return ensureContrast(m_colour, compositeOver(tintColour(), glass().glassBase()), ratio);
+  return ensureContrast(colour(), compositeOver(tintColour(), glass().glassBase()), ratio);
 }
 
 QSize PillBadge::sizeHint() const {
@@ -74,12 +85,12 @@ void PillBadge::paintEvent(QPaintEvent *) {
   double x = r.left() + tokens::size::badgeInsetX;
   if (m_icon.isEmpty()) {
     const QRectF dot(x, r.top(), tokens::size::dot, r.height());
-    StatusDot::paint(p, fromReadingStart(dot, r, rtl).center(), m_colour, kit().shadows());
+    StatusDot::paint(p, fromReadingStart(dot, r, rtl).center(), colour(), kit().shadows());
     x += tokens::size::dot;
   } else {
     kit().icons().paint(
         p, fromReadingStart(QRectF(x, r.top(), tokens::size::badgeIcon, r.height()), r, rtl),
-        m_icon, tokens::size::badgeIcon, m_colour);
+        m_icon, tokens::size::badgeIcon, colour());
     x += tokens::size::badgeIcon;
   }
   x += tokens::size::badgeGap;

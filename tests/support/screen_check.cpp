@@ -334,9 +334,42 @@ bool isCut(const QRectF &text, const QRectF &own) {
   return outside > text.height() * kVerticalOverhang;
 }
 
+// What the window shows: its pixels and how many there are to a logical pixel.
+struct Shown {
+  QImage image;
+  double scale = 1;
+};
+
+Shown shownPixels(QWidget *window) {
+  Shown shown{window->grab().toImage().convertToFormat(QImage::Format_RGB32), 1};
+  shown.scale = shown.image.width() / double(std::max(1, window->width()));
+  return shown;
+}
+
+// The text's colour over what lies behind it, against that; none where too little shows.
+struct Measured {
+  QColor text;
+  QColor behind;
+  double ratio = 0;
+};
+std::optional<Measured> measure(const Shown &shown, QWidget *window, QWidget *widget,
+                                const QRect &visible, const DrawnText &text) {
+  const QRect inWindow =
+      text.rect.translated(widget->mapTo(window, QPoint(0, 0))).toAlignedRect() & visible;
+  if (inWindow.width() < 2 || inWindow.height() < 2) return std::nullopt;
+  const double scale = shown.scale;
+  const QRect pixelsBox = QRectF(inWindow.x() * scale, inWindow.y() * scale,
+                                 inWindow.width() * scale, inWindow.height() * scale)
+                              .toAlignedRect() &
+                          shown.image.rect();
+  if (pixelsBox.isEmpty()) return std::nullopt;
+  const QColor behind = backgroundBehind(shown.image, pixelsBox, text.colour);
+  const QColor over = compositeOver(text.colour, behind);
+  return Measured{over, behind, contrastRatio(over, behind)};
+}
+
 void checkTexts(const std::vector<QWidget *> &shown, QWidget *window, QStringList &failures) {
-  const QImage image = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  const double scale = image.width() / double(std::max(1, window->width()));
+  const Shown pixels = shownPixels(window);
   std::vector<QWidget *> painters(shown);
   if (!openSurface(window)) painters.push_back(window);
   for (QWidget *widget : painters) {
@@ -353,21 +386,11 @@ void checkTexts(const std::vector<QWidget *> &shown, QWidget *window, QStringLis
                              describe(widget->rect()));
       }
       if (!checkContrast || text.colour.alphaF() < 0.05) continue;
-      const QRect inWindow =
-          text.rect.translated(widget->mapTo(window, QPoint(0, 0))).toAlignedRect() & visible;
-      if (inWindow.width() < 2 || inWindow.height() < 2) continue;
-      const QRect pixelsBox = QRectF(inWindow.x() * scale, inWindow.y() * scale,
-                                     inWindow.width() * scale, inWindow.height() * scale)
-                                  .toAlignedRect() &
-                              image.rect();
-      if (pixelsBox.isEmpty()) continue;
-      const QColor behind = backgroundBehind(image, pixelsBox, text.colour);
-      const QColor shown = compositeOver(text.colour, behind);
-      const double ratio = contrastRatio(shown, behind);
-      if (ratio >= kMinContrast) continue;
+      const std::optional<Measured> m = measure(pixels, window, widget, visible, text);
+      if (!m || m->ratio >= kMinContrast) continue;
       failures << QStringLiteral("contrast: %1 in %2 is %3 on %4, %5:1")
-                      .arg(quoted(text.text), describe(widget), shown.name(), behind.name(),
-                           QString::number(ratio, 'f', 2));
+                      .arg(quoted(text.text), describe(widget), m->text.name(), m->behind.name(),
+                           QString::number(m->ratio, 'f', 2));
     }
   }
 }
@@ -426,6 +449,19 @@ bool openSheet(QWidget *screen, const std::function<void()> &open) {
   if (!testing_support::waitUntil([&] { return openSurface(screen->window()); })) return false;
   settle(screen->window());
   return openSurface(screen->window()) != nullptr;
+}
+
+std::optional<double> lowestContrast(QWidget *widget) {
+  QWidget *window = widget->window();
+  const Shown pixels = shownPixels(window);
+  const QRect visible = widget == window ? window->rect() : visibleRect(widget, window);
+  std::optional<double> lowest;
+  for (const DrawnText &text : textsDrawnBy(widget)) {
+    if (text.colour.alphaF() < 0.05) continue;
+    if (const std::optional<Measured> m = measure(pixels, window, widget, visible, text))
+      lowest = std::min(lowest.value_or(m->ratio), m->ratio);
+  }
+  return lowest;
 }
 
 std::vector<PaintedText> paintedTexts(QWidget *widget) {

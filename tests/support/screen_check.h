@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -72,6 +73,10 @@ struct PaintedText {
 };
 // The texts `widget` paints itself (not its children), one entry per drawn run, in order.
 std::vector<PaintedText> paintedTexts(QWidget *widget);
+
+// The lowest contrast, as the check measures it, of the texts `widget` paints where its window
+// shows them; none when it shows no text. Unlike the check it spares no disabled control.
+std::optional<double> lowestContrast(QWidget *widget);
 
 // Builds the screen in every look of `looks` and checks it: the failures of all looks, empty
 // when the screen passes. Use with EXPECT_THAT(failures, IsEmpty()) or

@@ -178,7 +178,7 @@ void BillScreen::refreshHeader(const std::optional<Bill> &headerBill) {
     pill->setObjectName(QStringLiteral("status"));
     m_info->addWidget(pill);
   } else if (headerBill->status() == BillStatus::voided) {
-    auto *pill = new PillBadge(t.text(TextKey(u"bill.status_void")), glass().textSecondary);
+    auto *pill = new PillBadge(t.text(TextKey(u"bill.status_void")), &GlassPalette::textSecondary);
     pill->setObjectName(QStringLiteral("status"));
     m_info->addWidget(pill);
   }

@@ -75,7 +75,7 @@ MenuProductTile::MenuProductTile(const Product &product, bool branchActions, con
   if (!product.isActive() || soldOut || !product.allergens().isEmpty()) {
     auto *badges = new FlowLayout(kProductBadgeGap, kProductBadgeGap);
     if (!product.isActive()) {
-      m_hidden = new PillBadge(tr.text(TextKey(u"menu.hidden")), glass().textSecondary);
+      m_hidden = new PillBadge(tr.text(TextKey(u"menu.hidden")), &GlassPalette::textSecondary);
       badges->addWidget(m_hidden);
     }
     if (soldOut) {

@@ -13,6 +13,7 @@
 #include "features/bill/bill_family.h"
 #include "features/bill/bill_item_row.h"
 #include "features/bill/bill_screen.h"
+#include "design/pill_badge.h"
 #include "features/bill/kitchen_status_badge.h"
 #include "features/bill/last_closed_bill_card.h"
 #include "features/bill/last_closed_bill_notifier.h"
@@ -192,6 +193,42 @@ TEST_F(BillScreenTest, ReopeningAClosedBillBringsItBackOpenWithItsPaymentsRevers
   EXPECT_TRUE(reopened.payments()[1].reversalOf());
   EXPECT_TRUE(find(QStringLiteral("add-order"))->isVisible());
   EXPECT_FALSE(find(QStringLiteral("last-closed")));
+}
+
+// Every preparation pill reads as text does, queued ones (not tappable) included.
+TEST_F(BillScreenTest, PreparationPillsReadInEveryLook) {
+  const QString session = openBillOn(kTable, QStringLiteral("p-latte"));
+  openBillOn(kTable, QStringLiteral("p-espresso"));
+  openBillOn(kTable, QStringLiteral("p-tea"));
+  markReady(serverLineOf(session, "p-latte"));
+  testing_support::runTask(side->post(
+      QStringLiteral("/order-items/prep"),
+      Json{{"item_ids", Json::array({serverLineOf(session, "p-tea").toStdString()})},
+           {"status", "preparing"}}));
+  drainEvents();
+  QStringList low;
+  const QStringList failures = screen_check::checkScreen(
+      [&](const screen_check::ScreenLook &) {
+        return new BillScreen(scope, BillRouteArgs{kTable, QStringLiteral("Salon 1")});
+      },
+      {.translations = &scope.read<Translations>(),
+       .prepare = [&](QWidget *built, const screen_check::ScreenLook &look) {
+         QList<KitchenStatusBadge *> pills;
+         ASSERT_TRUE(testing_support::waitUntil([&] {
+           pills = built->findChildren<KitchenStatusBadge *>();
+           return pills.size() == 3;
+         }));
+         QCoreApplication::processEvents();
+         for (KitchenStatusBadge *pill : pills) {
+           const std::optional<double> contrast = screen_check::lowestContrast(pill->pill());
+           if (!contrast || *contrast < 4.5)
+             low << QStringLiteral("%1: %2 reads at %3:1")
+                        .arg(look.name(), pill->accessibleName(),
+                             QString::number(contrast.value_or(0), 'f', 2));
+         }
+       }});
+  EXPECT_TRUE(low.isEmpty()) << low.join('\n').toStdString();
+  EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 
 TEST_F(BillScreenTest, AReadyLineIsServedFromItsPillByAWaiterWithoutBillRights) {
