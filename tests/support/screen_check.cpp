@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -379,6 +380,16 @@ void checkTexts(const std::vector<QWidget *> &shown, QWidget *window, QStringLis
     const QRect visible = widget == window ? window->rect() : visibleRect(widget, window);
     const bool checkCut = !scrollsItsText(widget);
     const bool checkContrast = !isInactive(widget, window);
+    // A wrapped label lower than its lines at its width (by more than the overhang a line
+    // box may have).
+    if (const auto *label = qobject_cast<const QLabel *>(widget);
+        checkCut && label && label->wordWrap() && label->hasHeightForWidth() &&
+        label->heightForWidth(label->width()) - label->height() >
+            QFontMetricsF(label->font()).lineSpacing() * kVerticalOverhang)
+      failures << QStringLiteral("cut text: %1 in %2 needs %3 high, has %4")
+                      .arg(quoted(label->text()), describe(widget))
+                      .arg(label->heightForWidth(label->width()))
+                      .arg(label->height());
     for (const DrawnText &text : texts) {
       if (checkCut && isCut(text.rect, own)) {
         failures << QStringLiteral("cut text: %1 in %2 needs %3, has %4")

@@ -52,7 +52,8 @@ struct CheckOptions {
 // The rules, each a line of the answer when broken:
 //  - "clipped":  a visible widget reaches outside its parent (children of a scroll area's
 //                viewport may, that is what scrolling is for);
-//  - "cut text": a text is drawn past its widget's edge without ending in an ellipsis;
+//  - "cut text": a text is drawn past its widget's edge without ending in an ellipsis, or a
+//                wrapped label is lower than its lines at its width;
 //  - "overlap":  two interactive widgets (buttons, fields, kit pressables, anything that takes
 //                focus by Tab) share pixels, unless they lie on two full-size layers;
 //  - "contrast": a text's colour against what the window shows behind it, from grab()
