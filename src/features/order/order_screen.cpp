@@ -289,6 +289,12 @@ void OrderScreen::syncHeader() {
   m_viewBill->setVisible(bill.has_value());
 }
 
+void OrderScreen::kitChanged() {
+  // Made before it is in its window: the bill's total is written the way the window writes money.
+  syncHeader();
+  KitWidget::kitChanged();
+}
+
 void OrderScreen::syncCart() {
   const CartState &state = m_cart.value();
   for (auto it = m_tiles.cbegin(); it != m_tiles.cend(); ++it)

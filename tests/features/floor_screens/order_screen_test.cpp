@@ -1,9 +1,11 @@
 #include "features/order/order_screen.h"
 #include "core/i18n/translations.h"
 #include "design/empty_state.h"
+#include "design/kit_context.h"
 #include "design/glass_button.h"
 #include "design/modal_surface.h"
 #include "design/money_text.h"
+#include "design/page_scaffold.h"
 #include "design/overlay_layer.h"
 #include "design/quantity_stepper.h"
 #include "design/search_field.h"
@@ -268,6 +270,28 @@ TEST_F(OrderScreenTest, OrderAndBillPagesShowTheOfflineStripWhileTheChannelIsDow
   EXPECT_TRUE(waitUntil(stripOpen)) << "the bill page shows no offline strip";
   emit realtime().statusChanged(RealtimeStatus::connected);
   EXPECT_TRUE(waitUntil([&] { return stripOf() && stripOf()->height() == 0; }));
+}
+
+// The page is made before it is in its window: the bill's total in the subtitle is written
+// the way the window writes money, as the panel's and the bill's are.
+TEST_F(OrderScreenTest, TheOpenBillInTheSubtitleReadsInTheWindowsMoneyFormat) {
+  auto *kit = new KitContext(window.get());
+  kit->setMoney(QStringLiteral("en"), QStringLiteral("TRY"));
+  const Json item = {{"product_id", "p-latte"}, {"quantity", 1}, {"note", ""}};
+  testing_support::runTask(api->post(
+      QStringLiteral("/tables/t-h1/orders"),
+      Json{{"idempotency_key", "subtitle-money"}, {"items", Json::array({item})}}));
+  // The bill is known before the page is made.
+  BillNotifier &bill = scope.read<BillFamily>().of(QStringLiteral("t-h1"));
+  bill.invalidate();
+  ASSERT_TRUE(waitUntil([&] { return bill.heldBill().has_value(); }));
+  setFlag("floor.open_bill", false);  // the tile opens the order, not the bill
+  OrderScreen *order = openOrder("t-h1");
+  ASSERT_TRUE(waitUntil([&] { return order->viewBillButton()->isVisibleTo(order); }));
+  EXPECT_EQ(order->page()->subtitle(),
+            tr(TextKey(u"order.bill_open"), {{QStringLiteral("total"), formatMoney(order, 11000)}}));
+  EXPECT_TRUE(order->page()->subtitle().contains(QStringLiteral("110.00")))
+      << order->page()->subtitle().toStdString();
 }
 
 TEST_F(OrderScreenTest, SearchIgnoresCaseAndSpacesAndShowsOneGrid) {
