@@ -4,10 +4,8 @@
 #include "core/i18n/skeleton_date_format.h"
 #include "core/i18n/translations.h"
 #include "core/navigation/navigator.h"
-#include "core/realtime/realtime_client.h"
 #include "core/state/state_scope.h"
 #include "design/adaptive_sheet.h"
-#include "design/ambient_background.h"
 #include "design/empty_state.h"
 #include "design/glass_back_button.h"
 #include "design/glass_button.h"
@@ -28,7 +26,7 @@
 #include "features/bill/payment_panel.h"
 #include "features/floor/clock_notifier.h"
 #include "features/settings/business_settings_notifier.h"
-#include "shell/offline_banner.h"
+#include "shell/pushed_page_frame.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,17 +64,7 @@ BillScreen::BillScreen(StateScope &scope, BillRouteArgs args, QWidget *parent)
       m_settings(scope.read<BusinessSettingsNotifier>()),
       m_clock(scope.read<ClockNotifier>()) {
   const Translations &t = m_translations;
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto *background = new AmbientBackground;
-  auto *content = new QWidget;
-  background->setChild(content);
-  outer->addWidget(background);
-  auto *column = new QVBoxLayout(content);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  // Pushed over the shell, the page shows the strip itself while live updates are paused.
-  column->addWidget(new OfflineBanner(scope.read<RealtimeClient>(), scope.read<Translations>()));
+  QVBoxLayout *column = framePushedPage(this, scope);
   auto *page = new QVBoxLayout;
   page->setContentsMargins(16, 16, 16, 0);
   page->setSpacing(0);

@@ -4,10 +4,8 @@
 #include "core/config/remote_config_notifier.h"
 #include "core/i18n/translations.h"
 #include "core/navigation/navigator.h"
-#include "core/realtime/realtime_client.h"
 #include "core/state/state_scope.h"
 #include "design/adaptive_sheet.h"
-#include "design/ambient_background.h"
 #include "design/confirm_action.h"
 #include "design/empty_state.h"
 #include "design/glass_back_button.h"
@@ -34,7 +32,7 @@
 #include "features/order/product_grid.h"
 #include "features/order/product_image_cache.h"
 #include "features/order/product_tile.h"
-#include "shell/offline_banner.h"
+#include "shell/pushed_page_frame.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -101,18 +99,8 @@ OrderScreen::OrderScreen(StateScope &scope, OrderRouteArgs args, QWidget *parent
   m_products = scope.read<BranchProductsFamily>().products(m_branchId);
   m_leaveFlag = scope.read<RemoteConfigNotifier>().featureFlagNotifier(Feature::orderLeaveConfirm);
 
-  // One backdrop under the page and the cart panel, and the strip above both while live
-  // updates are paused (the page is pushed over the shell and its strip).
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto *background = new AmbientBackground;
-  auto *content = new QWidget;
-  background->setChild(content);
-  outer->addWidget(background);
-  auto *column = new QVBoxLayout(content);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  column->addWidget(new OfflineBanner(scope.read<RealtimeClient>(), scope.read<Translations>()));
+  // One backdrop under the page and the cart panel, and the offline strip above both.
+  QVBoxLayout *column = framePushedPage(this, scope);
   m_row = new QHBoxLayout;
   m_row->setContentsMargins(0, 0, 0, 0);
   m_row->setSpacing(0);

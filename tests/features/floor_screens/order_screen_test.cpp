@@ -370,15 +370,15 @@ TEST(ProductImage, PlaceholderDependsOnlyOnTheName) {
 class OrderLongNamesTest : public OrderScreenTest {
  protected:
   bool longNames() const override { return true; }
+  const OrderRouteArgs longArgs{QStringLiteral("t-h1"),
+                                QStringLiteral("Garden terrace by the fountain, window 1"),
+                                QStringLiteral("b-hall")};
 };
 
 // The long product in the cart with the longest note, and a second line under it.
 TEST_F(OrderLongNamesTest, OrderScreenPassesTheScreenCheck) {
-  const OrderRouteArgs args{QStringLiteral("t-h1"),
-                            QStringLiteral("Garden terrace by the fountain, window 1"),
-                            QStringLiteral("b-hall")};
   const QStringList failures = screen_check::checkScreen(
-      [&](const screen_check::ScreenLook &) { return new OrderScreen(scope, args); },
+      [&](const screen_check::ScreenLook &) { return new OrderScreen(scope, longArgs); },
       {.translations = &scope.read<Translations>(),
        .prepare = [&](QWidget *screen, const screen_check::ScreenLook &) {
          auto *order = static_cast<OrderScreen *>(screen);
@@ -393,11 +393,8 @@ TEST_F(OrderLongNamesTest, OrderScreenPassesTheScreenCheck) {
 
 // The note sheet of the long product, opened by a long press, with the longest note typed.
 TEST_F(OrderLongNamesTest, NoteSheetPassesTheScreenCheck) {
-  const OrderRouteArgs args{QStringLiteral("t-h1"),
-                            QStringLiteral("Garden terrace by the fountain, window 1"),
-                            QStringLiteral("b-hall")};
   const QStringList failures = screen_check::checkScreen(
-      [&](const screen_check::ScreenLook &) { return new OrderScreen(scope, args); },
+      [&](const screen_check::ScreenLook &) { return new OrderScreen(scope, longArgs); },
       {.translations = &scope.read<Translations>(),
        .prepare = [&](QWidget *screen, const screen_check::ScreenLook &) {
          auto *order = static_cast<OrderScreen *>(screen);
