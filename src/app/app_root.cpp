@@ -16,6 +16,7 @@
 #include "design/app_theme.h"
 #include "design/keyboard_dismiss_overlay.h"
 #include "design/kit_context.h"
+#include "design/option_picker.h"
 #include "features/account/delete_account_screen.h"
 #include "features/account/delete_company_screen.h"
 #include "features/account/deletion_controller.h"
@@ -62,10 +63,16 @@ Brightness brightnessFor(ThemeMode mode) {
 }
 }  // namespace
 
+AppRoot::AppRoot(StateScope &scope, QWidget *parent) : AppRoot(scope, nullptr, parent) {}
+
 AppRoot::AppRoot(StateScope &scope, OptionPicker &picker, QWidget *parent)
+    : AppRoot(scope, &picker, parent) {}
+
+AppRoot::AppRoot(StateScope &scope, OptionPicker *picker, QWidget *parent)
     : QWidget(parent),
       m_scope(scope),
-      m_picker(picker),
+      m_ownPicker(picker ? nullptr : std::make_unique<KitOptionPicker>()),
+      m_picker(picker ? *picker : *m_ownPicker),
       m_previous(scope.read<AuthNotifier>().value()) {
   setWindowTitle(QStringLiteral("Zelpo"));
   auto *layout = new QVBoxLayout(this);

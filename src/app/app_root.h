@@ -23,7 +23,9 @@ class ValueNotifier;
 class AppRoot : public QWidget {
   Q_OBJECT
  public:
-  // `picker` serves the language button; it must outlive the root.
+  // The kit's option picker serves the language button of the sign-in page.
+  explicit AppRoot(StateScope &scope, QWidget *parent = nullptr);
+  // `picker` serves it instead (tests queue answers); it must outlive the root.
   AppRoot(StateScope &scope, OptionPicker &picker, QWidget *parent = nullptr);
   ~AppRoot() override;
 
@@ -34,12 +36,14 @@ class AppRoot : public QWidget {
   void changeEvent(QEvent *event) override;
 
  private:
+  AppRoot(StateScope &scope, OptionPicker *picker, QWidget *parent);
   QWidget *buildPage(AppRouter &router, AppRoute route, const RouteArgs &args);
   void onAuthStateChanged(const AuthState &previous, const AuthState &next);
   void applyTheme();
   void applyMoney();
 
   StateScope &m_scope;
+  std::unique_ptr<OptionPicker> m_ownPicker;
   OptionPicker &m_picker;
   AppFrame *m_frame;
   RemoteGate *m_gate;

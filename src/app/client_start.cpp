@@ -30,7 +30,7 @@ ClientStart::ClientStart() {
   // The network stack is set up once the first frame is on the screen.
   RemoteConfigNotifier &config = m_scope.read<RemoteConfigNotifier>();
   config.holdFetches();
-  m_root = std::make_unique<AppRoot>(m_scope, m_picker);
+  m_root = std::make_unique<AppRoot>(m_scope);
   afterFirstPaint(*m_root, [&config] { config.releaseFetches(); });
   configureWindow(*m_root);
   // The window comes up while the root goes on building.

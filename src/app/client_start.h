@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/menu_option_picker.h"
 #include "core/state/state_scope.h"
 
 #include <memory>
@@ -24,6 +23,5 @@ class ClientStart {
  private:
   // Declared first, so it outlives the window.
   StateScope m_scope;
-  MenuOptionPicker m_picker;
   std::unique_ptr<AppRoot> m_root;
 };

@@ -137,9 +137,10 @@ AmbientBackground *AmbientBackground::behind(const QWidget *widget) {
   return nullptr;
 }
 
-BackdropSource backdropBehind(const QWidget *panel, const QRectF &rect, QWidget *layer) {
+BackdropSource backdropBehind(const QWidget *panel, const QRectF &rect, QWidget *layer,
+                              BackdropReadback *readback) {
   if (layer) {
-    return [panel, rect, layer](double sigma, QPainter &painter) -> Backdrop {
+    return [panel, rect, layer, readback](double sigma, QPainter &painter) -> Backdrop {
       const double scale = tokens::blur::backdropScale;
       const double margin = std::ceil(sigma * 2);
       // On the raster backing store everything beneath the panel has already been painted in
@@ -156,7 +157,19 @@ BackdropSource backdropBehind(const QWidget *panel, const QRectF &rect, QWidget 
                            target.rect();
         if (area.isEmpty()) return {};
         const double deviceScale = scale / target.devicePixelRatio();
-        QImage image = target.copy(area).scaled(
+        QImage beneath;
+        if (readback) {
+          // What the panel covers but does not repaint now still shows its last frame.
+          const QRegion repainted = engine->systemClip();
+          const QRegion stale =
+              repainted.isEmpty()
+                  ? QRegion()
+                  : QRegion(toDevice.mapRect(QRectF(panel->rect())).toAlignedRect()) - repainted;
+          beneath = readback->read(target, area, stale);
+        } else {
+          beneath = target.copy(area);
+        }
+        QImage image = beneath.scaled(
             (QSizeF(area.size()) * deviceScale).toSize().expandedTo(QSize(1, 1)),
             Qt::IgnoreAspectRatio, Qt::FastTransformation);
         image.setDevicePixelRatio(1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/ambient_key.h"
+#include "design/backdrop_readback.h"
 #include "design/glass_painter.h"
 #include "design/kit_widget.h"
 
@@ -54,5 +55,7 @@ class AmbientBackground : public KitWidget {
 
 // The backdrop behind `panel` from anything below it: the ambient background it sits on, or,
 // when `layer` is given (content scrolling under a bar, a page under a sheet), that layer
-// rendered at a reduced scale and blurred.
-BackdropSource backdropBehind(const QWidget *panel, const QRectF &rect, QWidget *layer = nullptr);
+// rendered at a reduced scale and blurred. A panel over a layer keeps `readback` for the
+// pixels beneath it, so a repaint of part of it frosts the same as a whole one.
+BackdropSource backdropBehind(const QWidget *panel, const QRectF &rect, QWidget *layer = nullptr,
+                              BackdropReadback *readback = nullptr);

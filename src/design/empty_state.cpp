@@ -6,8 +6,12 @@
 #include "design/glass_button.h"
 
 #include <QLabel>
+#include <QLayout>
+#include <QtMath>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 EmptyState::EmptyState(const QString &icon, const QString &title, std::optional<QString> message,
                        std::optional<QString> actionLabel, std::function<void()> onAction,
@@ -52,6 +56,19 @@ EmptyState *EmptyState::forError(const QString &message, const Translations &tra
                                  std::function<void()> onRetry, QWidget *parent) {
   return new EmptyState(QStringLiteral("error_outline_rounded"), message, std::nullopt,
                         translations.text(TextKey(u"common.retry")), std::move(onRetry), parent);
+}
+
+QSize EmptyState::sizeHint() const {
+  QSize hint = KitWidget::sizeHint();
+  const QMargins pad = contentsMargins() + (layout() ? layout()->contentsMargins() : QMargins());
+  int natural = 0;
+  for (const QLabel *label : {m_title, m_message})
+    if (label) natural = std::max(natural, qCeil(QFontMetricsF(label->font())
+                                                     .size(Qt::TextSingleLine, label->text())
+                                                     .width()) + 1);
+  hint.setWidth(std::max(hint.width(), natural + pad.left() + pad.right()));
+  if (hasHeightForWidth()) hint.setHeight(heightForWidth(hint.width()));
+  return hint;
 }
 
 QString EmptyState::title() const {

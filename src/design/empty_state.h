@@ -26,6 +26,11 @@ class EmptyState : public KitWidget {
   QString title() const;
   std::optional<QString> message() const;
 
+  // As wide as its texts on one line: a layout that centres it gives it at most this width but
+  // measures its height at the width it has to give, so a narrower hint would leave a wrapped
+  // title fewer lines than it needs.
+  QSize sizeHint() const override;
+
  protected:
   void paintEvent(QPaintEvent *event) override;
 

@@ -54,5 +54,5 @@ void GlassSurface::paintEvent(QPaintEvent *) {
   // The whole panel, frosted from whatever lies behind it.
   const QRectF panel = panelRect();
   paintGlass(p, panel, m_style, glass(), glassQualityOf(this), kit().shadows(),
-             backdropBehind(this, panel, m_layer));
+             backdropBehind(this, panel, m_layer, &m_readback));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/backdrop_readback.h"
 #include "design/glass_painter.h"
 #include "design/kit_widget.h"
 
@@ -36,4 +37,5 @@ class GlassSurface : public KitWidget {
 
   GlassStyle m_style;
   QPointer<QWidget> m_layer;
+  BackdropReadback m_readback;
 };

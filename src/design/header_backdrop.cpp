@@ -33,7 +33,7 @@ void HeaderBackdrop::paintEvent(QPaintEvent *) {
   const QRectF area(rect());
   const double sigma = blurSigma();
   if (sigma > 0) {
-    if (const BackdropSource source = backdropBehind(this, area, m_layer.data())) {
+    if (const BackdropSource source = backdropBehind(this, area, m_layer.data(), &m_readback)) {
       const Backdrop backdrop = source(sigma, p);
       if (!backdrop.image.isNull()) {
         p.setRenderHint(QPainter::SmoothPixmapTransform);

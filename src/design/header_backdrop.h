@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/backdrop_readback.h"
 #include "design/kit_widget.h"
 
 #include <QPointer>
@@ -23,5 +24,6 @@ class HeaderBackdrop : public KitWidget {
 
  private:
   QPointer<QWidget> m_layer;
+  BackdropReadback m_readback;
   double m_opacity = 0;
 };

@@ -41,6 +41,11 @@ PillBadge::PillBadge(const QString &label, const QColor &colour, QWidget *parent
   setAccessibleName(label);
 }
 
+PillBadge::PillBadge(const QString &label, QColor GlassPalette::*token, QWidget *parent)
+    : PillBadge(label, QColor(), parent) {
+  m_token = token;
+}
+
 void PillBadge::setLabel(const QString &label) {
   m_label = label;
   setAccessibleName(label);
@@ -50,6 +55,12 @@ void PillBadge::setLabel(const QString &label) {
 
 void PillBadge::setColour(const QColor &colour) {
   m_colour = colour;
+  m_token = nullptr;
+  update();
+}
+
+void PillBadge::setColour(QColor GlassPalette::*token) {
+  m_token = token;
   update();
 }
 
@@ -60,7 +71,7 @@ void PillBadge::setIcon(const QString &icon) {
 }
 
 QColor PillBadge::labelColour() const {
-  return labelColourOf(glass(), m_colour);
+  return labelColourOf(glass(), colour());
 }
 
 QSize PillBadge::sizeHint() const {
@@ -78,7 +89,7 @@ QSize PillBadge::measure(const KitWidget &context, const QString &label, const Q
 
 void PillBadge::paintEvent(QPaintEvent *) {
   QPainter p(this);
-  paint(p, QRectF(rect()), *this, m_label, m_colour, m_icon);
+  paint(p, QRectF(rect()), *this, m_label, colour(), m_icon);
 }
 
 void PillBadge::paint(QPainter &p, const QRectF &r, const KitWidget &context, const QString &label,

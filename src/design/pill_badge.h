@@ -7,9 +7,13 @@ class PillBadge : public KitWidget {
   Q_OBJECT
  public:
   PillBadge(const QString &label, const QColor &colour, QWidget *parent = nullptr);
+  // In a colour of the palette in force, following it when the theme changes.
+  PillBadge(const QString &label, QColor GlassPalette::*token, QWidget *parent = nullptr);
 
   void setLabel(const QString &label);
   void setColour(const QColor &colour);
+  void setColour(QColor GlassPalette::*token);
+  QColor colour() const { return m_token ? glass().*m_token : m_colour; }
   void setIcon(const QString &icon);
   // The label colour: the badge colour pushed to 6:1 against its own tint over glass.
   QColor labelColour() const;
@@ -29,6 +33,7 @@ class PillBadge : public KitWidget {
 
   QString m_label;
   QColor m_colour;
+  QColor GlassPalette::*m_token = nullptr;
   QString m_icon;
 };
 

@@ -158,7 +158,9 @@ void SectionBar::setActive(const QString &id) {
   GlassChip *chip = m_chips.value(id);
   if (!chip) return;
   const QScrollBar *bar = m_row->horizontalScrollBar();
-  const double centre = chip->geometry().center().x();
+  // Right to left the row's scroll runs from its right end.
+  double centre = chip->geometry().center().x();
+  if (m_row->isRightToLeft() && m_row->widget()) centre = m_row->widget()->width() - centre;
   const double target = std::clamp(centre - m_row->viewport()->width() / 2.0,
                                    double(bar->minimum()), double(bar->maximum()));
   m_barScroll.jumpTo(bar->value());

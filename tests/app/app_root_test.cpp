@@ -2,8 +2,15 @@
 #include "app/app_router.h"
 #include "app_fixture.h"
 #include "core/storage/token_store.h"
+#include "core/i18n/translations.h"
+#include "design/modal_surface.h"
+#include "design/option_picker.h"
+#include "design/overlay_layer.h"
+#include "features/auth_screens/language_button.h"
 #include "printers.h"
 
+#include <QApplication>
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
 
@@ -81,6 +88,43 @@ TEST_F(AppRootTest, SignInStepsReplaceTheWholeStack) {
                                  QStringLiteral("newbie-demo-pass"))),
             std::nullopt);
   EXPECT_EQ(root.router().stack(), QList{AppRoute::ChangePasswordRoute});
+}
+
+// The language list of the sign-in page is the kit's own sheet inside the window, as the
+// profile's is, not a native menu.
+TEST_F(AppRootTest, LoginLanguageButtonOpensTheKitPickerInTheWindow) {
+  AppRoot root(scope);
+  root.resize(1280, 820);
+  root.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+  ASSERT_TRUE(waitUntil([&] { return root.router().stack() == QList{AppRoute::LoginRoute}; }));
+  LanguageButton *button = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    button = root.findChild<LanguageButton *>();
+    return button && button->isVisible();
+  }));
+  QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+
+  OptionList *list = nullptr;
+  const bool opened = waitUntil([&] {
+    ModalSurface *sheet = OverlayLayer::find(&root) ? OverlayLayer::find(&root)->topSurface() : nullptr;
+    list = sheet ? sheet->findChild<OptionList *>() : nullptr;
+    return list && list->isVisible();
+  });
+  for (QWidget *top : QApplication::topLevelWidgets())
+    if (auto *menu = qobject_cast<QMenu *>(top); menu && menu->isVisible()) {
+      ADD_FAILURE() << "a native menu opened";
+      menu->close();
+    }
+  ASSERT_TRUE(opened) << "no kit picker in the window";
+  ASSERT_EQ(list->rows().size(), 10);
+  OptionRow *german = nullptr;
+  for (OptionRow *row : list->rows())
+    if (row->label() == QStringLiteral("Deutsch")) german = row;
+  ASSERT_TRUE(german);
+  QTest::mouseClick(german, Qt::LeftButton, {}, german->rect().center());
+  EXPECT_TRUE(waitUntil(
+      [&] { return scope.read<Translations>().locale() == QStringLiteral("de"); }));
 }
 
 }  // namespace

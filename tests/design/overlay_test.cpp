@@ -1,4 +1,5 @@
 #include "design/adaptive_sheet.h"
+#include "design/ambient_background.h"
 #include "design/app_frame.h"
 #include "design/confirm_action.h"
 #include "design/dialog_frame.h"
@@ -20,6 +21,7 @@
 #include "support/run_task.h"
 
 #include <QElapsedTimer>
+#include <QScreen>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -219,6 +221,47 @@ TEST(AdaptiveSheet, ReadsTheThemeAndMoneyOfTheFrameItOpensOver) {
   EXPECT_NE(money->text(), formatMoney(&elsewhere, 150)) << "the default context formats alike";
   OverlayLayer::of(page).topSurface()->close({});
   EXPECT_EQ(runTask(std::move(task)), std::optional<QVariant>(QVariant()));
+}
+
+// A caret blinking or a button's hover repaints a small part of an open sheet on its own:
+// the frost there must be the one painted with the whole sheet, not a lighter patch.
+TEST(AdaptiveSheet, APartRepaintedAloneShowsTheSameFrost) {
+  QWidget window;
+  auto *kit = new KitContext(&window);
+  kit->setAccessibility({.highContrast = false, .reduceMotion = true});
+  window.resize(900, 640);
+  auto *page = new AmbientBackground(&window);
+  page->setGeometry(window.rect());
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QWidget *spot = nullptr;
+  openAdaptiveSheet(&window, QStringLiteral("Reply"), [&](ModalSurface &) {
+    auto *body = new QWidget;
+    body->setMinimumSize(360, 80);
+    spot = new QWidget(body);
+    spot->setGeometry(120, 8, 60, 24);
+    return body;
+  });
+  ASSERT_TRUE(spot);
+  QTest::qWait(50);
+  window.repaint();
+  const auto shown = [&] { return window.screen()->grabWindow(window.winId()).toImage(); };
+  const QImage whole = shown().convertToFormat(QImage::Format_RGB32);
+  spot->repaint();
+  const QImage part = shown().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(whole.size(), part.size());
+  const QRect around =
+      QRect(spot->mapTo(&window, QPoint(0, 0)), spot->size()).adjusted(-4, -4, 4, 4) &
+      QRect(QPoint(0, 0), whole.size() / whole.devicePixelRatio());
+  int worst = 0;
+  for (int y = around.top(); y <= around.bottom(); ++y)
+    for (int x = around.left(); x <= around.right(); ++x) {
+      const QColor a = whole.pixelColor(x, y);
+      const QColor b = part.pixelColor(x, y);
+      worst = std::max({worst, std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                        std::abs(a.blue() - b.blue())});
+    }
+  EXPECT_LE(worst, 2) << "the repainted part differs by " << worst << " in a channel";
 }
 
 TEST(AdaptiveSheet, EscClosesTheSheetAndFocusReturnsToThePage) {

@@ -40,10 +40,12 @@ struct Page {
   QWidget window;
   KitContext *kit = new KitContext(&window);
   PageScaffold *page = nullptr;
-  Page(PageScaffoldFields fields, QSize size = {1000, 700}) {
+  Page(PageScaffoldFields fields, QSize size = {1000, 700},
+       Qt::LayoutDirection direction = Qt::LeftToRight) {
     AccessibilityFlags flags;
     flags.reduceMotion = true;
     kit->setAccessibility(flags);
+    window.setLayoutDirection(direction);
     window.resize(size);
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -238,7 +240,8 @@ struct SectionPage : SectionData, Page {
     }
     return f;
   }
-  SectionPage() : Page(fields(this)) {}
+  explicit SectionPage(QSize size = {1000, 700}, Qt::LayoutDirection direction = Qt::LeftToRight)
+      : Page(fields(this), size, direction) {}
   SectionBar *bar() const { return sticky->bar(); }
   // Where the section's top shows in the page, below the pinned header and bar.
   int topInPage(const QString &id) { return blocks[id]->mapTo(page, QPoint(0, 0)).y(); }
@@ -279,6 +282,28 @@ TEST(SectionBar, ReportsOnlyWhatTheScrollOrATapChangesNotItsFirstLayout) {
   p.scrollTo(int(s2));
   p.scrollTo(0);
   EXPECT_EQ(p.selected, (QStringList{QStringLiteral("s2"), QStringLiteral("s0")}));
+}
+
+// A row of chips wider than the bar shows the active chip whole, from either end and in
+// either direction.
+TEST(SectionBar, TheActiveChipShowsWholeInARowWiderThanTheBar) {
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    SCOPED_TRACE(direction == Qt::RightToLeft ? "rtl" : "ltr");
+    SectionPage p({360, 700}, direction);
+    SectionBar *bar = p.bar();
+    QScrollArea *row = bar->chipRow();
+    ASSERT_GT(row->widget()->width(), row->viewport()->width());
+    const auto whole = [&](const char *id) {
+      GlassChip *chip = bar->chip(QString::fromLatin1(id));
+      const QRect shown(chip->mapTo(row->viewport(), QPoint(0, 0)), chip->size());
+      return row->viewport()->rect().contains(shown);
+    };
+    EXPECT_EQ(bar->activeId(), QStringLiteral("s0"));
+    EXPECT_TRUE(whole("s0"));
+    p.scrollTo(p.page->scrollArea()->verticalScrollBar()->maximum());
+    ASSERT_EQ(bar->activeId(), QStringLiteral("s4"));
+    EXPECT_TRUE(waitUntil([&] { return whole("s4"); }));
+  }
 }
 
 TEST(SectionBar, PinsBelowTheHeaderWithItsBackdropOnceContentRunsUnderIt) {

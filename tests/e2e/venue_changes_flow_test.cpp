@@ -13,6 +13,7 @@
 #include "models/print_to.h"
 #include "printers.h"
 #include "restaurant_fixture.h"
+#include "shell/offline_banner.h"
 #include "run_task.h"
 
 #include <QLabel>
@@ -124,6 +125,40 @@ TEST_F(VenueChangesFlowTest, AReopenedBillIsOpenOnAnotherFloorAtOnce) {
   ASSERT_TRUE(reopened.isSuccess());
   EXPECT_TRUE(waitUntil([&] { return tableIs(waiter, TableState::occupied); }, kFollowWithin))
       << "the waiter's floor still shows the table free";
+}
+
+TEST_F(VenueChangesFlowTest, ABillOnScreenCatchesUpAtOnceWhenTheServerReturns) {
+  ClientWindow &waiter = openApp(kWaiter);
+  ASSERT_FALSE(HasFatalFailure());
+  openBill(waiter.client());
+  ASSERT_TRUE(waiter.router().push(AppRoute::BillRoute, BillRouteArgs{kTable, kSalonName}));
+  BillNotifier &bill = waiter.client().bill(kTable);
+  const auto total = [&] { return bill.heldBill() ? bill.heldBill()->total() : -1; };
+  ASSERT_TRUE(waitUntil([&] { return total() == kLattePrice; }));
+  const auto strip = [&] {
+    auto *page = waiter.top<BillScreen>();
+    return page ? page->findChild<OfflineBanner *>() : nullptr;
+  };
+
+  // The server goes away: the live channel drops and cannot come back.
+  faults().failNext("POST", QStringLiteral("/realtime/ticket"), 503, QStringLiteral("unavailable"),
+                    -1);
+  ASSERT_GE(dropRealtimeSockets(), 1);
+  ASSERT_TRUE(waitUntil([&] { return strip() && strip()->isOpen(); }))
+      << "the bill page shows no offline strip";
+  // Meanwhile another latte reaches the bill; no event can tell this client.
+  Json item = {{"product_id", "p-latte"}, {"quantity", 1}, {"note", ""}};
+  Json body = {{"idempotency_key", "venue-changes-while-away"}, {"items", Json::array({item})}};
+  runTask(waiter.client().api().post(QStringLiteral("/tables/") + kTable + "/orders", body));
+  QTest::qWait(300);
+  ASSERT_EQ(total(), kLattePrice);
+
+  // Back: the bill follows as soon as the channel is, without an event that names the table.
+  faults().clear();
+  ASSERT_TRUE(waitUntil([&] { return waiter.client().realtimeConnected(); }, 10s));
+  EXPECT_TRUE(waitUntil([&] { return total() == 2 * kLattePrice; }, kFollowWithin))
+      << "the bill still shows the figures from before the outage";
+  EXPECT_TRUE(waitUntil([&] { return strip() && !strip()->isOpen(); }));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "design/glass_surface.h"
 #include "design/kit_animation.h"
 #include "design/kit_context.h"
+#include "design/modal_surface.h"
+#include "design/overlay_layer.h"
 #include "design/pressable.h"
 #include "run_task.h"
 
@@ -18,6 +20,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -214,10 +217,19 @@ QRect visibleRect(const QWidget *widget, const QWidget *window) {
   return visible & window->rect();
 }
 
+// The sheet or dialog open on top, if any.
+ModalSurface *openSurface(const QWidget *window) {
+  OverlayLayer *layer = OverlayLayer::find(window);
+  ModalSurface *top = layer ? layer->topSurface() : nullptr;
+  return top && top->isVisibleTo(window) && !top->isFinished() ? top : nullptr;
+}
+
 std::vector<QWidget *> shownWidgets(QWidget *window) {
+  const ModalSurface *sheet = openSurface(window);
   std::vector<QWidget *> shown;
   for (QWidget *child : window->findChildren<QWidget *>()) {
     if (child->isWindow() || !child->isVisibleTo(window) || child->size().isEmpty()) continue;
+    if (sheet && !sheet->isAncestorOf(child)) continue;
     shown.push_back(child);
   }
   return shown;
@@ -323,11 +335,44 @@ bool isCut(const QRectF &text, const QRectF &own) {
   return outside > text.height() * kVerticalOverhang;
 }
 
+// What the window shows: its pixels and how many there are to a logical pixel.
+struct Shown {
+  QImage image;
+  double scale = 1;
+};
+
+Shown shownPixels(QWidget *window) {
+  Shown shown{window->grab().toImage().convertToFormat(QImage::Format_RGB32), 1};
+  shown.scale = shown.image.width() / double(std::max(1, window->width()));
+  return shown;
+}
+
+// The text's colour over what lies behind it, against that; none where too little shows.
+struct Measured {
+  QColor text;
+  QColor behind;
+  double ratio = 0;
+};
+std::optional<Measured> measure(const Shown &shown, QWidget *window, QWidget *widget,
+                                const QRect &visible, const DrawnText &text) {
+  const QRect inWindow =
+      text.rect.translated(widget->mapTo(window, QPoint(0, 0))).toAlignedRect() & visible;
+  if (inWindow.width() < 2 || inWindow.height() < 2) return std::nullopt;
+  const double scale = shown.scale;
+  const QRect pixelsBox = QRectF(inWindow.x() * scale, inWindow.y() * scale,
+                                 inWindow.width() * scale, inWindow.height() * scale)
+                              .toAlignedRect() &
+                          shown.image.rect();
+  if (pixelsBox.isEmpty()) return std::nullopt;
+  const QColor behind = backgroundBehind(shown.image, pixelsBox, text.colour);
+  const QColor over = compositeOver(text.colour, behind);
+  return Measured{over, behind, contrastRatio(over, behind)};
+}
+
 void checkTexts(const std::vector<QWidget *> &shown, QWidget *window, QStringList &failures) {
-  const QImage image = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  const double scale = image.width() / double(std::max(1, window->width()));
+  const Shown pixels = shownPixels(window);
   std::vector<QWidget *> painters(shown);
-  painters.push_back(window);
+  if (!openSurface(window)) painters.push_back(window);
   for (QWidget *widget : painters) {
     const std::vector<DrawnText> texts = textsDrawnBy(widget);
     if (texts.empty()) continue;
@@ -335,6 +380,16 @@ void checkTexts(const std::vector<QWidget *> &shown, QWidget *window, QStringLis
     const QRect visible = widget == window ? window->rect() : visibleRect(widget, window);
     const bool checkCut = !scrollsItsText(widget);
     const bool checkContrast = !isInactive(widget, window);
+    // A wrapped label lower than its lines at its width (by more than the overhang a line
+    // box may have).
+    if (const auto *label = qobject_cast<const QLabel *>(widget);
+        checkCut && label && label->wordWrap() && label->hasHeightForWidth() &&
+        label->heightForWidth(label->width()) - label->height() >
+            QFontMetricsF(label->font()).lineSpacing() * kVerticalOverhang)
+      failures << QStringLiteral("cut text: %1 in %2 needs %3 high, has %4")
+                      .arg(quoted(label->text()), describe(widget))
+                      .arg(label->heightForWidth(label->width()))
+                      .arg(label->height());
     for (const DrawnText &text : texts) {
       if (checkCut && isCut(text.rect, own)) {
         failures << QStringLiteral("cut text: %1 in %2 needs %3, has %4")
@@ -342,21 +397,11 @@ void checkTexts(const std::vector<QWidget *> &shown, QWidget *window, QStringLis
                              describe(widget->rect()));
       }
       if (!checkContrast || text.colour.alphaF() < 0.05) continue;
-      const QRect inWindow =
-          text.rect.translated(widget->mapTo(window, QPoint(0, 0))).toAlignedRect() & visible;
-      if (inWindow.width() < 2 || inWindow.height() < 2) continue;
-      const QRect pixelsBox = QRectF(inWindow.x() * scale, inWindow.y() * scale,
-                                     inWindow.width() * scale, inWindow.height() * scale)
-                                  .toAlignedRect() &
-                              image.rect();
-      if (pixelsBox.isEmpty()) continue;
-      const QColor behind = backgroundBehind(image, pixelsBox, text.colour);
-      const QColor shown = compositeOver(text.colour, behind);
-      const double ratio = contrastRatio(shown, behind);
-      if (ratio >= kMinContrast) continue;
+      const std::optional<Measured> m = measure(pixels, window, widget, visible, text);
+      if (!m || m->ratio >= kMinContrast) continue;
       failures << QStringLiteral("contrast: %1 in %2 is %3 on %4, %5:1")
-                      .arg(quoted(text.text), describe(widget), shown.name(), behind.name(),
-                           QString::number(ratio, 'f', 2));
+                      .arg(quoted(text.text), describe(widget), m->text.name(), m->behind.name(),
+                           QString::number(m->ratio, 'f', 2));
     }
   }
 }
@@ -408,6 +453,26 @@ QStringList checkWidget(QWidget *window) {
   checkTexts(shown, window, failures);
   failures.removeDuplicates();
   return failures;
+}
+
+bool openSheet(QWidget *screen, const std::function<void()> &open) {
+  open();
+  if (!testing_support::waitUntil([&] { return openSurface(screen->window()); })) return false;
+  settle(screen->window());
+  return openSurface(screen->window()) != nullptr;
+}
+
+std::optional<double> lowestContrast(QWidget *widget) {
+  QWidget *window = widget->window();
+  const Shown pixels = shownPixels(window);
+  const QRect visible = widget == window ? window->rect() : visibleRect(widget, window);
+  std::optional<double> lowest;
+  for (const DrawnText &text : textsDrawnBy(widget)) {
+    if (text.colour.alphaF() < 0.05) continue;
+    if (const std::optional<Measured> m = measure(pixels, window, widget, visible, text))
+      lowest = std::min(lowest.value_or(m->ratio), m->ratio);
+  }
+  return lowest;
 }
 
 std::vector<PaintedText> paintedTexts(QWidget *widget) {

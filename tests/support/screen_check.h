@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -51,13 +52,20 @@ struct CheckOptions {
 // The rules, each a line of the answer when broken:
 //  - "clipped":  a visible widget reaches outside its parent (children of a scroll area's
 //                viewport may, that is what scrolling is for);
-//  - "cut text": a text is drawn past its widget's edge without ending in an ellipsis;
+//  - "cut text": a text is drawn past its widget's edge without ending in an ellipsis, or a
+//                wrapped label is lower than its lines at its width;
 //  - "overlap":  two interactive widgets (buttons, fields, kit pressables, anything that takes
 //                focus by Tab) share pixels, unless they lie on two full-size layers;
 //  - "contrast": a text's colour against what the window shows behind it, from grab()
 //                pixels, is below 4.5:1.
 // Each line starts with the look's name and names the widget by class, object name and text.
+// While a sheet or dialog is open only it is judged (the page lies dimmed behind it); its
+// contrast is still measured on what the window shows, the page included.
 QStringList checkWidget(QWidget *window);
+
+// For CheckOptions::prepare: runs `open`, which opens a sheet or dialog over `screen`, and
+// waits until it rests in place. False when none opened.
+bool openSheet(QWidget *screen, const std::function<void()> &open);
 
 // A run of text a widget paints, where it lies in the widget.
 struct PaintedText {
@@ -66,6 +74,10 @@ struct PaintedText {
 };
 // The texts `widget` paints itself (not its children), one entry per drawn run, in order.
 std::vector<PaintedText> paintedTexts(QWidget *widget);
+
+// The lowest contrast, as the check measures it, of the texts `widget` paints where its window
+// shows them; none when it shows no text. Unlike the check it spares no disabled control.
+std::optional<double> lowestContrast(QWidget *widget);
 
 // Builds the screen in every look of `looks` and checks it: the failures of all looks, empty
 // when the screen passes. Use with EXPECT_THAT(failures, IsEmpty()) or

@@ -9,6 +9,8 @@
 
 #include <QPointer>
 
+#include <utility>
+
 namespace {
 
 bool namesTable(const Json &data, const std::string &tableId) {
@@ -34,8 +36,10 @@ BillNotifier::BillNotifier(StateScope &scope, QString tableId)
       m_kitchen(scope.read<KitchenRepository>()),
       m_lastClosed(scope.read<LastClosedBillFamily>()),
       m_links(scope.read<TableDataLinks>()) {
-  connect(&scope.read<RealtimeClient>(), &RealtimeClient::eventReceived, this,
-          &BillNotifier::onEvent);
+  RealtimeClient &realtime = scope.read<RealtimeClient>();
+  connect(&realtime, &RealtimeClient::eventReceived, this, &BillNotifier::onEvent);
+  m_status = realtime.status();
+  connect(&realtime, &RealtimeClient::statusChanged, this, &BillNotifier::onStatus);
   reload();
 }
 
@@ -53,6 +57,12 @@ void BillNotifier::onEvent(const RealtimeEvent &event) {
   // event names no table.
   if (event.type == u"settings.changed" || namesTable(event.data, m_tableId.toStdString()))
     refresh();
+}
+
+void BillNotifier::onStatus(RealtimeStatus status) {
+  // Events sent while the channel was down are lost: back online, the bill may be stale.
+  const std::optional<RealtimeStatus> previous = std::exchange(m_status, status);
+  if (status == RealtimeStatus::connected && previous && *previous != status) refresh();
 }
 
 QCoro::Task<> BillNotifier::refresh() {

@@ -2,6 +2,7 @@
 
 #include "core/api/app_error.h"
 #include "core/api/result.h"
+#include "core/realtime/realtime_status.h"
 #include "core/state/async_notifier.h"
 #include "models/adjust_reason.h"
 #include "models/bill.h"
@@ -25,7 +26,7 @@ class TableDataLinks;
 struct RealtimeEvent;
 
 // The open bill of one table (none when the table is free), kept current from the events
-// that name the table. Every action is one request; on success the state takes the bill
+// that name the table and reloaded when the realtime channel comes back. Every action is one request; on success the state takes the bill
 // the server answers, unless something that started later has already been shown.
 class BillNotifier : public AsyncNotifier<std::optional<Bill>> {
   Q_OBJECT
@@ -66,6 +67,7 @@ class BillNotifier : public AsyncNotifier<std::optional<Bill>> {
 
  private:
   void onEvent(const RealtimeEvent &event);
+  void onStatus(RealtimeStatus status);
   // Actions take a ticket when they start; an answer is shown only if no later action's
   // answer (or a close) has been shown, so a late reply never brings back a closed bill.
   std::uint64_t startAction() { return ++m_actionsStarted; }
@@ -79,4 +81,5 @@ class BillNotifier : public AsyncNotifier<std::optional<Bill>> {
   TableDataLinks &m_links;
   std::uint64_t m_actionsStarted = 0;
   std::uint64_t m_actionsApplied = 0;
+  std::optional<RealtimeStatus> m_status;
 };

@@ -6,7 +6,6 @@
 #include "core/navigation/navigator.h"
 #include "core/state/state_scope.h"
 #include "design/adaptive_sheet.h"
-#include "design/ambient_background.h"
 #include "design/empty_state.h"
 #include "design/glass_back_button.h"
 #include "design/glass_button.h"
@@ -28,6 +27,7 @@
 #include "features/bill/payment_panel.h"
 #include "features/floor/clock_notifier.h"
 #include "features/settings/business_settings_notifier.h"
+#include "shell/pushed_page_frame.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -66,15 +66,11 @@ BillScreen::BillScreen(StateScope &scope, BillRouteArgs args, QWidget *parent)
       m_clock(scope.read<ClockNotifier>()) {
   followReadingOrder(this);
   const Translations &t = m_translations;
-  auto *outer = new QVBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto *background = new AmbientBackground;
-  auto *content = new QWidget;
-  background->setChild(content);
-  outer->addWidget(background);
-  auto *page = new QVBoxLayout(content);
+  QVBoxLayout *column = framePushedPage(this, scope);
+  auto *page = new QVBoxLayout;
   page->setContentsMargins(16, 16, 16, 0);
   page->setSpacing(0);
+  column->addLayout(page, 1);
 
   auto *top = new QHBoxLayout;
   m_back = new GlassBackButton(t.text(TextKey(u"common.back")));
@@ -172,7 +168,7 @@ void BillScreen::refreshHeader(const std::optional<Bill> &headerBill) {
     pill->setObjectName(QStringLiteral("status"));
     m_info->addWidget(pill);
   } else if (headerBill->status() == BillStatus::voided) {
-    auto *pill = new PillBadge(t.text(TextKey(u"bill.status_void")), glass().textSecondary);
+    auto *pill = new PillBadge(t.text(TextKey(u"bill.status_void")), &GlassPalette::textSecondary);
     pill->setObjectName(QStringLiteral("status"));
     m_info->addWidget(pill);
   }

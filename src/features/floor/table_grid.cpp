@@ -41,13 +41,13 @@ TableGrid::TableGrid(QList<QWidget *> tiles, double aspectRatio, int minTileHeig
 void TableGrid::setAspectRatio(double aspectRatio) {
   if (aspectRatio == m_aspectRatio) return;
   m_aspectRatio = aspectRatio;
-  updateGeometry();
+  fitHeight();
   place();
 }
 
 void TableGrid::setTileOverflow(const QMarginsF &overflow) {
   m_overflow = overflow;
-  updateGeometry();
+  fitHeight();
   place();
 }
 
@@ -82,10 +82,16 @@ QSize TableGrid::sizeHint() const {
   return {width, heightForWidth(width)};
 }
 
-void TableGrid::resizeEvent(QResizeEvent *) {
-  // Inside a scroll view the height must follow the width.
+void TableGrid::fitHeight() {
+  // Inside a scroll view the height must follow the width and the tiles' shape; a change of
+  // shape alone brings no resize, so it sets the height too.
   const int wanted = heightForWidth(width());
-  if (height() != wanted) setFixedHeight(wanted);
+  if (height() != wanted || minimumHeight() != wanted) setFixedHeight(wanted);
+  updateGeometry();
+}
+
+void TableGrid::resizeEvent(QResizeEvent *) {
+  fitHeight();
   place();
 }
 

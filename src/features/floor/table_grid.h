@@ -34,6 +34,7 @@ class TableGrid : public QWidget {
 
  private:
   void place();
+  void fitHeight();
   double innerWidth(int width) const;
 
   QList<QWidget *> m_tiles;

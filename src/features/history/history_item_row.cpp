@@ -58,7 +58,7 @@ HistoryItemRow::HistoryItemRow(BillItem item, const Translations &translations, 
           new PillBadge(translations.text(TextKey(u"kitchen.status_ready")), bill_blocks::kGreen);
     else
       m_pill = new PillBadge(translations.text(TextKey(u"kitchen.status_queued")),
-                             glass().textSecondary);
+                             &GlassPalette::textSecondary);
     column->addWidget(m_pill, 0, Qt::AlignLeading);
   }
   row->addLayout(column, 1);

@@ -75,7 +75,7 @@ ReorderRow::ReorderRow(const ReorderItem &item, const Translations &tr, ProductI
   m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   row->addWidget(m_title, 1);
   if (item.hidden)
-    row->addWidget(new PillBadge(tr.text(TextKey(u"menu.hidden")), glass().textSecondary));
+    row->addWidget(new PillBadge(tr.text(TextKey(u"menu.hidden")), &GlassPalette::textSecondary));
   m_handle = new ReorderHandle;
   m_handle->setToolTip(tr.text(TextKey(u"menu.drag"), {{QStringLiteral("name"), item.title}}));
   row->addWidget(m_handle);

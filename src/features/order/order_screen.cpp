@@ -33,6 +33,7 @@
 #include "features/order/product_grid.h"
 #include "features/order/product_image_cache.h"
 #include "features/order/product_tile.h"
+#include "shell/pushed_page_frame.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -100,9 +101,12 @@ OrderScreen::OrderScreen(StateScope &scope, OrderRouteArgs args, QWidget *parent
   m_products = scope.read<BranchProductsFamily>().products(m_branchId);
   m_leaveFlag = scope.read<RemoteConfigNotifier>().featureFlagNotifier(Feature::orderLeaveConfirm);
 
-  m_row = new QHBoxLayout(this);
+  // One backdrop under the page and the cart panel, and the offline strip above both.
+  QVBoxLayout *column = framePushedPage(this, scope);
+  m_row = new QHBoxLayout;
   m_row->setContentsMargins(0, 0, 0, 0);
   m_row->setSpacing(0);
+  column->addLayout(m_row, 1);
 
   auto *back = new GlassBackButton(m_translations.text(TextKey(u"common.back")));
   connect(back, &Pressable::tapped, this, [this] { goBack(); });
@@ -273,6 +277,12 @@ void OrderScreen::syncHeader() {
                                  {{QStringLiteral("total"), formatMoney(this, bill->total())}})
            : m_translations.text(TextKey(u"order.table_free")));
   m_viewBill->setVisible(bill.has_value());
+}
+
+void OrderScreen::kitChanged() {
+  // Made before it is in its window: the bill's total is written the way the window writes money.
+  syncHeader();
+  KitWidget::kitChanged();
 }
 
 void OrderScreen::syncCart() {

@@ -73,6 +73,7 @@ class OrderScreen : public KitWidget, public LeaveGuard {
 
  protected:
   void resizeEvent(QResizeEvent *event) override;
+  void kitChanged() override;
 
  private:
   void rebuildBody();

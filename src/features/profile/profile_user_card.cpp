@@ -29,7 +29,7 @@ ProfileUserCard::ProfileUserCard(Fields fields, QWidget *parent)
       m_avatar(new ProfileAvatar(userInitials(fields.name))),
       m_name(centredLabel(fields.name)),
       m_email(centredLabel(fields.email)),
-      m_role(new PillBadge(fields.role, glass().accent)),
+      m_role(new PillBadge(fields.role, &GlassPalette::accent)),
       m_company(new PillBadge(fields.company, QColor::fromRgba(profile_colours::info))) {
   setObjectName(QStringLiteral("profileUserCard"));
   m_name->setObjectName(QStringLiteral("profileName"));

@@ -3,6 +3,7 @@
 #include "core/i18n/translations.h"
 #include "design/glass_button.h"
 #include "design/money_text.h"
+#include "design/reading_start.h"
 #include "features/receivables/receivable_date.h"
 
 #include <QHBoxLayout>
@@ -47,6 +48,9 @@ ReceivableCard::ReceivableCard(Receivable receivable, bool canCollect,
   left->setSpacing(2);
   m_name->setWordWrap(true);
   m_details->setWordWrap(true);
+  // A Latin name on an Arabic page starts at the right like the rest of the page.
+  keepAlignedToReadingStart(m_name);
+  keepAlignedToReadingStart(m_details);
   left->addWidget(m_name);
   left->addWidget(m_details);
   left->addStretch(1);

@@ -23,7 +23,7 @@ ClientWindow::ClientWindow(RestaurantClient &client) : m_client(client) {
   // As the app starts: the stored preferences and the translation layer come first.
   scope.read<PreferencesStore>();
   scope.read<Translations>();
-  m_root = std::make_unique<AppRoot>(scope, m_picker);
+  m_root = std::make_unique<AppRoot>(scope);
   m_root->resize(1280, 820);
   m_root->show();
   EXPECT_TRUE(QTest::qWaitForWindowExposed(m_root.get()));

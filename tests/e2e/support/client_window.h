@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/app_router.h"
-#include "app/menu_option_picker.h"
 #include "core/i18n/translations.h"
 
 #include <QString>
@@ -61,7 +60,6 @@ class ClientWindow {
   QWidget *shellTab(AppRoute route) const;
 
   RestaurantClient &m_client;
-  MenuOptionPicker m_picker;
   std::unique_ptr<AppRoot> m_root;
   QStringList m_toasts;
 };

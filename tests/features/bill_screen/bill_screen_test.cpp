@@ -15,6 +15,7 @@
 #include "features/bill/bill_family.h"
 #include "features/bill/bill_item_row.h"
 #include "features/bill/bill_screen.h"
+#include "design/pill_badge.h"
 #include "features/bill/kitchen_status_badge.h"
 #include "features/bill/last_closed_bill_card.h"
 #include "features/bill/last_closed_bill_notifier.h"
@@ -197,6 +198,42 @@ TEST_F(BillScreenTest, ReopeningAClosedBillBringsItBackOpenWithItsPaymentsRevers
   EXPECT_FALSE(find(QStringLiteral("last-closed")));
 }
 
+// Every preparation pill reads as text does, queued ones (not tappable) included.
+TEST_F(BillScreenTest, PreparationPillsReadInEveryLook) {
+  const QString session = openBillOn(kTable, QStringLiteral("p-latte"));
+  openBillOn(kTable, QStringLiteral("p-espresso"));
+  openBillOn(kTable, QStringLiteral("p-tea"));
+  markReady(serverLineOf(session, "p-latte"));
+  testing_support::runTask(side->post(
+      QStringLiteral("/order-items/prep"),
+      Json{{"item_ids", Json::array({serverLineOf(session, "p-tea").toStdString()})},
+           {"status", "preparing"}}));
+  drainEvents();
+  QStringList low;
+  const QStringList failures = screen_check::checkScreen(
+      [&](const screen_check::ScreenLook &) {
+        return new BillScreen(scope, BillRouteArgs{kTable, QStringLiteral("Salon 1")});
+      },
+      {.translations = &scope.read<Translations>(),
+       .prepare = [&](QWidget *built, const screen_check::ScreenLook &look) {
+         QList<KitchenStatusBadge *> pills;
+         ASSERT_TRUE(testing_support::waitUntil([&] {
+           pills = built->findChildren<KitchenStatusBadge *>();
+           return pills.size() == 3;
+         }));
+         QCoreApplication::processEvents();
+         for (KitchenStatusBadge *pill : pills) {
+           const std::optional<double> contrast = screen_check::lowestContrast(pill->pill());
+           if (!contrast || *contrast < 4.5)
+             low << QStringLiteral("%1: %2 reads at %3:1")
+                        .arg(look.name(), pill->accessibleName(),
+                             QString::number(contrast.value_or(0), 'f', 2));
+         }
+       }});
+  EXPECT_TRUE(low.isEmpty()) << low.join('\n').toStdString();
+  EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
 TEST_F(BillScreenTest, AReadyLineIsServedFromItsPillByAWaiterWithoutBillRights) {
   const QString session = openBillOn(kTable, QStringLiteral("p-latte"));
   openBillOn(kTable, QStringLiteral("p-espresso"));
@@ -304,19 +341,28 @@ TEST_F(BillScreenTest, ATableWithoutABillSaysSoAndOffersNoOrder) {
 class BillLongNamesTest : public BillScreenTest {
  protected:
   bool longNames() const override { return true; }
-};
-
-// The long product with the longest note, a comp and a discount; the payment panel with its
-// methods and with the split form open (taller than the window: its blocks must not squeeze).
-TEST_F(BillLongNamesTest, BillAndPaymentPassTheScreenCheck) {
-  const Json order = testing_support::runTask(side->post(
+  // The long product twice with the longest note, and a latte; returns the session's id.
+  QString orderLongLines() {
+    const Json order = testing_support::runTask(side->post(
       QStringLiteral("/tables/%1/orders").arg(kTable),
       Json{{"idempotency_key", QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()},
            {"items", Json::array({Json{{"product_id", "p-espresso"},
                                        {"quantity", 2},
                                        {"note", screen_check::longNote().toStdString()}},
                                   Json{{"product_id", "p-latte"}, {"quantity", 1}}})}}));
-  const QString session = QString::fromStdString(order["session"]["id"].get<std::string>());
+    return QString::fromStdString(order["session"]["id"].get<std::string>());
+  }
+  bool settingsLoaded() {
+    return testing_support::waitUntil(
+        [&] { return scope.read<BusinessSettingsNotifier>().value().hasValue(); });
+  }
+  const BillRouteArgs longArgs{kTable, QStringLiteral("Garden terrace by the fountain, window 1")};
+};
+
+// The long product with the longest note, a comp and a discount; the payment panel with its
+// methods and with the split form open (taller than the window: its blocks must not squeeze).
+TEST_F(BillLongNamesTest, BillAndPaymentPassTheScreenCheck) {
+  const QString session = orderLongLines();
   testing_support::runTask(
       side->post(QStringLiteral("/order-items/%1/comp").arg(serverLineOf(session, "p-latte")),
                  Json{{"reason", "Personel"}, {"note", ""}}));
@@ -324,10 +370,10 @@ TEST_F(BillLongNamesTest, BillAndPaymentPassTheScreenCheck) {
       side->post(QStringLiteral("/sessions/%1/discounts").arg(session),
                  Json{{"type", "percent"}, {"value", 10}, {"reason", "Kampanya"}, {"note", ""}}));
   drainEvents();
-  ASSERT_TRUE(testing_support::waitUntil(
-      [&] { return scope.read<BusinessSettingsNotifier>().value().hasValue(); }));
-  const BillRouteArgs args{kTable, QStringLiteral("Garden terrace by the fountain, window 1")};
-  const auto build = [&](const screen_check::ScreenLook &) { return new BillScreen(scope, args); };
+  ASSERT_TRUE(settingsLoaded());
+  const auto build = [&](const screen_check::ScreenLook &) {
+    return new BillScreen(scope, longArgs);
+  };
   const auto loaded = [&](QWidget *built) {
     auto *bill = static_cast<BillScreen *>(built);
     return testing_support::waitUntil([&] {
@@ -355,6 +401,29 @@ TEST_F(BillLongNamesTest, BillAndPaymentPassTheScreenCheck) {
                   return bill->findChild<QWidget *>(QStringLiteral("split-method-cash"));
                 }));
               }});
+  EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
+// The sheets over the bill: cancelling the long line (its name in the title, the reasons, the
+// quantity) and adjusting it (the reasons and the value field).
+TEST_F(BillLongNamesTest, CancelAndAdjustSheetsPassTheScreenCheck) {
+  const QString session = orderLongLines();
+  drainEvents();
+  ASSERT_TRUE(settingsLoaded());
+  const QString line = serverLineOf(session, "p-espresso");
+  QStringList failures;
+  for (const QString &opener : {QStringLiteral("line-"), QStringLiteral("adjust-")})
+    failures << screen_check::checkScreen(
+        [&](const screen_check::ScreenLook &) { return new BillScreen(scope, longArgs); },
+        {.translations = &scope.read<Translations>(),
+         .prepare = [&](QWidget *built, const screen_check::ScreenLook &) {
+           QWidget *target = nullptr;
+           ASSERT_TRUE(testing_support::waitUntil([&] {
+             target = built->findChild<QWidget *>(opener + line);
+             return target && target->isVisible();
+           }));
+           ASSERT_TRUE(screen_check::openSheet(built, [&] { tap(target); }));
+         }});
   EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 

@@ -16,6 +16,8 @@
 #include "features/order/product_grid.h"
 #include "floor_screens_fixture.h"
 #include "printers.h"
+#include "shell/home_shell_page.h"
+#include "shell/offline_banner.h"
 #include "run_task.h"
 #include "screen_check.h"
 #include "tab_walk.h"
@@ -259,6 +261,24 @@ TEST_F(ManagerFloorTest, AddTableSavesTheTrimmedTextsAndARefusalKeepsTheSheetOpe
 class FloorLongNamesTest : public FloorScreenTest {
  protected:
   bool longNames() const override { return true; }
+  // The grid places its tiles over a few turns of the event loop (more of them on a slow
+  // build): the look is taken once every place holds still.
+  static void waitForStillTiles(QWidget *floor) {
+    const auto places = [floor] {
+      QList<QRect> out;
+      for (const QWidget *w : floor->findChildren<TableGrid *>()) out << w->geometry();
+      for (const QWidget *w : floor->findChildren<FloorTableTile *>()) out << w->geometry();
+      return out;
+    };
+    QList<QRect> last = places();
+    ASSERT_TRUE(waitUntil([&] {
+      QTest::qWait(100);
+      const QList<QRect> now = places();
+      const bool still = now == last;
+      last = now;
+      return still;
+    }));
+  }
 };
 
 TEST_F(FloorLongNamesTest, FloorPassesTheScreenCheck) {
@@ -268,22 +288,41 @@ TEST_F(FloorLongNamesTest, FloorPassesTheScreenCheck) {
        .prepare = [](QWidget *screen, const screen_check::ScreenLook &) {
          auto *floor = static_cast<FloorScreen *>(screen);
          ASSERT_TRUE(waitUntil([&] { return floor->tileFor(QStringLiteral("t-h1")); }));
-         // The grid places its tiles over a few turns of the event loop (more of them on a
-         // slow build): the look is taken once every place holds still.
-         const auto places = [floor] {
-           QList<QRect> out;
-           for (const QWidget *w : floor->findChildren<TableGrid *>()) out << w->geometry();
-           for (const QWidget *w : floor->findChildren<FloorTableTile *>()) out << w->geometry();
-           return out;
-         };
-         QList<QRect> last = places();
+         waitForStillTiles(floor);
+       }});
+  EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
+TEST_F(FloorLongNamesTest, FloorUnderTheOfflineStripPassesTheScreenCheck) {
+  QPointer<FloorScreen> floor;
+  const QStringList failures = screen_check::checkScreen(
+      [&](const screen_check::ScreenLook &) {
+        return new HomeShellPage(scope, [&](AppRoute tab) -> QWidget * {
+          if (tab != AppRoute::FloorRoute) return new QWidget;
+          floor = new FloorScreen(scope);
+          return floor;
+        });
+      },
+      {.translations = &scope.read<Translations>(),
+       .prepare = [&](QWidget *screen, const screen_check::ScreenLook &look) {
+         auto *shell = static_cast<HomeShellPage *>(screen);
+         ASSERT_TRUE(waitUntil([&] { return floor && floor->tileFor(QStringLiteral("t-h1")); }));
+         waitForStillTiles(floor);
+         // The window went narrow and back (the tiles change shape on the way).
+         QWidget *window = shell->window();
+         const QSize size = window->size();
+         window->resize(look.width == 480 ? 1280 : 480, size.height());
+         shell->resize(window->size());
+         waitForStillTiles(floor);
+         window->resize(size);
+         shell->resize(size);
+         waitForStillTiles(floor);
+         // The channel drops with the floor on screen: the strip slides open above it.
+         emit realtime().statusChanged(RealtimeStatus::offline);
          ASSERT_TRUE(waitUntil([&] {
-           QTest::qWait(100);
-           const QList<QRect> now = places();
-           const bool still = now == last;
-           last = now;
-           return still;
+           return shell->offlineBanner()->height() == shell->offlineBanner()->openHeight();
          }));
+         waitForStillTiles(floor);
        }});
   EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }

@@ -2,9 +2,11 @@
 #include "core/i18n/translations.h"
 #include "design/empty_state.h"
 #include "design/glass_back_button.h"
+#include "design/kit_context.h"
 #include "design/glass_button.h"
 #include "design/modal_surface.h"
 #include "design/money_text.h"
+#include "design/page_scaffold.h"
 #include "design/overlay_layer.h"
 #include "design/quantity_stepper.h"
 #include "design/search_field.h"
@@ -27,6 +29,7 @@
 #include "run_task.h"
 #include "screen_check.h"
 #include "tab_walk.h"
+#include "shell/offline_banner.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -276,6 +279,58 @@ TEST_F(ManagerOrderScreenTest, ClosingTheBillReachedFromTheOrderKeepsTheUnsentCa
   EXPECT_EQ(log().count("POST", QStringLiteral("/sessions/*/close")), 1);
 }
 
+TEST_F(OrderScreenTest, OrderAndBillPagesShowTheOfflineStripWhileTheChannelIsDown) {
+  const auto stripOf = [this] {
+    OfflineBanner *strip = topPage() ? topPage()->findChild<OfflineBanner *>() : nullptr;
+    return strip && strip->isVisibleTo(topPage()) ? strip : nullptr;
+  };
+  const auto stripOpen = [&] {
+    OfflineBanner *strip = stripOf();
+    return strip && strip->height() == strip->openHeight() &&
+           strip->geometry().top() == 0;
+  };
+  OrderScreen *order = openOrder("t-h1");
+  click(order->tileFor(espresso));
+  click(order->cartPanel()->sendButton());
+  ASSERT_TRUE(waitUntil([&] { return order->viewBillButton()->isVisibleTo(order); }));
+  ASSERT_TRUE(stripOf());
+  EXPECT_EQ(stripOf()->height(), 0);
+
+  emit realtime().statusChanged(RealtimeStatus::offline);
+  EXPECT_TRUE(waitUntil(stripOpen)) << "the order page shows no offline strip";
+  emit realtime().statusChanged(RealtimeStatus::connecting);
+  EXPECT_TRUE(waitUntil([&] { return stripOf() && stripOf()->height() == 0; }));
+
+  click(order->viewBillButton());
+  ASSERT_EQ(router->topRoute(), AppRoute::BillRoute);
+  emit realtime().statusChanged(RealtimeStatus::offline);
+  EXPECT_TRUE(waitUntil(stripOpen)) << "the bill page shows no offline strip";
+  emit realtime().statusChanged(RealtimeStatus::connected);
+  EXPECT_TRUE(waitUntil([&] { return stripOf() && stripOf()->height() == 0; }));
+}
+
+// The page is made before it is in its window: the bill's total in the subtitle is written
+// the way the window writes money, as the panel's and the bill's are.
+TEST_F(OrderScreenTest, TheOpenBillInTheSubtitleReadsInTheWindowsMoneyFormat) {
+  auto *kit = new KitContext(window.get());
+  kit->setMoney(QStringLiteral("en"), QStringLiteral("TRY"));
+  const Json item = {{"product_id", "p-latte"}, {"quantity", 1}, {"note", ""}};
+  testing_support::runTask(api->post(
+      QStringLiteral("/tables/t-h1/orders"),
+      Json{{"idempotency_key", "subtitle-money"}, {"items", Json::array({item})}}));
+  // The bill is known before the page is made.
+  BillNotifier &bill = scope.read<BillFamily>().of(QStringLiteral("t-h1"));
+  bill.invalidate();
+  ASSERT_TRUE(waitUntil([&] { return bill.heldBill().has_value(); }));
+  setFlag("floor.open_bill", false);  // the tile opens the order, not the bill
+  OrderScreen *order = openOrder("t-h1");
+  ASSERT_TRUE(waitUntil([&] { return order->viewBillButton()->isVisibleTo(order); }));
+  EXPECT_EQ(order->page()->subtitle(),
+            tr(TextKey(u"order.bill_open"), {{QStringLiteral("total"), formatMoney(order, 11000)}}));
+  EXPECT_TRUE(order->page()->subtitle().contains(QStringLiteral("110.00")))
+      << order->page()->subtitle().toStdString();
+}
+
 TEST_F(OrderScreenTest, SearchIgnoresCaseAndSpacesAndShowsOneGrid) {
   OrderScreen *order = openOrder("t-w3");
   EXPECT_GT(order->sectionIds().size(), 1);
@@ -352,15 +407,15 @@ TEST(ProductImage, PlaceholderDependsOnlyOnTheName) {
 class OrderLongNamesTest : public OrderScreenTest {
  protected:
   bool longNames() const override { return true; }
+  const OrderRouteArgs longArgs{QStringLiteral("t-h1"),
+                                QStringLiteral("Garden terrace by the fountain, window 1"),
+                                QStringLiteral("b-hall")};
 };
 
 // The long product in the cart with the longest note, and a second line under it.
 TEST_F(OrderLongNamesTest, OrderScreenPassesTheScreenCheck) {
-  const OrderRouteArgs args{QStringLiteral("t-h1"),
-                            QStringLiteral("Garden terrace by the fountain, window 1"),
-                            QStringLiteral("b-hall")};
   const QStringList failures = screen_check::checkScreen(
-      [&](const screen_check::ScreenLook &) { return new OrderScreen(scope, args); },
+      [&](const screen_check::ScreenLook &) { return new OrderScreen(scope, longArgs); },
       {.translations = &scope.read<Translations>(),
        .prepare = [&](QWidget *screen, const screen_check::ScreenLook &) {
          auto *order = static_cast<OrderScreen *>(screen);
@@ -368,6 +423,25 @@ TEST_F(OrderLongNamesTest, OrderScreenPassesTheScreenCheck) {
          if (cartOf("t-h1").value().count() > 0) return;
          click(order->tileFor(espresso));
          click(order->tileFor(latte));
+         cartOf("t-h1").setNote(espresso, screen_check::longNote());
+       }});
+  EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
+// The note sheet of the long product, opened by a long press, with the longest note typed.
+TEST_F(OrderLongNamesTest, NoteSheetPassesTheScreenCheck) {
+  const QStringList failures = screen_check::checkScreen(
+      [&](const screen_check::ScreenLook &) { return new OrderScreen(scope, longArgs); },
+      {.translations = &scope.read<Translations>(),
+       .prepare = [&](QWidget *screen, const screen_check::ScreenLook &) {
+         auto *order = static_cast<OrderScreen *>(screen);
+         ASSERT_TRUE(waitUntil([&] { return order->tileFor(espresso); }));
+         ProductTile *tile = order->tileFor(espresso);
+         ASSERT_TRUE(screen_check::openSheet(order, [&] {
+           QTest::mousePress(tile, Qt::LeftButton, {}, tile->rect().center());
+           QTest::qWait(tokens::duration::longPress + 100);
+           QTest::mouseRelease(tile, Qt::LeftButton, {}, tile->rect().center());
+         }));
          cartOf("t-h1").setNote(espresso, screen_check::longNote());
        }});
   EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();

@@ -393,6 +393,29 @@ TEST_F(MenuScreenLookTest, SectionsReadWellInEveryLook) {
   EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 
+// A search without a match: the state's title, on two lines where it must, shown whole.
+TEST_F(MenuScreenLookTest, NoMatchStateReadsWellInEveryLook) {
+  waitForMenu();
+  const QStringList failures = screen_check::checkScreen(
+      [&](const screen_check::ScreenLook &) { return new MenuScreen(scope); },
+      {.translations = &scope.read<Translations>(),
+       .prepare = [&](QWidget *screen, const screen_check::ScreenLook &look) {
+         auto *page = static_cast<MenuScreen *>(screen);
+         ASSERT_TRUE(waitUntil([&] { return !page->tiles().isEmpty(); }));
+         QTest::keyClicks(page->searchField()->input(), QStringLiteral("zzz"));
+         ASSERT_TRUE(waitUntil([&] { return page->findChild<EmptyState *>() != nullptr; }));
+         // Shown at the other width first: the title wraps anew on the way back.
+         QWidget *window = page->window();
+         const QSize size = window->size();
+         for (const QSize next : {QSize(look.width == 480 ? 1280 : 480, size.height()), size}) {
+           window->resize(next);
+           page->resize(next);
+           QTest::qWait(50);
+         }
+       }});
+  EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
 TEST_F(MenuScreenLookTest, ReorderModeReadsWellInEveryLook) {
   const QStringList failures = checkLooks(true);
   EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();

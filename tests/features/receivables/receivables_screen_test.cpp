@@ -266,4 +266,29 @@ TEST_F(ReceivablesLongNamesTest, ReceivablesPassTheScreenCheck) {
   EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 
+// On an Arabic page a Latin name and its details start at the right, as the page reads.
+TEST_F(ReceivablesLongNamesTest, RightToLeftTheCustomerStartsAtTheRight) {
+  closeOnAccount(QStringLiteral("t-h2"), QStringLiteral("Ali"), QStringLiteral("+90 532"));
+  screen_check::ScreenLook look;
+  look.direction = Qt::RightToLeft;
+  QStringList misplaced;
+  screen_check::checkScreen(
+      [&](const screen_check::ScreenLook &) { return new ReceivablesScreen(scope); },
+      {.translations = &scope.read<Translations>(),
+       .prepare = [&](QWidget *built, const screen_check::ScreenLook &) {
+         auto *screen = static_cast<ReceivablesScreen *>(built);
+         ASSERT_TRUE(waitUntil([&] { return screen->cards().size() == 1; }));
+         ReceivableCard *card = screen->cards().first();
+         for (QLabel *label : card->findChildren<QLabel *>()) {
+           if (label->text() != QStringLiteral("Ali") && !label->text().contains(u"+90 532"))
+             continue;
+           const std::vector<screen_check::PaintedText> runs = screen_check::paintedTexts(label);
+           if (runs.empty() || runs.back().rect.right() < label->width() - 2)
+             misplaced << label->text();
+         }
+       }},
+      {look});
+  EXPECT_TRUE(misplaced.isEmpty()) << misplaced.join('\n').toStdString();
+}
+
 }  // namespace
