@@ -84,8 +84,7 @@ TEST_F(RouteWalkTest, EveryNamedRouteOpensItsBuiltScreen) {
   for (const auto &[email, visits] : visitsByUser()) {
     const QString user = QString::fromLatin1(email);
     SCOPED_TRACE(user.toStdString());
-    ASSERT_EQ(runTask(auth().login(QStringLiteral("demo"), user, passwordOf(user))),
-              std::nullopt);
+    ASSERT_EQ(runTask(auth().login(QStringLiteral("demo"), user, passwordOf(user))), std::nullopt);
     ASSERT_EQ(router.stack(), QList{AppRoute::HomeShellRoute});
     for (const RouteVisit &visit : visits) {
       SCOPED_TRACE(routeName(visit.route).toStdString());

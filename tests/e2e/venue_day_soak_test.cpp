@@ -54,7 +54,8 @@ void record(Arrivals &arrivals, const RealtimeEvent &event, qint64 at) {
     arrivals.summary.push_back(at);
   if (typeIn(event, {"order.created", "order_item.cancelled", "order_item.prep_changed"}))
     arrivals.kitchen.push_back(at);
-  for (const QString &table : kSoakTables) arrivals.namingTable[table] += namesTable(event.data, table);
+  for (const QString &table : kSoakTables)
+    arrivals.namingTable[table] += namesTable(event.data, table);
 }
 
 // One debounced reload after each quiet gap at least the delay long (less the slack of
@@ -104,8 +105,7 @@ TEST_F(VenueDaySoakTest, TwoHundredOrdersAndClosesKeepEveryClientCalmAndSmall) {
   for (RestaurantClient *floor : {devices[0].client, devices[1].client}) {
     TablesNotifier &tables = floor->tables(kBranch);
     FloorSummaryNotifier &summary = floor->floorSummary(kBranch);
-    ASSERT_TRUE(
-        waitUntil([&] { return tables.value().hasValue() && summary.value().hasValue(); }));
+    ASSERT_TRUE(waitUntil([&] { return tables.value().hasValue() && summary.value().hasValue(); }));
   }
   KitchenTicketsNotifier &board = devices[3].client->scope().read<KitchenTicketsNotifier>();
   ASSERT_TRUE(waitUntil([&] { return board.value().hasValue(); }));
@@ -190,9 +190,9 @@ TEST_F(VenueDaySoakTest, TwoHundredOrdersAndClosesKeepEveryClientCalmAndSmall) {
     const bool isKitchen = device.client == devices[3].client;
     // The waiter's own writes ask for its floor once each.
     const qsizetype tablesAllowed =
-        floor ? reloadsAllowed(got.tables, delays.tables)
-              : (isWaiter ? reloadsAllowed(got.tables, delays.tables) + 2 * kRounds * kPerRound
-                          : 0);
+        floor
+            ? reloadsAllowed(got.tables, delays.tables)
+            : (isWaiter ? reloadsAllowed(got.tables, delays.tables) + 2 * kRounds * kPerRound : 0);
     const qsizetype summaryAllowed = floor ? reloadsAllowed(got.summary, delays.floorSummary) : 0;
     const qsizetype kitchenAllowed = isKitchen ? reloadsAllowed(got.kitchen, delays.kitchen) : 0;
     qsizetype naming = 0;
