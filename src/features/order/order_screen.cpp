@@ -273,6 +273,11 @@ void OrderScreen::syncHeader() {
   m_viewBill->setVisible(bill.has_value());
 }
 
+void OrderScreen::kitChanged() {
+  KitWidget::kitChanged();
+  syncHeader();
+}
+
 void OrderScreen::syncCart() {
   const CartState &state = m_cart.value();
   for (auto it = m_tiles.cbegin(); it != m_tiles.cend(); ++it)

@@ -73,6 +73,8 @@ class OrderScreen : public KitWidget, public LeaveGuard {
 
  protected:
   void resizeEvent(QResizeEvent *event) override;
+  // The header's total follows the money format of the window the page is in.
+  void kitChanged() override;
 
  private:
   void rebuildBody();

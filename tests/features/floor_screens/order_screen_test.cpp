@@ -2,9 +2,11 @@
 #include "core/i18n/translations.h"
 #include "design/empty_state.h"
 #include "design/glass_button.h"
+#include "design/kit_context.h"
 #include "design/modal_surface.h"
 #include "design/money_text.h"
 #include "design/overlay_layer.h"
+#include "design/page_scaffold.h"
 #include "design/quantity_stepper.h"
 #include "design/search_field.h"
 #include "features/bill/bill_family.h"
@@ -99,6 +101,25 @@ TEST_F(OrderScreenTest, WaiterOrdersForAFreeTableAndTheFloorShowsItOccupied) {
     return tile && tile->fields().status == TableState::occupied && tile->fields().total == 25000 &&
            tile->fields().itemCount == 3;
   }));
+}
+
+// The header names the open bill's total in the money format of the window, also when the
+// bill was open before the page was built.
+TEST_F(OrderScreenTest, TheHeaderShowsTheOpenBillInTheWindowsMoneyFormat) {
+  // Not the kit's default format, so a total formatted before the page reached the window shows.
+  (new KitContext(window.get()))->setMoney(QStringLiteral("en"), QStringLiteral("TRY"));
+  OrderScreen *order = openOrder("t-h1");
+  click(order->tileFor(espresso));
+  click(order->cartPanel()->sendButton());
+  ASSERT_TRUE(waitUntil([&] { return toastShown(tr(TextKey(u"order.sent"))); }));
+  ASSERT_TRUE(router->pop());
+  ASSERT_TRUE(router->push(
+      AppRoute::OrderRoute,
+      OrderRouteArgs{QStringLiteral("t-h1"), QStringLiteral("Salon 1"), QStringLiteral("b-hall")}));
+  order = top<OrderScreen>();
+  ASSERT_TRUE(order);
+  const QString subtitle = order->page()->subtitle();
+  EXPECT_TRUE(subtitle.contains(QStringLiteral("70.00"))) << subtitle.toStdString();
 }
 
 TEST_F(OrderScreenTest, NoteTypedWhileTheOrderIsSentIsNeitherShownNorLost) {
