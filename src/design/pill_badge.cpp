@@ -30,7 +30,17 @@ void PillBadge::setLabel(const QString &label) {
 
 void PillBadge::setColour(const QColor &colour) {
   m_colour = colour;
+  m_tone = nullptr;
   update();
+}
+
+void PillBadge::setTone(QColor GlassPalette::*tone) {
+  m_tone = tone;
+  update();
+}
+
+QColor PillBadge::colour() const {
+  return m_tone ? glass().*m_tone : m_colour;
 }
 
 void PillBadge::setIcon(const QString &icon) {
@@ -40,7 +50,7 @@ void PillBadge::setIcon(const QString &icon) {
 }
 
 QColor PillBadge::tintColour() const {
-  return withAlpha(m_colour,
+  return withAlpha(colour(),
                    glass().isDark() ? tokens::opacity::badgeDark : tokens::opacity::badgeLight);
 }
 
@@ -48,7 +58,7 @@ QColor PillBadge::labelColour() const {
   // Measured on the strong glass, but badges also sit straight on the light ambient page,
   // whose warm blobs are darker than the glass: light labels keep a margin for them.
   const double ratio = glass().isDark() ? tokens::contrast::readable : tokens::contrast::badgeLight;
-  return ensureContrast(m_colour, compositeOver(tintColour(), glass().glassBase()), ratio);
+  return ensureContrast(colour(), compositeOver(tintColour(), glass().glassBase()), ratio);
 }
 
 QSize PillBadge::sizeHint() const {
@@ -74,12 +84,12 @@ void PillBadge::paintEvent(QPaintEvent *) {
   double x = r.left() + tokens::size::badgeInsetX;
   if (m_icon.isEmpty()) {
     const QRectF dot(x, r.top(), tokens::size::dot, r.height());
-    StatusDot::paint(p, fromReadingStart(dot, r, rtl).center(), m_colour, kit().shadows());
+    StatusDot::paint(p, fromReadingStart(dot, r, rtl).center(), colour(), kit().shadows());
     x += tokens::size::dot;
   } else {
     kit().icons().paint(
         p, fromReadingStart(QRectF(x, r.top(), tokens::size::badgeIcon, r.height()), r, rtl),
-        m_icon, tokens::size::badgeIcon, m_colour);
+        m_icon, tokens::size::badgeIcon, colour());
     x += tokens::size::badgeIcon;
   }
   x += tokens::size::badgeGap;

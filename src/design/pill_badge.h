@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/glass_palette.h"
 #include "design/kit_widget.h"
 
 // A status pill: the colour's tint behind a dot (or icon) and a label pushed to read on it.
@@ -10,6 +11,10 @@ class PillBadge : public KitWidget {
 
   void setLabel(const QString &label);
   void setColour(const QColor &colour);
+  // A colour of the palette in force, read at every paint, so it follows the window's theme.
+  void setTone(QColor GlassPalette::*tone);
+  // The colour drawn: the tone of the palette in force when one is set, else the colour given.
+  QColor colour() const;
   void setIcon(const QString &icon);
   // The label colour: the badge colour pushed to 6:1 against its own tint over glass.
   QColor labelColour() const;
@@ -23,6 +28,7 @@ class PillBadge : public KitWidget {
 
   QString m_label;
   QColor m_colour;
+  QColor GlassPalette::*m_tone = nullptr;
   QString m_icon;
 };
 

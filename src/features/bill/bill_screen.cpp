@@ -170,7 +170,8 @@ void BillScreen::refreshHeader(const std::optional<Bill> &headerBill) {
     pill->setObjectName(QStringLiteral("status"));
     m_info->addWidget(pill);
   } else if (headerBill->status() == BillStatus::voided) {
-    auto *pill = new PillBadge(t.text(TextKey(u"bill.status_void")), glass().textSecondary);
+    auto *pill = new PillBadge(t.text(TextKey(u"bill.status_void")), QColor());
+    pill->setTone(&GlassPalette::textSecondary);
     pill->setObjectName(QStringLiteral("status"));
     m_info->addWidget(pill);
   }

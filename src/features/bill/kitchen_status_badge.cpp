@@ -19,7 +19,7 @@ KitchenStatusBadge::KitchenStatusBadge(const Translations &translations, const Q
     m_pill->setIcon(QStringLiteral("room_service_rounded"));
   } else {
     label = translations.text(TextKey(u"kitchen.status_queued"));
-    m_pill->setColour(glass().textSecondary);
+    m_pill->setTone(&GlassPalette::textSecondary);
   }
   m_pill->setLabel(label);
   auto *layout = new QVBoxLayout(this);

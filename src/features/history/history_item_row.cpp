@@ -55,9 +55,10 @@ HistoryItemRow::HistoryItemRow(BillItem item, const Translations &translations, 
     else if (prep == QLatin1String("ready"))
       m_pill =
           new PillBadge(translations.text(TextKey(u"kitchen.status_ready")), bill_blocks::kGreen);
-    else
-      m_pill = new PillBadge(translations.text(TextKey(u"kitchen.status_queued")),
-                             glass().textSecondary);
+    else {
+      m_pill = new PillBadge(translations.text(TextKey(u"kitchen.status_queued")), QColor());
+      m_pill->setTone(&GlassPalette::textSecondary);
+    }
     column->addWidget(m_pill, 0, Qt::AlignLeading);
   }
   row->addLayout(column, 1);

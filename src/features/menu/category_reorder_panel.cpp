@@ -74,8 +74,11 @@ ReorderRow::ReorderRow(const ReorderItem &item, const Translations &tr, ProductI
   m_title->setTextFormat(Qt::PlainText);
   m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   row->addWidget(m_title, 1);
-  if (item.hidden)
-    row->addWidget(new PillBadge(tr.text(TextKey(u"menu.hidden")), glass().textSecondary));
+  if (item.hidden) {
+    auto *hidden = new PillBadge(tr.text(TextKey(u"menu.hidden")), QColor());
+    hidden->setTone(&GlassPalette::textSecondary);
+    row->addWidget(hidden);
+  }
   m_handle = new ReorderHandle;
   m_handle->setToolTip(tr.text(TextKey(u"menu.drag"), {{QStringLiteral("name"), item.title}}));
   row->addWidget(m_handle);

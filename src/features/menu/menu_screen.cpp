@@ -450,7 +450,8 @@ QWidget *MenuScreen::categoryBody(const Category &category, const QList<Product>
   column->setSpacing(kMenuRowGap);
   const MenuAdminData *admin = m_scope.read<MenuAdminNotifier>().value().valueOrNull();
   if (const MenuCategory *record = admin ? admin->categoriesById.find(category.id()) : nullptr) {
-    auto *chip = new PillBadge(stationText(m_translations, record->station), glass().textSecondary);
+    auto *chip = new PillBadge(stationText(m_translations, record->station), QColor());
+    chip->setTone(&GlassPalette::textSecondary);
     chip->setIcon(stationIcon(record->station));
     chip->setObjectName(QStringLiteral("station-chip"));
     column->addWidget(chip, 0, Qt::AlignLeading);

@@ -44,7 +44,8 @@ CartPanel::CartPanel(CartNotifier &cart, const Translations &translations, QWidg
   header->addWidget(new ThemedLabel(m_translations.text(TextKey(u"order.new_order")),
                                     TextRole::headlineSmall, &GlassPalette::text),
                     1);
-  m_badge = new PillBadge({}, glass().accent);
+  m_badge = new PillBadge({}, QColor());
+  m_badge->setTone(&GlassPalette::accent);
   header->addWidget(m_badge);
   column->addLayout(header);
   column->addSpacing(kPanelGap);
