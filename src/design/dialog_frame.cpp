@@ -1,6 +1,7 @@
 #include "design/dialog_frame.h"
 
 #include "design/pressable.h"
+#include "design/reading_start.h"
 #include "design/sheet_drag_dismiss.h"
 
 #include <QHBoxLayout>
@@ -39,8 +40,8 @@ class CloseButton : public Pressable {
     const int icon = tokens::size::fieldIcon;
     const QPixmap pm = kit().icons().pixmap(QStringLiteral("close_rounded"), icon,
                                             glass().textSecondary, devicePixelRatioF());
-    p.drawPixmap(QRectF(area.center() - QPointF(icon / 2.0, icon / 2.0), QSizeF(icon, icon)),
-                 pm, QRectF(pm.rect()));
+    p.drawPixmap(QRectF(area.center() - QPointF(icon / 2.0, icon / 2.0), QSizeF(icon, icon)), pm,
+                 QRectF(pm.rect()));
   }
 };
 
@@ -55,8 +56,10 @@ DialogFrame::DialogFrame(const QString &title, bool showHandle, const QString &c
       m_bodyHolder(new QWidget),
       m_bodyLayout(new QVBoxLayout(m_bodyHolder)),
       m_drag(new SheetDragDismiss(
-          [this] { return m_scroll->verticalScrollBar()->value() <=
-                          m_scroll->verticalScrollBar()->minimum(); },
+          [this] {
+            return m_scroll->verticalScrollBar()->value() <=
+                   m_scroll->verticalScrollBar()->minimum();
+          },
           this)),
       m_header(new QWidget),
       m_handle(showHandle) {
@@ -68,6 +71,8 @@ DialogFrame::DialogFrame(const QString &title, bool showHandle, const QString &c
   row->setSpacing(12);
   m_title->setWordWrap(true);
   m_title->setAccessibleName(title);
+  // A name in Latin letters on an Arabic page still starts at the right.
+  keepAlignedToReadingStart(m_title);
   row->addWidget(m_title, 1);
   row->addWidget(m_close, 0, Qt::AlignTop);
   m_close->setSemanticLabel(closeLabel);
@@ -110,7 +115,9 @@ void DialogFrame::setHandleShown(bool shown) {
   update();
 }
 
-QString DialogFrame::title() const { return m_title->text(); }
+QString DialogFrame::title() const {
+  return m_title->text();
+}
 
 int DialogFrame::preferredHeight(int width) const {
   const QMargins m = m_header->layout()->contentsMargins();

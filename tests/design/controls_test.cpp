@@ -1,6 +1,7 @@
 #include "core/i18n/translations.h"
 #include "core/state/state_scope.h"
 #include "design/colour_math.h"
+#include "design/dialog_frame.h"
 #include "design/glass_back_button.h"
 #include "design/glass_bar_scope.h"
 #include "design/glass_button.h"
@@ -162,6 +163,22 @@ TEST(ReadingDirection, BackButtonPointsTowardTheReadingStart) {
     else
       EXPECT_LT(armEnd, 0) << "right to left";
   }
+}
+
+// A sheet's title that is a name in Latin letters starts at the right of an Arabic page, as the
+// rest of the sheet does, instead of following the letters to the left.
+TEST(ReadingDirection, ADialogTitleStartsAtTheReadingStartWhateverItsLetters) {
+  ControlsWindow w;
+  w.window.setLayoutDirection(Qt::RightToLeft);
+  DialogFrame frame(QStringLiteral("Cem Custom"), false, QStringLiteral("Close"), &w.window);
+  frame.setGeometry(0, 0, 480, 300);
+  w.show();
+  QLabel *title = nullptr;
+  for (QLabel *label : frame.findChildren<QLabel *>())
+    if (label->text() == QStringLiteral("Cem Custom")) title = label;
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->alignment() & (Qt::AlignLeft | Qt::AlignRight | Qt::AlignAbsolute),
+            Qt::AlignRight | Qt::AlignAbsolute);
 }
 
 // Right to left, a field's icon and its room are at the right and the text runs beside them;
