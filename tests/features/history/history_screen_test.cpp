@@ -173,6 +173,10 @@ TEST_F(HistoryScreenTest, TheDetailShowsReversalsTheCancelledLineAndKitchenState
   EXPECT_EQ(items[1]->subLine()->text(), text(u"bill.cancelled_reason").replace("{reason}", ""));
   EXPECT_EQ(items[2]->prepPill()->labelColour().isValid(), true);
   EXPECT_TRUE(items[2]->subLine()->text().startsWith("Extra pistachio"));
+  // Amounts written into the sheet's labels are in the window's money format too.
+  for (QLabel *label : sheet->findChildren<QLabel *>())
+    EXPECT_FALSE(label->text().contains(QRegularExpression("\\d,\\d\\d(?!\\d)")))
+        << label->text().toStdString();
   // A manager may not reopen bills.
   EXPECT_EQ(sheet->reopenForm(), nullptr);
 }
