@@ -216,6 +216,20 @@ TEST_F(VenueDaySoakTest, TwoHundredOrdersAndClosesKeepEveryClientCalmAndSmall) {
     if (isKitchen) EXPECT_GE(kitchen, 1);
     // The waiter's bills follow each event that names their table, at once and no more.
     EXPECT_LE(bills, isWaiter ? naming : 0);
+    // A closed bill is fetched to offer its reopening, once per refresh that finds it gone;
+    // two events naming the table at once may fetch it twice, never more.
+    std::map<QString, int> closedFetches;
+    for (const RequestLog::Entry &entry : log().matching("GET", QStringLiteral("/sessions/*")))
+      if (entry.header("x-device-id") == device.id) ++closedFetches[entry.path];
+    qsizetype repeated = 0;
+    for (const auto &[path, count] : closedFetches) {
+      EXPECT_LE(count, 2) << path.toStdString();
+      repeated += count - 1;
+    }
+    EXPECT_LE(qsizetype(closedFetches.size()), isWaiter ? kRounds * kPerRound : 0);
+    if (isWaiter)
+      std::printf("[ figures  ] waiter  closed bills fetched %zu, of them again %lld\n",
+                  closedFetches.size(), static_cast<long long>(repeated));
   }
   EXPECT_EQ(qsizetype(log().entries().size()), reads + 2 * kRounds * kPerRound)
       << "nothing else is asked";
