@@ -40,9 +40,12 @@ void AuditModule::reset() {
   for (Tenant &tenant : m_tenants.tenants()) {
     const auto seeded = tenant.seed.find("audit_logs");
     if (seeded == tenant.seed.end() || !seeded->is_array()) continue;
+    // An entry of later today is kept at the present: times only grow, so one in the future
+    // would stamp every new entry with that future time.
+    const qint64 now = trail.now();
     std::vector<std::pair<qint64, const Json *>> entries;
     for (const Json &entry : *seeded)
-      if (entry.is_object()) entries.emplace_back(seedInstant(entry), &entry);
+      if (entry.is_object()) entries.emplace_back(std::min(seedInstant(entry), now), &entry);
     std::stable_sort(entries.begin(), entries.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
     for (const auto &[at, entry] : entries) {

@@ -14,9 +14,12 @@ qint64 systemMicros() {
 }
 }  // namespace
 
+qint64 AuditTrail::now() const {
+  return m_clock ? m_clock() : systemMicros();
+}
+
 const AuditRecord &AuditTrail::record(const QString &tenantId, AuditRecord record) {
-  const qint64 now = m_clock ? m_clock() : systemMicros();
-  recordAt(tenantId, std::move(record), now);
+  recordAt(tenantId, std::move(record), now());
   return m_byTenant[tenantId].back();
 }
 

@@ -46,6 +46,8 @@ class AuditTrail {
   void clear();
   // Tests pin the clock; the trail still keeps every time distinct.
   void setClock(MicroClock clock) { m_clock = std::move(clock); }
+  // The clock's time now, microseconds since the epoch.
+  qint64 now() const;
 
   static Json toJson(const AuditRecord &record);
   // "2026-05-01T12:30:00.123456Z"

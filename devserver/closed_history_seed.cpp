@@ -90,6 +90,12 @@ void closed_history_seed::add(const Json &spec, TenantTables &data, const QDateT
       line.orderId = orderId;
       line.productId = product.id;
       line.productName = product.name;
+      // As an order placed now would carry them, so the reports group the archive too.
+      const CategoryRecord *category = data.category(product.categoryId);
+      line.categoryName = category ? category->name : QString();
+      line.station = !product.station.isEmpty()
+                         ? product.station
+                         : (category ? category->station : QStringLiteral("kitchen"));
       line.unitPrice = product.offers.value(branchId).priceOverride.value_or(product.price);
       line.quantity = 1 + int(random() % 3);
       line.waiterId = i == 1 && n % 5 == 0 ? kArchiveWaiters[2] : bill.openedBy;

@@ -1,4 +1,7 @@
+#include "audit_trail.h"
 #include "table_service_fixture.h"
+
+#include <QDateTime>
 
 #include <set>
 
@@ -131,6 +134,24 @@ TEST_F(AuditModuleTest, ANewProductAndAnOrderAreLoggedOnceAndAReplayedOrderIsNot
   EXPECT_EQ(added["actor_id"], "u-manager");
   EXPECT_TRUE(added["branch_id"].is_null());
   EXPECT_EQ(added["after"].dump(), R"({"name":"Mocha","category_id":"c-coffee","price":1250})");
+}
+
+// Early in the day the seed's entries of later today are not in the future, so what happens now
+// is logged at the time it happens.
+TEST_F(AuditModuleTest, NewEntriesCarryTheirOwnTimeWhateverTheSeedSaysOfLaterToday) {
+  const qint64 early = QDateTime(QDate::currentDate(), QTime(0, 30)).toMSecsSinceEpoch() * 1000;
+  server.audit().setClock([early] { return early; });
+  ASSERT_TRUE(server.reset());
+  const QByteArray access = signIn("owner@demo.example", "owner-demo-pass").access;
+  const Json items = logs(QStringLiteral("?limit=200"), access).body["items"];
+  ASSERT_GE(items.size(), 2u);
+  EXPECT_EQ(items[0]["action"], "auth.login");
+  for (const Json &item : items) {
+    const std::optional<qint64> at =
+        AuditTrail::parseIso(QString::fromStdString(item["created_at"].get<std::string>()));
+    ASSERT_TRUE(at) << item.dump();
+    EXPECT_LT(*at - early, 1'000'000) << "not after the present: " << item.dump();
+  }
 }
 
 }  // namespace

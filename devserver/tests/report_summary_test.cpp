@@ -105,4 +105,19 @@ TEST_F(ReportSummaryTest, CanAnswerOneDayWithNotFound) {
             200);
 }
 
+// The seeded archive is grouped like bills of today: by named categories and stations.
+class ArchiveSummaryTest : public ReportSummaryTest {
+ protected:
+  ArchiveSummaryTest() { keepArchive = true; }
+};
+
+TEST_F(ArchiveSummaryTest, TheArchiveIsGroupedByItsCategories) {
+  const WireAnswer month =
+      api.get(QStringLiteral("/reports/summary?preset=last_30_days&branch_id=b-hall"), owner);
+  ASSERT_EQ(month.status, 200) << month.raw.toStdString();
+  const Json &categories = month.body["by_category"];
+  ASSERT_GT(categories.size(), 1u) << categories.dump();
+  for (const Json &row : categories) EXPECT_NE(row.value("name", ""), "") << row.dump();
+}
+
 }  // namespace

@@ -193,8 +193,9 @@ void AppRouter::popToFirst() {
 
 void AppRouter::replaceStack(const QList<AppRoute> &routes) {
   if (routes.isEmpty()) return;
+  // The table pages are built only with their table, which a bare route list lacks.
   for (AppRoute route : routes)
-    if (!admits(route)) return;
+    if (!admits(route) || !argsFit(route, {})) return;
   QWidget *previous = topPage();
   QList<Entry> old = std::exchange(m_stack, {});
   for (AppRoute route : routes) {

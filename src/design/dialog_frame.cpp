@@ -1,6 +1,7 @@
 #include "design/dialog_frame.h"
 
 #include "design/pressable.h"
+#include "design/reading_start.h"
 #include "design/sheet_drag_dismiss.h"
 #include "design/themed_label.h"
 
@@ -64,6 +65,8 @@ DialogFrame::DialogFrame(const QString &title, bool showHandle, const QString &c
   row->setSpacing(to::dialogTitleGap);
   m_title->setWordWrap(true);
   m_title->setAccessibleName(title);
+  // A name in Latin letters on an Arabic page still starts at the right.
+  keepAlignedToReadingStart(m_title);
   row->addWidget(m_title, 1);
   row->addWidget(m_close, 0, Qt::AlignTop);
   m_close->setSemanticLabel(closeLabel);

@@ -7,5 +7,7 @@ class GlassBackButton : public GlassIconButton {
   Q_OBJECT
  public:
   explicit GlassBackButton(const QString &tooltip, QWidget *parent = nullptr)
-      : GlassIconButton(QStringLiteral("arrow_back_ios_new_rounded"), tooltip, parent) {}
+      : GlassIconButton(QStringLiteral("arrow_back_ios_new_rounded"), tooltip, parent) {
+    setMirroredRightToLeft(true);
+  }
 };

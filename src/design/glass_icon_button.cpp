@@ -19,6 +19,11 @@ void GlassIconButton::setIcon(const QString &icon) {
   update();
 }
 
+void GlassIconButton::setMirroredRightToLeft(bool mirrored) {
+  m_mirroredRightToLeft = mirrored;
+  update();
+}
+
 void GlassIconButton::setTooltipText(const QString &tooltip) {
   setToolTip(tooltip);
   setSemanticLabel(tooltip);
@@ -49,6 +54,13 @@ void GlassIconButton::paintContent(QPainter &p, const QRectF &area) {
     paintGlass(p, area, style, pal, glassQualityOf(this), kit().shadows());
   }
   // Icon.
+  const bool mirror = m_mirroredRightToLeft && isRightToLeft();
+  if (mirror) {
+    p.save();
+    p.translate(area.center().x() * 2, 0);
+    p.scale(-1, 1);
+  }
   kit().icons().paint(p, area, m_icon, tokens::size::iconButtonIcon,
                       inBar ? pal.accentText : pal.text);
+  if (mirror) p.restore();
 }

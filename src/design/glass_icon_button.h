@@ -10,6 +10,9 @@ class GlassIconButton : public Pressable {
                            int size = tokens::size::iconButton);
 
   void setIcon(const QString &icon);
+  // For icons that point along the reading direction (back, forward): drawn mirrored when
+  // the text reads from right to left.
+  void setMirroredRightToLeft(bool mirrored);
   void setTooltipText(const QString &tooltip);
   QSize sizeHint() const override;
 
@@ -20,4 +23,5 @@ class GlassIconButton : public Pressable {
  private:
   QString m_icon;
   int m_size;
+  bool m_mirroredRightToLeft = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/glass_palette.h"
 #include "design/kit_widget.h"
 
 // A status pill: the colour's tint behind a dot (or icon) and a label pushed to read on it.

@@ -1,6 +1,8 @@
 #include "core/i18n/translations.h"
 #include "core/state/state_scope.h"
 #include "design/colour_math.h"
+#include "design/dialog_frame.h"
+#include "design/glass_back_button.h"
 #include "design/glass_bar_scope.h"
 #include "design/glass_button.h"
 #include "design/glass_text_field.h"
@@ -134,6 +136,49 @@ TEST(ReadingDirection, IconsLeadTheLabelInButtonsAndBadges) {
         EXPECT_LT(offset, 0) << control->metaObject()->className() << " right to left";
     }
   }
+}
+
+// The back chevron points toward the reading start: "<" left to right, ">" right to left. The
+// top of the glyph is the end of its upper arm, which lies away from the point.
+TEST(ReadingDirection, BackButtonPointsTowardTheReadingStart) {
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    ControlsWindow w;
+    w.window.setLayoutDirection(direction);
+    GlassBackButton back(QStringLiteral("Back"), &w.window);
+    back.setGeometry(0, 0, back.sizeHint().width(), back.sizeHint().height());
+    w.show();
+    const QImage image = back.grab().toImage();
+    double sum = 0;
+    int count = 0;
+    for (int y = 0; y < image.height() && count == 0; ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (image.pixelColor(x, y).lightness() < 90) {
+          sum += x;
+          ++count;
+        }
+    ASSERT_GT(count, 0) << "the chevron is painted";
+    const double armEnd = sum / count - image.width() / 2.0;
+    if (direction == Qt::LeftToRight)
+      EXPECT_GT(armEnd, 0);
+    else
+      EXPECT_LT(armEnd, 0) << "right to left";
+  }
+}
+
+// A sheet's title that is a name in Latin letters starts at the right of an Arabic page, as the
+// rest of the sheet does, instead of following the letters to the left.
+TEST(ReadingDirection, ADialogTitleStartsAtTheReadingStartWhateverItsLetters) {
+  ControlsWindow w;
+  w.window.setLayoutDirection(Qt::RightToLeft);
+  DialogFrame frame(QStringLiteral("Cem Custom"), false, QStringLiteral("Close"), &w.window);
+  frame.setGeometry(0, 0, 480, 300);
+  w.show();
+  QLabel *title = nullptr;
+  for (QLabel *label : frame.findChildren<QLabel *>())
+    if (label->text() == QStringLiteral("Cem Custom")) title = label;
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->alignment() & (Qt::AlignLeft | Qt::AlignRight | Qt::AlignAbsolute),
+            Qt::AlignRight | Qt::AlignAbsolute);
 }
 
 // Right to left, a field's icon and its room are at the right and the text runs beside them;

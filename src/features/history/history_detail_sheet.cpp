@@ -166,11 +166,14 @@ QWidget *HistoryDetailSheet::totalsBlock() {
   }
   if (cancelledCount > 0) {
     rows->addSpacing(4);
-    rows->addWidget(
-        bill_blocks::text(m_translations.text(TextKey(u"bill.cancelled_summary"),
-                                              {{"n", QString::number(cancelledCount)},
-                                               {"amount", formatMoney(this, cancelledAmount)}}),
-                          TextRole::bodySmall, &GlassPalette::textSecondary));
+    const auto summary = [this, cancelledCount, cancelledAmount] {
+      return m_translations.text(
+          TextKey(u"bill.cancelled_summary"),
+          {{"n", QString::number(cancelledCount)}, {"amount", formatMoney(this, cancelledAmount)}});
+    };
+    QLabel *label = bill_blocks::text(summary(), TextRole::bodySmall, &GlassPalette::textSecondary);
+    m_moneyTexts.emplace_back(label, summary);
+    rows->addWidget(label);
   }
   const QString minus(QChar(0x2212));
   const std::tuple<TextKey, qint64, QString> adjustments[] = {
@@ -187,6 +190,8 @@ QWidget *HistoryDetailSheet::totalsBlock() {
     rows->addSpacing(4);
     QLabel *end = bill_blocks::text(value, TextRole::bodySmall);
     end->setWordWrap(false);
+    m_moneyTexts.emplace_back(end,
+                              [this, sign, amount] { return sign + formatMoney(this, amount); });
     rows->addWidget(detailRow(bill_blocks::text(label, TextRole::bodySmall), end, 12));
   }
   if (!bill.payments().isEmpty()) {
@@ -212,4 +217,10 @@ QWidget *HistoryDetailSheet::totalsBlock() {
   }
   surface->setChild(content);
   return surface;
+}
+
+void HistoryDetailSheet::kitChanged() {
+  KitWidget::kitChanged();
+  for (const auto &[label, text] : m_moneyTexts)
+    if (label) label->setText(text());
 }

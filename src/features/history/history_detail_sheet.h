@@ -5,8 +5,14 @@
 #include "features/history/history_entry.h"
 #include "features/history/history_repository.h"
 
-#include <optional>
+#include <QPointer>
 
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QLabel;
 class Translations;
 
 // The detail of one bill of the history: times and people, its lines, the totals with their
@@ -26,6 +32,10 @@ class HistoryDetailSheet : public KitWidget {
   QStringList totalLines() const { return m_totalLines; }
   QString statusText() const { return m_status; }
 
+ protected:
+  // Amounts written into labels follow the money format of the window the sheet is in.
+  void kitChanged() override;
+
  private:
   QWidget *factsBlock();
   QWidget *itemsBlock();
@@ -38,4 +48,5 @@ class HistoryDetailSheet : public KitWidget {
   QList<std::pair<QString, QString>> m_facts;
   QStringList m_totalLines;
   QString m_status;
+  std::vector<std::pair<QPointer<QLabel>, std::function<QString()>>> m_moneyTexts;
 };

@@ -65,15 +65,26 @@ HistoryItemRow::HistoryItemRow(BillItem item, const Translations &translations, 
 
   const qint64 lineAmount = m_item.unitPrice() * m_item.quantity();
   if (cancelled) {
-    // MoneyText paints in its role's font; a struck amount is a plain label.
-    ThemedLabel *amount =
+    // MoneyText paints in its role's font; a struck amount is a label kept in the money
+    // format of the window it comes to (see kitChanged).
+    m_struckAmount =
         bill_blocks::text(formatMoney(this, lineAmount), TextRole::bodyMedium, nameColour);
-    amount->setWordWrap(false);
-    amount->setStrikeOut(true);
-    row->addWidget(amount, 0, Qt::AlignTop);
+    m_struckAmount->setWordWrap(false);
+    m_struckAmount->setStrikeOut(true);
+    row->addWidget(m_struckAmount, 0, Qt::AlignTop);
   } else {
     auto *amount = new MoneyText(lineAmount);
     amount->setTextStyle(TextRole::bodyMedium);
     row->addWidget(amount, 0, Qt::AlignTop);
   }
+}
+
+QLabel *HistoryItemRow::struckAmount() const {
+  return m_struckAmount;
+}
+
+void HistoryItemRow::kitChanged() {
+  KitWidget::kitChanged();
+  if (m_struckAmount)
+    m_struckAmount->setText(formatMoney(this, m_item.unitPrice() * m_item.quantity()));
 }

@@ -2,13 +2,17 @@
 #include "screen_check.h"
 #include "tab_walk.h"
 
+#include "core/i18n/translations.h"
 #include "core/state/state_scope.h"
+#include "design/app_theme.h"
 #include "design/glass_back_button.h"
 #include "design/glass_button.h"
 #include "design/glass_chip.h"
 #include "design/glass_text_field.h"
+#include "design/kit_context.h"
 #include "design/money_text.h"
 #include "design/overlay_layer.h"
+#include "design/pill_badge.h"
 #include "design/segmented_control.h"
 #include "design/toast.h"
 #include "features/bill/bill_blocks.h"
@@ -31,6 +35,21 @@
 #include <QUuid>
 
 namespace {
+
+// A line's pill is built before its row reaches the window; a queued one still takes its grey
+// from the window's theme (light grey in dark mode, not the light theme's dark grey).
+TEST(KitchenStatusBadge, AQueuedPillTakesItsGreyFromTheWindowItComesTo) {
+  StateScope scope;
+  QWidget window;
+  auto *kit = new KitContext(&window);
+  kit->setTheme(buildAppTheme(Brightness::dark));
+  auto *badge = new KitchenStatusBadge(scope.read<Translations>(), QStringLiteral("queued"), false);
+  badge->setParent(&window);
+  window.resize(300, 100);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  EXPECT_EQ(badge->pill()->colour(), kit->palette().textSecondary);
+}
 
 class BillScreenTest : public BillScreenFixture {
  protected:

@@ -141,6 +141,25 @@ TEST_F(OrderScreenTest, TabFollowsTheReadingOrderOfTheMenuAndTheCart) {
   window->setLayoutDirection(Qt::LeftToRight);
 }
 
+// The header names the open bill's total in the money format of the window, also when the
+// bill was open before the page was built.
+TEST_F(OrderScreenTest, TheHeaderShowsTheOpenBillInTheWindowsMoneyFormat) {
+  // Not the kit's default format, so a total formatted before the page reached the window shows.
+  (new KitContext(window.get()))->setMoney(QStringLiteral("en"), QStringLiteral("TRY"));
+  OrderScreen *order = openOrder("t-h1");
+  click(order->tileFor(espresso));
+  click(order->cartPanel()->sendButton());
+  ASSERT_TRUE(waitUntil([&] { return toastShown(tr(TextKey(u"order.sent"))); }));
+  ASSERT_TRUE(router->pop());
+  ASSERT_TRUE(router->push(
+      AppRoute::OrderRoute,
+      OrderRouteArgs{QStringLiteral("t-h1"), QStringLiteral("Salon 1"), QStringLiteral("b-hall")}));
+  order = top<OrderScreen>();
+  ASSERT_TRUE(order);
+  const QString subtitle = order->page()->subtitle();
+  EXPECT_TRUE(subtitle.contains(QStringLiteral("70.00"))) << subtitle.toStdString();
+}
+
 TEST_F(OrderScreenTest, NoteTypedWhileTheOrderIsSentIsNeitherShownNorLost) {
   OrderScreen *order = openOrder("t-h1");
   click(order->tileFor(latte));

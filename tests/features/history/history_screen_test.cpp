@@ -139,6 +139,8 @@ TEST_F(HistoryScreenTest, TheListAndTheEmptyPeriodPassTheScreenCheck) {
 
 TEST_F(HistoryScreenTest, TheDetailShowsReversalsTheCancelledLineAndKitchenStates) {
   const QString detailed = addDetailedTerraceBill();
+  // Not the kit's default money format, so a line formatted before it reached the window shows.
+  window.findChild<KitContext *>()->setMoney(QStringLiteral("en"), QStringLiteral("TRY"));
   HistoryScreen *screen = open();
   showTerrace();
   ASSERT_TRUE(waitUntil([&] { return rowOf(screen, detailed) != nullptr; }));
@@ -163,11 +165,18 @@ TEST_F(HistoryScreenTest, TheDetailShowsReversalsTheCancelledLineAndKitchenState
   ASSERT_EQ(items.size(), 3);
   EXPECT_NE(items[0]->prepPill(), nullptr);  // the ready latte
   EXPECT_TRUE(items[1]->nameLabel()->font().strikeOut());
+  ASSERT_NE(items[1]->struckAmount(), nullptr);
+  EXPECT_TRUE(items[1]->struckAmount()->text().contains(QRegularExpression("\\d\\.\\d\\d$")))
+      << "in the window's money format: " << items[1]->struckAmount()->text().toStdString();
   EXPECT_EQ(items[1]->prepPill(), nullptr);
   ASSERT_NE(items[1]->subLine(), nullptr);
   EXPECT_EQ(items[1]->subLine()->text(), text(u"bill.cancelled_reason").replace("{reason}", ""));
   EXPECT_EQ(items[2]->prepPill()->labelColour().isValid(), true);
   EXPECT_TRUE(items[2]->subLine()->text().startsWith("Extra pistachio"));
+  // Amounts written into the sheet's labels are in the window's money format too.
+  for (QLabel *label : sheet->findChildren<QLabel *>())
+    EXPECT_FALSE(label->text().contains(QRegularExpression("\\d,\\d\\d(?!\\d)")))
+        << label->text().toStdString();
   // A manager may not reopen bills.
   EXPECT_EQ(sheet->reopenForm(), nullptr);
 }
