@@ -7,6 +7,7 @@
 class HeaderBackdrop;
 class QHBoxLayout;
 class QLabel;
+class QPainter;
 
 // A row of header actions, 8 px apart, as narrow as its content.
 class HeaderActions : public QWidget {
@@ -63,9 +64,11 @@ class PageHeader : public KitWidget {
   QRect fromStart(const QRect &r) const;
   void relayout();
   void moveParts();
+  void paintCompactTitle(QPainter &p);
 
   PageHeaderFields m_fields;
   HeaderBackdrop *m_backdrop;
+  QWidget *m_titleLayer;  // Over the backdrop, which would hide a title painted by the header.
   QWidget *m_titleRowBox = nullptr;
   ThemedLabel *m_largeTitle = nullptr;
   QHBoxLayout *m_titleRowLayout = nullptr;
