@@ -141,6 +141,12 @@ void PageHeader::setSideInsets(const QMarginsF &insets) {
   relayout();
 }
 
+void PageHeader::setMaxWidth(double maxWidth) {
+  if (maxWidth == m_fields.maxWidth) return;
+  m_fields.maxWidth = maxWidth;
+  relayout();
+}
+
 void PageHeader::relayout() {
   const QRect area = rect();
   m_backdrop->setGeometry(area);

@@ -40,6 +40,8 @@ class PageHeader : public KitWidget {
   void setScrollOffset(double offset);
   // The page's left and right insets, which follow the window's class.
   void setSideInsets(const QMarginsF &insets);
+  // The width the title row may use, 0 for unbounded; it follows the page insets.
+  void setMaxWidth(double maxWidth);
   // The content the backdrop frosts.
   void setContentLayer(QWidget *layer);
 

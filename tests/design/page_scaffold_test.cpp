@@ -551,3 +551,25 @@ TEST(PageHeader, ScrolledShowsTheCompactTitleOverTheBackdrop) {
         << (leading ? "with a back button" : "tab page");
   }
 }
+
+// A limited tab page ends its title row, actions included, where its content column ends.
+TEST(PageScaffold, LimitedTabPageActionsEndWithTheContentColumn) {
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    SCOPED_TRACE(direction == Qt::RightToLeft ? "rtl" : "ltr");
+    PageScaffoldFields f = longPage();
+    f.limitWidth = true;
+    QWidget *action = f.actions.front();
+    Page p(f, {1600, 700}, direction);
+    auto *column = p.page->findChild<QWidget *>(QStringLiteral("headerColumn"));
+    ASSERT_NE(column, nullptr);
+    const QRect col(column->mapTo(p.page, QPoint(0, 0)), column->size());
+    const QRect act(action->mapTo(p.page, QPoint(0, 0)), action->size());
+    const QMargins inner = column->layout()->contentsMargins();
+    ASSERT_LT(col.width(), 1600);
+    EXPECT_TRUE(act.left() >= col.left() && act.right() <= col.right())
+        << act.x() << " outside " << col.x() << "+" << col.width();
+    if (direction == Qt::LeftToRight) {
+      EXPECT_EQ(act.right(), col.right() - inner.right());
+    }
+  }
+}
