@@ -10,10 +10,30 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <functional>
+
 namespace {
 constexpr int kBarGap = 12;
 constexpr int kActionsGap = 8;
 constexpr int kTitleBottom = 2;
+
+// A layer that lets its owner paint over its other children; it takes no input.
+class PaintLayer : public QWidget {
+ public:
+  PaintLayer(QWidget *parent, std::function<void(QPainter &)> paint)
+      : QWidget(parent), m_paint(std::move(paint)) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent *) override {
+    QPainter p(this);
+    m_paint(p);
+  }
+
+ private:
+  std::function<void(QPainter &)> m_paint;
+};
 }  // namespace
 
 HeaderActions::HeaderActions(const QList<QWidget *> &actions, QWidget *parent) : QWidget(parent) {
@@ -28,6 +48,7 @@ PageHeader::PageHeader(PageHeaderFields fields, QWidget *parent)
     : KitWidget(parent),
       m_fields(std::move(fields)),
       m_backdrop(new HeaderBackdrop(this)),
+      m_titleLayer(new PaintLayer(this, [this](QPainter &p) { paintCompactTitle(p); })),
       m_barEnd(new QWidget(this)),
       m_barEndLayout(new QHBoxLayout(m_barEnd)),
       m_barToolbar(new QWidget(this)),
@@ -48,7 +69,10 @@ PageHeader::PageHeader(PageHeaderFields fields, QWidget *parent)
     m_restActions = m_titleRowLayout;
   }
   if (m_fields.leading) m_fields.leading->setParent(this);
-  connect(&m_progress, &KitAnimation::valueChanged, this, [this] { update(); });
+  connect(&m_progress, &KitAnimation::valueChanged, this, [this] {
+    update();
+    m_titleLayer->update();
+  });
   kitChanged();
   moveParts();
 }
@@ -117,9 +141,16 @@ void PageHeader::setSideInsets(const QMarginsF &insets) {
   relayout();
 }
 
+void PageHeader::setMaxWidth(double maxWidth) {
+  if (maxWidth == m_fields.maxWidth) return;
+  m_fields.maxWidth = maxWidth;
+  relayout();
+}
+
 void PageHeader::relayout() {
   const QRect area = rect();
   m_backdrop->setGeometry(area);
+  m_titleLayer->setGeometry(area);
   const int top = int(m_fields.topInset);
   const int bar = tokens::page::header;
   const int left = int(m_fields.sideInsets.left());
@@ -175,13 +206,16 @@ QRect PageHeader::fromStart(const QRect &r) const {
 void PageHeader::kitChanged() {
   m_backdrop->setOpacity(m_progress.value());
   update();
+  m_titleLayer->update();
 }
 
 void PageHeader::paintEvent(QPaintEvent *) {
   m_backdrop->setOpacity(m_progress.value());
+}
+
+void PageHeader::paintCompactTitle(QPainter &p) {
   const double shown = m_progress.value();
   if (shown <= 0) return;
-  QPainter p(this);
   p.setOpacity(shown);
   const int top = int(m_fields.topInset);
   const QRect bar(0, top, width(), tokens::page::header);

@@ -7,6 +7,7 @@
 class HeaderBackdrop;
 class QHBoxLayout;
 class QLabel;
+class QPainter;
 
 // A row of header actions, 8 px apart, as narrow as its content.
 class HeaderActions : public QWidget {
@@ -39,6 +40,8 @@ class PageHeader : public KitWidget {
   void setScrollOffset(double offset);
   // The page's left and right insets, which follow the window's class.
   void setSideInsets(const QMarginsF &insets);
+  // The width the title row may use, 0 for unbounded; it follows the page insets.
+  void setMaxWidth(double maxWidth);
   // The content the backdrop frosts.
   void setContentLayer(QWidget *layer);
 
@@ -63,9 +66,11 @@ class PageHeader : public KitWidget {
   QRect fromStart(const QRect &r) const;
   void relayout();
   void moveParts();
+  void paintCompactTitle(QPainter &p);
 
   PageHeaderFields m_fields;
   HeaderBackdrop *m_backdrop;
+  QWidget *m_titleLayer;  // Over the backdrop, which would hide a title painted by the header.
   QWidget *m_titleRowBox = nullptr;
   ThemedLabel *m_largeTitle = nullptr;
   QHBoxLayout *m_titleRowLayout = nullptr;

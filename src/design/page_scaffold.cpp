@@ -71,6 +71,8 @@ PageScaffold::PageScaffold(PageScaffoldFields fields, QWidget *parent)
   header.toolbar = m_fields.toolbar;
   header.titleRow = !m_fields.leading;
   header.sideInsets = QMarginsF(pagePadding(this).left(), 0, pagePadding(this).right(), 0);
+  // A tab page's title row, actions included, ends where its limited content does.
+  header.maxWidth = m_fields.limitWidth ? contentLimit() : 0;
   m_column = buildColumn();
   keepPageSideInsets(m_column, m_column->layout());
 
@@ -247,6 +249,7 @@ void PageScaffold::relayout() {
   // The page is built before it is in its window: the insets follow the window's class.
   const QMarginsF pad = pagePadding(this);
   m_header->setSideInsets(QMarginsF(pad.left(), 0, pad.right(), 0));
+  if (m_fields.limitWidth) m_header->setMaxWidth(contentLimit());
 }
 
 bool PageScaffold::event(QEvent *event) {

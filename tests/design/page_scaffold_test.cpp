@@ -514,3 +514,62 @@ TEST(PageScaffold, PaintsItsOwnBackdropOnlyOutsideAnAmbientBackground) {
 }
 
 }  // namespace
+
+namespace {
+// Pixels of `image` inside `area` that stand out from the colour at its first pixel.
+int markedPixels(const QImage &image, const QRect &area) {
+  const QColor ground = image.pixelColor(area.topLeft());
+  int marked = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) +
+              std::abs(c.blue() - ground.blue()) >
+          120)
+        ++marked;
+    }
+  return marked;
+}
+}  // namespace
+
+// Once the large title has scrolled under the bar, the compact title shows over the frosted
+// backdrop, not beneath it.
+TEST(PageHeader, ScrolledShowsTheCompactTitleOverTheBackdrop) {
+  for (QWidget *leading : {static_cast<QWidget *>(nullptr),
+                           static_cast<QWidget *>(new GlassBackButton(QStringLiteral("Back")))}) {
+    PageScaffoldFields f = longPage(leading);
+    f.title = QStringLiteral("WWWWWWWW");
+    Page p(f);
+    PageHeader *header = p.page->header();
+    p.scrollTo(400);
+    QApplication::processEvents();
+    ASSERT_TRUE(header->compactTitleShown());
+    const QImage shot = header->grab().toImage();
+    const int dpr = int(shot.devicePixelRatio());
+    const QRect middle(header->width() / 2 - 40, 8, 80, 40);
+    EXPECT_GT(markedPixels(shot, QRect(middle.topLeft() * dpr, middle.size() * dpr)), 20)
+        << (leading ? "with a back button" : "tab page");
+  }
+}
+
+// A limited tab page ends its title row, actions included, where its content column ends.
+TEST(PageScaffold, LimitedTabPageActionsEndWithTheContentColumn) {
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    SCOPED_TRACE(direction == Qt::RightToLeft ? "rtl" : "ltr");
+    PageScaffoldFields f = longPage();
+    f.limitWidth = true;
+    QWidget *action = f.actions.front();
+    Page p(f, {1600, 700}, direction);
+    auto *column = p.page->findChild<QWidget *>(QStringLiteral("headerColumn"));
+    ASSERT_NE(column, nullptr);
+    const QRect col(column->mapTo(p.page, QPoint(0, 0)), column->size());
+    const QRect act(action->mapTo(p.page, QPoint(0, 0)), action->size());
+    const QMargins inner = column->layout()->contentsMargins();
+    ASSERT_LT(col.width(), 1600);
+    EXPECT_TRUE(act.left() >= col.left() && act.right() <= col.right())
+        << act.x() << " outside " << col.x() << "+" << col.width();
+    if (direction == Qt::LeftToRight) {
+      EXPECT_EQ(act.right(), col.right() - inner.right());
+    }
+  }
+}
