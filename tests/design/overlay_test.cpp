@@ -154,6 +154,10 @@ TEST(ModalSeam, QueuedAnswersReturnAtOnceWithoutShowingAnything) {
   EXPECT_EQ(w.top(), nullptr);
 }
 
+std::vector<PickerOption<int>> threeOptions() {
+  return {{10, QStringLiteral("Ten")}, {20, QStringLiteral("Twenty")}, {30, QStringLiteral("Thirty")}};
+}
+
 TEST(OptionPicker, MarksOnlyTheSelectedValueAndGivesTheTappedOne) {
   struct Case {
     std::optional<int> selected;
@@ -161,10 +165,7 @@ TEST(OptionPicker, MarksOnlyTheSelectedValueAndGivesTheTappedOne) {
   };
   for (const Case c : {Case{20, 1}, Case{99, -1}, Case{std::nullopt, -1}}) {
     Window w;
-    std::vector<PickerOption<int>> options = {{10, QStringLiteral("Ten")},
-                                              {20, QStringLiteral("Twenty")},
-                                              {30, QStringLiteral("Thirty")}};
-    auto task = showOptionPicker(&w.window, options, QStringLiteral("Pick"), c.selected);
+    auto task = showOptionPicker(&w.window, threeOptions(), QStringLiteral("Pick"), c.selected);
     auto *list = w.top()->findChild<OptionList *>();
     ASSERT_NE(list, nullptr);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(list->rows()[i]->isSelected(), i == c.checkedRow);
@@ -181,10 +182,7 @@ TEST(OptionPicker, FocusStartsOnTheSelectedRow) {
   };
   for (const Case c : {Case{30, 2}, Case{20, 1}, Case{std::nullopt, 0}, Case{99, 0}}) {
     Window w;
-    std::vector<PickerOption<int>> options = {{10, QStringLiteral("Ten")},
-                                              {20, QStringLiteral("Twenty")},
-                                              {30, QStringLiteral("Thirty")}};
-    auto task = showOptionPicker(&w.window, options, QStringLiteral("Pick"), c.selected);
+    auto task = showOptionPicker(&w.window, threeOptions(), QStringLiteral("Pick"), c.selected);
     auto *list = w.top()->findChild<OptionList *>();
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(QTest::qWaitFor(
