@@ -14,7 +14,9 @@
 #include <cmath>
 
 QColor glassFillFor(const GlassPalette &p, const GlassStyle &style, GlassQuality quality) {
-  QColor fill = quality == GlassQuality::solid                     ? p.solidSurface
+  const bool solid = quality == GlassQuality::solid;
+  QColor fill = solid && style.onPanel                             ? p.background
+                : solid                                            ? p.solidSurface
                 : quality == GlassQuality::reduced || style.strong ? p.glassFillStrong
                                                                    : p.glassFill;
   if (style.tint) fill = compositeOver(withAlpha(*style.tint, style.tintOpacity), fill);

@@ -25,6 +25,9 @@ struct GlassStyle {
   std::optional<QColor> tint;            // Laid over the fill.
   double tintOpacity = tokens::opacity::tint;
   bool shadow = true;
+  // A control laid on a panel (field, segmented track): at solid it takes the page background,
+  // so it stays apart from the opaque panel it lies on.
+  bool onPanel = false;
 };
 
 // What lies behind a panel, already blurred: `image` and the part of it under the panel.

@@ -117,6 +117,7 @@ void GlassTextField::paintEvent(QPaintEvent *) {
   style.radius = tokens::radius::field;
   style.blur = tokens::blur::control;
   style.shadow = false;
+  style.onPanel = true;
   paintGlass(p, QRectF(rect()), style, glass(), glassQualityOf(this), kit().shadows());
   // Leading icon.
   if (!m_icon.isEmpty())

@@ -147,13 +147,15 @@ void ModalSurface::relayout() {
 void ModalSurface::moveFocusIn() {
   const auto list = focusables();
   QWidget *target = list.isEmpty() ? static_cast<QWidget *>(this) : list.constFirst();
-  // The body's first field rather than the close button, when there is one.
+  // The body's first field rather than the close button, when there is one; a body that
+  // names its own start through its focus proxy gets that.
   if (m_content)
     for (QWidget *w : list)
       if (m_content->isAncestorOf(w)) {
         target = w;
         break;
       }
+  if (m_content && list.contains(m_content->focusProxy())) target = m_content->focusProxy();
   target->setFocus(Qt::PopupFocusReason);
 }
 

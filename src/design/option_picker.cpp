@@ -70,6 +70,8 @@ OptionList::OptionList(const QStringList &labels, int selected, QWidget *parent)
     column->addWidget(row);
     m_rows << row;
   }
+  // The sheet moves the keyboard focus here first: to the current value when there is one.
+  if (selected >= 0 && selected < m_rows.size()) setFocusProxy(m_rows[selected]);
   setChild(content);
 }
 

@@ -146,6 +146,7 @@ void SegmentedControl::paintEvent(QPaintEvent *) {
   style.radius = tokens::radius::pill;
   style.blur = tokens::blur::control;
   style.shadow = false;
+  style.onPanel = true;
   paintGlass(p, QRectF(rect()), style, pal, glassQualityOf(this), kit().shadows());
   // Thumb, clipped to the area so an unknown selection shows none.
   const QRectF a = area();

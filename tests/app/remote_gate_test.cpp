@@ -18,6 +18,7 @@
 
 #include <QPointer>
 #include <QSettings>
+#include <QLabel>
 #include <QTest>
 
 using testing_support::runTask;
@@ -218,6 +219,27 @@ TEST_F(RemoteGateTest, LaterSnoozesOnlyThatVersion) {
   // A required update ignores the snooze.
   serve({{"update", {{"required", true}, {"latest", "2.1.0"}}}});
   EXPECT_EQ(gate.shown(), RemoteGate::Shown::forcedUpdate);
+}
+
+// Right to left a Latin announcement or update title starts at the right, as the page reads.
+TEST_F(RemoteGateTest, BannerTextsStartAtTheReadingStartRightToLeft) {
+  serve({{"update", recommended("2.0.0")}, {"announcements", Json::array({announcement("a1")})}});
+  RemoteGate gate(scope);
+  gate.setChild(new QWidget);
+  gate.setLayoutDirection(Qt::RightToLeft);
+  gate.resize(900, 600);
+  gate.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&gate));
+  ASSERT_EQ(bannerNames(gate), (QStringList{"update", "a1"}));
+  int checked = 0;
+  for (QWidget *banner : gate.banners())
+    for (QLabel *label : banner->findChildren<QLabel *>()) {
+      if (!label->isVisible() || label->text().isEmpty()) continue;
+      ++checked;
+      EXPECT_TRUE(label->alignment() & Qt::AlignRight) << label->text().toStdString();
+      EXPECT_TRUE(label->alignment() & Qt::AlignAbsolute) << label->text().toStdString();
+    }
+  EXPECT_GE(checked, 2);  // the update's title and the announcement's
 }
 
 TEST_F(RemoteGateTest, UpdateButtonIsDisabledWhileItRunsAndAFailureShows) {

@@ -143,6 +143,45 @@ TEST(SettingsRow, DestructiveRowIsRedWithoutChevron) {
   EXPECT_FALSE(plain.showsChevron());  // No tap, no chevron.
 }
 
+// The chevron points to where the reading goes: right in left to right, left in right to left.
+TEST(SettingsRow, ChevronPointsTowardTheReadingEnd) {
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    BlocksWindow w;
+    w.window.setLayoutDirection(direction);
+    SettingsRow row({QStringLiteral("person_rounded"), {}, {}, {}, [] {}, false, true, nullptr},
+                    &w.window);
+    row.setGeometry(0, 0, 400, 56);
+    w.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+    const QImage image = row.grab().toImage();
+    const int cy = image.height() / 2;
+    const QColor plain = image.pixelColor(image.width() / 2, cy);
+    // The chevron's box, at the reading end.
+    const int left = direction == Qt::RightToLeft ? 16 : image.width() - 16 - 22;
+    const auto inkX = [&](int fromY, int toY) {
+      double sum = 0;
+      int n = 0;
+      for (int y = fromY; y <= toY; ++y)
+        for (int x = left; x < left + 22; ++x) {
+          const QColor c = image.pixelColor(x, y);
+          if (std::abs(c.red() - plain.red()) + std::abs(c.green() - plain.green()) +
+                  std::abs(c.blue() - plain.blue()) > 40) {
+            sum += x;
+            ++n;
+          }
+        }
+      return n ? sum / n : -1.0;
+    };
+    const double tip = inkX(cy - 1, cy + 1), arm = inkX(cy - 6, cy - 4);
+    ASSERT_GE(tip, 0) << int(direction);
+    ASSERT_GE(arm, 0) << int(direction);
+    if (direction == Qt::RightToLeft)
+      EXPECT_LT(tip, arm) << "the tip points left";
+    else
+      EXPECT_GT(tip, arm) << "the tip points right";
+  }
+}
+
 // A section made before it has a window takes its caption and footer colours from the
 // window it is put in, and changes them with the theme.
 TEST(SettingsSection, CaptionAndFooterFollowTheThemeInForce) {

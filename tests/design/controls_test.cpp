@@ -1,5 +1,6 @@
 #include "core/i18n/translations.h"
 #include "core/state/state_scope.h"
+#include "design/app_theme.h"
 #include "design/colour_math.h"
 #include "design/dialog_frame.h"
 #include "design/glass_back_button.h"
@@ -84,6 +85,31 @@ TEST(SegmentedControl, TapReportsTheSegmentAlsoWithoutAKnownSelection) {
   const QImage img = control.grab().toImage();
   control.setSelected(QStringLiteral("a"));
   EXPECT_TRUE(QTest::qWaitFor([&] { return control.grab().toImage() != img; }, 1000));
+}
+
+// At solid every panel is the same opaque colour: a field and a segmented track laid on one
+// must still show where they are.
+TEST(SolidGlass, FieldAndSegmentedTrackStandApartFromThePanelTheyLieOn) {
+  for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+    ControlsWindow w;
+    w.kit->setTheme(buildAppTheme(brightness));
+    w.kit->setGlassQuality(GlassQuality::solid);
+    const QColor panel = w.kit->palette().solidSurface;
+    GlassTextField field({}, {}, &w.window);
+    field.setGeometry(0, 0, 300, 52);
+    SegmentedControl track({{QStringLiteral("a"), QStringLiteral("One")}}, QStringLiteral("zzz"),
+                           &w.window);
+    track.setGeometry(0, 100, 300, 54);
+    w.show();
+    // Near the trailing end, half way down: no text, no thumb, no outline.
+    for (QWidget *control : {static_cast<QWidget *>(&field), static_cast<QWidget *>(&track)}) {
+      const QImage image = control->grab().toImage();
+      const QColor inside = image.pixelColor(image.width() - 30, image.height() / 2);
+      EXPECT_GE(contrastRatio(inside, panel), 1.05)
+          << control->metaObject()->className() << " " << int(brightness) << " "
+          << qPrintable(inside.name(QColor::HexArgb));
+    }
+  }
 }
 
 // Right to left the first option reads first at the right, with the thumb under it; the

@@ -22,6 +22,7 @@
 
 #include <QElapsedTimer>
 #include <QScreen>
+#include <QApplication>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -153,6 +154,10 @@ TEST(ModalSeam, QueuedAnswersReturnAtOnceWithoutShowingAnything) {
   EXPECT_EQ(w.top(), nullptr);
 }
 
+std::vector<PickerOption<int>> threeOptions() {
+  return {{10, QStringLiteral("Ten")}, {20, QStringLiteral("Twenty")}, {30, QStringLiteral("Thirty")}};
+}
+
 TEST(OptionPicker, MarksOnlyTheSelectedValueAndGivesTheTappedOne) {
   struct Case {
     std::optional<int> selected;
@@ -160,15 +165,31 @@ TEST(OptionPicker, MarksOnlyTheSelectedValueAndGivesTheTappedOne) {
   };
   for (const Case c : {Case{20, 1}, Case{99, -1}, Case{std::nullopt, -1}}) {
     Window w;
-    std::vector<PickerOption<int>> options = {{10, QStringLiteral("Ten")},
-                                              {20, QStringLiteral("Twenty")},
-                                              {30, QStringLiteral("Thirty")}};
-    auto task = showOptionPicker(&w.window, options, QStringLiteral("Pick"), c.selected);
+    auto task = showOptionPicker(&w.window, threeOptions(), QStringLiteral("Pick"), c.selected);
     auto *list = w.top()->findChild<OptionList *>();
     ASSERT_NE(list, nullptr);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(list->rows()[i]->isSelected(), i == c.checkedRow);
     QTest::mouseClick(list->rows()[2], Qt::LeftButton);
     EXPECT_EQ(runTask(std::move(task)), std::optional<int>(30));
+  }
+}
+
+// Keyboard focus lands on the current value's row, so arrows and Enter start from it.
+TEST(OptionPicker, FocusStartsOnTheSelectedRow) {
+  struct Case {
+    std::optional<int> selected;
+    int focusedRow;
+  };
+  for (const Case c : {Case{30, 2}, Case{20, 1}, Case{std::nullopt, 0}, Case{99, 0}}) {
+    Window w;
+    auto task = showOptionPicker(&w.window, threeOptions(), QStringLiteral("Pick"), c.selected);
+    auto *list = w.top()->findChild<OptionList *>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QApplication::focusWidget() == list->rows()[c.focusedRow]; }, 1000))
+        << c.focusedRow;
+    QTest::mouseClick(list->rows()[0], Qt::LeftButton);
+    EXPECT_EQ(runTask(std::move(task)), std::optional<int>(10));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/i18n/translations.h"
 
+#include <QString>
 #include <QWidget>
 
 void followLayoutDirection(Translations &translations, QWidget *window) {
@@ -9,4 +10,8 @@ void followLayoutDirection(Translations &translations, QWidget *window) {
   QObject::connect(&translations, &Translations::changed, window, [&translations, window] {
     window->setLayoutDirection(translations.layoutDirection());
   });
+}
+
+QString isolatedLeftToRight(const QString &text) {
+  return QChar(0x2066) + text + QChar(0x2069);  // LEFT-TO-RIGHT ISOLATE ... POP DIRECTIONAL ISOLATE
 }

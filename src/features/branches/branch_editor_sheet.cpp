@@ -1,5 +1,6 @@
 #include "features/branches/branch_editor_sheet.h"
 
+#include "core/i18n/layout_direction.h"
 #include "core/i18n/translations.h"
 #include "core/state/state_scope.h"
 #include "design/adaptive_sheet.h"
@@ -62,7 +63,8 @@ BranchEditorSheet::BranchEditorSheet(StateScope &scope, ModalSurface &surface, Q
     column->addWidget(ruleLineBox(m_slugLine));
   } else {
     m_slugLine->setText(m_translations.text(TextKey(u"branches.slug_fixed"),
-                                            {{QStringLiteral("slug"), m_branch->slug()}}));
+                                            {{QStringLiteral("slug"),
+                                              isolatedLeftToRight(QStringLiteral("/") + m_branch->slug())}}));
     m_slugLine->setAccessibleName(m_translations.text(TextKey(u"branches.slug")) +
                                   QStringLiteral(": /") + m_branch->slug());
     column->addWidget(m_slugLine);

@@ -1,5 +1,6 @@
 #include "features/branches/branches_screen.h"
 #include "core/auth/current_user_notifier.h"
+#include "core/i18n/layout_direction.h"
 #include "core/i18n/translations.h"
 #include "design/empty_state.h"
 #include "design/glass_button.h"
@@ -17,6 +18,8 @@
 
 #include <QLineEdit>
 #include <QTest>
+#include <QGlyphRun>
+#include <QTextLayout>
 
 using testing_support::waitUntil;
 
@@ -98,7 +101,8 @@ TEST_F(BranchesScreenTest, PausingABranchShowsItAndResetsTheSelection) {
   ASSERT_NE(sheet(), nullptr);
   EXPECT_EQ(sheet()->slugField(), nullptr);
   EXPECT_EQ(sheet()->slugLine()->text(),
-            text(u"branches.slug_fixed", {{QStringLiteral("slug"), QStringLiteral("terrace")}}));
+            text(u"branches.slug_fixed",
+                 {{QStringLiteral("slug"), isolatedLeftToRight(QStringLiteral("/terrace"))}}));
   type(sheet()->nameField(), QString(121, QLatin1Char('n')));
   EXPECT_TRUE(sheet()->nameRule()->isVisible());
   EXPECT_FALSE(sheet()->saveButton()->isTapEnabled());
@@ -112,6 +116,33 @@ TEST_F(BranchesScreenTest, PausingABranchShowsItAndResetsTheSelection) {
            screen->cards()[1]->stateText() == text(u"branches.paused");
   }));
   EXPECT_TRUE(waitUntil([&] { return selected.value() == QStringLiteral("b-hall"); }));
+}
+
+// In an Arabic sentence the fixed slug still reads "/terrace": the slash stays before the name.
+TEST_F(BranchesScreenTest, FixedSlugReadsLeftToRightInsideArabicText) {
+  scope.read<Translations>().setAppLocale(QStringLiteral("ar"));
+  BranchesScreen *screen = open();
+  ASSERT_TRUE(waitUntil([&] { return screen->cards().size() == 2; }));
+  tap(screen->cards()[1]);
+  ASSERT_NE(sheet(), nullptr);
+  const QString shown = sheet()->slugLine()->text();
+  const int slash = shown.indexOf(QStringLiteral("/terrace"));
+  ASSERT_GE(slash, 0) << shown.toStdString();
+  QTextLayout layout(shown, sheet()->slugLine()->font());
+  QTextOption option;
+  option.setTextDirection(Qt::RightToLeft);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setLineWidth(2000);
+  layout.endLayout();
+  // Where the glyphs of one character land.
+  const auto leftOf = [&](int at) {
+    const QList<QGlyphRun> runs = line.glyphRuns(at, 1);
+    return runs.isEmpty() ? -1.0 : runs.front().boundingRect().left();
+  };
+  EXPECT_LT(leftOf(slash), leftOf(slash + 1));  // "/" before "t"
+  EXPECT_LT(leftOf(slash + 1), leftOf(slash + 7));  // "t" before the last "e"
 }
 
 TEST_F(BranchesScreenTest, DeletingAsksFirstAndAFailureStaysInTheSheet) {
