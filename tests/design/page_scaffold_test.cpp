@@ -202,7 +202,9 @@ TEST(PageScaffold, LimitedWidthHoldsForSliversAndBodyFromTheReadingEdge) {
       const QRect shown(content->mapTo(page, QPoint(0, 0)), content->size());
       const char *where = bodyMode ? "body" : "sliver";
       EXPECT_LE(shown.width(), limit) << where << " " << int(direction);
-      if (sticky) EXPECT_LE(sticky->bar()->width(), limit) << "the pinned bar, " << int(direction);
+      if (sticky) {
+        EXPECT_LE(sticky->bar()->width(), limit) << "the pinned bar, " << int(direction);
+      }
       EXPECT_GT(shown.width(), 0) << where;
       if (direction == Qt::LeftToRight)
         EXPECT_EQ(shown.left(), 0) << where;

@@ -113,7 +113,9 @@ TEST_P(ManagerDayTest, TheVenuesDayFromTheFirstTableToTheLastWordLeavesEveryStep
   EXPECT_EQ(requests("POST", QStringLiteral("/staff")), 1);
   // Only the wire's own retries repeat a request.
   EXPECT_EQ(requests("POST", QStringLiteral("/sessions/*/close")), wire.refuseAccessOnce ? 2 : 1);
-  if (!wire.loseOrderAnswer) EXPECT_EQ(requests("POST", QStringLiteral("/tables/*/orders")), 1);
+  if (!wire.loseOrderAnswer) {
+    EXPECT_EQ(requests("POST", QStringLiteral("/tables/*/orders")), 1);
+  }
   for (const ClientWindow *window : {&owner, &manager, &kitchen}) {
     EXPECT_TRUE(window->client().signedIn());
     EXPECT_FALSE(window->client().everSignedOut());

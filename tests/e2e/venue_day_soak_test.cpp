@@ -213,7 +213,9 @@ TEST_F(VenueDaySoakTest, TwoHundredOrdersAndClosesKeepEveryClientCalmAndSmall) {
       EXPECT_GE(tables, 1);
       EXPECT_GE(summary, 1);
     }
-    if (isKitchen) EXPECT_GE(kitchen, 1);
+    if (isKitchen) {
+      EXPECT_GE(kitchen, 1);
+    }
     // The waiter's bills follow each event that names their table, at once and no more.
     EXPECT_LE(bills, isWaiter ? naming : 0);
     // A closed bill is fetched to offer its reopening, once per refresh that finds it gone;
