@@ -26,7 +26,7 @@ struct GlassStyle {
   double tintOpacity = tokens::opacity::tint;
   bool shadow = true;
   // A control laid on a panel (field, segmented track): at solid it takes the page background,
-  // so it stays apart from the opaque panel it lies on.
+  // so it stays apart from the opaque panel it lies on; on the page it keeps the solid surface.
   bool onPanel = false;
 };
 

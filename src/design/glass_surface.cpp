@@ -56,3 +56,9 @@ void GlassSurface::paintEvent(QPaintEvent *) {
   paintGlass(p, panel, m_style, glass(), glassQualityOf(this), kit().shadows(),
              backdropBehind(this, panel, m_layer, &m_readback));
 }
+
+bool liesOnGlassSurface(const QWidget *widget) {
+  for (const QWidget *up = widget->parentWidget(); up; up = up->parentWidget())
+    if (qobject_cast<const GlassSurface *>(up)) return true;
+  return false;
+}

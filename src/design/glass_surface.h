@@ -39,3 +39,6 @@ class GlassSurface : public KitWidget {
   QPointer<QWidget> m_layer;
   BackdropReadback m_readback;
 };
+
+// Whether `widget` lies inside a glass panel (a sheet, a card), rather than on the page.
+bool liesOnGlassSurface(const QWidget *widget);

@@ -1,6 +1,7 @@
 #include "design/glass_text_field.h"
 
 #include "design/glass_painter.h"
+#include "design/glass_surface.h"
 #include "design/reading_start.h"
 
 #include <QEvent>
@@ -117,7 +118,7 @@ void GlassTextField::paintEvent(QPaintEvent *) {
   style.radius = tokens::radius::field;
   style.blur = tokens::blur::control;
   style.shadow = false;
-  style.onPanel = true;
+  style.onPanel = liesOnGlassSurface(this);
   paintGlass(p, QRectF(rect()), style, glass(), glassQualityOf(this), kit().shadows());
   // Leading icon.
   if (!m_icon.isEmpty())

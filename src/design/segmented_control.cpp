@@ -1,6 +1,7 @@
 #include "design/segmented_control.h"
 
 #include "design/glass_painter.h"
+#include "design/glass_surface.h"
 #include "design/pressable.h"
 #include "design/tabular_text.h"
 
@@ -146,7 +147,7 @@ void SegmentedControl::paintEvent(QPaintEvent *) {
   style.radius = tokens::radius::pill;
   style.blur = tokens::blur::control;
   style.shadow = false;
-  style.onPanel = true;
+  style.onPanel = liesOnGlassSurface(this);
   paintGlass(p, QRectF(rect()), style, pal, glassQualityOf(this), kit().shadows());
   // Thumb, clipped to the area so an unknown selection shows none.
   const QRectF a = area();

@@ -6,6 +6,7 @@
 #include "design/glass_back_button.h"
 #include "design/glass_bar_scope.h"
 #include "design/glass_button.h"
+#include "design/glass_surface.h"
 #include "design/glass_text_field.h"
 #include "design/kit_context.h"
 #include "design/page_header.h"
@@ -95,20 +96,28 @@ TEST(SolidGlass, FieldAndSegmentedTrackStandApartFromThePanelTheyLieOn) {
     w.kit->setTheme(buildAppTheme(brightness));
     w.kit->setGlassQuality(GlassQuality::solid);
     const QColor panel = w.kit->palette().solidSurface;
-    GlassTextField field({}, {}, &w.window);
-    field.setGeometry(0, 0, 300, 52);
+    auto *surface = new GlassSurface({}, &w.window);
+    surface->setGeometry(0, 0, 400, 260);
+    GlassTextField field({}, {}, surface);
+    field.setGeometry(40, 40, 300, 52);
     SegmentedControl track({{QStringLiteral("a"), QStringLiteral("One")}}, QStringLiteral("zzz"),
-                           &w.window);
-    track.setGeometry(0, 100, 300, 54);
+                           surface);
+    track.setGeometry(40, 140, 300, 54);
+    // On the page, where nothing opaque lies under it, a field keeps the solid surface.
+    GlassTextField onPage({}, {}, &w.window);
+    onPage.setGeometry(420, 40, 160, 52);
     w.show();
     // Near the trailing end, half way down: no text, no thumb, no outline.
+    const auto inside = [](QWidget &control) {
+      const QImage image = control.grab().toImage();
+      return image.pixelColor(image.width() - 30, image.height() / 2);
+    };
     for (QWidget *control : {static_cast<QWidget *>(&field), static_cast<QWidget *>(&track)}) {
-      const QImage image = control->grab().toImage();
-      const QColor inside = image.pixelColor(image.width() - 30, image.height() / 2);
-      EXPECT_GE(contrastRatio(inside, panel), 1.05)
+      EXPECT_GE(contrastRatio(inside(*control), panel), 1.05)
           << control->metaObject()->className() << " " << int(brightness) << " "
-          << qPrintable(inside.name(QColor::HexArgb));
+          << qPrintable(inside(*control).name(QColor::HexArgb));
     }
+    EXPECT_EQ(inside(onPage).rgb(), panel.rgb()) << int(brightness);
   }
 }
 
