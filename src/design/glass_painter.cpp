@@ -36,20 +36,8 @@ inline QRgb scaledPixel(QRgb x, uint alpha) {
   return x | t;
 }
 
-// Whether `rect` lands on whole device pixels with nothing but a shift: then the panel can be
-// put together from kept layers and copied, which the raster engine does without handing
-// work to its threads.
 constexpr double kKeptWideRowWidth = 4096;
 constexpr double kKeptWideRowHeight = 256;
-
-bool glassLandsOnPixels(const QPainter &painter, const QRectF &rect) {
-  // A faded panel fades each layer on its own, as the shape-by-shape path does.
-  if (painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
-      painter.opacity() != 1.0 || !landsOnWholePixels(painter))
-    return false;
-  auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
-  return whole(rect.x()) && whole(rect.y()) && whole(rect.width()) && whole(rect.height());
-}
 
 }  // namespace
 
@@ -124,7 +112,7 @@ void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
   const bool keepable =
       (rect.width() <= kStretchedShadowFrom && rect.height() <= kStretchedShadowFrom) ||
       (rect.width() <= kKeptWideRowWidth && rect.height() <= kKeptWideRowHeight);
-  if (how == GlassPaint::layered && keepable && glassLandsOnPixels(painter, rect)) {
+  if (how == GlassPaint::layered && keepable && keptImageFits(painter, rect)) {
     // Shadows, backdrop and face as kept images: a frame only copies and blends them.
     const QSize size = rect.size().toSize();
     const QPointF at = rect.topLeft();
@@ -271,7 +259,7 @@ void paintRoundedFill(QPainter &painter, const QRectF &rect, double radius, cons
                       ShadowCache &shadows, GlassPaint how) {
   if (rect.isEmpty()) return;
   if (how == GlassPaint::layered && painter.testRenderHint(QPainter::Antialiasing) &&
-      glassLandsOnPixels(painter, rect)) {
+      keptImageFits(painter, rect)) {
     const QSize size = rect.size().toSize();
     const QImage fill = shadows.layer(QStringLiteral("fill|%1x%2|%3|%4")
                                           .arg(size.width())

@@ -39,6 +39,15 @@ bool landsOnWholePixels(const QPainter &painter) {
          t.dy() == std::round(t.dy());
 }
 
+bool keptImageFits(const QPainter &painter, const QRectF &rect) {
+  // A faded panel fades each layer on its own, as the shape-by-shape path does.
+  if (painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+      painter.opacity() != 1.0 || !landsOnWholePixels(painter))
+    return false;
+  const auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+  return whole(rect.x()) && whole(rect.y()) && whole(rect.width()) && whole(rect.height());
+}
+
 void drawPixmapInBands(QPainter &painter, const QRect &target, const QPixmap &pixmap,
                        const QRect &source) {
   if (target.isEmpty() || source.isEmpty()) return;

@@ -17,6 +17,9 @@ void drawImageInBands(QPainter &painter, const QPointF &at, const QImage &image,
 // Whether what `painter` paints lands on the device shifted by whole pixels only, one device
 // pixel per pixel: then kept images are copied as they are.
 bool landsOnWholePixels(const QPainter &painter);
+// Whether a kept image of `rect` can stand in for painting it: it lands on whole pixels, at
+// full opacity, drawn over what is there.
+bool keptImageFits(const QPainter &painter, const QRectF &rect);
 // The part `source` of `pixmap` (device pixels) copied to `target`, band by band.
 void drawPixmapInBands(QPainter &painter, const QRect &target, const QPixmap &pixmap,
                        const QRect &source);

@@ -97,11 +97,8 @@ void PillBadge::paint(QPainter &p, const QRectF &r, const KitWidget &context, co
   // Where it lands on whole pixels of a raster a pill is copied from a kept image: a list of
   // rows shows many alike, and shaping and filling each on every frame costs. Any other
   // device (a recording of the texts, a printer) gets the pill drawn as text and shapes.
-  const auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
   const bool raster = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
-  if (raster && landsOnWholePixels(p) && whole(r.x()) && whole(r.y()) && whole(r.width()) &&
-      whole(r.height()) && p.opacity() == 1.0 &&
-      p.compositionMode() == QPainter::CompositionMode_SourceOver) {
+  if (raster && keptImageFits(p, r)) {
     const QSize size = r.size().toSize();
     const QString key = QStringLiteral("pill|%1x%2|%3|%4|%5|%6|%7|%8")
                             .arg(size.width())
