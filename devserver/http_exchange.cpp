@@ -1,8 +1,5 @@
 #include "http_exchange.h"
 
-#include <QHttpServerResponder>
-#include <QMetaEnum>
-
 QByteArray HttpRequest::header(const QByteArray &lowerName) const {
   for (const auto &[name, value] : headers) {
     if (name == lowerName) return value;
@@ -65,11 +62,56 @@ HttpReply HttpReply::raw(int status, const QByteArray &contentType, const QByteA
   return reply;
 }
 
+namespace {
+
+// The standard reason phrases of the statuses the server answers; clients read only the code.
+QByteArray reasonPhrase(int status) {
+  switch (status) {
+    case 200:
+      return "OK";
+    case 201:
+      return "Created";
+    case 204:
+      return "No Content";
+    case 400:
+      return "Bad Request";
+    case 401:
+      return "Unauthorized";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "Not Found";
+    case 405:
+      return "Method Not Allowed";
+    case 408:
+      return "Request Timeout";
+    case 409:
+      return "Conflict";
+    case 413:
+      return "Content Too Large";
+    case 415:
+      return "Unsupported Media Type";
+    case 422:
+      return "Unprocessable Content";
+    case 429:
+      return "Too Many Requests";
+    case 500:
+      return "Internal Server Error";
+    case 502:
+      return "Bad Gateway";
+    case 503:
+      return "Service Unavailable";
+    case 504:
+      return "Gateway Timeout";
+    default:
+      return "Status";
+  }
+}
+
+}  // namespace
+
 QByteArray HttpReply::serialise(const QByteArray &connection, bool withBody) const {
-  const QMetaEnum codes = QMetaEnum::fromType<QHttpServerResponder::StatusCode>();
-  QByteArray phrase = codes.valueToKey(status);
-  if (phrase.isEmpty()) phrase = "Status";
-  QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + ' ' + phrase + "\r\n";
+  QByteArray out = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
   if (!contentType.isEmpty()) out += "Content-Type: " + contentType + "\r\n";
   for (const auto &[name, value] : headers) out += name + ": " + value + "\r\n";
   if (!connection.isEmpty()) out += "Connection: " + connection + "\r\n";

@@ -2,11 +2,12 @@
 
 #include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroTimer>
-#include <QHttpServer>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
@@ -32,10 +33,18 @@ QCoro::Task<bool> labelAfterDelay(QPointer<QLabel> label) {
 }  // namespace
 
 TEST(Harness, TaskAwaitingARealReplyCompletes) {
-  QHttpServer server;
-  server.route(QStringLiteral("/ping"), [] { return QStringLiteral("pong"); });
-  const quint16 port = server.listen(QHostAddress::LocalHost, 0);
-  ASSERT_NE(port, 0);
+  // The smallest server that answers one request, so the harness is tested apart from ours.
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+  QObject::connect(&server, &QTcpServer::newConnection, &server, [&server] {
+    QTcpSocket *socket = server.nextPendingConnection();
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+      if (!socket->readAll().contains("\r\n\r\n")) return;
+      socket->write("HTTP/1.1 200 OK\r\nContent-Length: 4\r\nConnection: close\r\n\r\npong");
+      socket->disconnectFromHost();
+    });
+  });
+  const quint16 port = server.serverPort();
 
   QNetworkAccessManager nam;
   const QByteArray body =

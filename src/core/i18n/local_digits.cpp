@@ -1,6 +1,7 @@
 #include "core/i18n/local_digits.h"
 
 #include <unicode/locid.h>
+#include <unicode/numberformatter.h>
 #include <unicode/numsys.h>
 
 #include <map>
@@ -40,5 +41,19 @@ QString localDigits(const QString &text, const QString &language) {
 }
 
 QString localNumber(qint64 value, const QString &language) {
-  return localDigits(QString::number(value), language);
+  // ICU's own formatter, so a count groups its thousands as the amounts beside it do.
+  static std::map<QString, icu::number::LocalizedNumberFormatter> formatters;
+  auto it = formatters.find(language);
+  if (it == formatters.end()) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale locale = icu::Locale::forLanguageTag(language.toStdString(), status);
+    it = formatters
+             .emplace(language, icu::number::NumberFormatter::withLocale(
+                                    U_SUCCESS(status) ? locale : icu::Locale::getRoot()))
+             .first;
+  }
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::UnicodeString shown = it->second.formatInt(value, status).toString(status);
+  if (U_FAILURE(status)) return localDigits(QString::number(value), language);
+  return QString::fromUtf16(reinterpret_cast<const char16_t *>(shown.getBuffer()), shown.length());
 }

@@ -1,7 +1,6 @@
 #include "core/i18n/translations.h"
 
-#include "core/i18n/local_digits.h"
-#include "core/i18n/plural_text.h"
+#include "core/i18n/message_text.h"
 #include "core/i18n/supported_languages.h"
 #include "core/i18n/translations_revision.h"
 #include "core/state/state_scope.h"
@@ -9,7 +8,6 @@
 #include "core/storage/shared_preferences.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 
 namespace {
 const QString localeKey = QStringLiteral("locale");
@@ -43,30 +41,8 @@ bool Translations::has(const TextKey &key) const {
 QString Translations::text(const TextKey &key, const TextArgs &args) const {
   const Json *found = find(key.toString());
   if (!found) return key.toString();
-  QString text = QString::fromStdString(found->get<std::string>());
-  if (args.isEmpty()) return text;
-  // Counts are written in the language's digits, like its amounts and times; the plural
-  // branch is still chosen from the number itself.
-  TextArgs shown = args;
-  static const QRegularExpression figures(QStringLiteral("^-?[0-9]+$"));
-  for (auto it = shown.begin(); it != shown.end(); ++it)
-    if (figures.match(it.value()).hasMatch()) it.value() = localDigits(it.value(), m_locale);
-  text = selectPlurals(text, args, m_locale, shown);
-
-  // One pass, so an argument's value is never read as a placeholder itself.
-  static const QRegularExpression placeholder(QStringLiteral("\\{([A-Za-z0-9_]+)\\}"));
-  QString filled;
-  qsizetype last = 0;
-  for (auto it = placeholder.globalMatch(text); it.hasNext();) {
-    const QRegularExpressionMatch match = it.next();
-    const auto value = shown.constFind(match.captured(1));
-    if (value == shown.cend()) continue;
-    filled += QStringView(text).mid(last, match.capturedStart() - last);
-    filled += *value;
-    last = match.capturedEnd();
-  }
-  filled += QStringView(text).mid(last);
-  return filled;
+  const QString text = QString::fromStdString(found->get<std::string>());
+  return formatMessage(text, args, m_locale);
 }
 
 Qt::LayoutDirection Translations::layoutDirection() const {

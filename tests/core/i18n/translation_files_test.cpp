@@ -1,4 +1,4 @@
-#include "core/i18n/plural_text.h"
+#include "core/i18n/message_text.h"
 #include "core/i18n/supported_languages.h"
 #include "models/json.h"
 
