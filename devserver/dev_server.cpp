@@ -56,7 +56,7 @@ DevServer::DevServer(DevServerOptions options, QObject *parent)
                             },
                             m_options.http, this)) {
   m_sessions.setAccessTokenLifetime(m_options.accessTokenLifetime);
-  m_auth.setThrottleLimits(m_options.signInThrottle);
+  m_auth.setThrottleLimits({m_options.signInThrottle, m_options.addressThrottle});
   // An ended sign-in keeps no live socket: it would go on hearing the company's events.
   m_auth.onSessionsEnded([this](const QStringList &sessionIds) {
     m_realtime->closeSessionSockets(sessionIds, 4401, QStringLiteral("The sign-in has ended."));

@@ -54,8 +54,9 @@ struct DevServerOptions {
   HttpLimits http;
   // JSON bodies nested deeper than this are refused unread.
   int maxJsonDepth = 32;
-  // Failed sign-ins per account and address before 429 "rate_limited".
-  SignInThrottle::Limits signInThrottle;
+  // Wrong passwords or codes per account, and per address, before 429 "rate_limited".
+  SignInLimits signInThrottle;
+  SignInLimits addressThrottle = CredentialLimits().address;
   // The request log's ring (kept only with test control).
   RequestLog::Limits requestLog;
 
