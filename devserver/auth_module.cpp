@@ -116,6 +116,7 @@ HttpReply AuthModule::nextStep(User &user, bool totpDone) {
 }
 
 HttpReply AuthModule::login(const RouteContext &context) {
+  if (m_sessions.pruneDue()) sweepSessions();
   const Json body = context.request.jsonObject();
   const QStringList absent = absentFields(body, {"tenant", "email", "password"});
   if (!absent.isEmpty()) return missingFields(absent);
@@ -257,11 +258,15 @@ HttpReply AuthModule::changePassword(const RouteContext &context) {
 }
 
 HttpReply AuthModule::refresh(const RouteContext &context) {
+  if (m_sessions.pruneDue()) sweepSessions();
   const QString presented = jsonText(context.request.jsonObject(), "refresh_token");
   if (presented.isEmpty()) return missingFields({QStringLiteral("refresh_token")});
   SessionRegistry::TokenPair pair;
   Principal principal;
   switch (m_sessions.rotate(presented.toUtf8(), &pair, &principal)) {
+    case SessionRegistry::RefreshCheck::Ended:
+      ended({principal.sessionId});
+      [[fallthrough]];
     case SessionRegistry::RefreshCheck::Revoked:
       return HttpReply::error(401, QStringLiteral("invalid_session"),
                               QStringLiteral("The session has ended."));

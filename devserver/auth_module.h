@@ -33,6 +33,8 @@ class AuthModule : public ServerModule {
   // removes it; false when there is no such account.
   bool disableAccount(const QString &user);
   bool deleteAccount(const QString &user);
+  // Drops the tokens that answer no more; sessions that expired close their sockets.
+  void sweepSessions() { ended(m_sessions.prune()); }
   // Ends every sign-in of the account (a password reset) and closes their sockets.
   void endSessionsOf(const QString &userId) { ended(m_sessions.endSessionsOf(userId)); }
 

@@ -49,6 +49,8 @@ struct DevServerOptions {
   // The seed document; empty takes the built-in demo seed.
   QString seedPath;
   std::chrono::milliseconds accessTokenLifetime = std::chrono::minutes(15);
+  // A sign-in not renewed for this long has ended.
+  std::chrono::milliseconds refreshTokenLifetime = std::chrono::days(30);
   QHostAddress address = QHostAddress::LocalHost;
   // Body size, header size and the timeouts of a connection.
   HttpLimits http;

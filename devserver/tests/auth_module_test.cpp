@@ -243,6 +243,35 @@ TEST_F(AuthModuleTest, RefreshRotatesAndRefusesTheOldToken) {
   EXPECT_EQ(api.get("/me", signIn(kWaiterEmail, kWaiterPassword).access).status, 200);
 }
 
+TEST_F(AuthModuleTest, RenewalsTicketsAndEndedSignInsLeaveNoGrowingTables) {
+  server.setAccessTokenLifetime(std::chrono::milliseconds(150));
+  server.realtime().setTicketLifetime(std::chrono::milliseconds(1));
+  Tokens tokens = signIn(kWaiterEmail, kWaiterPassword);
+  const QByteArray first = tokens.refresh;
+  for (int i = 0; i < 100; ++i) {
+    const WireAnswer renewed =
+        api.post("/auth/refresh", Json{{"refresh_token", tokens.refresh.toStdString()}});
+    ASSERT_EQ(renewed.status, 200) << i << renewed.raw.toStdString();
+    const Json &session = renewed.body["session"];
+    tokens = {QByteArray::fromStdString(session["access_token"].get<std::string>()),
+              QByteArray::fromStdString(session["refresh_token"].get<std::string>())};
+    ASSERT_EQ(api.post("/realtime/ticket", std::nullopt, tokens.access).status, 200) << i;
+  }
+  QThread::msleep(200);  // every access token has expired
+  server.auth().sweepSessions();
+  // The session, its live pair and the rotated tokens kept to catch a copy's reuse.
+  EXPECT_LE(server.sessions().heldCount(), 3 + SessionRegistry::kRotatedKept);
+  EXPECT_LT(server.realtime().pendingTickets(), RealtimeHub::kTicketSweep);
+  // Rotated beyond memory: refused, but no longer known as a copy.
+  EXPECT_EQ(api.post("/auth/refresh", Json{{"refresh_token", first.toStdString()}}).errorCode(),
+            "unauthorized");
+
+  EXPECT_EQ(api.post("/auth/logout", Json{{"refresh_token", tokens.refresh.toStdString()}}).status,
+            204);
+  server.auth().sweepSessions();
+  EXPECT_EQ(server.sessions().heldCount(), 0);
+}
+
 TEST_F(AuthModuleTest, LogoutEndsTheSessionOfItsRefreshToken) {
   const Tokens tokens = signIn(kWaiterEmail, kWaiterPassword);
   EXPECT_EQ(api.post("/auth/logout", Json{{"refresh_token", tokens.refresh.toStdString()}}).status,
