@@ -24,16 +24,6 @@ std::optional<HttpReply> refuseTotpTurnOn(const User &user) {
   return std::nullopt;
 }
 
-HttpReply wrongPassword() {
-  return HttpReply::error(422, QStringLiteral("invalid_current_password"),
-                          QStringLiteral("The current password is wrong."));
-}
-
-HttpReply wrongCode() {
-  return HttpReply::error(422, QStringLiteral("invalid_totp_code"),
-                          QStringLiteral("The code is wrong or has expired."));
-}
-
 HttpReply missingField(const char *field) {
   return HttpReply::error(400, QStringLiteral("missing_fields"),
                           QStringLiteral("Required fields are missing."),
@@ -107,13 +97,13 @@ Tenant *AccountModule::ownedCompany(const User &user, const QString &refusalText
   return nullptr;
 }
 
-std::optional<HttpReply> AccountModule::checkCredentials(User &user, const Json &body) {
+std::optional<HttpReply> AccountModule::checkCredentials(User &user, const RouteContext &context) {
+  const Json body = context.request.jsonObject();
   const QString password = jsonText(body, "current_password");
   if (password.isEmpty()) return missingField("current_password");
-  if (!user.password.matches(password)) return wrongPassword();
+  if (auto refusal = m_auth.checkPassword(user, password, context.request.peer)) return refusal;
   if (user.totpSecret.isEmpty()) return std::nullopt;
-  if (!m_auth.takeTotpCode(user, user.totpSecret, jsonText(body, "code"))) return wrongCode();
-  return std::nullopt;
+  return m_auth.checkCode(user, user.totpSecret, jsonText(body, "code"), context.request.peer);
 }
 
 HttpReply AccountModule::setupTotp(const RouteContext &context) {
@@ -123,7 +113,7 @@ HttpReply AccountModule::setupTotp(const RouteContext &context) {
   if (auto refused = refuseTotpTurnOn(*user)) return *refused;
   const QString password = jsonText(context.request.jsonObject(), "current_password");
   if (password.isEmpty()) return missingField("current_password");
-  if (!user->password.matches(password)) return wrongPassword();
+  if (auto refused = m_auth.checkPassword(*user, password, context.request.peer)) return *refused;
   // Each set-up replaces the last one's secret; only the newest can be proved.
   user->pendingTotpSecret = freshSecret();
   const QString secret = totp::encodeBase32(user->pendingTotpSecret);
@@ -141,7 +131,8 @@ HttpReply AccountModule::enableTotp(const RouteContext &context) {
                             QStringLiteral("Start the set-up first."));
   const QString code = jsonText(context.request.jsonObject(), "code");
   if (code.trimmed().isEmpty()) return missingField("code");
-  if (!m_auth.takeTotpCode(*user, user->pendingTotpSecret, code)) return wrongCode();
+  if (auto refused = m_auth.checkCode(*user, user->pendingTotpSecret, code, context.request.peer))
+    return *refused;
   user->totpSecret = std::exchange(user->pendingTotpSecret, {});
   return HttpReply::json({{"totp_enabled", true}});
 }
@@ -155,7 +146,7 @@ HttpReply AccountModule::disableTotp(const RouteContext &context) {
                             QStringLiteral("Two-factor sign-in is off."));
   const Json body = context.request.jsonObject();
   if (jsonText(body, "code").trimmed().isEmpty()) return missingField("code");
-  if (auto refused = checkCredentials(*user, body)) return *refused;
+  if (auto refused = checkCredentials(*user, context)) return *refused;
   user->totpSecret.clear();
   return HttpReply::json({{"totp_enabled", false}});
 }
@@ -164,7 +155,7 @@ HttpReply AccountModule::deleteAccount(const RouteContext &context) {
   std::optional<HttpReply> refusal;
   User *user = caller(context, &refusal);
   if (!user) return *refusal;
-  if (auto refused = checkCredentials(*user, context.request.jsonObject())) return *refused;
+  if (auto refused = checkCredentials(*user, context)) return *refused;
   // The company would be left without anyone who may close it.
   if (user->role == QLatin1String("owner"))
     return HttpReply::error(409, QStringLiteral("owner_must_delete_company"),
@@ -182,7 +173,7 @@ HttpReply AccountModule::deleteCompany(const RouteContext &context) {
       ownedCompany(*user, QStringLiteral("Only the owner deletes the company."), &refusal);
   if (!tenant) return *refusal;
   const Json body = context.request.jsonObject();
-  if (auto refused = checkCredentials(*user, body)) return *refused;
+  if (auto refused = checkCredentials(*user, context)) return *refused;
   if (jsonText(body, "confirm_slug").trimmed().toLower() != tenant->slug.toLower())
     return HttpReply::error(422, QStringLiteral("slug_mismatch"),
                             QStringLiteral("The company's slug does not match."));

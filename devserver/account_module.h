@@ -30,7 +30,7 @@ class AccountModule : public ServerModule {
                        std::optional<HttpReply> *refusal);
   // The refusal for a wrong current password, or for a missing or wrong code while two-factor
   // is on; none when both hold.
-  std::optional<HttpReply> checkCredentials(User &user, const Json &body);
+  std::optional<HttpReply> checkCredentials(User &user, const RouteContext &context);
 
   TenantStore &m_store;
   AuthModule &m_auth;

@@ -93,7 +93,12 @@ HttpReply AuditModule::list(const RouteContext &context) {
   if (query.hasQueryItem(QStringLiteral("actor_id")))
     actorId = query.queryItemValue(QStringLiteral("actor_id"), QUrl::FullyDecoded);
   Json items = Json::array();
-  for (const AuditRecord *record : m_access.audit().page(caller.tenant->id, actorId, before, limit))
+  // A member of some branches reads what happened there and in the company as a whole.
+  const auto visible = [&](const AuditRecord &record) {
+    return !record.branchId || caller.reaches(*record.branchId);
+  };
+  for (const AuditRecord *record :
+       m_access.audit().page(caller.tenant->id, actorId, before, limit, visible))
     items.push_back(AuditTrail::toJson(*record));
   return HttpReply::json({{"items", items}});
 }

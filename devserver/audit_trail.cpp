@@ -34,8 +34,8 @@ void AuditTrail::recordAt(const QString &tenantId, AuditRecord record, qint64 at
 
 std::vector<const AuditRecord *> AuditTrail::page(const QString &tenantId,
                                                   const std::optional<QString> &actorId,
-                                                  std::optional<qint64> beforeMicros,
-                                                  int limit) const {
+                                                  std::optional<qint64> beforeMicros, int limit,
+                                                  const Visible &visible) const {
   std::vector<const AuditRecord *> found;
   const auto it = m_byTenant.constFind(tenantId);
   if (it == m_byTenant.cend()) return found;
@@ -43,6 +43,7 @@ std::vector<const AuditRecord *> AuditTrail::page(const QString &tenantId,
     if (int(found.size()) >= limit) break;
     if (beforeMicros && record->atMicros >= *beforeMicros) continue;
     if (actorId && record->actorId != actorId) continue;
+    if (visible && !visible(*record)) continue;
     found.push_back(&*record);
   }
   return found;

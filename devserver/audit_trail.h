@@ -39,10 +39,13 @@ class AuditTrail {
   const AuditRecord &record(const QString &tenantId, AuditRecord record);
   // Keeps a record of a time in the past (the seed); records must come oldest first.
   void recordAt(const QString &tenantId, AuditRecord record, qint64 atMicros);
-  // Newest first: at most `limit` entries older than `beforeMicros`, of one actor when given.
+  using Visible = std::function<bool(const AuditRecord &)>;
+  // Newest first: at most `limit` entries older than `beforeMicros`, of one actor when given,
+  // among those the reader may see.
   std::vector<const AuditRecord *> page(const QString &tenantId,
                                         const std::optional<QString> &actorId,
-                                        std::optional<qint64> beforeMicros, int limit) const;
+                                        std::optional<qint64> beforeMicros, int limit,
+                                        const Visible &visible = {}) const;
   void clear();
   // Tests pin the clock; the trail still keeps every time distinct.
   void setClock(MicroClock clock) { m_clock = std::move(clock); }

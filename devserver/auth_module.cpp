@@ -116,21 +116,16 @@ HttpReply AuthModule::nextStep(User &user, bool totpDone) {
 }
 
 HttpReply AuthModule::login(const RouteContext &context) {
+  if (m_sessions.pruneDue()) sweepSessions();
   const Json body = context.request.jsonObject();
   const QStringList absent = absentFields(body, {"tenant", "email", "password"});
   if (!absent.isEmpty()) return missingFields(absent);
   const QString tenantSlug = jsonText(body, "tenant");
   const QString email = jsonText(body, "email");
-  const QString throttleKey =
-      tenantSlug.toLower() + u'\n' + email.toLower() + u'\n' + context.request.peer;
-  if (const auto wait = m_throttle.retryAfter(throttleKey)) {
-    HttpReply refusal =
-        HttpReply::error(429, QStringLiteral("rate_limited"),
-                         QStringLiteral("Too many failed sign-ins. Try again later."),
-                         {{"retry_after_seconds", *wait}});
-    refusal.headers.append({"Retry-After", QByteArray::number(*wait)});
-    return refusal;
-  }
+  const QString &peer = context.request.peer;
+  const QString account = CredentialThrottle::accountKey(tenantSlug, email);
+  if (auto refusal = m_throttle.refusal(account, CredentialThrottle::Secret::Password, peer))
+    return *refusal;
   Tenant *tenant = m_store.tenantBySlug(tenantSlug);
   User *user = tenant ? m_store.userByEmail(*tenant, email) : nullptr;
   const PasswordHash &hash = user ? user->password : m_standIn;
@@ -139,15 +134,48 @@ HttpReply AuthModule::login(const RouteContext &context) {
       user && user->temporaryPassword &&
       (user->temporaryUsed || user->temporaryExpiresAt <= QDateTime::currentDateTimeUtc());
   if (!user || !matches || user->disabled || temporaryDone) {
-    m_throttle.failed(throttleKey);
-    if (user) recordSignIn(*user, QStringLiteral("auth.login_failed"), context.request.peer);
+    m_throttle.failed(account, CredentialThrottle::Secret::Password, peer);
+    if (user) recordSignIn(*user, QStringLiteral("auth.login_failed"), peer);
     return HttpReply::error(401, QStringLiteral("invalid_credentials"),
                             QStringLiteral("The company, e-mail or password is wrong."));
   }
-  m_throttle.succeeded(throttleKey);
+  m_throttle.succeeded(account, CredentialThrottle::Secret::Password);
   if (user->temporaryPassword) user->temporaryUsed = true;
-  recordSignIn(*user, QStringLiteral("auth.login"), context.request.peer);
+  recordSignIn(*user, QStringLiteral("auth.login"), peer);
   return nextStep(*user, false);
+}
+
+QString AuthModule::accountOf(const User &user) {
+  const Tenant *tenant = m_store.tenantById(user.tenantId);
+  return CredentialThrottle::accountKey(tenant ? tenant->slug : user.tenantId, user.email);
+}
+
+std::optional<HttpReply> AuthModule::checkPassword(const User &user, const QString &password,
+                                                   const QString &peer) {
+  const QString account = accountOf(user);
+  if (auto refusal = m_throttle.refusal(account, CredentialThrottle::Secret::Password, peer))
+    return refusal;
+  if (!user.password.matches(password)) {
+    m_throttle.failed(account, CredentialThrottle::Secret::Password, peer);
+    return HttpReply::error(422, QStringLiteral("invalid_current_password"),
+                            QStringLiteral("The current password is wrong."));
+  }
+  m_throttle.succeeded(account, CredentialThrottle::Secret::Password);
+  return std::nullopt;
+}
+
+std::optional<HttpReply> AuthModule::checkCode(User &user, const QByteArray &secret,
+                                               const QString &code, const QString &peer) {
+  const QString account = accountOf(user);
+  if (auto refusal = m_throttle.refusal(account, CredentialThrottle::Secret::Code, peer))
+    return refusal;
+  if (!takeTotpCode(user, secret, code)) {
+    m_throttle.failed(account, CredentialThrottle::Secret::Code, peer);
+    return HttpReply::error(422, QStringLiteral("invalid_totp_code"),
+                            QStringLiteral("The code is wrong or has expired."));
+  }
+  m_throttle.succeeded(account, CredentialThrottle::Secret::Code);
+  return std::nullopt;
 }
 
 void AuthModule::recordSignIn(const User &user, const QString &action, const QString &ip) {
@@ -171,11 +199,13 @@ HttpReply AuthModule::verifyTotp(const RouteContext &context) {
                             QStringLiteral("The two-factor step has expired."));
   const Json body = context.request.jsonObject();
   if (jsonText(body, "code").trimmed().isEmpty()) return missingFields({QStringLiteral("code")});
-  if (!takeTotpCode(*user, user->totpSecret, jsonText(body, "code"))) {
-    // Guessing is bounded: a million codes cannot be tried on one step token.
-    if (m_sessions.failStep(token) >= kMaxTotpFailures) m_sessions.consumeStepToken(token);
-    return HttpReply::error(422, QStringLiteral("invalid_totp_code"),
-                            QStringLiteral("The code is wrong or has expired."));
+  if (auto refusal =
+          checkCode(*user, user->totpSecret, jsonText(body, "code"), context.request.peer)) {
+    // Guessing is bounded: a million codes cannot be tried on one step token, nor on the
+    // fresh ones that signing in again hands out (the account's count above).
+    if (refusal->status != 429 && m_sessions.failStep(token) >= kMaxTotpFailures)
+      m_sessions.consumeStepToken(token);
+    return *refusal;
   }
   m_sessions.consumeStepToken(token);
   return nextStep(*user, true);
@@ -205,9 +235,8 @@ HttpReply AuthModule::changePassword(const RouteContext &context) {
   const Json body = context.request.jsonObject();
   const QStringList absent = absentFields(body, {"current_password", "new_password"});
   if (!absent.isEmpty()) return missingFields(absent);
-  if (!user->password.matches(jsonText(body, "current_password")))
-    return HttpReply::error(422, QStringLiteral("invalid_current_password"),
-                            QStringLiteral("The current password is wrong."));
+  if (auto refusal = checkPassword(*user, jsonText(body, "current_password"), context.request.peer))
+    return *refusal;
   const QString next = jsonText(body, "new_password");
   QStringList failures = passwordPolicyFailures(next, user->email);
   if (next == jsonText(body, "current_password")) failures << QStringLiteral("reused");
@@ -229,11 +258,15 @@ HttpReply AuthModule::changePassword(const RouteContext &context) {
 }
 
 HttpReply AuthModule::refresh(const RouteContext &context) {
+  if (m_sessions.pruneDue()) sweepSessions();
   const QString presented = jsonText(context.request.jsonObject(), "refresh_token");
   if (presented.isEmpty()) return missingFields({QStringLiteral("refresh_token")});
   SessionRegistry::TokenPair pair;
   Principal principal;
   switch (m_sessions.rotate(presented.toUtf8(), &pair, &principal)) {
+    case SessionRegistry::RefreshCheck::Ended:
+      ended({principal.sessionId});
+      [[fallthrough]];
     case SessionRegistry::RefreshCheck::Revoked:
       return HttpReply::error(401, QStringLiteral("invalid_session"),
                               QStringLiteral("The session has ended."));

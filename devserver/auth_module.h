@@ -1,10 +1,10 @@
 #pragma once
 
 #include "audit_trail.h"
+#include "credential_throttle.h"
 #include "route_table.h"
 #include "server_module.h"
 #include "session_registry.h"
-#include "sign_in_throttle.h"
 #include "tenant_store.h"
 
 #include <functional>
@@ -24,7 +24,7 @@ class AuthModule : public ServerModule {
 
   // Tests may pin the clock that two-factor codes are checked against.
   void setUnixClock(UnixClock clock) { m_unixClock = std::move(clock); }
-  void setThrottleLimits(SignInThrottle::Limits limits) { m_throttle.setLimits(limits); }
+  void setThrottleLimits(CredentialThrottle::Limits limits) { m_throttle.setLimits(limits); }
   void onSessionsEnded(SessionsEnded handler) { m_sessionsEnded = std::move(handler); }
   // Sign-ins, right or wrong, go into the company's activity log.
   void setAuditTrail(AuditTrail *audit) { m_audit = audit; }
@@ -33,6 +33,8 @@ class AuthModule : public ServerModule {
   // removes it; false when there is no such account.
   bool disableAccount(const QString &user);
   bool deleteAccount(const QString &user);
+  // Drops the tokens that answer no more; sessions that expired close their sockets.
+  void sweepSessions() { ended(m_sessions.prune()); }
   // Ends every sign-in of the account (a password reset) and closes their sockets.
   void endSessionsOf(const QString &userId) { ended(m_sessions.endSessionsOf(userId)); }
 
@@ -40,6 +42,12 @@ class AuthModule : public ServerModule {
   // Takes a code of the secret once, as the sign-in step does: no code of that step or an
   // earlier one counts again. False when the code is wrong, expired or used.
   bool takeTotpCode(User &user, const QByteArray &secret, const QString &code);
+  // A signed-in user's password or code typed again (a deletion, two-factor set-up), guessed
+  // at no faster than at the sign-in: 429 while held back, else 422 when wrong, else none.
+  std::optional<HttpReply> checkPassword(const User &user, const QString &password,
+                                         const QString &peer);
+  std::optional<HttpReply> checkCode(User &user, const QByteArray &secret, const QString &code,
+                                     const QString &peer);
 
   // The password rules of the server: 10 to 128 code points, not only white space or control
   // characters, not containing the e-mail's name.
@@ -58,6 +66,7 @@ class AuthModule : public ServerModule {
   HttpReply signedIn(User &user);
   void ended(const QStringList &sessionIds);
   void recordSignIn(const User &user, const QString &action, const QString &ip);
+  QString accountOf(const User &user);
 
   TenantStore &m_store;
   SessionRegistry &m_sessions;
@@ -65,7 +74,7 @@ class AuthModule : public ServerModule {
   // Hashed against when the account is unknown, so that the answer takes as long as for a
   // known one and its time tells nobody which e-mails have accounts.
   PasswordHash m_standIn;
-  SignInThrottle m_throttle;
+  CredentialThrottle m_throttle;
   SessionsEnded m_sessionsEnded;
   AuditTrail *m_audit = nullptr;
 };

@@ -56,11 +56,16 @@ DevServer::DevServer(DevServerOptions options, QObject *parent)
                             },
                             m_options.http, this)) {
   m_sessions.setAccessTokenLifetime(m_options.accessTokenLifetime);
-  m_auth.setThrottleLimits(m_options.signInThrottle);
+  m_sessions.setRefreshTokenLifetime(m_options.refreshTokenLifetime);
+  m_auth.setThrottleLimits({m_options.signInThrottle, m_options.addressThrottle});
   // An ended sign-in keeps no live socket: it would go on hearing the company's events.
   m_auth.onSessionsEnded([this](const QStringList &sessionIds) {
     m_realtime->closeSessionSockets(sessionIds, 4401, QStringLiteral("The sign-in has ended."));
   });
+  // Sessions that expire while nobody signs in still close their sockets.
+  auto *sweep = new QTimer(this);
+  connect(sweep, &QTimer::timeout, this, [this] { m_auth.sweepSessions(); });
+  sweep->start(std::chrono::minutes(1));
   m_modules = {&m_auth,    m_realtime,          &m_documents,    &m_branches,     &m_venue,
                &m_catalog, &m_businessSettings, &m_billSessions, &m_orders,       &m_closing,
                &m_kitchen, &m_receivables,      &m_dailyReport,  &m_reportSummary};
@@ -150,6 +155,7 @@ bool DevServer::reset() {
   if (!loadSeed()) return false;
   m_sessions.clear();
   m_sessions.setAccessTokenLifetime(m_options.accessTokenLifetime);
+  m_sessions.setRefreshTokenLifetime(m_options.refreshTokenLifetime);
   m_log.clear();
   m_faults.clear();
   for (ServerModule *module : m_modules) module->reset();

@@ -49,13 +49,16 @@ struct DevServerOptions {
   // The seed document; empty takes the built-in demo seed.
   QString seedPath;
   std::chrono::milliseconds accessTokenLifetime = std::chrono::minutes(15);
+  // A sign-in not renewed for this long has ended.
+  std::chrono::milliseconds refreshTokenLifetime = std::chrono::days(30);
   QHostAddress address = QHostAddress::LocalHost;
   // Body size, header size and the timeouts of a connection.
   HttpLimits http;
   // JSON bodies nested deeper than this are refused unread.
   int maxJsonDepth = 32;
-  // Failed sign-ins per account and address before 429 "rate_limited".
-  SignInThrottle::Limits signInThrottle;
+  // Wrong passwords or codes per account, and per address, before 429 "rate_limited".
+  SignInLimits signInThrottle;
+  SignInLimits addressThrottle = CredentialLimits().address;
   // The request log's ring (kept only with test control).
   RequestLog::Limits requestLog;
 

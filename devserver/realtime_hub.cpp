@@ -1,5 +1,7 @@
 #include "realtime_hub.h"
 
+#include "event_audience.h"
+
 #include <QUrlQuery>
 #include <QWebSocketServer>
 
@@ -37,6 +39,11 @@ void RealtimeHub::attach(QWebSocketServer &server) {
 }
 
 HttpReply RealtimeHub::issueTicket(const RouteContext &context) {
+  // Tickets nobody used are swept once there are a few, so fetching them grows nothing.
+  if (m_tickets.size() >= kTicketSweep) {
+    const auto now = SessionRegistry::Clock::now();
+    m_tickets.removeIf([&](const auto &ticket) { return now >= ticket.value().expiresAt; });
+  }
   const QString ticket = QString::fromLatin1(SessionRegistry::randomToken());
   m_tickets.insert(ticket, {*context.principal, SessionRegistry::Clock::now() + m_ticketLifetime});
   return HttpReply::json({{"ticket", ticket.toStdString()}});
@@ -94,6 +101,8 @@ int RealtimeHub::emitEvent(const QString &tenant, const QString &type,
   int sent = 0;
   for (const Connection &connection : m_connections) {
     if (connection.principal.tenantId != tenantId) continue;
+    const User *user = m_store.user(tenantId, connection.principal.userId);
+    if (!user || !event_audience::hears(*user, type, branchId)) continue;
     connection.socket->sendTextMessage(text);
     ++sent;
     ++m_eventsSent;

@@ -31,8 +31,8 @@ class RealtimeHub : public QObject, public ServerModule {
   // The handshake check: consumes a valid ticket, so the socket can be accepted.
   bool admit(const QString &ticket);
 
-  // Sends {"type","branch_id","data"} to every socket of the tenant (slug or id); returns how
-  // many got it.
+  // Sends {"type","branch_id","data"} to the tenant's (slug or id) sockets whose users may hear
+  // it (event_audience); returns how many got it.
   int emitEvent(const QString &tenant, const QString &type,
                 const std::optional<QString> &branchId = std::nullopt,
                 const Json &data = Json::object());
@@ -49,6 +49,9 @@ class RealtimeHub : public QObject, public ServerModule {
   int eventsSent() const { return m_eventsSent; }
   int socketCountOf(const QString &user) const;
   void setTicketLifetime(std::chrono::milliseconds lifetime) { m_ticketLifetime = lifetime; }
+  // Tickets handed out and not yet used or swept.
+  qsizetype pendingTickets() const { return m_tickets.size(); }
+  static constexpr qsizetype kTicketSweep = 64;
 
  signals:
   void socketOpened(const QString &userId);

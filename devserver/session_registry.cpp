@@ -23,12 +23,19 @@ QByteArray SessionRegistry::issueAccess(const QString &sessionId) {
   return token;
 }
 
+QByteArray SessionRegistry::issueRefresh(const QString &sessionId) {
+  const QByteArray token = randomToken();
+  const Clock::time_point expiresAt = Clock::now() + m_refreshLifetime;
+  m_refresh.insert(token, {sessionId, expiresAt});
+  m_sessions[sessionId].expiresAt = expiresAt;
+  return token;
+}
+
 SessionRegistry::TokenPair SessionRegistry::openSession(const QString &tenantId,
                                                         const QString &userId) {
   const QString sessionId = QString::fromLatin1(randomToken());
   m_sessions.insert(sessionId, {tenantId, userId});
-  const QByteArray refresh = randomToken();
-  m_refresh.insert(refresh, {sessionId});
+  const QByteArray refresh = issueRefresh(sessionId);
   return {issueAccess(sessionId), refresh};
 }
 
@@ -36,10 +43,11 @@ SessionRegistry::AccessCheck SessionRegistry::checkAccess(const QByteArray &toke
                                                           Principal *principal) const {
   auto it = m_access.constFind(token);
   if (token.isEmpty() || it == m_access.constEnd()) return AccessCheck::Unknown;
-  const Session session = m_sessions.value(it->sessionId);
-  if (it->revoked || session.ended) return AccessCheck::Revoked;
+  const auto session = m_sessions.constFind(it->sessionId);
+  if (it->revoked || session == m_sessions.constEnd() || session->ended)
+    return AccessCheck::Revoked;
   if (Clock::now() >= it->expiresAt) return AccessCheck::Expired;
-  if (principal) *principal = {session.tenantId, session.userId, it->sessionId};
+  if (principal) *principal = {session->tenantId, session->userId, it->sessionId};
   return AccessCheck::Valid;
 }
 
@@ -47,19 +55,25 @@ SessionRegistry::RefreshCheck SessionRegistry::rotate(const QByteArray &refreshT
                                                       TokenPair *pair, Principal *principal) {
   auto it = m_refresh.find(refreshToken);
   if (refreshToken.isEmpty() || it == m_refresh.end()) return RefreshCheck::Unknown;
-  const Session session = m_sessions.value(it->sessionId);
-  if (session.ended) return RefreshCheck::Revoked;
-  if (it->revoked) {
-    // A rotated token again: whoever holds the newer one may be the thief, so all of it ends.
-    m_sessions[it->sessionId].ended = true;
-    return RefreshCheck::Revoked;
+  auto session = m_sessions.find(it->sessionId);
+  if (session == m_sessions.end() || session->ended) return RefreshCheck::Revoked;
+  // A rotated token again: whoever holds the newer one may be the thief, so all of it ends.
+  // An expired one ends it too: nobody renewed it in time.
+  if (it->revoked || Clock::now() >= it->expiresAt) {
+    session->ended = true;
+    *principal = {session->tenantId, session->userId, session.key()};
+    return RefreshCheck::Ended;
   }
   it->revoked = true;
   const QString sessionId = it->sessionId;
-  const QByteArray next = randomToken();
-  m_refresh.insert(next, {sessionId});
+  session->rotated.push_back(refreshToken);
+  if (session->rotated.size() > std::size_t(kRotatedKept)) {
+    m_refresh.remove(session->rotated.front());
+    session->rotated.pop_front();
+  }
+  *principal = {session->tenantId, session->userId, sessionId};
+  const QByteArray next = issueRefresh(sessionId);
   *pair = {issueAccess(sessionId), next};
-  *principal = {session.tenantId, session.userId, sessionId};
   return RefreshCheck::Rotated;
 }
 
@@ -86,7 +100,7 @@ QStringList SessionRegistry::endSessionsOf(const QString &userId, const QString 
 
 bool SessionRegistry::isLive(const QString &sessionId) const {
   auto it = m_sessions.constFind(sessionId);
-  return it != m_sessions.constEnd() && !it->ended;
+  return it != m_sessions.constEnd() && !it->ended && Clock::now() < it->expiresAt;
 }
 
 void SessionRegistry::revokeAccessTokens() {
@@ -116,6 +130,26 @@ int SessionRegistry::failStep(const QByteArray &token) {
   auto it = m_steps.find(token);
   if (token.isEmpty() || it == m_steps.end()) return 0;
   return ++it->failures;
+}
+
+QStringList SessionRegistry::prune() {
+  const auto now = Clock::now();
+  m_lastPrune = now;
+  QStringList expired;
+  for (auto it = m_sessions.begin(); it != m_sessions.end(); ++it) {
+    if (it->ended || now < it->expiresAt) continue;
+    it->ended = true;
+    expired << it.key();
+  }
+  m_sessions.removeIf([](const auto &session) { return session.value().ended; });
+  m_refresh.removeIf([&](const auto &token) {
+    return now >= token.value().expiresAt || !m_sessions.contains(token.value().sessionId);
+  });
+  m_access.removeIf([&](const auto &token) {
+    return now >= token.value().expiresAt || !m_sessions.contains(token.value().sessionId);
+  });
+  m_steps.removeIf([&](const auto &step) { return now >= step.value().expiresAt; });
+  return expired;
 }
 
 void SessionRegistry::clear() {

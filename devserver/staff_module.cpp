@@ -254,10 +254,13 @@ HttpReply StaffModule::update(const RouteContext &context) {
   }
   std::optional<QStringList> granted;
   if (body.contains("permissions") && !body["permissions"].is_null()) {
+    // Other roles hold the rights of their role: a waiter given "bills.reopen" by a manager
+    // would hand on a right the manager lacks. Only owners reach custom members.
     granted = permissions(body["permissions"]);
-    if (!granted || (member->role == QLatin1String("custom") && granted->isEmpty()))
-      return TableServiceAccess::invalid(QStringLiteral("invalid_permissions"),
-                                         QStringLiteral("Known rights, at least one for custom."));
+    if (!granted || granted->isEmpty() || member->role != QLatin1String("custom"))
+      return TableServiceAccess::invalid(
+          QStringLiteral("invalid_permissions"),
+          QStringLiteral("Only a custom member is given rights, at least one known right."));
   }
   if (name) {
     before["name"] = member->name.toStdString();

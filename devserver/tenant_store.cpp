@@ -1,5 +1,6 @@
 #include "tenant_store.h"
 
+#include "text_folding.h"
 #include "totp.h"
 
 #include <stdexcept>
@@ -103,8 +104,9 @@ User *TenantStore::user(const QString &tenantId, const QString &userId) {
 }
 
 User *TenantStore::userByEmail(Tenant &tenant, const QString &email) {
+  const QString wanted = foldForMatching(email);
   for (User &user : tenant.users) {
-    if (user.email.compare(email, Qt::CaseInsensitive) == 0) return &user;
+    if (foldForMatching(user.email) == wanted) return &user;
   }
   return nullptr;
 }

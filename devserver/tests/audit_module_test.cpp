@@ -67,6 +67,33 @@ TEST_F(AuditModuleTest, NeedsTheAuditRightAndAValidQuery) {
   EXPECT_EQ(logs({}, {}).status, 401);
 }
 
+TEST_F(AuditModuleTest, AMemberOfOneBranchReadsItsBranchAndTheCompanyOnly) {
+  server.audit().clear();
+  const auto add = [&](const char *action, std::optional<QString> branch) {
+    AuditRecord record;
+    record.action = QString::fromLatin1(action);
+    record.actorId = QStringLiteral("u-owner");
+    record.branchId = std::move(branch);
+    server.audit().record(QStringLiteral("t-demo"), record);
+  };
+  add("table.created", QStringLiteral("b-hall"));
+  add("settings.changed", std::nullopt);
+  for (int i = 0; i < 3; ++i) add("session.closed", QStringLiteral("b-terrace"));
+  server.store().user(QStringLiteral("t-demo"), QStringLiteral("u-manager"))->branchIds = {
+      QStringLiteral("b-hall")};
+
+  const auto actions = [&](const QString &query, const QByteArray &bearer) {
+    const WireAnswer answer = logs(query, bearer);
+    std::vector<std::string> seen;
+    for (const Json &item : answer.body["items"]) seen.push_back(item["action"]);
+    return seen;
+  };
+  // The page is filled from what the reader may see, not cut short by what is hidden.
+  EXPECT_EQ(actions(QStringLiteral("?limit=2"), manager),
+            (std::vector<std::string>{"settings.changed", "table.created"}));
+  EXPECT_EQ(actions(QStringLiteral("?limit=50"), owner).size(), 5u);
+}
+
 TEST_F(AuditModuleTest, TheServersOwnWritesAreLoggedNewestFirstWithTheirValues) {
   server.audit().clear();
   EXPECT_EQ(
@@ -111,9 +138,9 @@ TEST_F(AuditModuleTest, TheServersOwnWritesAreLoggedNewestFirstWithTheirValues) 
 
 TEST_F(AuditModuleTest, ANewProductAndAnOrderAreLoggedOnceAndAReplayedOrderIsNotLoggedAgain) {
   server.audit().clear();
-  const WireAnswer product = api.post(
-      QStringLiteral("/products"),
-      Json{{"category_id", "c-coffee"}, {"name", "Mocha"}, {"price", 1250}}, manager);
+  const WireAnswer product =
+      api.post(QStringLiteral("/products"),
+               Json{{"category_id", "c-coffee"}, {"name", "Mocha"}, {"price", 1250}}, manager);
   ASSERT_EQ(product.status, 201) << product.raw.toStdString();
   for (int attempt = 0; attempt < 2; ++attempt)
     ASSERT_LT(order(waiter, QStringLiteral("t-h2"), {line("p-latte", 2), line("p-simit", 1)},

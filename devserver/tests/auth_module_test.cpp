@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QThread>
 
+#include <memory>
+
 namespace {
 
 class AuthModuleTest : public DevServerFixture {};
@@ -241,6 +243,35 @@ TEST_F(AuthModuleTest, RefreshRotatesAndRefusesTheOldToken) {
   EXPECT_EQ(api.get("/me", signIn(kWaiterEmail, kWaiterPassword).access).status, 200);
 }
 
+TEST_F(AuthModuleTest, RenewalsTicketsAndEndedSignInsLeaveNoGrowingTables) {
+  server.setAccessTokenLifetime(std::chrono::milliseconds(150));
+  server.realtime().setTicketLifetime(std::chrono::milliseconds(1));
+  Tokens tokens = signIn(kWaiterEmail, kWaiterPassword);
+  const QByteArray first = tokens.refresh;
+  for (int i = 0; i < 100; ++i) {
+    const WireAnswer renewed =
+        api.post("/auth/refresh", Json{{"refresh_token", tokens.refresh.toStdString()}});
+    ASSERT_EQ(renewed.status, 200) << i << renewed.raw.toStdString();
+    const Json &session = renewed.body["session"];
+    tokens = {QByteArray::fromStdString(session["access_token"].get<std::string>()),
+              QByteArray::fromStdString(session["refresh_token"].get<std::string>())};
+    ASSERT_EQ(api.post("/realtime/ticket", std::nullopt, tokens.access).status, 200) << i;
+  }
+  QThread::msleep(200);  // every access token has expired
+  server.auth().sweepSessions();
+  // The session, its live pair and the rotated tokens kept to catch a copy's reuse.
+  EXPECT_LE(server.sessions().heldCount(), 3 + SessionRegistry::kRotatedKept);
+  EXPECT_LT(server.realtime().pendingTickets(), RealtimeHub::kTicketSweep);
+  // Rotated beyond memory: refused, but no longer known as a copy.
+  EXPECT_EQ(api.post("/auth/refresh", Json{{"refresh_token", first.toStdString()}}).errorCode(),
+            "unauthorized");
+
+  EXPECT_EQ(api.post("/auth/logout", Json{{"refresh_token", tokens.refresh.toStdString()}}).status,
+            204);
+  server.auth().sweepSessions();
+  EXPECT_EQ(server.sessions().heldCount(), 0);
+}
+
 TEST_F(AuthModuleTest, LogoutEndsTheSessionOfItsRefreshToken) {
   const Tokens tokens = signIn(kWaiterEmail, kWaiterPassword);
   EXPECT_EQ(api.post("/auth/logout", Json{{"refresh_token", tokens.refresh.toStdString()}}).status,
@@ -315,44 +346,126 @@ TEST_F(AuthModuleTest, TwoFactorCodesAreTakenOnceAndGuessingKillsTheStep) {
   const WireAnswer late = tryCode(guessed, fresh);
   EXPECT_EQ(late.status, 401);
   EXPECT_EQ(late.errorCode(), "unauthorized");
-  EXPECT_EQ(tryCode(stepToken(), fresh).status, 200);
+  // Nor can a fresh sign-in start the count again: the account is held back.
+  EXPECT_EQ(tryCode(stepToken(), fresh).errorCode(), "rate_limited");
 }
 
-TEST(AuthThrottle, FailedSignInsAreThrottledPerAccountAndAddress) {
-  DevServerOptions options = DevServerOptions::forTests();
-  options.signInThrottle = {3, std::chrono::seconds(600)};
-  DevServer server(options);
-  ASSERT_NE(server.start(), 0);
-  const auto login = [&](const std::string &email, const std::string &password,
-                         const QHostAddress &from = QHostAddress::LocalHost) {
-    RawConnection connection(server.port(), from);
-    const Json body = {{"tenant", "demo"}, {"email", email}, {"password", password}};
-    connection.send(
-        RawConnection::request("POST", "/v1/auth/login", QByteArray::fromStdString(body.dump())));
-    return connection.next().value_or(RawAnswer());
-  };
+// A server of tight bounds, called from any loopback address.
+class AuthThrottleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DevServerOptions options = DevServerOptions::forTests();
+    options.signInThrottle = {3, std::chrono::seconds(600)};
+    options.addressThrottle = {6, std::chrono::seconds(600)};
+    server = std::make_unique<DevServer>(options);
+    ASSERT_NE(server->start(), 0);
+    server->auth().setUnixClock([this] { return now; });
+  }
 
+  RawAnswer call(const QByteArray &method, const QByteArray &path, const Json &body,
+                 const QByteArray &bearer = {}, int from = 1) {
+    RawConnection connection(server->port(), QHostAddress(QStringLiteral("127.0.0.%1").arg(from)));
+    const QByteArray headers =
+        bearer.isEmpty() ? QByteArray() : "Authorization: Bearer " + bearer + "\r\n";
+    connection.send(
+        RawConnection::request(method, path, QByteArray::fromStdString(body.dump()), headers));
+    return connection.next().value_or(RawAnswer());
+  }
+  RawAnswer login(const std::string &email, const std::string &password, int from = 1) {
+    return call("POST", "/v1/auth/login",
+                {{"tenant", "demo"}, {"email", email}, {"password", password}}, {}, from);
+  }
+  static QByteArray field(const RawAnswer &answer, const char *key) {
+    return QByteArray::fromStdString(answer.json.value(key, std::string()));
+  }
+  // The wait of a refusal, checked against its header; 0 when the answer is no throttle's.
+  static int waitOf(const RawAnswer &answer) {
+    if (answer.status != 429 || answer.errorCode() != "rate_limited") return 0;
+    const Json wait = answer.json["error"]["details"]["retry_after_seconds"];
+    if (!wait.is_number_integer()) return 0;
+    EXPECT_EQ(answer.header("retry-after"), QByteArray::number(wait.get<int>()));
+    return wait.get<int>();
+  }
+  std::string code(qint64 at) const { return totp::code(secret, at).toStdString(); }
+  std::string wrongCode() const { return code(now) == "000000" ? "111111" : "000000"; }
+
+  std::unique_ptr<DevServer> server;
+  qint64 now = 1'700'000'000;
+  const QByteArray secret = *totp::decodeBase32(QStringLiteral("JBSWY3DPEHPK3PXP"));
+};
+
+TEST_F(AuthThrottleTest, WrongPasswordsCountPerAccountFromEveryAddressAndInEverySpelling) {
   // Right passwords never count, however many.
   for (int i = 0; i < 6; ++i) ASSERT_EQ(login(kWaiterEmail, kWaiterPassword).status, 200) << i;
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(login(kWaiterEmail, "wrong-password").status, 401) << i;
-  const RawAnswer refused = login(kWaiterEmail, kWaiterPassword);
-  EXPECT_EQ(refused.status, 429);
-  EXPECT_EQ(refused.errorCode(), "rate_limited");
-  const Json wait = refused.json["error"]["details"]["retry_after_seconds"];
-  ASSERT_TRUE(wait.is_number_integer()) << refused.body.toStdString();
-  EXPECT_GT(wait.get<int>(), 0);
-  EXPECT_LE(wait.get<int>(), 600);
-  EXPECT_EQ(refused.header("retry-after"), QByteArray::number(wait.get<int>()));
-  // The e-mail as typed in other capitals is the same account.
-  EXPECT_EQ(login("Waiter@Demo.example", kWaiterPassword).status, 429);
+  // Three addresses, three spellings of one account: one count.
+  EXPECT_EQ(login(kWaiterEmail, "wrong-password", 1).status, 401);
+  EXPECT_EQ(login("Waiter@Demo.example", "wrong-password", 2).status, 401);
+  EXPECT_EQ(login("WAITER@DEMO.EXAMPLE", "wrong-password", 3).status, 401);
+  const RawAnswer refused = login(kWaiterEmail, kWaiterPassword, 4);
+  const int wait = waitOf(refused);
+  EXPECT_GT(wait, 0) << refused.body.toStdString();
+  EXPECT_LE(wait, 600);
+  // Another account from the same addresses is not held back.
+  EXPECT_EQ(login("manager@demo.example", "manager-demo-pass", 1).status, 200);
 
-  // Another account, or the same one from another address, is not held back.
-  EXPECT_EQ(login("manager@demo.example", "manager-demo-pass").status, 200);
-  EXPECT_EQ(login(kWaiterEmail, kWaiterPassword, QHostAddress(QStringLiteral("127.0.0.2"))).status,
-            200);
+  // A long s (U+017F) folds to "s": the same account, signed in and counted alike.
+  const std::string longS =
+      "\xC5\xBF"
+      "ecure@demo.example";
+  const RawAnswer spelled = login(longS, "secure-demo-pass", 5);
+  ASSERT_EQ(spelled.status, 200) << spelled.body.toStdString();
+  EXPECT_EQ(spelled.json["user"]["id"], "u-secure");
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(login(i % 2 ? longS : "secure@demo.example", "guess", 6 + i).status, 401) << i;
+  EXPECT_GT(waitOf(login("secure@demo.example", "secure-demo-pass", 9)), 0);
+}
+
+TEST_F(AuthThrottleTest, OneAddressGuessingAtManyAccountsIsHeldBack) {
   // Unknown accounts are counted like known ones, so probing for them is slowed too.
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(login("nobody@demo.example", "guess").status, 401);
-  EXPECT_EQ(login("nobody@demo.example", "guess").status, 429);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(login("nobody" + std::to_string(i) + "@demo.example", "guess", 7).status, 401) << i;
+  EXPECT_GT(waitOf(login("manager@demo.example", "manager-demo-pass", 7)), 0);
+  EXPECT_EQ(login("manager@demo.example", "manager-demo-pass", 8).status, 200);
+}
+
+TEST_F(AuthThrottleTest, WrongCodesCountPerAccountAcrossFreshStepTokens) {
+  const auto stepToken = [&](int from) {
+    return field(login("secure@demo.example", "secure-demo-pass", from), "totp_token");
+  };
+  const auto tryCode = [&](const QByteArray &token, const std::string &candidate, int from) {
+    return call("POST", "/v1/auth/totp", {{"code", candidate}}, token, from);
+  };
+  // Each sign-in hands out a fresh step token; the guesses on all of them add up.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(tryCode(stepToken(i + 1), wrongCode(), i + 1).status, 422);
+  const QByteArray token = stepToken(4);
+  const RawAnswer refused = tryCode(token, code(now), 4);
+  EXPECT_GT(waitOf(refused), 0) << refused.body.toStdString();
+  // The refusal took nothing: under looser bounds the same code still works.
+  server->auth().setThrottleLimits({});
+  EXPECT_EQ(tryCode(token, code(now), 4).status, 200);
+}
+
+TEST_F(AuthThrottleTest, WrongCurrentPasswordsBehindATokenCountAsSignInGuesses) {
+  const RawAnswer signedIn = login("manager@demo.example", "manager-demo-pass");
+  ASSERT_EQ(signedIn.status, 200);
+  const QByteArray bearer =
+      QByteArray::fromStdString(signedIn.json["session"]["access_token"].get<std::string>());
+  const Json wrong = {{"current_password", "not-the-password"},
+                      {"new_password", "a-new-long-password"},
+                      {"code", "000000"}};
+  struct Step {
+    QByteArray method;
+    QByteArray path;
+  } steps[] = {
+      {"POST", "/v1/auth/change-password"}, {"POST", "/v1/me/totp/setup"}, {"DELETE", "/v1/me"}};
+  for (const Step &step : steps) {
+    const RawAnswer answer = call(step.method, step.path, wrong, bearer, 2);
+    EXPECT_EQ(answer.errorCode(), "invalid_current_password") << step.path.toStdString();
+  }
+  Json right = wrong;
+  right["current_password"] = "manager-demo-pass";
+  EXPECT_GT(waitOf(call("POST", "/v1/me/totp/setup", right, bearer, 3)), 0);
+  EXPECT_GT(waitOf(login("manager@demo.example", "manager-demo-pass", 4)), 0);
 }
 
 TEST_F(AuthModuleTest, UnknownAccountsCostTheSameHashingAsKnownOnes) {

@@ -1,6 +1,8 @@
 #include "dev_server_fixture.h"
 
 #include <QSignalSpy>
+#include <QTest>
+#include <QThread>
 #include <QUrlQuery>
 #include <QWebSocket>
 
@@ -110,6 +112,51 @@ TEST_F(RealtimeHubTest, EmittedEventReachesTheTenantsSockets) {
   EXPECT_EQ(Json::parse(listener->messages[2].toStdString())["branch_id"], nullptr);
 }
 
+TEST_F(RealtimeHubTest, EventsReachOnlyThoseWhoseBranchesAndRightsShowThem) {
+  struct Receiver {
+    const char *email;
+    const char *password;
+    std::unique_ptr<Listener> listener;
+  } receivers[] = {{"owner@demo.example", "owner-demo-pass", nullptr},
+                   {"waiter@demo.example", "waiter-demo-pass", nullptr},
+                   {"kitchen@demo.example", "kitchen-demo-pass", nullptr}};
+  for (Receiver &r : receivers) {
+    r.listener =
+        std::make_unique<Listener>(socketUrl(ticketFor(signIn(r.email, r.password).access)));
+    ASSERT_TRUE(waitUntil([&] { return !r.listener->messages.isEmpty(); })) << r.email;
+  }
+  // Owner, waiter and kitchen: the waiter and the kitchen work in the hall only.
+  struct Case {
+    const char *type;
+    std::optional<QString> branch;
+    std::vector<bool> heard;
+  } cases[] = {
+      {"order.created", QStringLiteral("b-terrace"), {true, false, false}},
+      {"order_item.prep_changed", QStringLiteral("b-hall"), {true, true, true}},
+      {"review.created", QStringLiteral("b-hall"), {true, false, false}},
+      {"staff.changed", std::nullopt, {true, false, false}},
+      {"catalog.changed", std::nullopt, {true, true, true}},
+  };
+  int expected = 1;  // the greeting
+  for (const Case &c : cases) {
+    const int reached =
+        server.realtime().emitEvent(QStringLiteral("demo"), QString::fromLatin1(c.type), c.branch);
+    EXPECT_EQ(reached, int(std::count(c.heard.begin(), c.heard.end(), true))) << c.type;
+    ++expected;
+  }
+  ASSERT_TRUE(waitUntil([&] { return receivers[0].listener->messages.size() == expected; }));
+  QTest::qWait(50);
+  for (std::size_t i = 0; i < std::size(receivers); ++i) {
+    QStringList heard;
+    for (const Case &c : cases)
+      if (c.heard[i]) heard << QString::fromLatin1(c.type);
+    QStringList got;
+    for (const QString &text : receivers[i].listener->messages.mid(1))
+      got << QString::fromStdString(Json::parse(text.toStdString())["type"].get<std::string>());
+    EXPECT_EQ(got, heard) << receivers[i].email;
+  }
+}
+
 TEST_F(RealtimeHubTest, UserSocketsCloseWithTheGivenCode) {
   auto listener = openWaiterSocket();
   EXPECT_EQ(server.realtime().closeUserSockets(QStringLiteral("u-waiter"), 4401,
@@ -164,6 +211,51 @@ TEST_F(RealtimeHubTest, EndingASignInClosesItsSocketsWith4401) {
   EXPECT_FALSE(kitchen.listener->disconnected);
   ASSERT_TRUE(server.auth().deleteAccount(QStringLiteral("kitchen@demo.example")));
   EXPECT_TRUE(closedWith4401(kitchen));
+}
+
+TEST_F(RealtimeHubTest, ASessionEndedByAReusedExpiredOrResetSignInClosesItsSockets) {
+  const auto openSocket = [&](const Tokens &tokens) {
+    auto listener = std::make_unique<Listener>(socketUrl(ticketFor(tokens.access)));
+    EXPECT_TRUE(waitUntil([&] { return !listener->messages.isEmpty(); }));
+    return listener;
+  };
+  const auto closedWith4401 = [](const Listener &listener) {
+    return waitUntil([&] { return listener.disconnected; }) &&
+           int(listener.socket.closeCode()) == 4401;
+  };
+  const auto renew = [&](const QByteArray &refresh) {
+    return api.post("/auth/refresh", Json{{"refresh_token", refresh.toStdString()}});
+  };
+
+  // A thief renews with a copied token; the owner's renewal with the same one ends it all.
+  const Tokens stolen = signIn(kWaiterEmail, kWaiterPassword);
+  const WireAnswer thief = renew(stolen.refresh);
+  ASSERT_EQ(thief.status, 200) << thief.raw.toStdString();
+  auto thiefSocket = openSocket(
+      {QByteArray::fromStdString(thief.body["session"]["access_token"].get<std::string>()), {}});
+  EXPECT_EQ(renew(stolen.refresh).errorCode(), "invalid_session");
+  EXPECT_TRUE(closedWith4401(*thiefSocket));
+
+  // A sign-in not renewed within its lifetime: at its next renewal, or when the server sweeps.
+  server.sessions().setRefreshTokenLifetime(std::chrono::milliseconds(300));
+  const Tokens idle = signIn(kWaiterEmail, kWaiterPassword);
+  const Tokens quiet = signIn("kitchen@demo.example", "kitchen-demo-pass");
+  auto idleSocket = openSocket(idle);
+  auto quietSocket = openSocket(quiet);
+  QThread::msleep(350);
+  EXPECT_EQ(renew(idle.refresh).errorCode(), "invalid_session");
+  EXPECT_TRUE(closedWith4401(*idleSocket));
+  EXPECT_FALSE(quietSocket->disconnected);
+  server.auth().sweepSessions();
+  EXPECT_TRUE(closedWith4401(*quietSocket));
+  EXPECT_EQ(renew(quiet.refresh).status, 401);
+
+  // A password reset by a manager.
+  server.sessions().setRefreshTokenLifetime(std::chrono::hours(1));
+  const Tokens manager = signIn("manager@demo.example", "manager-demo-pass");
+  auto resetSocket = openSocket(signIn(kWaiterEmail, kWaiterPassword));
+  EXPECT_EQ(api.post("/staff/u-waiter/reset-password", std::nullopt, manager.access).status, 200);
+  EXPECT_TRUE(closedWith4401(*resetSocket));
 }
 
 }  // namespace

@@ -175,4 +175,46 @@ TEST_F(StaffModuleTest, ChangesKeepToManageableMembersAndDisablingSignsOutAtOnce
   EXPECT_EQ(patch("u-kitchen", Json{{"name", "Gone"}}, owner).errorCode(), "not_found");
 }
 
+TEST_F(StaffModuleTest, RightsGoOnlyToCustomMembersAndResetsKeepToTheCallersBranches) {
+  const std::string waiterRights = R"(["floor","bills.close","items.cancel"])";
+  struct Case {
+    const char *what;
+    QByteArray *bearer;
+    Json permissions;
+  } refused[] = {
+      {"rights the manager lacks", &manager, {"floor", "bills.reopen", "bills.writeoff"}},
+      {"payments and staff", &manager, {"settings.payments", "staff.manage"}},
+      {"even the owner gives a waiter none", &owner, {"floor"}},
+  };
+  for (const Case &c : refused)
+    EXPECT_EQ(patch("u-waiter", Json{{"permissions", c.permissions}}, *c.bearer).errorCode(),
+              "invalid_permissions")
+        << c.what;
+  const Json listed = api.get(QStringLiteral("/staff"), owner).body["items"];
+  for (const Json &item : listed)
+    if (item["id"] == "u-waiter") EXPECT_EQ(item["permissions"].dump(), waiterRights);
+
+  Json body = member("custom@demo.example", "custom");
+  body["permissions"] = {"floor"};
+  const WireAnswer created = create(owner, body);
+  ASSERT_EQ(created.status, 201) << created.raw.toStdString();
+  const WireAnswer changed =
+      patch(created.body["staff"]["id"], Json{{"permissions", {"floor", "bills.reopen"}}}, owner);
+  ASSERT_EQ(changed.status, 200) << changed.raw.toStdString();
+  EXPECT_EQ(changed.body["permissions"].dump(), R"(["floor","bills.reopen"])");
+
+  // A manager of the hall alone resets, changes and removes nobody of the terrace.
+  server.store().user(QStringLiteral("t-demo"), QStringLiteral("u-manager"))->branchIds = {
+      QStringLiteral("b-hall")};
+  EXPECT_EQ(
+      api.post(QStringLiteral("/staff/u-newbie/reset-password"), std::nullopt, manager).errorCode(),
+      "forbidden");
+  EXPECT_EQ(patch("u-newbie", Json{{"name", "Moved"}}, manager).errorCode(), "forbidden");
+  EXPECT_EQ(patch("u-waiter", Json{{"branch_ids", {"b-terrace"}}}, manager).errorCode(),
+            "invalid_branches");
+  EXPECT_EQ(
+      api.send("DELETE", QStringLiteral("/staff/u-newbie"), std::nullopt, manager).errorCode(),
+      "forbidden");
+}
+
 }  // namespace

@@ -109,6 +109,46 @@ TEST_F(SignInScreensTest, PastedCodeKeepsItsDigitsAndTheSixthDigitSends) {
   EXPECT_EQ(sent("POST", "/auth/totp").size(), 2u);
 }
 
+TEST_F(SignInScreensTest, ThrottledSignInAndCodeShowTheWaitInTheForm) {
+  // The server holds an account back for 15 minutes after five wrong guesses.
+  const QString waitText = scope.read<Translations>().text(TextKey(u"errors.rate_limited"),
+                                                           {{"minutes", QStringLiteral("15")}});
+  ASSERT_NE(waitText, scope.read<Translations>().text(TextKey(u"errors.generic")));
+  for (int i = 0; i < 5; ++i)
+    ASSERT_TRUE(runTask(auth().login(QStringLiteral("demo"), kWaiter, QStringLiteral("guess"))));
+  {
+    LoginScreen screen(scope, picker);
+    screen.tenantField()->setText(QStringLiteral("demo"));
+    screen.emailField()->setText(kWaiter);
+    screen.passwordField()->setText(kWaiterPassword);
+    QTest::keyClick(screen.passwordField()->input(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !screen.isBusy(); }));
+    EXPECT_EQ(screen.errorText(), waitText);
+    EXPECT_TRUE(std::holds_alternative<AuthSignedOut>(auth().value()));
+  }
+
+  // Wrong codes add up across sign-ins: four on one step, the fifth after signing in again.
+  const auto signInSecure = [&] {
+    return runTask(auth().login(QStringLiteral("demo"), QStringLiteral("secure@demo.example"),
+                                QStringLiteral("secure-demo-pass")));
+  };
+  ASSERT_EQ(signInSecure(), std::nullopt);
+  const QByteArray secret = *totp::decodeBase32(QStringLiteral("JBSWY3DPEHPK3PXP"));
+  const QString code = totp::code(secret, QDateTime::currentSecsSinceEpoch());
+  const QString wrong =
+      code == QLatin1String("000000") ? QStringLiteral("111111") : QStringLiteral("000000");
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(runTask(auth().verifyTotp(wrong)));
+  runTask(auth().backToLogin());
+  ASSERT_EQ(signInSecure(), std::nullopt);
+  ASSERT_TRUE(runTask(auth().verifyTotp(wrong)));
+  TotpScreen screen(scope);
+  QTest::keyClicks(screen.codeField()->input(), code);
+  ASSERT_TRUE(
+      waitUntil([&] { return sent("POST", "/auth/totp").size() == 6 && !screen.isBusy(); }));
+  EXPECT_EQ(screen.errorText(), waitText);
+  EXPECT_TRUE(std::holds_alternative<AuthTotpRequired>(auth().value()));
+}
+
 TEST_F(SignInScreensTest, CodeHintShowsInTheFocusedEmptyField) {
   ASSERT_EQ(runTask(auth().login(QStringLiteral("demo"), QStringLiteral("secure@demo.example"),
                                  QStringLiteral("secure-demo-pass"))),

@@ -60,7 +60,7 @@ class HomeShellPageTest : public shell_testing::ShellFixture {
   }
   void emitReady(Json data) {
     data["status"] = "ready";
-    server.realtime().emitEvent("demo", "order_item.prep_changed", "b-terrace", std::move(data));
+    server.realtime().emitEvent("demo", "order_item.prep_changed", "b-hall", std::move(data));
   }
 
   int m_version = 10;
@@ -202,7 +202,7 @@ TEST_F(HomeShellPageTest, ReadyItemsShowTheNoticeAndChimeUnlessMuted) {
   ASSERT_TRUE(waitUntil([&] { return connected(); }));
   OverlayLayer::of(shell.get()).setToastTimings({50, 300, 50});
 
-  // Another branch than the waiter's own: the notice has no branch filter.
+  // The waiter's own branch: the server sends a waiter no other branch's events.
   emitReady({{"items",
               {{{"quantity", 2}, {"product_name", "Latte"}},
                {{"quantity", 1}, {"product_name", "Tost"}}}},

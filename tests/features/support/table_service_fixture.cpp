@@ -45,6 +45,9 @@ RequestLog &TableServiceFixture::log() {
 }
 
 void TableServiceFixture::signIn(const char *email, const char *password) {
+  // Another user signs in as after a sign-out: the last user's live connection goes first, so
+  // the socket hears what the new user may hear.
+  if (realtime().active()) testing_support::runTask(realtime().disconnect());
   const Json answer = testing_support::runTask(
       api->post(QStringLiteral("/auth/login"),
                 Json{{"tenant", "demo"}, {"email", email}, {"password", password}}, false));
@@ -56,7 +59,10 @@ void TableServiceFixture::signIn(const char *email, const char *password) {
   // What follows the user (the branch list) asks again on the next turn of the event loop;
   // that request starts now, so a reload a case starts itself is the newest.
   QCoreApplication::processEvents();
-  testing_support::waitUntil([&] { return realtime().status() == RealtimeStatus::connected; });
+  testing_support::waitUntil([&] {
+    return realtime().status() == RealtimeStatus::connected &&
+           server->realtime().socketCountOf(QString::fromLatin1(email)) > 0;
+  });
   server->requestLog().clear();
 }
 
