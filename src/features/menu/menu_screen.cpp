@@ -275,6 +275,10 @@ void MenuScreen::syncActions() {
 }
 
 void MenuScreen::clearBody() {
+  // A handle holding the keyboard focus hands it to its row's handle in the next panel.
+  if (m_reorderMode && m_reorderPanel && !m_reorderFocus)
+    for (ReorderRow *row : m_reorderPanel->rows())
+      if (row->handle() == window()->focusWidget()) m_reorderFocus = row->item().id;
   // The pinned chip bar lives over the page, outside the sticky part that owns it.
   if (m_sectionBar) m_sectionBar->bar()->hide();
   for (const QPointer<QWidget> &widget : m_bodyWidgets)
@@ -571,6 +575,8 @@ void MenuScreen::buildReorderPanel() {
   if (m_reorderFocus)
     for (ReorderRow *row : panel->rows())
       if (row->item().id == *m_reorderFocus) row->handle()->setFocus(Qt::OtherFocusReason);
+  // Kept while a move is saved and reloaded; otherwise handed over once.
+  if (!m_savedOrder) m_reorderFocus.reset();
 }
 
 QWidget *MenuScreen::sectionHeader(const QString &categoryId) const {

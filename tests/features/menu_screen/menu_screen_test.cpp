@@ -248,22 +248,29 @@ TEST_F(MenuScreenTest, ReorderWorksByKeyboardAndWheelAndTitlesFollowTheirWidth) 
 
   // The chip row scrolls sideways under an ordinary wheel.
   resizeWindow(480);
-  QScrollArea *chips = menu->reorderPanel()->chipScroll();
-  ASSERT_TRUE(waitUntil([&] { return chips->horizontalScrollBar()->maximum() > 0; }));
+  QScrollArea *chips = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    chips = menu->reorderPanel()->chipScroll();  // the panel of now
+    return chips->horizontalScrollBar()->maximum() > 0;
+  }));
   QWheelEvent wheel(QPointF(10, 10), chips->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),
                     QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(chips->viewport(), &wheel);
   EXPECT_GT(chips->horizontalScrollBar()->value(), 0);
 
-  // A long title cut at 480 wide is whole again at 1280.
-  QLabel *title = nullptr;
-  for (ReorderRow *row : menu->reorderPanel()->rows())
-    if (row->item().id == QStringLiteral("c-coffee"))
-      title = row->findChild<QLabel *>(QStringLiteral("reorder-title"));
-  ASSERT_NE(title, nullptr);
-  EXPECT_TRUE(waitUntil([&] { return title->text() != longName; }));
+  // A long title cut at 480 wide is whole again at 1280. The panel may be built again by the
+  // reorder's own catalogue event meanwhile, so the row is looked up each time.
+  const auto shownTitle = [&]() -> QString {
+    for (ReorderRow *row :
+         menu->reorderPanel() ? menu->reorderPanel()->rows() : QList<ReorderRow *>())
+      if (row->item().id == QStringLiteral("c-coffee"))
+        if (auto *title = row->findChild<QLabel *>(QStringLiteral("reorder-title")))
+          return title->text();
+    return {};
+  };
+  EXPECT_TRUE(waitUntil([&] { return !shownTitle().isEmpty() && shownTitle() != longName; }));
   resizeWindow(1280);
-  EXPECT_TRUE(waitUntil([&] { return title->text() == longName; })) << title->text().toStdString();
+  EXPECT_TRUE(waitUntil([&] { return shownTitle() == longName; })) << shownTitle().toStdString();
 }
 
 TEST_F(MenuScreenTest, RefusedOrderShowsTheConflictAndTheServersOrder) {
