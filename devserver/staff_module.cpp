@@ -18,7 +18,9 @@ qsizetype codePoints(const QString &text) {
 }
 
 bool validStaffEmail(const QString &email) {
-  static const QRegularExpression shape(QStringLiteral(R"(^[^\s@]+@[^\s@]+\.[^\s@]+$)"));
+  static const QRegularExpression shape(
+      QRegularExpression::anchoredPattern(QStringLiteral(R"([^\s@]+@[^\s@]+\.[^\s@]+)")),
+      QRegularExpression::UseUnicodePropertiesOption);
   return email.size() <= 254 && shape.match(email).hasMatch();
 }
 

@@ -45,9 +45,13 @@ std::optional<HttpReply> checkTableName(const QString &name) {
   return std::nullopt;
 }
 
-// Reads "capacity" into the table when the body names one.
+// Reads "capacity" into the table when the body names it; null clears it.
 std::optional<HttpReply> readCapacity(const Json &body, TableRecord &table) {
-  if (!body.contains("capacity") || body["capacity"].is_null()) return std::nullopt;
+  if (!body.contains("capacity")) return std::nullopt;
+  if (body["capacity"].is_null()) {
+    table.capacity.reset();
+    return std::nullopt;
+  }
   const auto capacity = wholeNumber(body, "capacity");
   if (!capacity || *capacity < 1 || *capacity > kCapacityMax)
     return TableServiceAccess::invalid(QStringLiteral("invalid_capacity"),

@@ -58,6 +58,8 @@ TEST_F(StaffModuleTest, CreationFollowsTheAccessRulesAndTheFieldRules) {
        "invalid_branches"},
       {"custom without rights", &owner, member("g@demo.example", "custom"), "invalid_permissions"},
       {"no full stop", &owner, member("h@demo"), "invalid_email"},
+      {"no-break space", &owner, member("h\u00a0i@demo.example"), "invalid_email"},
+      {"ideographic space", &owner, member("h@demo\u3000x.example"), "invalid_email"},
       {"taken", &owner, member("WAITER@demo.example"), "email_taken"},
       {"121 code points", &owner,
        [&] {

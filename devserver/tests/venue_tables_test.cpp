@@ -12,7 +12,7 @@ class VenueTablesTest : public TableServiceFixture {
   }
 };
 
-TEST_F(VenueTablesTest, UpdateKeepsTheCapacityUnlessSentAndIsAnnounced) {
+TEST_F(VenueTablesTest, UpdateKeepsTheCapacityUnlessSentClearsItOnNullAndIsAnnounced) {
   EventListener listener(server, api, waiter);
   const QString path = QStringLiteral("/tables/t-h1");
   const WireAnswer first = api.send(
@@ -29,6 +29,10 @@ TEST_F(VenueTablesTest, UpdateKeepsTheCapacityUnlessSentAndIsAnnounced) {
       "PATCH", path, Json{{"name", "Corner 1"}, {"area", ""}, {"is_active", true}}, manager);
   EXPECT_EQ(second.body["capacity"], 6);
   EXPECT_EQ(second.body["area"], "");
+  const WireAnswer cleared =
+      api.send("PATCH", path, Json{{"name", "Corner 1"}, {"capacity", nullptr}}, manager);
+  ASSERT_EQ(cleared.status, 200) << cleared.raw.toStdString();
+  EXPECT_TRUE(cleared.body["capacity"].is_null());
 
   for (const Json &capacity : {Json(0), Json(101), Json(-5), Json(12.5)})
     EXPECT_EQ(

@@ -23,6 +23,7 @@ class EmptyState : public KitWidget {
                               std::function<void()> onRetry, QWidget *parent = nullptr);
 
   GlassButton *actionButton() const { return m_button; }
+  const QString &icon() const { return m_icon; }
   QString title() const;
   std::optional<QString> message() const;
 

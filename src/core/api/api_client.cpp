@@ -38,7 +38,8 @@ ApiClient::ApiClient(TokenStore &tokenStore, ApiClientOptions options)
       m_pinning(m_options.pinnedKeys, m_options.baseUrl.host()),
       m_main(m_network, m_options.timeouts, m_pinning, m_options.extraRoots),
       m_plain(m_network, m_options.timeouts, m_pinning, m_options.extraRoots),
-      m_transfer(m_network, m_options.transferTimeouts, m_pinning, m_options.extraRoots) {
+      m_transfer(m_network, m_options.transferTimeouts, m_pinning, m_options.extraRoots),
+      m_upload(m_network, m_options.transferTimeouts, m_noPins, m_options.extraRoots) {
   m_network.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 

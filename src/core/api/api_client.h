@@ -78,6 +78,9 @@ class ApiClient : public QObject {
   const QList<QSslCertificate> &extraRoots() const { return m_options.extraRoots; }
   QNetworkAccessManager &network() { return m_network; }
   HttpTransport &transferTransport() { return m_transfer; }
+  // Picture uploads to the store a presigned form names: like the transfer transport, but the
+  // store is not the API and its certificate is not one of the API's pins.
+  HttpTransport &uploadTransport() { return m_upload; }
 
  private:
   struct Request {
@@ -118,6 +121,8 @@ class ApiClient : public QObject {
   HttpTransport m_main;
   HttpTransport m_plain;
   HttpTransport m_transfer;
+  KeyPinning m_noPins;
+  HttpTransport m_upload;
   std::optional<QString> m_accessToken;
   std::optional<QString> m_deviceId;
   SharedFlight<QString> m_deviceIdLoad;

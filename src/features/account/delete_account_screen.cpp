@@ -89,8 +89,11 @@ void DeleteAccountScreen::rebuildBody() {
   const std::optional<bool> on = totpOn();
   if (!on && m_status && m_status->value().hasError()) {
     StateScope &scope = m_scope;
-    m_errorState = EmptyState::forError(errorMessage(*m_status->value().error(), translations),
-                                        translations, [&scope] { retryTotpStatus(scope); });
+    // A status that could not be read: the offline mark, not the one of a refusal.
+    m_errorState = new EmptyState(QStringLiteral("cloud_off_rounded"),
+                                  errorMessage(*m_status->value().error(), translations),
+                                  std::nullopt, translations.text(TextKey(u"common.retry")),
+                                  [&scope] { retryTotpStatus(scope); });
     m_shown = m_errorState;
   } else if (!on) {
     m_shown = centredInBody(new ProgressSpinner);
@@ -144,6 +147,8 @@ QCoro::Task<> DeleteAccountScreen::submitAccountDeletion(bool totpOn) {
   if (!shown || !confirmed || m_busy) co_return;
   m_busy = true;
   m_error.reset();
+  // The old error goes as the new request starts, not when it ends.
+  if (m_errorBanner) m_errorBanner->hide();
   refreshButton();
   DeletionController &controller = m_scope.read<DeletionController>();
   std::optional<QString> code;

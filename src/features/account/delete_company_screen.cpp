@@ -54,7 +54,8 @@ DeleteCompanyScreen::DeleteCompanyScreen(StateScope &scope, QWidget *parent)
 DeleteCompanyScreen::~DeleteCompanyScreen() = default;
 
 bool DeleteCompanyScreen::canSubmitCompanyDeletion(const QString &tenantSlug, bool totpOn) const {
-  return !m_busy && m_slug.trimmed().toLower() == tenantSlug && !m_password.isEmpty() &&
+  // Both sides lower-cased: a slug stored with capitals still matches what the owner types.
+  return !m_busy && m_slug.trimmed().toLower() == tenantSlug.toLower() && !m_password.isEmpty() &&
          (!totpOn || m_code.size() == OneTimeCodeField::kLength);
 }
 
@@ -95,8 +96,11 @@ void DeleteCompanyScreen::rebuildBody() {
     m_shown = buildForm(user->tenant().slug(), *on);
   } else if (status.hasError()) {
     StateScope &scope = m_scope;
-    m_errorState = EmptyState::forError(errorMessage(*status.error(), translations), translations,
-                                        [&scope] { retryTotpStatus(scope); });
+    // A status that could not be read: the offline mark, not the one of a refusal.
+    m_errorState = new EmptyState(QStringLiteral("cloud_off_rounded"),
+                                  errorMessage(*status.error(), translations), std::nullopt,
+                                  translations.text(TextKey(u"common.retry")),
+                                  [&scope] { retryTotpStatus(scope); });
     m_shown = m_errorState;
   } else {
     m_shown = centredInBody(new ProgressSpinner);
@@ -202,6 +206,8 @@ QCoro::Task<> DeleteCompanyScreen::submitCompanyDeletion(QString tenantSlug, boo
   if (!shown || !confirmed || m_busy) co_return;
   m_busy = true;
   m_error.reset();
+  // The old error goes as the new request starts, not when it ends.
+  if (m_errorBanner) m_errorBanner->hide();
   refreshButtons();
   DeletionController &controller = m_scope.read<DeletionController>();
   std::optional<QString> code;
@@ -229,6 +235,8 @@ QCoro::Task<> DeleteCompanyScreen::cancelDeletionFromScreen() {
   if (m_busy) co_return;
   m_busy = true;
   m_error.reset();
+  // The old error goes as the new request starts, not when it ends.
+  if (m_errorBanner) m_errorBanner->hide();
   refreshButtons();
   const QPointer<DeleteCompanyScreen> shown(this);
   DeletionController &controller = m_scope.read<DeletionController>();

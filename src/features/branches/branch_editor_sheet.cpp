@@ -62,9 +62,9 @@ BranchEditorSheet::BranchEditorSheet(StateScope &scope, ModalSurface &surface, Q
     column->addWidget(m_slug);
     column->addWidget(ruleLineBox(m_slugLine));
   } else {
-    m_slugLine->setText(m_translations.text(TextKey(u"branches.slug_fixed"),
-                                            {{QStringLiteral("slug"),
-                                              isolatedLeftToRight(QStringLiteral("/") + m_branch->slug())}}));
+    m_slugLine->setText(m_translations.text(
+        TextKey(u"branches.slug_fixed"),
+        {{QStringLiteral("slug"), isolatedLeftToRight(QStringLiteral("/") + m_branch->slug())}}));
     m_slugLine->setAccessibleName(m_translations.text(TextKey(u"branches.slug")) +
                                   QStringLiteral(": /") + m_branch->slug());
     column->addWidget(m_slugLine);
@@ -186,6 +186,8 @@ QCoro::Task<> BranchEditorSheet::save(QPointer<BranchEditorSheet> self) {
   } else {
     result = co_await repository.updateBranch(self->m_branch->id(), name, address, self->m_active);
   }
+  // The lists follow a write even when the sheet was closed meanwhile.
+  if (result.isSuccess()) refreshBranchLists(scope);
   if (!self || !self->m_surface || self->m_surface->isFinished()) co_return;
   if (const AppError *error = result.error()) {
     self->m_saving = false;
@@ -193,7 +195,6 @@ QCoro::Task<> BranchEditorSheet::save(QPointer<BranchEditorSheet> self) {
     self->refresh();
     co_return;
   }
-  refreshBranchLists(scope);
   const QPointer<QWidget> page = self->m_page;
   const QString toast =
       self->m_translations.text(isNew ? TextKey(u"branches.created") : TextKey(u"common.saved"));
@@ -216,6 +217,8 @@ QCoro::Task<> BranchEditorSheet::remove(QPointer<BranchEditorSheet> self) {
   StateScope &scope = self->m_scope;
   const Result<std::monostate> result =
       co_await scope.read<BranchesAdminRepository>().deleteBranch(self->m_branch->id());
+  // The lists follow a write even when the sheet was closed meanwhile.
+  if (result.isSuccess()) refreshBranchLists(scope);
   if (!self || !self->m_surface || self->m_surface->isFinished()) co_return;
   if (const AppError *error = result.error()) {
     self->m_saving = false;
@@ -223,7 +226,6 @@ QCoro::Task<> BranchEditorSheet::remove(QPointer<BranchEditorSheet> self) {
     self->refresh();
     co_return;
   }
-  refreshBranchLists(scope);
   const QPointer<QWidget> page = self->m_page;
   const QString toast = self->m_translations.text(TextKey(u"branches.deleted"));
   self->m_surface->close(QVariant(true));

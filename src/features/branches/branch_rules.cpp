@@ -9,9 +9,11 @@
 namespace branch_rules {
 
 bool isValidSlug(const QString &slug) {
+  // The whole text ("$" alone lets a trailing line break through), and a hyphen between two
+  // others counts in the 40 characters.
   static const QRegularExpression branchSlugPattern(
-      QStringLiteral("^[a-z0-9](?:[a-z0-9]|-[a-z0-9]){0,39}$"));
-  return branchSlugPattern.match(slug).hasMatch();
+      QRegularExpression::anchoredPattern(QStringLiteral("[a-z0-9]+(?:-[a-z0-9]+)*")));
+  return slug.size() <= kSlugMax && branchSlugPattern.match(slug).hasMatch();
 }
 
 bool isValidName(const QString &name) {

@@ -8,6 +8,7 @@ class Translations;
 // The editor's field rules for a branch; lengths count UTF-16 code units.
 namespace branch_rules {
 inline constexpr int kNameMax = 120;
+inline constexpr int kSlugMax = 40;
 inline constexpr int kAddressMax = 500;
 
 // 1 to 40 lower-case letters and digits, a hyphen only between two of them.

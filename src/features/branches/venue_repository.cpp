@@ -34,7 +34,8 @@ Json tableUpdateBody(const QString &name, const QString &area, std::optional<qin
   Json body = Json::object();
   body["name"] = name.toStdString();
   body["area"] = area.toStdString();
-  if (capacity) body["capacity"] = *capacity;
+  // An emptied capacity is cleared: a missing key would keep the old one.
+  body["capacity"] = capacity ? Json(*capacity) : Json(nullptr);
   body["is_active"] = isActive;
   return body;
 }

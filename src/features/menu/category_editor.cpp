@@ -151,6 +151,14 @@ CategoryEditorSheet::CategoryEditorSheet(MenuScreen &page, ModalSurface &surface
   column->addWidget(m_activeRow);
   column->addSpacing(kCategoryFieldGap);
   column->addWidget(m_error);
+  if (m_category) {
+    m_retry = new GlassButton(tr.text(TextKey(u"common.retry")), GlassButtonVariant::ghost);
+    m_retry->setObjectName(QStringLiteral("retry-category-record"));
+    m_retry->setIcon(QStringLiteral("refresh_rounded"));
+    connect(m_retry, &Pressable::tapped, this,
+            [this] { m_scope.read<MenuAdminNotifier>().invalidate(); });
+    column->addWidget(m_retry, 0, Qt::AlignLeading);
+  }
   column->addSpacing(kCategoryButtonGap);
 
   m_save = editorSaveButton(tr, QStringLiteral("save-category"));
@@ -201,12 +209,19 @@ void CategoryEditorSheet::followRecord() {
 }
 
 bool CategoryEditorSheet::canSave() const {
-  return !m_saving && recordKnown();
+  // Without the record, the name, icon and active flag can still be saved.
+  return !m_saving;
 }
 
 void CategoryEditorSheet::refresh() {
+  // The control shows what a tap chose only once it is told.
+  m_stationControl->setSelected(enumValueName(m_station));
   m_stationHint->setText(stationHintText(m_translations, m_station));
-  showFormError(m_error, recordKnown() ? m_saveError : m_recordError);
+  showFormError(m_error, recordKnown() || !m_saveError.isEmpty() ? m_saveError : m_recordError);
+  // The station and the English name replace what the record holds, so they wait for it.
+  m_stationControl->setEnabled(recordKnown());
+  m_nameEn->setEnabled(recordKnown());
+  if (m_retry) m_retry->setVisible(!recordKnown() && !m_recordError.isEmpty());
   m_save->setTapEnabled(canSave());
   if (m_delete) m_delete->setTapEnabled(!m_saving);
 }
@@ -231,11 +246,14 @@ QCoro::Task<> CategoryEditorSheet::save(QPointer<CategoryEditorSheet> self) {
   if (self->m_category) write.id = self->m_category->id();
   write.isActive = self->m_active;
   write.name = self->m_name->text().trimmed();
-  // The record is known here, so its station and translations are sent as they stand.
-  write.station = self->m_station;
-  const ItemTranslation english{self->m_nameEn->text(), QString()};
-  write.translations = withEnglishTranslation(
-      self->m_record ? self->m_record->translations : ItemTranslations(), english);
+  // Station and translations only over a known record (or for a new category): otherwise
+  // the kitchen default and an empty list would overwrite what the server holds.
+  if (self->recordKnown()) {
+    write.station = self->m_station;
+    const ItemTranslation english{self->m_nameEn->text(), QString()};
+    write.translations = withEnglishTranslation(
+        self->m_record ? self->m_record->translations : ItemTranslations(), english);
+  }
   const std::optional<PickedPhoto> picked = self->m_photo->picked();
   const bool imageStep = self->m_photo->changes();
 

@@ -49,6 +49,8 @@ class CategoryEditorSheet : public QWidget {
   KitLabel *errorLine() const { return m_error; }
   GlassButton *saveButton() const { return m_save; }
   GlassButton *deleteButton() const { return m_delete; }
+  // Shown while the administration record of an existing category could not be loaded.
+  GlassButton *retryButton() const { return m_retry; }
 
  private:
   void followRecord();
@@ -80,6 +82,7 @@ class CategoryEditorSheet : public QWidget {
   KitLabel *m_error;
   GlassButton *m_save;
   GlassButton *m_delete = nullptr;
+  GlassButton *m_retry = nullptr;
 };
 
 // Opens the category editor over the menu page; completes once the sheet has closed and its

@@ -12,11 +12,16 @@
 #include "features/menu/catalog_picture.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 namespace {
 constexpr double kReorderRowRadius = 18;
@@ -32,19 +37,30 @@ constexpr int kReorderMaxWidth = 768;
 constexpr int kReorderChipGap = 8;
 constexpr int kReorderSectionGap = 12;
 
-// The handle: a drag icon in a 56 × 56 box.
+// The handle: a drag icon in a 56 × 56 box, reached by Tab and moved with Ctrl+Up/Down.
 class ReorderHandle : public KitWidget {
  public:
-  ReorderHandle() {
+  explicit ReorderHandle(const QString &label) {
     setFixedSize(kReorderHandle, kReorderHandle);
     setCursor(Qt::OpenHandCursor);
+    setToolTip(label);
+    setAccessibleName(label);
+    setFocusPolicy(Qt::StrongFocus);
   }
 
  protected:
   void paintEvent(QPaintEvent *) override {
     QPainter p(this);
     kit().icons().paint(p, rect(), QStringLiteral("drag_handle_rounded"), kReorderHandleIcon,
-                        glass().textSecondary);
+                        hasFocus() ? glass().accentText : glass().textSecondary);
+  }
+  void focusInEvent(QFocusEvent *event) override {
+    KitWidget::focusInEvent(event);
+    update();
+  }
+  void focusOutEvent(QFocusEvent *event) override {
+    KitWidget::focusOutEvent(event);
+    update();
   }
 };
 }  // namespace
@@ -71,13 +87,14 @@ ReorderRow::ReorderRow(const ReorderItem &item, const Translations &tr, ProductI
     row->addWidget(m_emoji);
   }
   m_title = new QLabel(item.title);
+  m_title->setObjectName(QStringLiteral("reorder-title"));
   m_title->setTextFormat(Qt::PlainText);
   m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   row->addWidget(m_title, 1);
   if (item.hidden)
     row->addWidget(new PillBadge(tr.text(TextKey(u"menu.hidden")), &GlassPalette::textSecondary));
-  m_handle = new ReorderHandle;
-  m_handle->setToolTip(tr.text(TextKey(u"menu.drag"), {{QStringLiteral("name"), item.title}}));
+  m_handle =
+      new ReorderHandle(tr.text(TextKey(u"menu.drag"), {{QStringLiteral("name"), item.title}}));
   row->addWidget(m_handle);
   kitChanged();
 }
@@ -92,13 +109,23 @@ void ReorderRow::paintEvent(QPaintEvent *) {
              glassQualityOf(this), kit().shadows());
 }
 
+void ReorderRow::elideTitle() {
+  const QFontMetrics metrics(m_title->font());
+  m_title->setText(
+      metrics.elidedText(m_item.title, Qt::ElideRight, std::max(40, m_title->width())));
+}
+
+// The title is cut to the width it has now, not the one it was built with.
+void ReorderRow::resizeEvent(QResizeEvent *event) {
+  KitWidget::resizeEvent(event);
+  elideTitle();
+}
+
 void ReorderRow::kitChanged() {
   QFont font = theme().font(TextRole::titleSmall);
   font.setWeight(QFont::DemiBold);
-  QFontMetrics metrics(font);
   m_title->setFont(font);
-  m_title->setText(
-      metrics.elidedText(m_item.title, Qt::ElideRight, std::max(40, m_title->width())));
+  elideTitle();
   QPalette palette = m_title->palette();
   palette.setColor(QPalette::WindowText, m_item.hidden ? glass().textSecondary : glass().text);
   m_title->setPalette(palette);
@@ -143,6 +170,7 @@ CategoryReorderPanel::CategoryReorderPanel(const QList<Category> &categories,
   }
   chipRow->addStretch(1);
   auto *chipScroll = new QScrollArea;
+  m_chipScroll = chipScroll;
   chipScroll->setWidget(chipBox);
   chipScroll->setWidgetResizable(true);
   chipScroll->setFrameShape(QFrame::NoFrame);
@@ -150,6 +178,8 @@ CategoryReorderPanel::CategoryReorderPanel(const QList<Category> &categories,
   chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   chipScroll->viewport()->setAutoFillBackground(false);
   chipScroll->setFixedHeight(chipBox->sizeHint().height() + 8);
+  // No bar to grab: an ordinary wheel turns the row sideways.
+  chipScroll->viewport()->installEventFilter(this);
   column->addWidget(chipScroll);
 
   auto *hintBox = new QWidget;
@@ -194,8 +224,19 @@ QList<ReorderRow *> CategoryReorderPanel::rows() const {
 }
 
 bool CategoryReorderPanel::eventFilter(QObject *watched, QEvent *event) {
+  if (m_chipScroll && watched == m_chipScroll->viewport() && event->type() == QEvent::Wheel) {
+    const auto *wheel = static_cast<QWheelEvent *>(event);
+    const QPoint delta = wheel->pixelDelta().isNull() ? wheel->angleDelta() : wheel->pixelDelta();
+    const int step = delta.x() != 0 ? delta.x() : delta.y();
+    QScrollBar *bar = m_chipScroll->horizontalScrollBar();
+    bar->setValue(bar->value() - (isRightToLeft() ? -step : step));
+    return true;
+  }
   auto *handle = qobject_cast<QWidget *>(watched);
-  if (!handle || !m_list) return KitWidget::eventFilter(watched, event);
+  const bool isHandle = std::any_of(m_rows.begin(), m_rows.end(), [handle](const ReorderRow *row) {
+    return row->handle() == handle;
+  });
+  if (!handle || !m_list || !isHandle) return KitWidget::eventFilter(watched, event);
   const auto mouse = [event] { return static_cast<QMouseEvent *>(event); };
   switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -211,6 +252,19 @@ bool CategoryReorderPanel::eventFilter(QObject *watched, QEvent *event) {
       if (!m_dragged) break;
       dragTo(m_list->mapFromGlobal(mouse()->globalPosition()).y());
       return true;
+    case QEvent::KeyPress: {
+      // The keyboard's way to move a row, as the table list has.
+      const auto *key = static_cast<QKeyEvent *>(event);
+      if (!(key->modifiers() & Qt::ControlModifier) || m_dragged) break;
+      const int step = key->key() == Qt::Key_Up ? -1 : key->key() == Qt::Key_Down ? 1 : 0;
+      if (step == 0) break;
+      int from = -1;
+      for (int i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i]->handle() == handle) from = i;
+      const int to = from + step;
+      if (from >= 0 && to >= 0 && to < m_rows.size()) emit reorderRequested(from, to);
+      return true;
+    }
     case QEvent::MouseButtonRelease: {
       if (!m_dragged) break;
       handle->setCursor(Qt::OpenHandCursor);

@@ -12,6 +12,7 @@
 class GlassChip;
 class ProductImageCache;
 class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 class Translations;
 
@@ -28,9 +29,12 @@ class ReorderRow : public KitWidget {
 
  protected:
   void paintEvent(QPaintEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
   void kitChanged() override;
 
  private:
+  void elideTitle();
+
   ReorderItem m_item;
   QLabel *m_title;
   QLabel *m_emoji = nullptr;
@@ -47,6 +51,7 @@ class CategoryReorderPanel : public KitWidget {
                        ProductImageCache *images, QWidget *parent = nullptr);
 
   QList<GlassChip *> chips() const { return m_chips; }
+  QScrollArea *chipScroll() const { return m_chipScroll; }
   QList<ReorderRow *> rows() const;
   QLabel *hint() const { return m_hint; }
   QLabel *emptyText() const { return m_empty; }
@@ -68,6 +73,7 @@ class CategoryReorderPanel : public KitWidget {
   void dragTo(double y);
 
   QList<GlassChip *> m_chips;
+  QScrollArea *m_chipScroll = nullptr;
   QLabel *m_hint;
   QLabel *m_empty = nullptr;
   QWidget *m_list = nullptr;

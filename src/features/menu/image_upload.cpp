@@ -112,7 +112,7 @@ QCoro::Task<> postPresignedForm(ApiClient &api, QUrl url, PresignedFields fields
   // A bare request: the store is not the API and gets none of its headers.
   const QNetworkRequest request(url);
   const TransportOutcome outcome =
-      co_await api.transferTransport().postForm(request, form, kStorageReceiveTimeout);
+      co_await api.uploadTransport().postForm(request, form, kStorageReceiveTimeout);
   const auto *failure = std::get_if<TransportFailure>(&outcome);
   if (!failure) co_return;
   if (failure->response)

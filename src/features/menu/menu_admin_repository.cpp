@@ -2,6 +2,7 @@
 
 #include "core/api/api_client.h"
 #include "core/api/run_guarded.h"
+#include "core/api/url_encoding.h"
 #include "core/state/state_scope.h"
 #include "features/branches/item_list.h"
 #include "features/menu/image_upload.h"
@@ -31,19 +32,20 @@ Json availabilityBody(bool available) {
 }
 
 QString productPath(const std::optional<QString> &id) {
-  return id ? QStringLiteral("/products/") + *id : QStringLiteral("/products");
+  return id ? QStringLiteral("/products/") + pathSegment(*id) : QStringLiteral("/products");
 }
 
 QString categoryPath(const std::optional<QString> &id) {
-  return id ? QStringLiteral("/categories/") + *id : QStringLiteral("/categories");
+  return id ? QStringLiteral("/categories/") + pathSegment(*id) : QStringLiteral("/categories");
 }
 
 QString branchProductPath(const QString &branchId, const QString &productId) {
-  return QStringLiteral("/branches/%1/products/%2").arg(branchId, productId);
+  return QStringLiteral("/branches/%1/products/%2")
+      .arg(pathSegment(branchId), pathSegment(productId));
 }
 
 QString productOrderPath(const QString &categoryId) {
-  return QStringLiteral("/categories/%1/products/order").arg(categoryId);
+  return QStringLiteral("/categories/%1/products/order").arg(pathSegment(categoryId));
 }
 
 // Paths are made outside the coroutines: GCC 12 cannot keep QStringLiteral's arrays in a
@@ -95,7 +97,7 @@ Json categoryWriteBody(const CategoryWrite &write) {
   Json body = {{"name", write.name.toStdString()}, {"icon", write.icon.toStdString()}};
   if (write.station) body["station"] = enumValueName(*write.station).toStdString();
   body["is_active"] = write.isActive;
-  body["translations"] = translationsBody(write.translations);
+  if (write.translations) body["translations"] = translationsBody(*write.translations);
   return body;
 }
 

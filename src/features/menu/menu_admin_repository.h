@@ -36,7 +36,8 @@ struct CategoryWrite {
   bool isActive = true;
   QString name;
   std::optional<PrepStation> station;
-  ItemTranslations translations;
+  // None: left as they are (sent only when the record they replace is known).
+  std::optional<ItemTranslations> translations;
 };
 
 Json productWriteBody(const ProductWrite &write);

@@ -275,6 +275,10 @@ void MenuScreen::syncActions() {
 }
 
 void MenuScreen::clearBody() {
+  // A handle holding the keyboard focus hands it to its row's handle in the next panel.
+  if (m_reorderMode && m_reorderPanel && !m_reorderFocus)
+    for (ReorderRow *row : m_reorderPanel->rows())
+      if (row->handle() == window()->focusWidget()) m_reorderFocus = row->item().id;
   // The pinned chip bar lives over the page, outside the sticky part that owns it.
   if (m_sectionBar) m_sectionBar->bar()->hide();
   for (const QPointer<QWidget> &widget : m_bodyWidgets)
@@ -355,7 +359,8 @@ MenuScreen::BuiltSection MenuScreen::builtSectionOf(const CatalogSection &sectio
   built.id = section.id;
   built.rows = std::move(rows);
   for (const Product &product : built.rows) built.names << product.name().toLower();
-  built.chip = SectionEntry{std::nullopt, section.id, catalogChipLabel(section.icon, section.title)};
+  built.chip =
+      SectionEntry{std::nullopt, section.id, catalogChipLabel(section.icon, section.title)};
   built.look = {section.title, section.icon, section.imageUrl, section.editTooltip};
   return built;
 }
@@ -509,7 +514,8 @@ QWidget *MenuScreen::categoryBody(const Category &category, const QList<Product>
   column->setSpacing(kMenuRowGap);
   const MenuAdminData *admin = m_scope.read<MenuAdminNotifier>().value().valueOrNull();
   if (const MenuCategory *record = admin ? admin->categoriesById.find(category.id()) : nullptr) {
-    auto *chip = new PillBadge(stationText(m_translations, record->station), &GlassPalette::textSecondary);
+    auto *chip =
+        new PillBadge(stationText(m_translations, record->station), &GlassPalette::textSecondary);
     chip->setIcon(stationIcon(record->station));
     chip->setObjectName(QStringLiteral("station-chip"));
     column->addWidget(chip, 0, Qt::AlignLeading);
@@ -556,10 +562,21 @@ void MenuScreen::buildReorderPanel() {
   connect(panel, &CategoryReorderPanel::targetSelected, this,
           [this](const std::optional<QString> &id) { selectReorderTarget(id); });
   connect(panel, &CategoryReorderPanel::reorderRequested, this,
-          [this, target, rows](int f, int t) { reorderMenuFromDrag(this, target, rows, f, t); });
+          [this, panel, target, rows](int f, int t) {
+            // The window's own focus: it stays with the handle while the window is inactive.
+            const QWidget *focused = panel->window()->focusWidget();
+            if (focused && panel->isAncestorOf(focused) && f >= 0 && f < rows.size())
+              m_reorderFocus = rows[f].id;
+            reorderMenuFromDrag(this, target, rows, f, t);
+          });
   m_reorderPanel = panel;
   m_bodyLayout->addWidget(panel);
   m_bodyWidgets << panel;
+  if (m_reorderFocus)
+    for (ReorderRow *row : panel->rows())
+      if (row->item().id == *m_reorderFocus) row->handle()->setFocus(Qt::OtherFocusReason);
+  // Kept while a move is saved and reloaded; otherwise handed over once.
+  if (!m_savedOrder) m_reorderFocus.reset();
 }
 
 QWidget *MenuScreen::sectionHeader(const QString &categoryId) const {
@@ -615,6 +632,7 @@ QCoro::Task<> MenuScreen::reorderMenuFromDrag(QPointer<MenuScreen> self,
   if (!self) co_return;
   self->m_savedOrder.reset();
   self->rebuild();
+  self->m_reorderFocus.reset();
   if (failure)
     showToast(self, isInvalidOrder(*failure) ? reorderConflictText(tr) : errorMessage(*failure, tr),
               true);

@@ -119,6 +119,8 @@ class MenuScreen : public KitWidget {
   std::optional<QString> m_reorderCategoryId;
   std::optional<QStringList> m_savedOrder;
   bool m_rebuildAfterDrag = false;
+  // The row whose handle held the keyboard focus when it was moved: the new panel gives it back.
+  std::optional<QString> m_reorderFocus;
 
   PageScaffold *m_page;
   SearchField *m_search;

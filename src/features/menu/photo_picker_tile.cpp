@@ -4,6 +4,7 @@
 #include "design/glass_button.h"
 #include "design/glass_palette.h"
 #include "design/kit_context.h"
+#include "design/upright_image.h"
 #include "features/order/product_image_cache.h"
 
 #include <QHBoxLayout>
@@ -27,7 +28,10 @@ PhotoPreview::PhotoPreview(std::optional<QString> imageUrl, std::optional<Picked
     : Pressable(parent), m_images(images), m_placeholder(placeholder) {
   setFixedSize(kPhotoSide, kPhotoSide);
   setFocusRadius(kPhotoRadius);
-  if (picked) m_picked = QImage::fromData(picked->bytes);
+  // Decoded once, at the size it is shown.
+  if (picked)
+    m_picked = decodeUprightCovering(
+        picked->bytes, QSize(kPhotoSide, kPhotoSide) * std::ceil(devicePixelRatioF()));
   if (!picked && imageUrl && !imageUrl->isEmpty()) m_url = imageUrl;
   if (m_images && m_url)
     connect(m_images, &ProductImageCache::loaded, this, [this](const QString &loaded) {

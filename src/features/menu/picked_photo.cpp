@@ -3,6 +3,10 @@
 #include "core/i18n/translations.h"
 #include "design/file_dialogs.h"
 #include "design/toast.h"
+#include "features/menu/photo_fitting.h"
+
+#include <QCoro/QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <QDebug>
 #include <QFile>
@@ -33,6 +37,25 @@ QString photoTooLargeText(const Translations &tr) {
 
 QString lastPathSegment(const QString &path) {
   return QFileInfo(path).fileName();
+}
+
+// The picked file as it would go up, or why it cannot.
+struct PreparedPhoto {
+  QByteArray bytes;
+  bool tooLarge = false;
+  std::optional<QString> readError;
+};
+
+PreparedPhoto preparePhoto(const QString &path, const QString &mimeType) {
+  QFile file(path);
+  // No picture worth uploading is this big before fitting; such a file is refused unread.
+  if (file.size() > kMaxSourcePhotoBytes) return {{}, true, {}};
+  if (!file.open(QIODevice::ReadOnly)) return {{}, false, file.errorString()};
+  const QByteArray bytes = file.read(kMaxSourcePhotoBytes + 1);
+  if (bytes.size() > kMaxSourcePhotoBytes) return {{}, true, {}};  // grew since it was measured
+  PreparedPhoto prepared{fitPhotoForUpload(bytes, mimeType)};
+  prepared.tooLarge = prepared.bytes.size() > kMaxPhotoBytes;
+  return prepared;
 }
 
 }  // namespace
@@ -77,21 +100,17 @@ QCoro::Task<std::optional<PickedPhoto>> pickPhoto(QWidget *context, const Transl
     showToast(guard, photoUnsupportedText(tr), true);
     co_return std::nullopt;
   }
-  // The size is known before reading: a huge file is refused unread.
-  QFile file(*path);
-  if (file.size() > kMaxPhotoBytes) {
-    showToast(guard, photoTooLargeText(tr), true);
-    co_return std::nullopt;
-  }
-  if (!file.open(QIODevice::ReadOnly)) {
-    qWarning().noquote() << "photo picker failed: " + file.errorString();
+  // Read and fitted off the UI thread: a phone photo takes a while to decode.
+  PreparedPhoto prepared = co_await QtConcurrent::run(preparePhoto, *path, *mimeType);
+  if (!guard) co_return std::nullopt;
+  if (prepared.readError) {
+    qWarning().noquote() << "photo picker failed: " + *prepared.readError;
     showToast(guard, photoUnavailableText(tr), true);
     co_return std::nullopt;
   }
-  QByteArray bytes = file.read(kMaxPhotoBytes + 1);
-  if (bytes.size() > kMaxPhotoBytes) {  // grew since it was measured
+  if (prepared.tooLarge) {
     showToast(guard, photoTooLargeText(tr), true);
     co_return std::nullopt;
   }
-  co_return PickedPhoto{std::move(bytes), *mimeType, fileName};
+  co_return PickedPhoto{std::move(prepared.bytes), *mimeType, fileName};
 }

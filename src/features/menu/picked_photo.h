@@ -17,8 +17,10 @@ struct PickedPhoto {
   bool operator==(const PickedPhoto &) const = default;
 };
 
-// The largest picture taken; exactly this many bytes still pass.
+// The largest picture sent, once fitted; exactly this many bytes still pass.
 inline constexpr qint64 kMaxPhotoBytes = 2 * 1024 * 1024;
+// The largest file read to be fitted: well above any phone photo.
+inline constexpr qint64 kMaxSourcePhotoBytes = 64 * 1024 * 1024;
 
 // The desktop picker is a file dialog: it cannot take photos.
 bool cameraAvailable();
@@ -26,7 +28,8 @@ bool cameraAvailable();
 // The picture type from the name's extension alone; none for anything else.
 std::optional<QString> imageMimeType(const QString &fileName);
 
-// Asks the window's photo dialog for a picture and reads it. A refused file ends in one
+// Asks the window's photo dialog for a picture and reads it, upright and fitted to the upload
+// box. A refused file ends in one
 // error toast ("photo.unsupported", "photo.too_large", "photo.unavailable"); a cancelled
 // dialog gives none without one.
 QCoro::Task<std::optional<PickedPhoto>> pickPhoto(QWidget *context, const Translations &tr);

@@ -2,12 +2,10 @@
 
 #include "core/api/reply_deadline.h"
 
-#include <QBuffer>
-#include <QImageReader>
+#include "design/upright_image.h"
+
 #include <QNetworkReply>
 #include <QUrl>
-
-#include <climits>
 
 QImage ProductImageCache::image(const QString &url, int decodeWidth) {
   // One decode per size shown: a 40 px header does not hold a tile-sized picture.
@@ -26,12 +24,9 @@ QImage ProductImageCache::image(const QString &url, int decodeWidth) {
   connect(reply, &QNetworkReply::finished, this, [this, reply, url, key, decodeWidth] {
     reply->deleteLater();
     m_pending.remove(key);
-    QByteArray bytes = reply->readAll();
-    QBuffer buffer(&bytes);
-    QImageReader reader(&buffer);
-    if (decodeWidth > 0 && reader.size().isValid() && reader.size().width() > decodeWidth)
-      reader.setScaledSize(reader.size().scaled(decodeWidth, INT_MAX, Qt::KeepAspectRatio));
-    const QImage decoded = reply->error() == QNetworkReply::NoError ? reader.read() : QImage();
+    const QImage decoded = reply->error() == QNetworkReply::NoError
+                               ? decodeUpright(reply->readAll(), decodeWidth)
+                               : QImage();
     if (decoded.isNull()) {
       m_failed.insert(url);
       return;

@@ -4,7 +4,8 @@
 #include <QStringList>
 
 QString userInitials(const QString &name) {
-  static const QRegularExpression whitespace(QStringLiteral("\\s+"));
+  static const QRegularExpression whitespace(QStringLiteral("\\s+"),
+                                             QRegularExpression::UseUnicodePropertiesOption);
   const QStringList words = name.trimmed().split(whitespace);
   QString initials;
   for (qsizetype i = 0; i < std::min<qsizetype>(2, words.size()); ++i) {

@@ -97,8 +97,11 @@ void SecurityScreen::rebuildBody() {
     m_shown = centredInBody(new ProgressSpinner);
   } else if (!status.hasValue()) {
     StateScope &scope = m_scope;
-    auto *failed = EmptyState::forError(totpErrorMessage(*status.error(), translations),
-                                        translations, [&scope] { retryTotpStatus(scope); });
+    // A status that could not be read: the offline mark, not the one of a refusal.
+    auto *failed = new EmptyState(QStringLiteral("cloud_off_rounded"),
+                                  totpErrorMessage(*status.error(), translations), std::nullopt,
+                                  translations.text(TextKey(u"common.retry")),
+                                  [&scope] { retryTotpStatus(scope); });
     m_errorState = failed;
     m_shown = failed;
   } else {
@@ -231,6 +234,8 @@ QCoro::Task<> SecurityScreen::enableTotp() {
   if (m_busy || m_setupCode.size() != OneTimeCodeField::kLength) co_return;
   m_busy = true;
   m_error.reset();
+  // The old error goes as the new request starts, not when it ends.
+  if (m_errorBanner) m_errorBanner->hide();
   refreshControls();
   const QPointer<SecurityScreen> shown(this);
   TotpRepository &repository = m_repository;

@@ -188,6 +188,7 @@ void BusinessSettingsScreen::rebuild() {
   column->setContentsMargins(kPageInset, kPageInset, kPageInset, kPageInset);
   column->setSpacing(kCardGap);
   m_reasonsShown.clear();
+  m_reasonChips.clear();  // they go with the old body
   column->addWidget(buildPaymentsCard());
   column->addWidget(buildRulesCard());
   if (isOwner()) column->addWidget(buildDelegationCard());
@@ -362,35 +363,55 @@ void BusinessSettingsScreen::refresh() {
     toggle->setChecked(settings.managerDelegation().contains(kDelegated));
 }
 
+QWidget *BusinessSettingsScreen::makeReasonChip(const QString &reason) {
+  const Translations &texts = m_scope.read<Translations>();
+  auto *chip = new QWidget;
+  chip->setObjectName(QStringLiteral("reason-") + reason);
+  auto *row = new QHBoxLayout(chip);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  auto *pill = new GlassChip(reason);
+  pill->setToolTip(reason);  // a long reason is cut in its chip
+  row->addWidget(pill);
+  auto *remove = new GlassIconButton(
+      QStringLiteral("close_rounded"),
+      texts.text(TextKey(u"settings.remove_reason"), {{QStringLiteral("reason"), reason}}), nullptr,
+      kRemoveButton);
+  remove->setObjectName(QStringLiteral("remove-reason-") + reason);
+  connect(remove, &Pressable::tapped, this, [this, reason] { removeReason(reason); });
+  row->addWidget(remove);
+  return chip;
+}
+
 void BusinessSettingsScreen::refreshReasons() {
   const QList<QString> &reasons = m_pendingRules->reasons();
-  if (reasons == m_reasonsShown && m_reasons->layout()->count() > 0) return;
+  if (reasons == m_reasonsShown && !m_reasonChips.isEmpty()) return;
   m_reasonsShown = reasons;
   QLayout *flow = m_reasons->layout();
-  while (QLayoutItem *item = flow->takeAt(0)) {
-    delete item->widget();
-    delete item;
-  }
-  const Translations &texts = m_scope.read<Translations>();
-  for (const QString &reason : reasons) {
-    auto *chip = new QWidget;
-    chip->setObjectName(QStringLiteral("reason-") + reason);
-    auto *row = new QHBoxLayout(chip);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    auto *pill = new GlassChip(reason);
-    pill->setToolTip(reason);  // a long reason is cut in its chip
-    row->addWidget(pill);
-    if (reasons.size() > 1) {
-      auto *remove = new GlassIconButton(
-          QStringLiteral("close_rounded"),
-          texts.text(TextKey(u"settings.remove_reason"), {{QStringLiteral("reason"), reason}}),
-          nullptr, kRemoveButton);
-      remove->setObjectName(QStringLiteral("remove-reason-") + reason);
-      connect(remove, &Pressable::tapped, this, [this, reason] { removeReason(reason); });
-      row->addWidget(remove);
+  // The chips stay where their reasons stay, so focus and the tapped control survive; a gone
+  // one is released after the tap that removed it has finished.
+  for (auto it = m_reasonChips.begin(); it != m_reasonChips.end();) {
+    if (reasons.contains(it.key())) {
+      ++it;
+      continue;
     }
-    flow->addWidget(chip);
+    QWidget *gone = it.value();
+    flow->removeWidget(gone);
+    gone->hide();
+    for (QObject *named : gone->findChildren<QObject *>()) named->setObjectName({});
+    gone->setObjectName({});
+    gone->deleteLater();
+    it = m_reasonChips.erase(it);
+  }
+  for (const QString &reason : reasons) {
+    QWidget *chip = m_reasonChips.value(reason);
+    if (!chip) m_reasonChips.insert(reason, chip = makeReasonChip(reason));
+    flow->removeWidget(chip);
+    flow->addWidget(chip);  // in the list's order
+    // The last reason cannot go.
+    if (auto *remove =
+            chip->findChild<GlassIconButton *>(QStringLiteral("remove-reason-") + reason))
+      remove->setVisible(reasons.size() > 1);
   }
 }
 

@@ -4,6 +4,7 @@
 #include "models/business_settings.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -46,6 +47,7 @@ class BusinessSettingsScreen : public QWidget {
   // Brings every control in line with the state; seeds the rules card when it is due.
   void refresh();
   void refreshReasons();
+  QWidget *makeReasonChip(const QString &reason);
 
   BusinessSettings shownSettings() const;
   QList<QString> methods() const;
@@ -71,6 +73,7 @@ class BusinessSettingsScreen : public QWidget {
   GlassButton *m_saveRules = nullptr;
   QWidget *m_reasons = nullptr;
   QList<QString> m_reasonsShown;
+  QHash<QString, QWidget *> m_reasonChips;  // by reason
 
   std::optional<QList<QString>> m_pendingMethods;
   std::optional<bool> m_pendingSplit;

@@ -81,8 +81,9 @@ QWidget *settingsNumberField(const QString &label, const QString &key, const QSt
   input->setObjectName(key);
   input->input()->setAccessibleName(label);
   input->input()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-  static const QRegularExpression unsignedDecimal(QStringLiteral("[0-9]*([.,][0-9]*)?"));
-  input->input()->setValidator(new QRegularExpressionValidator(unsignedDecimal, input));
+  // A sign is let through: the server, not this field, says which numbers it takes.
+  static const QRegularExpression decimal(QStringLiteral("[+-]?[0-9]*([.,][0-9]*)?"));
+  input->input()->setValidator(new QRegularExpressionValidator(decimal, input));
   column->addWidget(input);
   auto *note = new KitText(hint, KitTextStyle::of(TextRole::bodySmall).muted().lines(kHintLines));
   auto *noteBox = new QWidget;

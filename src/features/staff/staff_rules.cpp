@@ -8,7 +8,10 @@ bool isValidStaffName(const QString &name) {
 }
 
 bool isValidEmail(const QString &email) {
-  static const QRegularExpression emailPattern(QStringLiteral(R"(^[^\s@]+@[^\s@]+\.[^\s@]+$)"));
+  // Every white space, as trimming knows it (a no-break or ideographic space too).
+  static const QRegularExpression emailPattern(
+      QRegularExpression::anchoredPattern(QStringLiteral(R"([^\s@]+@[^\s@]+\.[^\s@]+)")),
+      QRegularExpression::UseUnicodePropertiesOption);
   const QString trimmed = email.trimmed();
   return trimmed.size() <= 254 && emailPattern.match(trimmed).hasMatch();
 }

@@ -5,12 +5,14 @@
 
 namespace {
 bool isPlainSlug(const QString &slug) {
-  static const QRegularExpression plain(QStringLiteral("^[a-z0-9-]+$"));
+  static const QRegularExpression plain(
+      QRegularExpression::anchoredPattern(QStringLiteral("[a-z0-9-]+")));
   return plain.match(slug).hasMatch();
 }
 
 bool isLocalHost(const QString &host) {
-  static const QRegularExpression dotted(QStringLiteral("^[0-9.]+$"));
+  static const QRegularExpression dotted(
+      QRegularExpression::anchoredPattern(QStringLiteral("[0-9.]+")));
   return host == u"localhost" || host == u"10.0.2.2" || dotted.match(host).hasMatch();
 }
 

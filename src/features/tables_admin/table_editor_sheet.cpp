@@ -180,9 +180,14 @@ void TableEditorSheet::setError(const QString &error) {
   showFormError(m_error, error);
 }
 
+namespace {
+// The floor and this page show the same list; neither waits for the reload.
+void refreshTablesAfterWrite(StateScope &scope, const QString &branchId) {
+  scope.read<TablesFamily>().tables(branchId)->refreshTables();
+}
+}  // namespace
+
 void TableEditorSheet::finishWrite(const QString &toast) {
-  // The floor and this page show the same list; neither waits for the reload.
-  m_scope.read<TablesFamily>().tables(m_branchId)->refreshTables();
   const QPointer<QWidget> page = m_page;
   m_surface->close(QVariant(true));
   if (page) showToast(page, toast);
@@ -193,7 +198,9 @@ QCoro::Task<> TableEditorSheet::save(QPointer<TableEditorSheet> self) {
   self->m_saving = true;
   self->setError({});
   self->refresh();
-  VenueRepository &venue = self->m_scope.read<VenueRepository>();
+  StateScope &scope = self->m_scope;
+  const QString branchId = self->m_branchId;
+  VenueRepository &venue = scope.read<VenueRepository>();
   const QString name = self->m_name->text().trimmed();
   const QString area = self->m_area->text().trimmed();
   const std::optional<qint64> capacity = table_rules::capacityOf(self->m_capacity->text());
@@ -204,6 +211,8 @@ QCoro::Task<> TableEditorSheet::save(QPointer<TableEditorSheet> self) {
   } else {
     result = co_await venue.updateTable(self->m_table->id(), name, area, capacity, self->m_active);
   }
+  // The list follows a write even when the sheet was closed meanwhile.
+  if (result.isSuccess()) refreshTablesAfterWrite(scope, branchId);
   if (!self || !self->m_surface || self->m_surface->isFinished()) co_return;
   if (const AppError *error = result.error()) {
     self->m_saving = false;
@@ -227,8 +236,11 @@ QCoro::Task<> TableEditorSheet::remove(QPointer<TableEditorSheet> self) {
   if (!confirmed || !self || !self->m_surface || self->m_surface->isFinished()) co_return;
   self->m_saving = true;
   self->refresh();
+  StateScope &scope = self->m_scope;
+  const QString branchId = self->m_branchId;
   const Result<std::monostate> result =
-      co_await self->m_scope.read<VenueRepository>().deleteTable(self->m_table->id());
+      co_await scope.read<VenueRepository>().deleteTable(self->m_table->id());
+  if (result.isSuccess()) refreshTablesAfterWrite(scope, branchId);
   if (!self || !self->m_surface || self->m_surface->isFinished()) co_return;
   if (const AppError *error = result.error()) {
     self->m_saving = false;

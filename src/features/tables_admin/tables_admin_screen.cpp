@@ -38,6 +38,28 @@ namespace {
 constexpr int kTablesPanelWidth = 720;
 constexpr int kTablesDividerIndent = 60;
 
+// What a tile shows of its table; the tile is built again only when this changes.
+QString tileKeyOf(const TableInfo &table) {
+  return QStringList{table.id(),
+                     table.name(),
+                     table.area(),
+                     table.isActive() ? QStringLiteral("on") : QString(),
+                     table.capacity() ? QString::number(*table.capacity()) : QString(),
+                     table.bill() ? QStringLiteral("bill") : QString(),
+                     table.qrCode()}
+      .join(QChar(0x1f));
+}
+
+// The areas and ids of a list, in the order the page groups them.
+QStringList layoutOf(const QList<TableInfo> &tables) {
+  QStringList layout;
+  for (const TableGroup &group : groupTablesByArea(tables)) {
+    layout << QStringLiteral("area:") + group.area;
+    for (const TableInfo &table : group.tables) layout << table.id();
+  }
+  return layout;
+}
+
 QString tenantSlugOf(StateScope &scope) {
   const std::optional<AppUser> &user = scope.read<CurrentUserNotifier>().value();
   return user ? user->tenant().slug() : QString();
@@ -69,7 +91,7 @@ void TablesAdminScreen::follow() {
   m_pending.reset();
   if (m_tables)
     m_tablesConnection =
-        connect(m_tables.get(), &NotifierBase::changed, this, [this] { rebuild(); });
+        connect(m_tables.get(), &NotifierBase::changed, this, [this] { update(); });
   rebuild();
 }
 
@@ -100,6 +122,59 @@ TableReorderList *TablesAdminScreen::reorderList() const {
   return m_scaffold ? m_scaffold->findChild<TableReorderList *>() : nullptr;
 }
 
+QString TablesAdminScreen::frameKey() const {
+  const std::optional<Branch> branch = selectedBranch();
+  const QList<TableInfo> shown = shownTables();
+  const bool listed =
+      m_tables && !m_reorderMode && (m_pending || m_tables->value().hasValue()) && !shown.isEmpty();
+  return QStringList{m_tables ? m_tables->branchId() : QString(),
+                     branch ? branch->name() : QString(),
+                     m_reorderMode ? QStringLiteral("reorder") : QString(),
+                     shown.size() > 1 ? QStringLiteral("several") : QString(),
+                     QString::number(m_scope.read<BranchesNotifier>().branches().size() >= 2),
+                     listed ? QStringLiteral("list") : QString()}
+      .join(QChar(0x1f));
+}
+
+void TablesAdminScreen::update() {
+  if (TableReorderList *list = reorderList(); list && list->isDragging()) {
+    m_rebuildPending = true;
+    return;
+  }
+  if (!m_scaffold || frameKey() != m_frameKey || !updateTilesInPlace()) rebuild();
+}
+
+bool TablesAdminScreen::updateTilesInPlace() {
+  const QList<TableInfo> shown = shownTables();
+  if (m_shownTiles.isEmpty() || layoutOf(shown) != m_shownLayout) return false;
+  QList<TableInfo> ordered;
+  for (const TableGroup &group : groupTablesByArea(shown)) ordered << group.tables;
+  if (ordered.size() != m_shownTiles.size()) return false;
+  for (qsizetype i = 0; i < ordered.size(); ++i) {
+    ShownTile &shownTile = m_shownTiles[i];
+    const QString key = tileKeyOf(ordered[i]);
+    if (!shownTile.tile) return false;
+    if (shownTile.key == key) continue;
+    TableAdminTile *old = shownTile.tile;
+    QLayout *rows = old->parentWidget() ? old->parentWidget()->layout() : nullptr;
+    if (!rows) return false;
+    // The focus stays on the same control of the table's new tile.
+    const QWidget *focused = window()->focusWidget();
+    const bool hadFocus = focused && (focused == old || old->isAncestorOf(focused));
+    const QString focusedName = hadFocus ? focused->objectName() : QString();
+    TableAdminTile *fresh = makeTile(ordered[i]);
+    delete rows->replaceWidget(old, fresh);
+    old->hide();
+    old->deleteLater();
+    shownTile = {key, fresh};
+    if (hadFocus) {
+      QWidget *target = focusedName.isEmpty() ? nullptr : fresh->findChild<QWidget *>(focusedName);
+      (target ? target : static_cast<QWidget *>(fresh->editPart()))->setFocus(Qt::OtherFocusReason);
+    }
+  }
+  return true;
+}
+
 void TablesAdminScreen::rebuild() {
   // A new list under the pointer would end the user's drag; it waits for the drop.
   if (TableReorderList *list = reorderList(); list && list->isDragging()) {
@@ -107,6 +182,8 @@ void TablesAdminScreen::rebuild() {
     return;
   }
   m_rebuildPending = false;
+  m_shownTiles.clear();
+  m_shownLayout.clear();
   const Translations &texts = m_scope.read<Translations>();
   const std::optional<Branch> branch = selectedBranch();
   const bool selected = m_tables != nullptr;
@@ -126,7 +203,8 @@ void TablesAdminScreen::rebuild() {
   fields.limitWidth = true;
   m_reorderAction = nullptr;
   m_addAction = nullptr;
-  if (selected && shown.size() > 1) {
+  // Reorder mode keeps its way out even when tables went meanwhile.
+  if (selected && (shown.size() > 1 || m_reorderMode)) {
     auto *reorder = new GlassIconButton(
         m_reorderMode ? QStringLiteral("check_rounded") : QStringLiteral("swap_vert_rounded"),
         texts.text(m_reorderMode ? TextKey(u"tables_admin.reorder_done")
@@ -166,6 +244,7 @@ void TablesAdminScreen::rebuild() {
   }
   m_scaffold = scaffold;
   m_scaffold->scrollArea()->verticalScrollBar()->setValue(scroll);
+  m_frameKey = frameKey();
 }
 
 QWidget *TablesAdminScreen::buildContent() {
@@ -207,27 +286,27 @@ QWidget *TablesAdminScreen::buildContent() {
   if (m_reorderMode) {
     const QPointer<TablesAdminScreen> self(this);
     const QString branchId = m_tables->branchId();
-    return new TableReorderList(shown, texts, [self, branchId](qsizetype from, qsizetype to) {
-      if (!self) return;
-      if (from != to) {
-        reorderTablesFromDrag(self, branchId, self->shownTables(), from, to);
-      } else if (self->m_rebuildPending) {
-        QMetaObject::invokeMethod(
-            self,
-            [self] {
-              if (self) self->rebuild();
-            },
-            Qt::QueuedConnection);
-      }
-    });
+    // The drop's indices count in the list the user dragged in, not in one that came later.
+    return new TableReorderList(shown, texts,
+                                [self, branchId, shown](qsizetype from, qsizetype to) {
+                                  if (!self) return;
+                                  if (from != to) {
+                                    reorderTablesFromDrag(self, branchId, shown, from, to);
+                                  } else if (self->m_rebuildPending) {
+                                    QMetaObject::invokeMethod(
+                                        self,
+                                        [self] {
+                                          if (self) self->rebuild();
+                                        },
+                                        Qt::QueuedConnection);
+                                  }
+                                });
   }
   return buildGroups(shown);
 }
 
 QWidget *TablesAdminScreen::buildGroups(const QList<TableInfo> &tables) {
   const Translations &texts = m_scope.read<Translations>();
-  const std::optional<Branch> branch = selectedBranch();
-  const QString branchId = m_tables->branchId();
   auto *content = new QWidget;
   auto *column = new QVBoxLayout(content);
   column->setContentsMargins(0, 0, 0, 0);
@@ -240,19 +319,29 @@ QWidget *TablesAdminScreen::buildGroups(const QList<TableInfo> &tables) {
     rowsLayout->setContentsMargins(0, 0, 0, 0);
     rowsLayout->setSpacing(0);
     for (qsizetype i = 0; i < group.tables.size(); ++i) {
-      const TableInfo table = group.tables[i];
+      const TableInfo &table = group.tables[i];
       if (i > 0) rowsLayout->addWidget(new DividerLine(kTablesDividerIndent));
-      std::function<void()> onQr;
-      if (branch) onQr = [this, b = *branch, table] { openQr(b, table); };
-      const QPointer<TablesAdminScreen> self(this);
-      rowsLayout->addWidget(new TableAdminTile(
-          table, texts, [this, table] { openEditor(table); }, onQr,
-          [self, branchId, table] { confirmDeleteTable(self, branchId, table); }));
+      TableAdminTile *tile = makeTile(table);
+      m_shownTiles << ShownTile{tileKeyOf(table), tile};
+      rowsLayout->addWidget(tile);
     }
     column->addWidget(listPanel(rows, kTablesPanelWidth));
   }
   column->addStretch(1);
+  m_shownLayout = layoutOf(tables);
   return content;
+}
+
+TableAdminTile *TablesAdminScreen::makeTile(const TableInfo &table) {
+  const Translations &texts = m_scope.read<Translations>();
+  const std::optional<Branch> branch = selectedBranch();
+  const QString branchId = m_tables->branchId();
+  std::function<void()> onQr;
+  if (branch) onQr = [this, b = *branch, table] { openQr(b, table); };
+  const QPointer<TablesAdminScreen> self(this);
+  return new TableAdminTile(
+      table, texts, [this, table] { openEditor(table); }, onQr,
+      [self, branchId, table] { confirmDeleteTable(self, branchId, table); });
 }
 
 void TablesAdminScreen::openEditor(std::optional<TableInfo> table) {

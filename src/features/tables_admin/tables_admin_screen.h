@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -49,8 +50,15 @@ class TablesAdminScreen : public QWidget {
  private:
   void follow();
   void rebuild();
+  // A new list of tables: the page and unchanged tiles stay (focus and scroll with them); only
+  // a tile whose table changed is built again, and the whole page when more than that did.
+  void update();
+  bool updateTilesInPlace();
+  // What the page's frame and the list's layout were built for.
+  QString frameKey() const;
   QWidget *buildContent();
   QWidget *buildGroups(const QList<TableInfo> &tables);
+  TableAdminTile *makeTile(const TableInfo &table);
   void openEditor(std::optional<TableInfo> table);
   void openQr(const Branch &branch, const TableInfo &table);
   static QCoro::Task<> confirmDeleteTable(QPointer<TablesAdminScreen> self, QString branchId,
@@ -68,4 +76,11 @@ class TablesAdminScreen : public QWidget {
   bool m_reorderMode = false;
   bool m_rebuildPending = false;  // a change came during a drag; shown once it ends
   std::optional<QList<TableInfo>> m_pending;
+  QString m_frameKey;
+  struct ShownTile {
+    QString key;  // what the tile shows of its table
+    QPointer<TableAdminTile> tile;
+  };
+  QList<ShownTile> m_shownTiles;  // the list's tiles in their order, none for another view
+  QStringList m_shownLayout;      // areas and table ids, in order
 };

@@ -5,6 +5,7 @@
 #include "printers.h"
 #include "run_task.h"
 
+#include <QHttpMultiPart>
 #include <QProcess>
 #include <QSslKey>
 #include <QSslServer>
@@ -192,6 +193,23 @@ TEST_F(KeyPinningTest, ServerThatIsNotPinnedIsRefusedBeforeAnythingIsSent) {
     EXPECT_EQ(server.requests, 0) << c.name;
     EXPECT_TRUE(server.received.isEmpty()) << c.name;
   }
+}
+
+TEST_F(KeyPinningTest, PictureStoreIsNotHeldToTheApiPins) {
+  // A store the platform trusts but whose key is none of the API's: the upload goes through.
+  TlsEchoServer store(*s_server);
+  auto api = clientFor(store.port(), {s_other->pin});
+  auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+  QHttpPart file;
+  file.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"file\"");
+  file.setBody("picture");
+  form->append(file);
+  const QNetworkRequest request(
+      QUrl(QStringLiteral("https://127.0.0.1:%1/upload").arg(store.port())));
+  const TransportOutcome outcome = runTask(api->uploadTransport().postForm(request, form));
+  EXPECT_FALSE(std::holds_alternative<TransportFailure>(outcome));
+  EXPECT_TRUE(store.received.contains("picture"));
+  expectRefused(*api);  // the API itself stays pinned
 }
 
 TEST_F(KeyPinningTest, RealtimeSocketBehindAnotherLeafGetsNoTicket) {

@@ -6,13 +6,32 @@
 #include "features/security/security_fixture.h"
 #include "printers.h"
 
+#include <ctime>
+
 using testing_support::runTask;
 
 namespace {
 
 class DeletionDataTest : public SecurityFixture {};
 
+// A zone with daylight saving for one test, so thirty days of 24 hours would show.
+struct ZoneForTest {
+  explicit ZoneForTest(const char *zone) : saved(qgetenv("TZ")) {
+    qputenv("TZ", zone);
+    tzset();
+  }
+  ~ZoneForTest() {
+    if (saved.isNull())
+      qunsetenv("TZ");
+    else
+      qputenv("TZ", saved);
+    tzset();
+  }
+  QByteArray saved;
+};
+
 TEST(DeletionDueDate, AddsThirtyCalendarDaysAndKeepsTheHour) {
+  const ZoneForTest berlin("Europe/Berlin");
   const struct {
     QDateTime now;
     QDate due;
@@ -20,6 +39,9 @@ TEST(DeletionDueDate, AddsThirtyCalendarDaysAndKeepsTheHour) {
       {QDateTime(QDate(2025, 1, 31), QTime(9, 41, 27)), QDate(2025, 3, 2)},
       {QDateTime(QDate(2025, 12, 15), QTime(23, 5)), QDate(2026, 1, 14)},
       {QDateTime(QDate(2024, 2, 10), QTime(0, 0)), QDate(2024, 3, 11)},
+      // Across the spring change: the hour stays, though the span is 23 hours short of 30 days.
+      {QDateTime(QDate(2025, 3, 10), QTime(9, 41)), QDate(2025, 4, 9)},
+      {QDateTime(QDate(2025, 3, 30), QTime(0, 30)), QDate(2025, 4, 29)},
   };
   for (const auto &c : cases) {
     const QDateTime due = deletionDueDate(c.now).toLocal().toQDateTime();

@@ -176,6 +176,8 @@ TEST_F(DeletionScreensTest, TheCompanyFormNeedsTheSlugInAnyCaseAndThePassword) {
     type(page->slugField()->input(), QString::fromLatin1(c.slug));
     EXPECT_EQ(page->submitButton()->isTapEnabled(), c.enabled) << c.slug;
   }
+  // A slug stored with capitals is compared lower-cased too.
+  EXPECT_TRUE(page->canSubmitCompanyDeletion(QStringLiteral("DeMo"), false));
   overlay().answerNextConfirm(true);
   tap(page->submitButton());
   ASSERT_TRUE(waitUntil([page] { return page->showsPending() && !page->isBusy(); }));

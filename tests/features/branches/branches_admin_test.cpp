@@ -29,12 +29,18 @@ TEST(ItemsOfTest, AbsentListsAreEmptyAndForeignElementsFail) {
 }
 
 TEST(BranchRulesTest, SlugsFollowTheirPattern) {
-  for (const char *bad :
-       {"a--b", "-a", "a-", "a b", "Ab", "ç", "", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"})
-    EXPECT_FALSE(branch_rules::isValidSlug(QString::fromUtf8(bad))) << bad;
-  for (const char *good :
-       {"a", "7", "main-hall", "a-b-c", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"})
-    EXPECT_TRUE(branch_rules::isValidSlug(QString::fromUtf8(good))) << good;
+  const QString forty(40, QLatin1Char('a'));
+  const QString hyphenated = QStringLiteral("a-").repeated(19) + QLatin1Char('a');  // 39
+  for (const QString &bad :
+       {QStringLiteral("a--b"), QStringLiteral("-a"), QStringLiteral("a-"), QStringLiteral("a b"),
+        QStringLiteral("Ab"), QStringLiteral("ç"), QString(), forty + QLatin1Char('a'),
+        QStringLiteral("a-").repeated(20), hyphenated + QStringLiteral("-a"),
+        QStringLiteral("main\n"), QStringLiteral("main\nhall")})
+    EXPECT_FALSE(branch_rules::isValidSlug(bad)) << bad.toStdString();
+  for (const QString &good :
+       {QStringLiteral("a"), QStringLiteral("7"), QStringLiteral("main-hall"),
+        QStringLiteral("a-b-c"), forty, hyphenated, hyphenated + QLatin1Char('b')})
+    EXPECT_TRUE(branch_rules::isValidSlug(good)) << good.toStdString();
   EXPECT_TRUE(branch_rules::isValidName(QStringLiteral("  ") + QString(120, QLatin1Char('n'))));
   EXPECT_TRUE(branch_rules::isNameTooLong(QString(121, QLatin1Char('n'))));
   EXPECT_FALSE(branch_rules::isValidName(QStringLiteral("   ")));

@@ -15,10 +15,14 @@ namespace {
 class CatalogTest : public TableServiceFixture {};
 
 TEST_F(CatalogTest, OrderCategoriesKeepOnlyActiveOnesAndReloadOnCatalogEvents) {
+  setCategoryActive(QStringLiteral("c-coffee"), false);  // the seed has every one active
   auto &categories = scope.read<OrderCategoriesNotifier>();
   ASSERT_TRUE(waitUntil([&] { return categories.value().hasValue(); }));
-  for (const Category &category : *categories.value().valueOrNull())
+  ASSERT_FALSE(categories.value().valueOrNull()->isEmpty());
+  for (const Category &category : *categories.value().valueOrNull()) {
     EXPECT_TRUE(category.isActive());
+    EXPECT_NE(category.id(), QStringLiteral("c-coffee"));
+  }
   log().clear();
   pushEvent(QStringLiteral("catalog.changed"), QStringLiteral("b-terrace"));
   pushEvent(QStringLiteral("product.availability_changed"), std::nullopt);

@@ -1,3 +1,4 @@
+#include "dev_server.h"
 #include "features/branches/selected_branch_notifier.h"
 #include "features/menu/branch_products_family.h"
 #include "features/menu/menu_admin_notifier.h"
@@ -10,6 +11,7 @@
 #include "printers.h"
 #include "run_task.h"
 #include "table_service_fixture.h"
+#include "table_service_store.h"
 
 #include <QTest>
 
@@ -92,6 +94,8 @@ TEST(MenuRecords, WriteBodiesSendTheirKeysInOrder) {
   CategoryWrite category;
   category.name = QStringLiteral("Tea");
   EXPECT_FALSE(categoryWriteBody(category).contains("station"));
+  EXPECT_FALSE(categoryWriteBody(category).contains("translations"));
+  category.translations = ItemTranslations();
   EXPECT_EQ(categoryWriteBody(category)["translations"], Json::object());
   category.station = PrepStation::kitchen;
   EXPECT_EQ(categoryWriteBody(category)["station"], "kitchen");
@@ -104,6 +108,13 @@ class MenuDataTest : public TableServiceFixture {
     signIn("manager@demo.example", "manager-demo-pass");
   }
   MenuAdminRepository &repository() { return scope.read<MenuAdminRepository>(); }
+  // GET /products for one branch's prices, or (empty) for the administration record.
+  qsizetype productLoads(const QString &branchId) {
+    const auto entries = log().matching("GET", QStringLiteral("/products"));
+    return std::count_if(entries.begin(), entries.end(), [&](const auto &entry) {
+      return entry.query.queryItemValue(QStringLiteral("branch_id")) == branchId;
+    });
+  }
 };
 
 TEST_F(MenuDataTest, AdministrationRecordHoldsStationsAndTranslations) {
@@ -117,6 +128,40 @@ TEST_F(MenuDataTest, AdministrationRecordHoldsStationsAndTranslations) {
   EXPECT_GE(data.productsById.size(), 25);
   EXPECT_EQ(requests("GET", QStringLiteral("/categories")), 1);
   EXPECT_EQ(requests("GET", QStringLiteral("/products")), 1);
+}
+
+TEST_F(MenuDataTest, IdsThatLookLikePathsStayOneSegment) {
+  // Ids are the server's to choose: none of these may reach another record or drop the rest.
+  const QString odd = QStringLiteral("p a/b?c#%25");
+  const QString oddCategory = QStringLiteral("c ?#/%");
+  TenantTables &tables = server->tables().of(QStringLiteral("t-demo"));
+  CategoryRecord category = *tables.category(QStringLiteral("c-coffee"));
+  category.id = oddCategory;
+  tables.categories.push_back(category);
+  ProductRecord product = *tables.product(QStringLiteral("p-latte"));
+  product.id = odd;
+  product.categoryId = oddCategory;
+  tables.products.push_back(product);
+
+  ProductWrite write;
+  write.id = odd;
+  write.categoryId = oddCategory;
+  write.name = QStringLiteral("Odd latte");
+  write.price = 450;
+  ASSERT_TRUE(runTask(repository().saveProduct(write)).isSuccess());
+  EXPECT_EQ(tables.product(odd)->name, QStringLiteral("Odd latte"));
+  EXPECT_TRUE(runTask(repository().setBranchAvailability(QStringLiteral("b-hall"), odd, false))
+                  .isSuccess());
+  EXPECT_TRUE(runTask(repository().reorderProducts(oddCategory, {odd})).isSuccess());
+  CategoryWrite renamed;
+  renamed.id = oddCategory;
+  renamed.name = QStringLiteral("Odd coffee");
+  renamed.icon = QStringLiteral("☕");
+  EXPECT_TRUE(runTask(repository().saveCategory(renamed)).isSuccess());
+  EXPECT_EQ(tables.category(oddCategory)->name, QStringLiteral("Odd coffee"));
+  ASSERT_TRUE(runTask(repository().deleteProduct(odd)).isSuccess());
+  EXPECT_EQ(tables.product(odd), nullptr);
+  EXPECT_NE(tables.product(QStringLiteral("p-latte")), nullptr);
 }
 
 TEST_F(MenuDataTest, EitherListFailingFailsTheRecordWithTheCategoriesErrorFirst) {
@@ -147,20 +192,21 @@ TEST_F(MenuDataTest, HoldersFollowTheirEventsAtOnce) {
   pushEvent(QStringLiteral("product.availability_changed"), QStringLiteral("b-terrace"));
   ASSERT_TRUE(waitUntil([&] {
     return requests("GET", QStringLiteral("/categories")) == 2 &&
-           requests("GET", QStringLiteral("/products")) == 1;
+           productLoads(QStringLiteral("b-hall")) == 1;
   }));
   ASSERT_TRUE(waitUntil([&] {
     return menu.value().valueOrNull()->size() == order.value().valueOrNull()->size() + 1;
   }));
   EXPECT_FALSE(menu.value().valueOrNull()->front().isActive());
   QTest::qWait(50);
-  EXPECT_EQ(requests("GET", QStringLiteral("/products")), 1);  // the admin record stays
+  EXPECT_EQ(productLoads(QString()), 0);  // the admin record stays
+  EXPECT_EQ(requests("GET", QStringLiteral("/products")), 1);
 
   log().clear();
   pushEvent(QStringLiteral("catalog.changed"), std::nullopt);
   EXPECT_TRUE(waitUntil([&] {
     return requests("GET", QStringLiteral("/categories")) == 3 &&
-           requests("GET", QStringLiteral("/products")) == 2;
+           productLoads(QStringLiteral("b-hall")) == 1 && productLoads(QString()) == 1;
   }));
 }
 

@@ -8,6 +8,7 @@
 #include "design/modal_surface.h"
 #include "design/overlay_layer.h"
 #include "design/page_scaffold.h"
+#include "design/pressable.h"
 #include "design/segmented_control.h"
 #include "dev_server.h"
 #include "features/menu/allergen_editor.h"
@@ -456,7 +457,7 @@ TEST_F(MenuEditorsTest, DeletingAProductAsksFirst) {
   EXPECT_TRUE(waitUntil([&] { return !menu->tileFor(QStringLiteral("p-latte")); }));
 }
 
-TEST_F(MenuEditorsTest, NewCategorySendsKitchenAndTheChosenEmojiFillsThePictureSlot) {
+TEST_F(MenuEditorsTest, NewCategorySendsTheChosenStationAndTheEmojiFillsThePictureSlot) {
   waitForMenu();
   click(menu->addCategoryButton());
   auto *sheet = openedSheet<CategoryEditorSheet>();
@@ -464,6 +465,15 @@ TEST_F(MenuEditorsTest, NewCategorySendsKitchenAndTheChosenEmojiFillsThePictureS
   EXPECT_EQ(sheet->deleteButton(), nullptr);
   EXPECT_EQ(sheet->stationControl()->selected(), QStringLiteral("kitchen"));
   EXPECT_EQ(sheet->stationHint()->text(), tr(TextKey(u"menu.station_hint_kitchen")));
+  // Kitchen, bar, none: the highlight, the hint and the body follow each tap.
+  const QList<Pressable *> segments = sheet->stationControl()->findChildren<Pressable *>();
+  ASSERT_EQ(segments.size(), 3);
+  const std::pair<int, const char *> taps[] = {{1, "bar"}, {2, "none"}, {1, "bar"}};
+  for (const auto &[segment, station] : taps) {
+    click(segments[segment]);
+    EXPECT_EQ(sheet->stationControl()->selected(), QString::fromLatin1(station));
+  }
+  EXPECT_EQ(sheet->stationHint()->text(), tr(TextKey(u"menu.station_hint_bar")));
   EXPECT_EQ(sheet->photoTile()->preview()->placeholder(), nullptr);
   click(sheet->emojiPicker()->tiles().value(1));
   const QString emoji = sheet->emojiPicker()->tiles().value(1)->emoji();
@@ -480,14 +490,14 @@ TEST_F(MenuEditorsTest, NewCategorySendsKitchenAndTheChosenEmojiFillsThePictureS
   EXPECT_EQ(lastBody("POST", QStringLiteral("/categories")),
             (Json{{"name", "Wine"},
                   {"icon", emoji.toStdString()},
-                  {"station", "kitchen"},
+                  {"station", "bar"},
                   {"is_active", true},
                   {"translations", {{"en", {{"name", "Wines"}}}}}}));
   const CategoryRecord &saved = server->tables().of(QStringLiteral("t-demo")).categories.back();
   EXPECT_EQ(menu->proposedCategoryId(), saved.id);
 }
 
-TEST_F(MenuEditorsTest, CategoryWaitsForItsRecordBeforeItCanBeSaved) {
+TEST_F(MenuEditorsTest, CategoryWithoutItsRecordSavesItsOwnFieldsAndOffersARetry) {
   waitForMenu();
   // A category the administration record does not hold yet, with a description in Turkish.
   CategoryRecord added;
@@ -499,27 +509,51 @@ TEST_F(MenuEditorsTest, CategoryWaitsForItsRecordBeforeItCanBeSaved) {
   server->tables().of(QStringLiteral("t-demo")).categories.push_back(added);
   scope.read<MenuCategoriesNotifier>().invalidate();
   ASSERT_TRUE(waitUntil([&] { return menu->sectionIds().contains(QStringLiteral("c-wine")); }));
-  faults().failNext("GET", QStringLiteral("/products"), 500, QStringLiteral("internal"));
+  // The record fails to load, and once more on a retry.
+  faults().failNext("GET", QStringLiteral("/products"), 500, QStringLiteral("internal"), 2);
   menu->categoryEditorRequested(QStringLiteral("c-wine"));
   auto *sheet = openedSheet<CategoryEditorSheet>();
   ASSERT_NE(sheet, nullptr);
   ASSERT_TRUE(waitUntil([&] { return !sheet->errorLine()->text().isEmpty(); }));
-  EXPECT_FALSE(sheet->canSave());
-  EXPECT_EQ(sheet->stationControl()->selected(), QStringLiteral("kitchen"));
+  ASSERT_NE(sheet->retryButton(), nullptr);
+  EXPECT_TRUE(sheet->retryButton()->isVisible());
+  // Station and English name wait for the record; the category's own fields do not.
+  EXPECT_FALSE(sheet->stationControl()->isEnabled());
+  EXPECT_FALSE(sheet->nameEnField()->isEnabled());
+  EXPECT_TRUE(sheet->canSave());
+  const auto loads = requests("GET", QStringLiteral("/products"));
+  click(sheet->retryButton());
+  ASSERT_TRUE(waitUntil([&] { return requests("GET", QStringLiteral("/products")) > loads; }));
+  QTest::qWait(50);
+  EXPECT_TRUE(sheet->retryButton()->isVisible());
+  type(sheet->nameField(), QStringLiteral("Wines"));
   log().clear();
   click(sheet->saveButton());
-  QTest::qWait(50);
-  EXPECT_EQ(requests("PATCH", QStringLiteral("/categories/c-wine")), 0);
+  ASSERT_TRUE(waitUntil([&] { return toastShown(tr(TextKey(u"common.saved"))); }));
+  EXPECT_EQ(lastBody("PATCH", QStringLiteral("/categories/c-wine")),
+            (Json{{"name", "Wines"}, {"icon", ""}, {"is_active", true}}));
+  ASSERT_TRUE(sheetClosed());
+  const CategoryRecord *kept =
+      server->tables().of(QStringLiteral("t-demo")).category(QStringLiteral("c-wine"));
+  EXPECT_EQ(kept->station, QStringLiteral("bar"));
+  EXPECT_EQ(kept->translations["tr"]["name"], "Şarap");
 
-  scope.read<MenuAdminNotifier>().invalidate();  // the next load finds it
-  ASSERT_TRUE(waitUntil([&] { return sheet->canSave(); }));
+  // With the record loaded, station and translations are sent as they stand.
+  shownToasts.clear();
+  ASSERT_TRUE(waitUntil([&] { return scope.read<MenuAdminNotifier>().value().hasValue(); }));
+  menu->categoryEditorRequested(QStringLiteral("c-wine"));
+  sheet = openedSheet<CategoryEditorSheet>();
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return sheet->stationControl()->isEnabled(); }));
+  type(sheet->nameField(), QStringLiteral("Wines"));
   EXPECT_TRUE(sheet->errorLine()->text().isEmpty());
+  EXPECT_FALSE(sheet->retryButton()->isVisible());
   EXPECT_EQ(sheet->stationControl()->selected(), QStringLiteral("bar"));
   type(sheet->nameEnField(), QStringLiteral("Wine list"));
   click(sheet->saveButton());
   ASSERT_TRUE(waitUntil([&] { return toastShown(tr(TextKey(u"common.saved"))); }));
   EXPECT_EQ(lastBody("PATCH", QStringLiteral("/categories/c-wine")),
-            (Json{{"name", "Wine"},
+            (Json{{"name", "Wines"},
                   {"icon", ""},
                   {"station", "bar"},
                   {"is_active", true},

@@ -10,6 +10,7 @@
 #include "design/search_field.h"
 #include "design/section_bar.h"
 #include "design/toggle_switch.h"
+#include "dev_server.h"
 #include "features/menu/branch_price_dialog.h"
 #include "features/menu/branch_price_tag.h"
 #include "features/menu/catalog_section_header.h"
@@ -18,12 +19,14 @@
 #include "printers.h"
 #include "run_task.h"
 #include "screen_check.h"
+#include "table_service_store.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 using features_testing::MenuScreenFixture;
 using testing_support::waitUntil;
@@ -214,6 +217,60 @@ TEST_F(MenuScreenTest, DraggingTheFirstCategoryDownSendsTheNewOrderAndKeepsItUnt
   EXPECT_EQ(serverCategoryOrder(), expected);
   EXPECT_EQ(menu->reorderRows().front().id, expected.front());  // the reloaded list's order
   EXPECT_TRUE(shownToasts.isEmpty());
+}
+
+TEST_F(MenuScreenTest, ReorderWorksByKeyboardAndWheelAndTitlesFollowTheirWidth) {
+  const QString longName = QStringLiteral("Coffee, tea and every other hot drink of the house");
+  for (CategoryRecord &category : server->tables().of(QStringLiteral("t-demo")).categories)
+    if (category.id == QStringLiteral("c-coffee")) category.name = longName;
+  waitForMenu();
+  const QStringList before = serverCategoryOrder();
+  click(menu->reorderButton());
+  ASSERT_NE(menu->reorderPanel(), nullptr);
+  QList<ReorderRow *> rows = menu->reorderPanel()->rows();
+  ASSERT_TRUE(waitUntil([&] { return !rows.back()->geometry().isEmpty(); }));
+
+  // A handle takes the focus, says what it moves, and Ctrl+Down moves its row.
+  QWidget *handle = rows[0]->handle();
+  EXPECT_EQ(handle->focusPolicy(), Qt::StrongFocus);
+  EXPECT_FALSE(handle->accessibleName().isEmpty());
+  handle->setFocus();
+  QTest::keyClick(handle, Qt::Key_Down, Qt::ControlModifier);
+  QStringList expected = before;
+  expected.move(0, 1);
+  ASSERT_TRUE(waitUntil([&] { return serverCategoryOrder() == expected; }));
+  ASSERT_TRUE(waitUntil([&] { return !menu->savedOrder().has_value(); }));
+  // The moved row's handle keeps the focus in the new panel, so the next key goes on.
+  ReorderRow *moved = menu->reorderPanel()->rows().value(1);
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(moved->item().id, before[0]);
+  EXPECT_EQ(menu->window()->focusWidget(), moved->handle());
+
+  // The chip row scrolls sideways under an ordinary wheel.
+  resizeWindow(480);
+  QScrollArea *chips = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    chips = menu->reorderPanel()->chipScroll();  // the panel of now
+    return chips->horizontalScrollBar()->maximum() > 0;
+  }));
+  QWheelEvent wheel(QPointF(10, 10), chips->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),
+                    QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(chips->viewport(), &wheel);
+  EXPECT_GT(chips->horizontalScrollBar()->value(), 0);
+
+  // A long title cut at 480 wide is whole again at 1280. The panel may be built again by the
+  // reorder's own catalogue event meanwhile, so the row is looked up each time.
+  const auto shownTitle = [&]() -> QString {
+    for (ReorderRow *row :
+         menu->reorderPanel() ? menu->reorderPanel()->rows() : QList<ReorderRow *>())
+      if (row->item().id == QStringLiteral("c-coffee"))
+        if (auto *title = row->findChild<QLabel *>(QStringLiteral("reorder-title")))
+          return title->text();
+    return {};
+  };
+  EXPECT_TRUE(waitUntil([&] { return !shownTitle().isEmpty() && shownTitle() != longName; }));
+  resizeWindow(1280);
+  EXPECT_TRUE(waitUntil([&] { return shownTitle() == longName; })) << shownTitle().toStdString();
 }
 
 TEST_F(MenuScreenTest, RefusedOrderShowsTheConflictAndTheServersOrder) {

@@ -18,6 +18,8 @@ TEST(UserInitials, FirstLettersOfTheFirstTwoWordsUpperCased) {
       {"   ", ""},
       {"ayşe\tçelik", "AÇ"},  // Any whitespace separates; letters beyond ASCII upper-case too.
       {"jean-luc\n picard", "JP"},
+      {"ayşe\u00a0çelik", "AÇ"},   // no-break space
+      {"山田\u3000太郎", "山太"},  // ideographic space
       {"\xF0\x9D\x92\x9C"
        "lice bob",
        "\xF0\x9D\x92\x9C"

@@ -4,8 +4,10 @@
 #include "design/glass_back_button.h"
 #include "design/glass_button.h"
 #include "design/glass_icon_button.h"
+#include "design/kit_text.h"
 #include "features/security/one_time_code_field.h"
 #include "features/security/security_error_banner.h"
+#include "features/security/setup_step_title.h"
 #include "features/security/two_factor_disable_panel.h"
 #include "features/security/two_factor_setup_panel.h"
 #include "features/security/two_factor_status_card.h"
@@ -18,6 +20,7 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QTest>
 
 using testing_support::runTask;
 using testing_support::waitUntil;
@@ -66,6 +69,32 @@ class SecurityScreenTest : public SecurityFixture {
   }
   size_t sentCount(const char *method, const char *path) { return sent(method, path).size(); }
 };
+
+TEST(SetupStepTitleTest, TheTitleKeepsClearOfTheNumberInBothDirections) {
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    QWidget window;
+    window.setLayoutDirection(direction);
+    auto *step = new SetupStepTitle(1, QStringLiteral("Scan the code"), &window);
+    window.resize(300, 60);
+    step->setGeometry(0, 0, 300, 60);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect title = step->findChild<KitText *>()->geometry();
+    const int circleRoom = 26 + 12;
+    if (direction == Qt::RightToLeft)
+      EXPECT_LE(title.right(), step->width() - 1 - circleRoom) << "under the number on the right";
+    else
+      EXPECT_GE(title.left(), circleRoom) << "under the number on the left";
+    // A change of direction afterwards moves the room too.
+    window.setLayoutDirection(direction == Qt::RightToLeft ? Qt::LeftToRight : Qt::RightToLeft);
+    QCoreApplication::processEvents();
+    const QRect turned = step->findChild<KitText *>()->geometry();
+    if (direction == Qt::RightToLeft)
+      EXPECT_GE(turned.left(), circleRoom);
+    else
+      EXPECT_LE(turned.right(), step->width() - 1 - circleRoom);
+  }
+}
 
 TEST_F(SecurityScreenTest, APastedCodeTurnsItOnSignInThenAsksForACodeAndItTurnsOffAgain) {
   signIn(kManager, kManagerPassword);
@@ -145,6 +174,13 @@ TEST_F(SecurityScreenTest, FailedStepsShowTheirTextUnderTheFormAndEmptyOnlyTheCo
   ASSERT_NE(screen->setupPanel(), nullptr);
   EXPECT_TRUE(screen->setupPanel()->codeField()->text().isEmpty());
   EXPECT_EQ(screen->errorBanner()->message(), text(u"errors.invalid_totp_code"));
+  // The next try takes the old error away as it starts, not when its answer comes.
+  server.faults().delay("POST", QStringLiteral("/me/totp/enable"), std::chrono::milliseconds(400),
+                        1);
+  paste(screen->setupPanel()->codeField()->input(), QStringLiteral("000001"));
+  ASSERT_TRUE(waitUntil([screen] { return screen->isBusy(); }));
+  EXPECT_TRUE(!screen->errorBanner() || !screen->errorBanner()->isVisible());
+  ASSERT_TRUE(waitUntil([screen] { return !screen->isBusy() && screen->errorBanner(); }));
 
   // Cancelling goes back to the password without a request.
   const size_t before = server.requestLog().entries().size();
@@ -238,6 +274,7 @@ TEST_F(SecurityScreenTest, AFailedStatusBlocksThePageUntilARetryLoadsIt) {
   server.faults().failNext("GET", QStringLiteral("/me"), 500, QStringLiteral("internal"));
   auto *screen = show(new SecurityScreen(scope));
   ASSERT_TRUE(waitUntil([screen] { return screen->errorState() != nullptr; }));
+  EXPECT_EQ(screen->errorState()->icon(), QStringLiteral("cloud_off_rounded"));
   EXPECT_EQ(screen->statusCard(), nullptr);
   tap(screen->errorState()->actionButton());
   ASSERT_TRUE(waitUntil([screen] { return screen->statusCard() != nullptr; }));

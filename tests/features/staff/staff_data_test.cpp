@@ -136,6 +136,8 @@ TEST(StaffRules, NamesCountCodePointsAndAddressesNeedTheirShape) {
       {QStringLiteral("  a@b.co  "), true},
       {QStringLiteral("a@b"), false},
       {QStringLiteral("a b@c.d"), false},
+      {QStringLiteral("a\u00a0b@c.d"), false},  // no-break space
+      {QStringLiteral("a@b\u3000c.d"), false},  // ideographic space
       {QStringLiteral("a@@b.c"), false},
       {QStringLiteral("a@b."), false},
       {QString(251, u'a') + QStringLiteral("@b.c"), false},  // 255 units

@@ -121,6 +121,7 @@ TEST_F(StaffSheetsTest, TheFormChecksAsYouTypeAndSendsACustomRoleNormalised) {
   EXPECT_EQ(form->nameField()->text(), QStringLiteral(" Ayla Yılmaz "));
   EXPECT_TRUE(form->createButton()->isTapEnabled());
 
+  const auto listsBefore = requests("GET", QStringLiteral("/staff"));
   tap(form->createButton());
   StaffCredentialsSheet *sheet = credentials();
   ASSERT_TRUE(sheet);
@@ -128,7 +129,8 @@ TEST_F(StaffSheetsTest, TheFormChecksAsYouTypeAndSendsACustomRoleNormalised) {
       lastBody("POST", QStringLiteral("/staff")),
       R"({"email":"ayla@demo.example","name":"Ayla Yılmaz","role":"custom","branch_ids":["b-terrace","b-hall"],"permissions":["floor","bills.close","bills.reopen"]})");
   EXPECT_TRUE(toasts.contains(text(u"staff.created", {{"name", "Ayla Yılmaz"}})));
-  EXPECT_GE(requests("GET", QStringLiteral("/staff")), 1);
+  EXPECT_TRUE(waitUntil([&] { return requests("GET", QStringLiteral("/staff")) > listsBefore; }))
+      << "the list follows the new member";
 }
 
 TEST_F(StaffSheetsTest, TheTemporaryPasswordIsCopiedAloneOrWithEverythingAndGoesWithTheSheet) {
@@ -317,14 +319,15 @@ TEST_F(StaffSheetsTest, ResetAndRemoveAskFirstAndAFailureStaysInTheSheet) {
   EXPECT_EQ(requests("POST", QStringLiteral("/staff/*/reset-password")), 0);
   EXPECT_EQ(requests("DELETE", QStringLiteral("/staff/*")), 0);
 
+  const auto listsBefore = requests("GET", QStringLiteral("/staff"));
   answerNextConfirm(true);
   tap(sheet->resetButton());
   StaffCredentialsSheet *fresh = credentials();
   ASSERT_TRUE(fresh);
   EXPECT_EQ(requests("POST", QStringLiteral("/staff/u-kitchen/reset-password")), 1);
-  EXPECT_TRUE(waitUntil([&] { return requests("GET", QStringLiteral("/staff")) >= 1; }));
-  for (const QString &toast : toasts)
-    EXPECT_FALSE(toast.startsWith(text(u"staff.created", {{"name", ""}})));
+  EXPECT_TRUE(waitUntil([&] { return requests("GET", QStringLiteral("/staff")) > listsBefore; }));
+  // A reset announces no new member.
+  EXPECT_FALSE(toasts.contains(text(u"staff.created", {{"name", "Kemal Kitchen"}})));
   tap(fresh->doneButton());
   ASSERT_TRUE(waitUntil([&] { return sheetContent() == nullptr; }));
 

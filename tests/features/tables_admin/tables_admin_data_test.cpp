@@ -85,7 +85,8 @@ TEST(GuestMenuLinkTest, LinkFollowsTheApiHost) {
 
 TEST(GuestMenuLinkTest, SlugsThatCouldLeaveTheHostGiveNoLink) {
   const QString base = QStringLiteral("https://api.zelpo.app/v1");
-  for (const char *slug : {"evil.com/x", "a.b", "a@b", "a/b", "A", "", "a b", "café"}) {
+  for (const char *slug :
+       {"evil.com/x", "a.b", "a@b", "a/b", "A", "", "a b", "café", "center\n", "center\nevil"}) {
     const QString bad = QString::fromUtf8(slug);
     EXPECT_EQ(guestMenuLink(base, bad, QStringLiteral("T"), QStringLiteral("acme")), std::nullopt)
         << slug;
@@ -190,7 +191,8 @@ TEST_F(VenueRepositoryTest, TableWritesSendTheirBodiesInOrder) {
       id, QStringLiteral("Corner"), QStringLiteral("Hall"), std::nullopt, true));
   ASSERT_TRUE(emptied.isSuccess());
   EXPECT_EQ(lastBody("PATCH", QStringLiteral("/tables/*")).dump(),
-            R"({"name":"Corner","area":"Hall","is_active":true})");
+            R"({"name":"Corner","area":"Hall","capacity":null,"is_active":true})");
+  EXPECT_EQ(emptied.value()->capacity(), std::nullopt);
 
   const Result<TableInfo> rotated = runTask(venue().rotateTableQr(id));
   ASSERT_TRUE(rotated.isSuccess());

@@ -160,10 +160,23 @@ TEST_F(BusinessSettingsScreenTest, ARefusedReasonIsDroppedAndTheLastOneStays) {
   EXPECT_EQ(reasonsShown().size(), 20);
   EXPECT_TRUE(entry->text().isEmpty());
 
-  while (reasonsShown().size() > 1)
-    tap(find<GlassIconButton>(QStringLiteral("remove-reason-") + reasonsShown().first()));
+  // Each chip is kept while its reason stays; the tapped control outlives its own tap.
+  QPointer<QWidget> kept = find(QStringLiteral("reason-r19"));
+  ASSERT_NE(kept, nullptr);
+  while (reasonsShown().size() > 1) {
+    QPointer<GlassIconButton> remove =
+        find<GlassIconButton>(QStringLiteral("remove-reason-") + reasonsShown().first());
+    ASSERT_NE(remove, nullptr);
+    tap(remove);
+    EXPECT_TRUE(remove) << "deleted inside its own tap";
+  }
   EXPECT_EQ(reasonsShown(), QStringList{"r19"});
-  EXPECT_EQ(find(QStringLiteral("remove-reason-r19")), nullptr) << "the last reason stays";
+  EXPECT_EQ(find(QStringLiteral("reason-r19")), kept.data());
+  auto *last = find(QStringLiteral("remove-reason-r19"));
+  EXPECT_TRUE(!last || last->isHidden()) << "the last reason stays";
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(find(QStringLiteral("reasons"))->children().size(), 2)
+      << "the removed chips are released";  // the last chip and the layout
   saveAndWait(QStringLiteral("save-rules"), kBills);
   EXPECT_EQ(lastBody(kBills)["reasons"], Json({"r19"}));
 }
@@ -172,11 +185,17 @@ TEST_F(BusinessSettingsScreenTest, ARefusedSaveKeepsEveryEditAndShowsTheError) {
   open();
   tap(toggle(QStringLiteral("rule-tips")));
   type(field(QStringLiteral("rule-max-discount")), QStringLiteral("150"));
+  type(field(QStringLiteral("rule-service")), QStringLiteral("-5"));
+  type(field(QStringLiteral("rule-max-writeoff")), QStringLiteral("-2,5"));
   type(field(QStringLiteral("new-reason")), QStringLiteral("Late"));
   tap(button(QStringLiteral("add-reason")));
   saveAndWait(QStringLiteral("save-rules"), kBills);
   EXPECT_EQ(toastShown(), text(u"errors.invalid_settings"));
   EXPECT_EQ(field(QStringLiteral("rule-max-discount"))->text(), QStringLiteral("150"));
+  // Negative numbers are sent as typed; the server is the one to refuse them.
+  EXPECT_EQ(lastBody(kBills)["service_charge_pct"], -5);
+  EXPECT_EQ(lastBody(kBills)["max_writeoff"], -250);
+  EXPECT_EQ(field(QStringLiteral("rule-service"))->text(), QStringLiteral("-5"));
   EXPECT_FALSE(toggle(QStringLiteral("rule-tips"))->isChecked());
   EXPECT_TRUE(reasonsShown().contains(QStringLiteral("Late")));
   EXPECT_TRUE(scope.read<BusinessSettingsNotifier>().settings().bills().tipsEnabled());

@@ -7,6 +7,7 @@
 #include "design/glass_icon_button.h"
 #include "design/glass_text_field.h"
 #include "design/kit_label.h"
+#include "design/page_scaffold.h"
 #include "features/branches/selected_branch_notifier.h"
 #include "features/branches/venue_repository.h"
 #include "features/floor/tables_family.h"
@@ -132,6 +133,74 @@ TEST_F(TablesAdminScreenTest, DraggingTheFirstToTheEndShowsTheNewOrderUntilTheRe
   EXPECT_EQ(puts[0].body["ids"],
             Json({after[0].toStdString(), after[1].toStdString(), after[2].toStdString()}));
   EXPECT_EQ(tableIds(screen->shownTables()), after);
+}
+
+TEST_F(TablesAdminScreenTest, ADropCountsInTheListDraggedAndReorderModeKeepsItsWayOut) {
+  TablesAdminScreen *screen = openTerraceOfThree();
+  screen->setReorderMode(true);
+  ASSERT_TRUE(waitUntil([&] { return !screen->tables()->refreshPending(); }));
+  QTest::qWait(50);
+  QPointer<TableReorderList> list = screen->reorderList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(
+      waitUntil([&] { return list->handles().size() == 3 && list->handles()[2]->height() > 0; }));
+  const QStringList dragged = list->shownIds();
+
+  // The first table goes while it is being dragged; the drop still moves the one held.
+  QWidget *first = list->handles()[0];
+  QWidget *last = list->handles()[2];
+  sendMouse(first, QEvent::MouseButtonPress, first->rect().center());
+  const QPoint below =
+      first->mapFromGlobal(last->mapToGlobal(last->rect().bottomLeft()) + QPoint(0, 20));
+  sendMouse(first, QEvent::MouseMove, below);
+  ASSERT_TRUE(runTask(scope.read<VenueRepository>().deleteTable(dragged[1])).isSuccess());
+  runTask(screen->tables()->refreshTables());
+  log().clear();
+  sendMouse(first, QEvent::MouseButtonRelease, below);
+  ASSERT_TRUE(waitUntil([&] {
+    return !log().matching("PUT", QStringLiteral("/branches/b-terrace/tables/order")).empty();
+  }));
+  const auto puts = log().matching("PUT", QStringLiteral("/branches/b-terrace/tables/order"));
+  EXPECT_EQ(puts[0].body["ids"],
+            Json({dragged[1].toStdString(), dragged[2].toStdString(), dragged[0].toStdString()}));
+  ASSERT_TRUE(waitUntil([&] { return !screen->pendingTables(); }));
+
+  // Down to one table, and then none: the done action still leaves reorder mode.
+  for (const QString &id : tableIds(screen->shownTables()))
+    ASSERT_TRUE(runTask(scope.read<VenueRepository>().deleteTable(id)).isSuccess());
+  runTask(screen->tables()->refreshTables());
+  ASSERT_TRUE(waitUntil([&] { return screen->shownTables().isEmpty(); }));
+  ASSERT_TRUE(screen->isReorderMode());
+  ASSERT_NE(screen->reorderAction(), nullptr);
+  tap(screen->reorderAction());
+  EXPECT_TRUE(waitUntil([&] { return !screen->isReorderMode(); }));
+}
+
+TEST_F(TablesAdminScreenTest, AChangedTableRebuildsOnlyItsTileAndTheFocusStaysOnIt) {
+  TablesAdminScreen *screen = openTerraceOfThree();
+  const auto tileOf = [screen](const QString &id) -> TableAdminTile * {
+    for (TableAdminTile *tile : screen->tiles())
+      if (tile->table().id() == id) return tile;
+    return nullptr;
+  };
+  const QPointer<PageScaffold> page = screen->scaffold();
+  const QPointer<TableAdminTile> kept = tileOf(QStringLiteral("t-g2"));
+  ASSERT_NE(kept, nullptr);
+  TableAdminTile *changed = tileOf(QStringLiteral("t-g1"));
+  ASSERT_NE(changed, nullptr);
+  changed->deleteButton()->setFocus();
+  ASSERT_TRUE(runTask(scope.read<VenueRepository>().updateTable(QStringLiteral("t-g1"),
+                                                                QStringLiteral("Garden 1b"),
+                                                                changed->table().area(), 4, true))
+                  .isSuccess());
+  runTask(screen->tables()->refreshTables());
+  ASSERT_TRUE(waitUntil([&] {
+    TableAdminTile *renamed = tileOf(QStringLiteral("t-g1"));
+    return renamed && renamed->table().name() == QStringLiteral("Garden 1b");
+  }));
+  EXPECT_EQ(screen->scaffold(), page.data()) << "the page was built again";
+  EXPECT_EQ(tileOf(QStringLiteral("t-g2")), kept.data()) << "an unchanged tile was built again";
+  EXPECT_EQ(screen->window()->focusWidget(), tileOf(QStringLiteral("t-g1"))->deleteButton());
 }
 
 TEST_F(TablesAdminScreenTest, ARefusedOrderReturnsToTheServerOrderWithItsText) {
