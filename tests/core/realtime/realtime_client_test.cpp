@@ -92,9 +92,12 @@ TEST_F(RealtimeClientTest, ConnectionsThatOpenAndFailKeepTheBackoffGrowing) {
   // Healthy only after 1 s on this clock, far longer than the server lets a socket live.
   auto client = makeClient(0.001, 1000s);
   QSignalSpy waits(client.get(), &RealtimeClient::reconnectScheduled);
-  QObject::connect(&server.realtime(), &RealtimeHub::socketOpened, client.get(), [this] {
-    QTimer::singleShot(0, &server, [this] { server.realtime().dropAll(); });
-  });
+  // Each connection is dropped once the client has seen it open.
+  QObject::connect(client.get(), &RealtimeClient::statusChanged, client.get(),
+                   [this](RealtimeStatus status) {
+                     if (status == RealtimeStatus::connected)
+                       QTimer::singleShot(0, &server, [this] { server.realtime().dropAll(); });
+                   });
   client->start();
   ASSERT_TRUE(waitUntil([&] { return waits.count() >= 5; }, 10s));
   std::vector<qint64> seconds;
