@@ -4,6 +4,7 @@
 #include "body_checks.h"
 #include "http_front.h"
 #include "path_pattern.h"
+#include "realtime_flood.h"
 
 #include <QFile>
 #include <QPointer>
@@ -45,7 +46,7 @@ DevServer::DevServer(DevServerOptions options, QObject *parent)
       m_menuAdmin(m_tableAccess),
       m_reviews(m_tableAccess, m_store, *m_realtime),
       m_menuItems(m_tableAccess),
-      m_menuImages(m_tableAccess),
+      m_menuImages(m_tableAccess, [this] { return baseUrl(); }),
       m_front(new HttpFront([this](HttpRequest r, HttpConnection *c) { dispatch(std::move(r), c); },
                             [this](const HttpRequest &r) { return admitUpgrade(r); },
                             [](const HttpRequest &r) {
@@ -141,6 +142,12 @@ QUrl DevServer::apiUrl() const {
   QUrl url = baseUrl();
   url.setPath(QStringLiteral("/v1"));
   return url;
+}
+
+void DevServer::floodNextRealtimeSocket(qint64 messageBytes, qint64 frameBytes) {
+  m_front->divertNextUpgrade([this, messageBytes, frameBytes](QTcpSocket *socket) {
+    new RealtimeFlood(socket, messageBytes, frameBytes, this);
+  });
 }
 
 int DevServer::connectionCount() const {

@@ -104,6 +104,10 @@ class DevServer : public QObject {
   // Guest reviews of every tenant; addGuestReview stands in for a guest's review.
   ReviewsModule &reviews() { return m_reviews; }
 
+  // The next admitted realtime socket is answered by a peer that streams one text message of
+  // `messageBytes` in frames of `frameBytes` instead of the hub.
+  void floodNextRealtimeSocket(qint64 messageBytes, qint64 frameBytes);
+
   // Open HTTP connections, websockets aside.
   int connectionCount() const;
 

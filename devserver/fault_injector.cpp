@@ -20,6 +20,12 @@ void FaultInjector::answerNext(const QByteArray &method, const QString &pathPatt
   m_rules.push_back({Kind::Fail, method, pathPattern, times, HttpReply::json(body), {}});
 }
 
+void FaultInjector::answerRawNext(const QByteArray &method, const QString &pathPattern,
+                                  const QByteArray &body, int times) {
+  m_rules.push_back(
+      {Kind::Fail, method, pathPattern, times, HttpReply::raw(200, "application/json", body), {}});
+}
+
 void FaultInjector::delay(const QByteArray &method, const QString &pathPattern,
                           std::chrono::milliseconds delay, int times) {
   m_rules.push_back({Kind::Delay, method, pathPattern, times, {}, delay});

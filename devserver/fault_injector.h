@@ -25,6 +25,10 @@ class FaultInjector {
   // nothing.
   void answerNext(const QByteArray &method, const QString &pathPattern, const Json &body,
                   int times = 1);
+  // Answers the next `times` matching requests with 200 and these bytes as they stand (a body
+  // that is not JSON, or not what the path promises), running nothing.
+  void answerRawNext(const QByteArray &method, const QString &pathPattern, const QByteArray &body,
+                     int times = 1);
   // Holds the answers of matching requests for `delay` before running them.
   void delay(const QByteArray &method, const QString &pathPattern, std::chrono::milliseconds delay,
              int times = -1);

@@ -1,5 +1,7 @@
 #include "http_connection.h"
 
+#include "http_head.h"
+
 #include <QMetaEnum>
 #include <QTcpSocket>
 #include <QUrl>
@@ -14,141 +16,7 @@ constexpr qint64 kMaxUnsent = 1024 * 1024;
 constexpr auto kLinger = std::chrono::seconds(1);
 // How long a closing connection may take to hand over its last answer.
 constexpr auto kCloseGrace = std::chrono::seconds(5);
-constexpr qint64 kMaxChunkLine = 1024;
 
-struct Refusal {
-  int status;
-  QString code;
-  QString message;
-};
-
-struct Head {
-  HttpRequest request;
-  bool http10 = false;
-  bool keepAlive = true;
-  bool upgrade = false;
-  bool expectContinue = false;
-  bool chunked = false;
-  std::optional<qint64> length;
-};
-
-bool isTokenChar(char c) {
-  static const QByteArray marks = QByteArrayLiteral("!#$%&'*+-.^_`|~");
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-         marks.contains(c);
-}
-
-bool isToken(QByteArrayView text) {
-  if (text.isEmpty()) return false;
-  for (char c : text)
-    if (!isTokenChar(c)) return false;
-  return true;
-}
-
-bool hasControl(QByteArrayView text) {
-  for (char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if ((u < 0x20 && c != '\t') || u == 0x7f) return true;
-  }
-  return false;
-}
-
-// The comma-separated tokens of every header of the name, lower-cased.
-QList<QByteArray> tokensOf(const HttpRequest &request, const QByteArray &name) {
-  QList<QByteArray> tokens;
-  for (const auto &[key, value] : request.headers) {
-    if (key != name) continue;
-    for (const QByteArray &part : value.split(',')) {
-      const QByteArray token = part.trimmed().toLower();
-      if (!token.isEmpty()) tokens << token;
-    }
-  }
-  return tokens;
-}
-
-// The request line and headers, up to the empty line.
-std::variant<Head, Refusal> parseHead(const QByteArray &text) {
-  const auto bad = [](const QString &message) {
-    return Refusal{400, QStringLiteral("bad_request"), message};
-  };
-  QList<QByteArray> lines = text.split('\n');
-  lines.removeLast();  // what follows the last line's LF
-  for (QByteArray &line : lines) {
-    if (!line.endsWith('\r')) return bad(QStringLiteral("Lines end with CR LF."));
-    line.chop(1);
-  }
-  const QList<QByteArray> start = lines.takeFirst().split(' ');
-  if (start.size() != 3 || !isToken(start[0]) || start[1].isEmpty())
-    return bad(QStringLiteral("The request line is malformed."));
-  const QByteArray &version = start[2];
-  if (version != "HTTP/1.1" && version != "HTTP/1.0") {
-    if (version.startsWith("HTTP/"))
-      return Refusal{505, QStringLiteral("http_version_not_supported"),
-                     QStringLiteral("HTTP/1.1 and HTTP/1.0 are spoken here.")};
-    return bad(QStringLiteral("The request line is malformed."));
-  }
-  const QByteArray &target = start[1];
-  const QUrl url = QUrl::fromEncoded(target, QUrl::StrictMode);
-  if (!target.startsWith('/') || !url.isValid() || hasControl(target))
-    return bad(QStringLiteral("The request target is not a path."));
-
-  Head head;
-  HttpRequest &request = head.request;
-  request.method = start[0].toUpper();
-  request.path = url.path(QUrl::FullyEncoded);
-  request.query = QUrlQuery(url);
-  for (const QByteArray &line : lines) {
-    if (line.isEmpty()) continue;
-    const qsizetype colon = line.indexOf(':');
-    // A name must touch its colon; a line starting with white space is an obsolete fold.
-    if (colon <= 0 || !isToken(QByteArrayView(line).first(colon)))
-      return bad(QStringLiteral("A header line is malformed."));
-    const QByteArray value = line.mid(colon + 1).trimmed();
-    if (hasControl(value)) return bad(QStringLiteral("A header holds control characters."));
-    request.headers.append({line.left(colon).toLower(), value});
-  }
-
-  const bool http11 = version == "HTTP/1.1";
-  head.http10 = !http11;
-  int hosts = 0;
-  for (const auto &header : request.headers) hosts += header.first == "host";
-  if (http11 ? hosts != 1 : hosts > 1) return bad(QStringLiteral("One \"Host\" header, please."));
-
-  const QList<QByteArray> connection = tokensOf(request, "connection");
-  head.keepAlive = http11 ? !connection.contains("close") : connection.contains("keep-alive");
-  head.upgrade = tokensOf(request, "upgrade").contains("websocket");
-  head.expectContinue = tokensOf(request, "expect").contains("100-continue");
-
-  const QList<QByteArray> lengths = tokensOf(request, "content-length");
-  const QList<QByteArray> codings = tokensOf(request, "transfer-encoding");
-  bool lengthHeader = false;
-  bool codingHeader = false;
-  for (const auto &header : request.headers) {
-    lengthHeader |= header.first == "content-length";
-    codingHeader |= header.first == "transfer-encoding";
-  }
-  if (codingHeader) {
-    // Both framings at once is how requests are smuggled past a proxy.
-    if (lengthHeader || !http11)
-      return bad(QStringLiteral("Transfer-Encoding goes without Content-Length, in HTTP/1.1."));
-    if (codings != QList<QByteArray>{"chunked"})
-      return Refusal{501, QStringLiteral("unsupported_transfer_encoding"),
-                     QStringLiteral("Only the chunked transfer coding is understood.")};
-    head.chunked = true;
-  } else if (lengthHeader) {
-    if (lengths.isEmpty()) return bad(QStringLiteral("Content-Length is not a length."));
-    for (const QByteArray &length : lengths) {
-      // Digits only: no sign, no space, no second opinion.
-      const bool digits =
-          length.size() <= 15 &&
-          std::all_of(length.begin(), length.end(), [](char c) { return c >= '0' && c <= '9'; });
-      if (!digits || length != lengths.front())
-        return bad(QStringLiteral("Content-Length is not one length."));
-    }
-    head.length = lengths.front().toLongLong();
-  }
-  return head;
-}
 }  // namespace
 
 HttpConnection::HttpConnection(QTcpSocket *socket, const HttpLimits &limits, Handlers handlers,
@@ -214,12 +82,12 @@ bool HttpConnection::readHead() {
              {{"max_bytes", m_limits.maxHeadBytes}});
     return false;
   }
-  auto parsed = parseHead(seen.left(end + 2));
-  if (auto *refusal = std::get_if<Refusal>(&parsed)) {
+  auto parsed = parseHttpHead(seen.left(end + 2));
+  if (auto *refusal = std::get_if<HttpRefusal>(&parsed)) {
     refuse(refusal->status, refusal->code, refusal->message);
     return false;
   }
-  Head &head = std::get<Head>(parsed);
+  HttpHead &head = std::get<HttpHead>(parsed);
   head.request.peer = m_socket->peerAddress().toString();
   if (head.upgrade) {
     m_timer.stop();
@@ -249,8 +117,7 @@ bool HttpConnection::readHead() {
   m_headOnly = m_request.method == "HEAD";
   m_framing = head.chunked ? Framing::Chunked : head.length ? Framing::Length : Framing::None;
   m_remaining = head.length.value_or(0);
-  m_chunkStep = ChunkStep::Size;
-  m_trailerBytes = 0;
+  m_chunks = ChunkedBodyReader(bodyLimit(), m_limits.maxHeadBytes);
   if (m_remaining > bodyLimit()) {
     refuse(413, QStringLiteral("payload_too_large"), QStringLiteral("The body is too large."),
            {{"max_bytes", bodyLimit()}});
@@ -286,61 +153,20 @@ bool HttpConnection::readBody() {
 }
 
 bool HttpConnection::readChunked() {
-  const auto malformed = [this] {
-    refuse(400, QStringLiteral("bad_request"), QStringLiteral("The chunked body is malformed."));
-    return false;
-  };
-  for (;;) {
-    switch (m_chunkStep) {
-      case ChunkStep::Size: {
-        if (!m_socket->canReadLine())
-          return m_socket->bytesAvailable() > kMaxChunkLine ? malformed() : false;
-        const QByteArray line = m_socket->readLine(kMaxChunkLine + 1);
-        if (!line.endsWith("\r\n")) return malformed();
-        const qsizetype extension = line.indexOf(';');
-        const QByteArray size = (extension < 0 ? line : line.left(extension)).trimmed();
-        bool ok = false;
-        const qint64 length = size.size() <= 15 ? size.toLongLong(&ok, 16) : -1;
-        if (!ok || length < 0 || size.startsWith('-') || size.startsWith('+')) return malformed();
-        if (length == 0) {
-          m_chunkStep = ChunkStep::Trailer;
-          break;
-        }
-        if (m_request.body.size() + length > bodyLimit()) {
-          refuse(413, QStringLiteral("payload_too_large"), QStringLiteral("The body is too large."),
-                 {{"max_bytes", bodyLimit()}});
-          return false;
-        }
-        m_remaining = length;
-        m_chunkStep = ChunkStep::Data;
-        break;
-      }
-      case ChunkStep::Data: {
-        const QByteArray part = m_socket->read(std::min(m_remaining, m_socket->bytesAvailable()));
-        m_request.body += part;
-        m_remaining -= part.size();
-        if (m_remaining > 0) return false;
-        m_chunkStep = ChunkStep::DataEnd;
-        break;
-      }
-      case ChunkStep::DataEnd: {
-        if (m_socket->bytesAvailable() < 2) return false;
-        if (m_socket->read(2) != "\r\n") return malformed();
-        m_chunkStep = ChunkStep::Size;
-        break;
-      }
-      case ChunkStep::Trailer: {
-        // Trailer fields are read and dropped; the empty line ends the body.
-        if (!m_socket->canReadLine())
-          return m_socket->bytesAvailable() > kMaxChunkLine ? malformed() : false;
-        const QByteArray line = m_socket->readLine(kMaxChunkLine + 1);
-        m_trailerBytes += line.size();
-        if (!line.endsWith("\r\n") || m_trailerBytes > m_limits.maxHeadBytes) return malformed();
-        if (line == "\r\n") return true;
-        break;
-      }
-    }
+  switch (m_chunks.read(*m_socket, m_request.body)) {
+    case ChunkedBodyReader::Outcome::NeedMore:
+      return false;
+    case ChunkedBodyReader::Outcome::Done:
+      return true;
+    case ChunkedBodyReader::Outcome::Malformed:
+      refuse(400, QStringLiteral("bad_request"), QStringLiteral("The chunked body is malformed."));
+      return false;
+    case ChunkedBodyReader::Outcome::TooLarge:
+      refuse(413, QStringLiteral("payload_too_large"), QStringLiteral("The body is too large."),
+             {{"max_bytes", bodyLimit()}});
+      return false;
   }
+  return false;
 }
 
 void HttpConnection::deliver() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chunked_body.h"
 #include "http_exchange.h"
 
 #include <QObject>
@@ -54,7 +55,6 @@ class HttpConnection : public QObject {
  private:
   enum class State { Waiting, Head, Body, Busy, Discarding, Closed };
   enum class Framing { None, Length, Chunked };
-  enum class ChunkStep { Size, Data, DataEnd, Trailer };
 
   void pump();
   bool readHead();
@@ -80,7 +80,6 @@ class HttpConnection : public QObject {
   bool m_http10 = false;
   bool m_headOnly = false;
   Framing m_framing = Framing::None;
-  ChunkStep m_chunkStep = ChunkStep::Size;
   qint64 m_remaining = 0;
-  qint64 m_trailerBytes = 0;
+  ChunkedBodyReader m_chunks;
 };

@@ -3,6 +3,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <utility>
+
 HttpFront::HttpFront(RequestHandler handler, UpgradeCheck upgradeCheck, UpgradeRefusal refusal,
                      HttpLimits limits, QObject *parent)
     : QObject(parent),
@@ -33,6 +35,10 @@ void HttpFront::accept(QTcpServer *listener) {
       return m_refusal(request);
     };
     handlers.takeOver = [this](QTcpSocket *upgraded) {
+      if (m_divert) {
+        std::exchange(m_divert, {})(upgraded);
+        return;
+      }
       m_websockets.handleConnection(upgraded);
       // The handshake is already in the socket's buffer, so no further signal would come.
       emit upgraded->readyRead();

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QTcpServer;
+class QTcpSocket;
 
 // The socket side: accepts connections, reads their requests through HttpConnection and hands
 // each on. Answers are written by the receiver, possibly later (delays). Admitted websocket
@@ -29,6 +30,11 @@ class HttpFront : public QObject {
   void bind(QTcpServer *listener);
   QWebSocketServer &websockets() { return m_websockets; }
   int connectionCount() const;
+  // Hands the socket of the next admitted upgrade, its handshake unread, to `takeOver`
+  // instead of websockets(): a test's misbehaving peer.
+  void divertNextUpgrade(std::function<void(QTcpSocket *)> takeOver) {
+    m_divert = std::move(takeOver);
+  }
 
  private:
   void accept(QTcpServer *listener);
@@ -38,4 +44,5 @@ class HttpFront : public QObject {
   UpgradeRefusal m_refusal;
   HttpLimits m_limits;
   QWebSocketServer m_websockets;
+  std::function<void(QTcpSocket *)> m_divert;
 };

@@ -18,13 +18,6 @@ bool knownImageType(const QString &type) {
          type == QLatin1String("image/webp");
 }
 
-// Where the caller reached this server: the store lives beside the API.
-QString storageOrigin(const HttpRequest &request) {
-  QByteArray host = request.header("host");
-  if (host.isEmpty()) host = "127.0.0.1";
-  return QStringLiteral("http://") + QString::fromLatin1(host);
-}
-
 HttpReply storageRefusal(int status, const QString &code, const QString &message) {
   return HttpReply::error(status, code, message);
 }
@@ -135,7 +128,7 @@ HttpReply MenuImagesModule::presign(const RouteContext &context, const QString &
   Json fields = Json::object();
   for (const auto &[name, value] : upload.fields) fields[stdString(name)] = stdString(value);
   m_pending.insert(key, upload);
-  return HttpReply::json({{"url", stdString(storageOrigin(context.request) + kStoragePath)},
+  return HttpReply::json({{"url", stdString(storageOrigin() + kStoragePath)},
                           {"fields", fields},
                           {"key", stdString(key)}});
 }
@@ -151,7 +144,7 @@ HttpReply MenuImagesModule::attach(const RouteContext &context, const QString &k
   if (object == m_objects.cend() || object->tenantId != caller.tenant->id ||
       object->target != kind + u'/' + id)
     return invalidImage(QStringLiteral("No uploaded picture has this key."));
-  *imageUrl = storageOrigin(context.request) + kStoragePath + u'/' + key;
+  *imageUrl = storageOrigin() + kStoragePath + u'/' + key;
   m_access.emitEvent(caller, QStringLiteral("catalog.changed"), std::nullopt, Json::object());
   return HttpReply::json(recordJson(caller, kind, id));
 }

@@ -3,6 +3,9 @@
 #include "table_service_access.h"
 
 #include <QHash>
+#include <QUrl>
+
+#include <functional>
 
 // Pictures of products and categories through a presigned upload, as a real server hands them
 // to an object store: POST …/image-upload gives a form for this server's own "/storage", the
@@ -11,7 +14,10 @@
 // from "/storage/{key}".
 class MenuImagesModule : public ServerModule {
  public:
-  explicit MenuImagesModule(TableServiceAccess &access) : m_access(access) {}
+  // `origin` gives the server's own address, under which the store's addresses are named;
+  // never the caller's Host header, which any caller may set.
+  MenuImagesModule(TableServiceAccess &access, std::function<QUrl()> origin)
+      : m_access(access), m_origin(std::move(origin)) {}
   void addRoutes(RouteTable &routes) override;
   void reset() override;
 
@@ -49,7 +55,11 @@ class MenuImagesModule : public ServerModule {
                                       Caller *caller, QString *id, QString **imageUrl);
   Json recordJson(const Caller &caller, const QString &kind, const QString &id) const;
 
+  // The store's address beside the API: the server's own origin.
+  QString storageOrigin() const { return m_origin().toString(QUrl::RemovePath); }
+
   TableServiceAccess &m_access;
+  std::function<QUrl()> m_origin;
   QHash<QString, PendingUpload> m_pending;  // by key
   QHash<QString, StoredObject> m_objects;   // by key
 };

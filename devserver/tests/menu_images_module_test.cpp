@@ -1,3 +1,4 @@
+#include "raw_connection.h"
 #include "table_service_fixture.h"
 
 #include <QEventLoop>
@@ -94,6 +95,30 @@ TEST_F(MenuImagesModuleTest, UploadedPictureIsAttachedServedAndRemoved) {
                      Json{{"key", presigned["key"]}}, manager)
                 .errorCode(),
             "invalid_image");
+}
+
+TEST_F(MenuImagesModuleTest, PictureAddressesNameTheServerWhateverHostTheCallerSends) {
+  const std::string origin = server.baseUrl().toString().toStdString();
+  // One request over a raw connection with a forged Host header.
+  const auto forged = [&](const QByteArray &method, const QByteArray &path, const Json &body) {
+    const QByteArray bytes = QByteArray::fromStdString(body.dump());
+    RawConnection connection(server.port());
+    connection.send(method + " /v1" + path + " HTTP/1.1\r\nHost: evil.example\r\n" +
+                    "Authorization: Bearer " + manager + "\r\nContent-Type: application/json\r\n" +
+                    "Content-Length: " + QByteArray::number(bytes.size()) + "\r\n\r\n" + bytes);
+    const std::optional<RawAnswer> answer = connection.next();
+    EXPECT_TRUE(answer && answer->status == 200) << (answer ? answer->body.toStdString() : "");
+    return answer ? answer->json : Json();
+  };
+  const Json presigned =
+      forged("POST", "/products/p-latte/image-upload", Json{{"content_type", "image/png"}});
+  ASSERT_TRUE(presigned.contains("url"));
+  EXPECT_EQ(presigned["url"].get<std::string>(), origin + "/storage");
+  ASSERT_EQ(postToStore(origin + "/storage", formOf(fieldsOf(presigned), "png")), 204);
+  const Json attached = forged("PUT", "/products/p-latte/image", Json{{"key", presigned["key"]}});
+  ASSERT_TRUE(attached.contains("image_url"));
+  EXPECT_EQ(attached["image_url"].get<std::string>().rfind(origin + "/storage/", 0), 0u)
+      << attached["image_url"];
 }
 
 TEST_F(MenuImagesModuleTest, StoreRefusesAnyOtherFormAndTheApiToken) {

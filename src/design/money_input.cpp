@@ -5,6 +5,9 @@
 namespace {
 // Thirteen whole digits keep the minor units far inside 64 bits.
 constexpr qsizetype maxWholeDigits = 13;
+// The largest amount, thirteen nines and their cents: one that rounds past it could not be
+// written back as an input text.
+constexpr qint64 maxMinor = 999'999'999'999'999;
 }  // namespace
 
 std::optional<qint64> readMoneyText(QStringView text) {
@@ -35,6 +38,7 @@ std::optional<qint64> readMoneyText(QStringView text) {
   if (at != trimmed.size() || wholeDigits + decimals == 0) return std::nullopt;
   // Rounding the magnitude before the sign is put back rounds halves away from zero.
   const qint64 minor = whole * 100 + cents + (roundUp ? 1 : 0);
+  if (minor > maxMinor) return std::nullopt;
   return negative ? -minor : minor;
 }
 

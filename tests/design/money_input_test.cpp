@@ -29,7 +29,9 @@ INSTANTIATE_TEST_SUITE_P(
         // would not ("1,005" × 100 is 100.49… in binary).
         MoneyTextCase{"1,005", 101}, MoneyTextCase{"12,345", 1235}, MoneyTextCase{"0,285", 29},
         MoneyTextCase{"0,2849", 28}, MoneyTextCase{"1,004999", 100}, MoneyTextCase{"-1,005", -101},
-        MoneyTextCase{"2,995", 300}, MoneyTextCase{"9999999999999,999", 1000000000000000},
+        MoneyTextCase{"2,995", 300}, MoneyTextCase{"9999999999999,994", 999999999999999},
+        // Rounded past the largest amount: it could not be written back as an input.
+        MoneyTextCase{"9999999999999,995", std::nullopt},
         // Everything floating point or a loose reader would accept.
         MoneyTextCase{"1e3", std::nullopt}, MoneyTextCase{"1,5e3", std::nullopt},
         MoneyTextCase{"inf", std::nullopt}, MoneyTextCase{"nan", std::nullopt},
@@ -39,6 +41,16 @@ INSTANTIATE_TEST_SUITE_P(
         MoneyTextCase{"+5", std::nullopt}, MoneyTextCase{"5 0", std::nullopt},
         MoneyTextCase{"0x10", std::nullopt}, MoneyTextCase{"١٢", std::nullopt},
         MoneyTextCase{"99999999999999", std::nullopt}));
+
+TEST(MoneyText, EveryAmountReadReadsBackFromItsInputText) {
+  for (const char16_t *text : {u"9999999999999,99", u"9999999999999,999", u"-9999999999999,995",
+                               u"0,005", u"-0,004", u"12,345"}) {
+    const std::optional<qint64> minor = readMoneyText(text);
+    if (minor)
+      EXPECT_EQ(readMoneyText(formatMoneyInput(*minor)), minor)
+          << QString::fromUtf16(text).toStdString();
+  }
+}
 
 TEST(MoneyText, PricesAreNeverNegative) {
   EXPECT_EQ(parseMoneyText(u"12,50"), 1250);

@@ -11,10 +11,18 @@
 #include <QNetworkReply>
 
 namespace {
-Json objectBody(const QByteArray &bytes) {
-  Json decoded = parseJsonText(std::string_view(bytes.constData(), size_t(bytes.size())));
-  if (decoded.is_discarded() || !decoded.is_object()) return Json::object();
-  return decoded;
+// The body of a successful answer as the verbs give it. Bytes that do not read as JSON are
+// no answer the caller could trust: taken for {}, a list would show as empty.
+Json objectBody(const QByteArray &bytes, AnswerShape shape = AnswerShape::anyJson) {
+  const bool empty = bytes.trimmed().isEmpty();
+  Json decoded = empty ? Json::object()
+                       : parseJsonText(std::string_view(bytes.constData(), size_t(bytes.size())));
+  if (decoded.is_discarded())
+    throw AppError(GenericError{QStringLiteral("the answer is not readable JSON")});
+  if (decoded.is_object() && !(empty && shape == AnswerShape::object)) return decoded;
+  if (shape == AnswerShape::object)
+    throw AppError(GenericError{QStringLiteral("the answer is not a JSON object")});
+  return Json::object();
 }
 
 QByteArray bearerHeader(const QString &token) {
@@ -55,8 +63,10 @@ void ApiClient::stopIfGone(const std::weak_ptr<const bool> &alive) {
   if (alive.expired()) throw AppError(NetworkError{QStringLiteral("cancel")});
 }
 
-QCoro::Task<Json> ApiClient::get(QString path, QueryParams query) {
-  return sendMain({"GET", std::move(path), std::move(query), std::nullopt, std::nullopt});
+QCoro::Task<Json> ApiClient::get(QString path, QueryParams query, AnswerShape shape) {
+  Request request{"GET", std::move(path), std::move(query), std::nullopt, std::nullopt};
+  request.shape = shape;
+  return sendMain(std::move(request));
 }
 
 QCoro::Task<Json> ApiClient::post(QString path, std::optional<Json> data, bool authenticated,
@@ -82,6 +92,7 @@ QCoro::Task<TransportAnswer> ApiClient::getBytes(QString path, QueryParams query
                                                  std::chrono::milliseconds receiveTimeout) {
   Request request{"GET", std::move(path), std::move(query), std::nullopt, std::nullopt};
   request.receiveTimeout = receiveTimeout;
+  request.maxAnswerBytes = kMaxDownloadBytes;
   return sendMainRaw(std::move(request));
 }
 
@@ -115,8 +126,9 @@ QCoro::Task<QNetworkRequest> ApiClient::prepare(const Request &request) {
 }
 
 QCoro::Task<Json> ApiClient::sendMain(Request request) {
+  const AnswerShape shape = request.shape;
   const TransportAnswer answer = co_await sendMainRaw(std::move(request));
-  co_return objectBody(answer.body);
+  co_return objectBody(answer.body, shape);
 }
 
 QCoro::Task<TransportAnswer> ApiClient::sendMainRaw(Request request) {
@@ -133,8 +145,8 @@ QCoro::Task<TransportAnswer> ApiClient::sendMainRaw(Request request) {
       prepared.setRawHeader("Authorization", bearerHeader(*request.bearer));
     std::optional<QByteArray> body;
     if (request.body) body = QByteArray::fromStdString(request.body->dump());
-    TransportOutcome outcome =
-        co_await m_main.send(prepared, request.verb, body, request.receiveTimeout);
+    TransportOutcome outcome = co_await m_main.send(prepared, request.verb, body,
+                                                    request.receiveTimeout, request.maxAnswerBytes);
     stopIfGone(alive);
     if (auto *answer = std::get_if<TransportAnswer>(&outcome)) co_return std::move(*answer);
 

@@ -38,18 +38,32 @@ struct ApiClientOptions {
   static ApiClientOptions defaults();
 };
 
+// What a caller needs of a successful answer's body.
+enum class AnswerShape {
+  // Any JSON value or none; one that is not an object reads as {}.
+  anyJson,
+  // A JSON object: a list answer read as {} would read as an empty list, so any other body
+  // fails as unreadable.
+  object,
+};
+
 // The one HTTP client of the REST API. Every verb resolves to the answer body as a JSON
-// object (anything else reads as {}) or throws an AppError. The main transport carries the
-// access token and renews the sign-in once when the server refuses it; the plain transport
-// serves the calls that need no sign-in and is never renewed.
+// object (any other JSON value, or no body, reads as {}) or throws an AppError; a body that
+// is not JSON, or nests too deep, fails with a GenericError rather than read as nothing. The main
+// transport carries the access token and renews the sign-in once when the server refuses it; the
+// plain transport serves the calls that need no sign-in and is never renewed.
 class ApiClient : public QObject {
   Q_OBJECT
  public:
+  // Report files may be far larger than any API answer.
+  static constexpr qint64 kMaxDownloadBytes = 256 * 1024 * 1024;
+
   explicit ApiClient(StateScope &scope);
   ApiClient(TokenStore &tokenStore, ApiClientOptions options);
   ~ApiClient() override;
 
-  QCoro::Task<Json> get(QString path, QueryParams query = {});
+  QCoro::Task<Json> get(QString path, QueryParams query = {},
+                        AnswerShape shape = AnswerShape::anyJson);
   // `authenticated` false sends on the plain transport, with `bearer` as its token if given.
   QCoro::Task<Json> post(QString path, std::optional<Json> data = std::nullopt,
                          bool authenticated = true, std::optional<QString> bearer = std::nullopt);
@@ -57,7 +71,8 @@ class ApiClient : public QObject {
   QCoro::Task<Json> patch(QString path, Json data);
   QCoro::Task<Json> del(QString path, std::optional<Json> data = std::nullopt);
   // A GET on the main transport whose answer is taken whole (bytes and headers), for file
-  // downloads; `receiveTimeout` replaces the transport's limit for this one request.
+  // downloads of up to kMaxDownloadBytes; `receiveTimeout` replaces the transport's limit for
+  // this one request.
   QCoro::Task<TransportAnswer> getBytes(QString path, QueryParams query,
                                         std::chrono::milliseconds receiveTimeout);
 
@@ -92,6 +107,8 @@ class ApiClient : public QObject {
     // Repeated once after a renewal; never renewed again.
     bool retried = false;
     std::optional<std::chrono::milliseconds> receiveTimeout = std::nullopt;
+    AnswerShape shape = AnswerShape::anyJson;
+    qint64 maxAnswerBytes = HttpTransport::kMaxAnswerBytes;
   };
   struct Renewal {
     bool renewed = false;

@@ -1,6 +1,7 @@
 #include "core/api/http_transport.h"
 
 #include "core/api/reply_deadline.h"
+#include "core/api/reply_size_limit.h"
 
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
@@ -84,13 +85,13 @@ HttpTransport::HttpTransport(QNetworkAccessManager &network, TransportTimeouts t
 
 QCoro::Task<TransportOutcome> HttpTransport::send(
     QNetworkRequest request, QByteArray verb, std::optional<QByteArray> body,
-    std::optional<std::chrono::milliseconds> receiveTimeout) {
+    std::optional<std::chrono::milliseconds> receiveTimeout, qint64 maxAnswerBytes) {
   ReplyStarter start = [this, verb = std::move(verb),
                         body = std::move(body)](const QNetworkRequest &prepared) {
     return body ? m_network.sendCustomRequest(prepared, verb, *body)
                 : m_network.sendCustomRequest(prepared, verb);
   };
-  return run(std::move(request), std::move(start), receiveTimeout);
+  return run(std::move(request), std::move(start), receiveTimeout, maxAnswerBytes);
 }
 
 QCoro::Task<TransportOutcome> HttpTransport::postForm(
@@ -109,7 +110,7 @@ QCoro::Task<TransportOutcome> HttpTransport::postForm(
 
 QCoro::Task<TransportOutcome> HttpTransport::run(
     QNetworkRequest request, ReplyStarter start,
-    std::optional<std::chrono::milliseconds> receiveTimeout) {
+    std::optional<std::chrono::milliseconds> receiveTimeout, qint64 maxAnswerBytes) {
   // A redirect would carry the bearer token to wherever the answer points.
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                        QNetworkRequest::ManualRedirectPolicy);
@@ -133,6 +134,7 @@ QCoro::Task<TransportOutcome> HttpTransport::run(
   TransportTimeouts limits = m_timeouts;
   if (receiveTimeout) limits.receive = *receiveTimeout;
   auto *deadline = new ReplyDeadline(reply.get(), limits);
+  const auto *size = new ReplySizeLimit(reply.get(), maxAnswerBytes);
 
   bool pinRejected = false;
   if (m_pinning.enabled()) {
@@ -171,6 +173,11 @@ QCoro::Task<TransportOutcome> HttpTransport::run(
   }
   if (deadline->expired()) {
     failure.kind = *deadline->expired();
+    co_return failure;
+  }
+  if (size->exceeded()) {
+    failure.cause =
+        GenericError{QStringLiteral("the answer is larger than %1 bytes").arg(maxAnswerBytes)};
     co_return failure;
   }
   if (!statusAttribute.isValid()) {

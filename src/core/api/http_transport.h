@@ -38,16 +38,22 @@ using TransportOutcome = std::variant<TransportAnswer, TransportFailure>;
 // the caller decides what a failure means.
 class HttpTransport {
  public:
+  // The largest answer body taken unless a request says otherwise; a larger one fails the
+  // request (with a GenericError as its cause) as it arrives.
+  static constexpr qint64 kMaxAnswerBytes = 16 * 1024 * 1024;
+
   // `extraRoots` are trusted besides the system's roots (a test's own authority).
   HttpTransport(QNetworkAccessManager &network, TransportTimeouts timeouts,
                 const KeyPinning &pinning, QList<QSslCertificate> extraRoots = {});
 
   const TransportTimeouts &timeouts() const { return m_timeouts; }
 
-  // `receiveTimeout` replaces the transport's own limit for this one request.
+  // `receiveTimeout` and `maxAnswerBytes` replace the transport's own limits for this one
+  // request.
   QCoro::Task<TransportOutcome> send(
       QNetworkRequest request, QByteArray verb, std::optional<QByteArray> body,
-      std::optional<std::chrono::milliseconds> receiveTimeout = std::nullopt);
+      std::optional<std::chrono::milliseconds> receiveTimeout = std::nullopt,
+      qint64 maxAnswerBytes = kMaxAnswerBytes);
   // Posts a multipart form; the reply takes the form over.
   QCoro::Task<TransportOutcome> postForm(
       QNetworkRequest request, QHttpMultiPart *form,
@@ -56,7 +62,8 @@ class HttpTransport {
  private:
   using ReplyStarter = std::function<QNetworkReply *(const QNetworkRequest &)>;
   QCoro::Task<TransportOutcome> run(QNetworkRequest request, ReplyStarter start,
-                                    std::optional<std::chrono::milliseconds> receiveTimeout);
+                                    std::optional<std::chrono::milliseconds> receiveTimeout,
+                                    qint64 maxAnswerBytes = kMaxAnswerBytes);
 
   QNetworkAccessManager &m_network;
   TransportTimeouts m_timeouts;

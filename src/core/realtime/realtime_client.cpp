@@ -17,6 +17,10 @@
 namespace {
 constexpr int kAccessRevoked = 4401;
 constexpr int kMaxBackoffExponent = 5;  // 2^5 s is past the 30 s cap
+// Events are small; a larger message or frame is refused (close 1009) as it arrives instead
+// of filling memory.
+constexpr qint64 kMaxMessageBytes = 1024 * 1024;
+constexpr qint64 kMaxFrameBytes = 1024 * 1024;
 
 std::chrono::milliseconds scaled(std::chrono::milliseconds wait, double scale) {
   return std::chrono::milliseconds(qint64(double(wait.count()) * scale));
@@ -32,6 +36,8 @@ RealtimeClient::RealtimeClient(ApiClient &api, RealtimeTiming timing)
   m_reconnectTimer.setSingleShot(true);
   // A coarse timer may fire 5 % early; the pause after a failure is at least its length.
   m_reconnectTimer.setTimerType(Qt::PreciseTimer);
+  m_healthyTimer.setSingleShot(true);
+  connect(&m_healthyTimer, &QTimer::timeout, this, [this] { m_attempt = 0; });
 }
 
 RealtimeClient::~RealtimeClient() {
@@ -104,6 +110,8 @@ void RealtimeClient::openSocket(const QString &ticket, quint64 generation) {
   }
   auto *socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
   m_socket = socket;
+  socket->setMaxAllowedIncomingMessageSize(kMaxMessageBytes);
+  socket->setMaxAllowedIncomingFrameSize(kMaxFrameBytes);
   if (!m_api.extraRoots().isEmpty()) {
     QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
     ssl.setCaCertificates(ssl.caCertificates() + m_api.extraRoots());
@@ -121,7 +129,7 @@ void RealtimeClient::openSocket(const QString &ticket, quint64 generation) {
       socket->abort();
       return;
     }
-    m_attempt = 0;
+    m_healthyTimer.start(scaled(m_timing.healthyAfter, m_timing.scale));
     publish(RealtimeStatus::connected);
   });
   connect(socket, &QWebSocket::textMessageReceived, this, [this, generation](const QString &text) {
@@ -155,6 +163,7 @@ void RealtimeClient::onSocketLost(QWebSocket *socket, quint64 generation) {
   // Both the error and the disconnect report one loss; only the first one counts.
   if (socket->property("zelpoLost").toBool()) return;
   socket->setProperty("zelpoLost", true);
+  if (m_socket == socket) m_healthyTimer.stop();
   const int closeCode = int(socket->closeCode());
   socket->deleteLater();
   if (m_socket == socket) m_socket = nullptr;
@@ -188,6 +197,7 @@ QCoro::Task<> RealtimeClient::disconnect() {
   ++m_generation;
   m_attempt = 0;
   m_reconnectTimer.stop();
+  m_healthyTimer.stop();
   QPointer<QWebSocket> socket = m_socket;
   m_socket = nullptr;
   if (!socket) co_return;

@@ -25,6 +25,10 @@ struct RealtimeTiming {
   // The random part of a reconnection wait, 0 to 499 ms; tests fix it.
   std::function<int()> jitter;
   std::chrono::milliseconds handshakeTimeout{15000};
+  // A connection that stays open this long counts as a success: the next failure waits 1 s
+  // again. One that opens and soon fails (a server dropping every socket) keeps the pauses
+  // growing.
+  std::chrono::milliseconds healthyAfter{30000};
 };
 
 // The realtime channel: one websocket while a user is signed in, opened with a one-time
@@ -77,6 +81,7 @@ class RealtimeClient : public QObject {
   std::function<void()> m_onAccessRevoked;
   QPointer<QWebSocket> m_socket;
   QTimer m_reconnectTimer;
+  QTimer m_healthyTimer;
   int m_attempt = 0;
   bool m_active = false;
   std::optional<RealtimeStatus> m_status;

@@ -44,6 +44,6 @@ QString ActivityRepository::cursorText(const DateTime &before) {
 
 QCoro::Task<Result<QList<AuditEntry>>> ActivityRepository::fetchAuditLogs(
     std::optional<QString> actorId, std::optional<DateTime> before, int limit) {
-  co_return co_await runGuarded(readAuditEntries(
-      m_api.get(QStringLiteral("/audit-logs"), auditQuery(actorId, before, limit))));
+  co_return co_await runGuarded(readAuditEntries(m_api.get(
+      QStringLiteral("/audit-logs"), auditQuery(actorId, before, limit), AnswerShape::object)));
 }

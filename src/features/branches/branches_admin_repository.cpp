@@ -16,7 +16,8 @@ QString branchPath(const QString &id) {
 }
 
 QCoro::Task<QList<BranchDetails>> fetchBranchDetails(ApiClient &api) {
-  co_return readItems<BranchDetails>(co_await api.get(QStringLiteral("/branches")));
+  co_return readItems<BranchDetails>(
+      co_await api.get(QStringLiteral("/branches"), {}, AnswerShape::object));
 }
 
 QCoro::Task<BranchDetails> postBranch(ApiClient &api, Json body) {

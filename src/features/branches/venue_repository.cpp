@@ -10,7 +10,8 @@ VenueRepository::VenueRepository(StateScope &scope) : VenueRepository(scope.read
 namespace {
 
 QCoro::Task<QList<Branch>> fetchBranches(ApiClient &api) {
-  co_return readItems<Branch>(co_await api.get(QStringLiteral("/branches")));
+  co_return readItems<Branch>(
+      co_await api.get(QStringLiteral("/branches"), {}, AnswerShape::object));
 }
 
 QString tablesPath(const QString &branchId) {
@@ -18,7 +19,7 @@ QString tablesPath(const QString &branchId) {
 }
 
 QCoro::Task<QList<TableInfo>> fetchTables(ApiClient &api, QString branchId) {
-  co_return readItems<TableInfo>(co_await api.get(tablesPath(branchId)));
+  co_return readItems<TableInfo>(co_await api.get(tablesPath(branchId), {}, AnswerShape::object));
 }
 
 QCoro::Task<TableInfo> postTable(ApiClient &api, QString branchId, Json body) {

@@ -52,9 +52,11 @@ QCoro::Task<Result<QList<HistoryEntry>>> HistoryRepository::fetchClosedSessions(
     std::optional<DateTime> to) {
   const QueryParams query = pageQuery(before, limit, from, to);
   co_return co_await runGuarded(readHistoryPage(
-      m_api.get(QString::fromLatin1("/branches/%1/sessions").arg(pathSegment(branchId)), query)));
+      m_api.get(QString::fromLatin1("/branches/%1/sessions").arg(pathSegment(branchId)), query,
+                AnswerShape::object)));
 }
 
 QCoro::Task<Result<StaffNames>> HistoryRepository::fetchStaffNames() {
-  co_return co_await runGuarded(readStaffNames(m_api.get(QStringLiteral("/staff"))));
+  co_return co_await runGuarded(
+      readStaffNames(m_api.get(QStringLiteral("/staff"), {}, AnswerShape::object)));
 }

@@ -17,7 +17,7 @@ QCoro::Task<QList<KitchenTicket>> getTickets(ApiClient &api, QString branchId,
   if (station) query.append({QStringLiteral("station"), enumValueName(*station)});
   const QString path =
       QStringLiteral("/branches/") + pathSegment(branchId) + QStringLiteral("/kitchen");
-  co_return readItems<KitchenTicket>(co_await api.get(path, std::move(query)));
+  co_return readItems<KitchenTicket>(co_await api.get(path, std::move(query), AnswerShape::object));
 }
 
 QCoro::Task<void> postPrep(ApiClient &api, Json body) {

@@ -11,13 +11,15 @@ CatalogRepository::CatalogRepository(StateScope &scope)
 namespace {
 
 QCoro::Task<QList<Category>> fetchCategories(ApiClient &api) {
-  co_return readItems<Category>(co_await api.get(QStringLiteral("/categories")));
+  co_return readItems<Category>(
+      co_await api.get(QStringLiteral("/categories"), {}, AnswerShape::object));
 }
 
 QCoro::Task<QList<Product>> fetchProducts(ApiClient &api, QString branchId) {
   QueryParams query;
   query.append({QStringLiteral("branch_id"), branchId});
-  co_return readItems<Product>(co_await api.get(QStringLiteral("/products"), std::move(query)));
+  co_return readItems<Product>(
+      co_await api.get(QStringLiteral("/products"), std::move(query), AnswerShape::object));
 }
 
 }  // namespace

@@ -55,11 +55,13 @@ QString categoryOrderPath() {
 }
 
 QCoro::Task<QList<MenuCategory>> fetchMenuCategories(ApiClient &api) {
-  co_return readItems<MenuCategory>(co_await api.get(categoryPath(std::nullopt)));
+  co_return readItems<MenuCategory>(
+      co_await api.get(categoryPath(std::nullopt), {}, AnswerShape::object));
 }
 
 QCoro::Task<QList<MenuProduct>> fetchMenuProducts(ApiClient &api) {
-  co_return readItems<MenuProduct>(co_await api.get(productPath(std::nullopt)));
+  co_return readItems<MenuProduct>(
+      co_await api.get(productPath(std::nullopt), {}, AnswerShape::object));
 }
 
 // A new record is posted, a known one patched.

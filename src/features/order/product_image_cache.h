@@ -7,15 +7,27 @@
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QSet>
+#include <QUrl>
+
+class StateScope;
 
 // Catalogue pictures on a network of their own (never the API client: its token must not
 // reach picture hosts), fetched per address and decoded at each width asked for; a failed
 // fetch is remembered so the placeholder shows without asking again. A picture server that
-// stops answering fails its fetch after the limits, as the API does.
+// stops answering fails its fetch after the limits, as the API does; one that sends more than
+// kMaxPictureBytes is cut off.
 class ProductImageCache : public QObject {
   Q_OBJECT
  public:
-  explicit ProductImageCache(TransportTimeouts timeouts = {}) : m_timeouts(timeouts) {}
+  static constexpr qint64 kMaxPictureBytes = 8 * 1024 * 1024;
+
+  explicit ProductImageCache(StateScope &scope);
+  // `apiBase` decides whether plain http may be used (see mayFetch).
+  explicit ProductImageCache(QUrl apiBase, TransportTimeouts timeouts = {});
+
+  // Whether a picture at `address` may be fetched: https anywhere; plain http only while the
+  // API itself is plain http on this machine, and then only from this machine.
+  static bool mayFetch(const QUrl &address, const QUrl &apiBase);
 
   // The picture when it has arrived; starts fetching it otherwise.
   QImage image(const QString &url, int decodeWidth);
@@ -24,6 +36,7 @@ class ProductImageCache : public QObject {
   void loaded(const QString &url);
 
  private:
+  QUrl m_apiBase;
   TransportTimeouts m_timeouts;
   QNetworkAccessManager m_network;
   QHash<QString, QImage> m_images;

@@ -37,7 +37,7 @@ QCoro::Task<Result<QList<Receivable>>> ReceivablesRepository::fetchReceivables(Q
                                                                                QString status) {
   co_return co_await runGuarded(readReceivables(
       m_api.get(QString::fromLatin1("/branches/%1/receivables").arg(pathSegment(branchId)),
-                statusQuery(status))));
+                statusQuery(status), AnswerShape::object)));
 }
 
 QCoro::Task<Result<Receivable>> ReceivablesRepository::collectReceivable(QString receivableId,

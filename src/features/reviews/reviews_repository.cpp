@@ -43,8 +43,9 @@ QCoro::Task<Result<ReviewsPage>> ReviewsRepository::list(QString branchId,
                                                          std::optional<int> rating,
                                                          std::optional<ReviewStatus> status) {
   const QueryParams query = listQuery(before, cafeOnly, limit, productId, rating, status);
-  co_return co_await runGuarded(readReviewsPage(
-      m_api.get(QStringLiteral("/branches/%1/reviews").arg(pathSegment(branchId)), query)));
+  co_return co_await runGuarded(
+      readReviewsPage(m_api.get(QStringLiteral("/branches/%1/reviews").arg(pathSegment(branchId)),
+                                query, AnswerShape::object)));
 }
 
 QCoro::Task<Result<Review>> ReviewsRepository::reply(QString reviewId, QString text) {

@@ -67,7 +67,8 @@ Json StaffRepository::updateBody(const StaffChange &change) {
 }
 
 QCoro::Task<Result<QList<StaffMember>>> StaffRepository::list() {
-  co_return co_await runGuarded(readStaffList(m_api.get(QStringLiteral("/staff"))));
+  co_return co_await runGuarded(
+      readStaffList(m_api.get(QStringLiteral("/staff"), {}, AnswerShape::object)));
 }
 
 QCoro::Task<Result<StaffCredentials>> StaffRepository::create(QList<QString> branchIds,

@@ -52,6 +52,47 @@ TEST_F(ApiClientTest, AnswersThatAreNoObjectReadAsEmptyObject) {
             Json::object());
 }
 
+TEST_F(ApiClientTest, UnreadableAnswersFailRatherThanReadAsEmpty) {
+  const QString config = QStringLiteral("/app/config");
+  const struct {
+    QByteArray body;
+    AnswerShape shape;
+    std::optional<Json> read;  // none: the request fails
+  } cases[] = {
+      {"<html>Bad Gateway</html>", AnswerShape::anyJson, std::nullopt},
+      {R"({"items": [)", AnswerShape::anyJson, std::nullopt},
+      {QByteArray(300, '[') + QByteArray(300, ']'), AnswerShape::anyJson, std::nullopt},
+      {QByteArray(200, '[') + QByteArray(200, ']'), AnswerShape::anyJson, Json::object()},
+      {"[1, 2]", AnswerShape::anyJson, Json::object()},
+      {"[1, 2]", AnswerShape::object, std::nullopt},
+      {"", AnswerShape::anyJson, Json::object()},
+      {"", AnswerShape::object, std::nullopt},
+      {R"( {"items": []} )", AnswerShape::object, Json{{"items", Json::array()}}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.body.left(30).toStdString() +
+                 (c.shape == AnswerShape::object ? " (object)" : ""));
+    server.faults().answerRawNext("GET", config, c.body);
+    if (c.read) {
+      EXPECT_EQ(runTask(api->get(config, {}, c.shape)), *c.read);
+    } else {
+      const AppError error = errorOf(api->get(config, {}, c.shape));
+      EXPECT_TRUE(error.is<GenericError>()) << error;
+    }
+  }
+}
+
+TEST_F(ApiClientTest, AnswerPastTheSizeLimitFailsAsItArrives) {
+  const QString config = QStringLiteral("/app/config");
+  const QByteArray huge = "{\"pad\": \"" +
+                          QByteArray(HttpTransport::kMaxAnswerBytes + 1024, 'x') + "\"}";
+  server.faults().answerRawNext("GET", config, huge);
+  const AppError error = errorOf(api->get(config));
+  EXPECT_TRUE(error.is<GenericError>()) << error;
+  // The next answer of a normal size reads again.
+  EXPECT_TRUE(runTask(api->get(config)).is_object());
+}
+
 TEST_F(ApiClientTest, QueryValuesArePercentEncodedInFull) {
   runTask(api->get(QStringLiteral("/app/config"),
                    {{QStringLiteral("version"), QStringLiteral("1.0+beta 2&x=y")}}));

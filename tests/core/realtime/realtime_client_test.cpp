@@ -5,10 +5,14 @@
 #include "models/print_to.h"
 #include "printers.h"
 #include "run_task.h"
+#include "sanitizer.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gmock/gmock.h>
 
@@ -26,9 +30,11 @@ class RealtimeClientTest : public ApiFixture {
     signInWaiter();
   }
 
-  std::unique_ptr<RealtimeClient> makeClient(double scale = 1.0) {
+  std::unique_ptr<RealtimeClient> makeClient(double scale = 1.0,
+                                             std::chrono::milliseconds healthyAfter = 30s) {
     RealtimeTiming timing;
     timing.scale = scale;
+    timing.healthyAfter = healthyAfter;
     timing.jitter = [] { return 0; };
     auto client = std::make_unique<RealtimeClient>(*api, timing);
     QObject::connect(client.get(), &RealtimeClient::statusChanged, client.get(),
@@ -75,9 +81,65 @@ TEST_F(RealtimeClientTest, BackoffDoublesUpToThirtySecondsAndStartsAgainAfterSuc
     seconds.push_back(call.at(0).value<std::chrono::milliseconds>().count() / 1000);
   EXPECT_EQ(seconds, (std::vector<qint64>{1, 2, 4, 8, 16, 30, 30}));
 
+  // Healthy for its 30 s (30 ms on this clock): the next failure starts again at 1 s.
+  QTest::qWait(200);
   server.realtime().dropAll();
   ASSERT_TRUE(waitUntil([&] { return waits.count() == 8; }));
   EXPECT_EQ(waits.at(7).at(0).value<std::chrono::milliseconds>(), 1s);
+}
+
+TEST_F(RealtimeClientTest, ConnectionsThatOpenAndFailKeepTheBackoffGrowing) {
+  // Healthy only after 1 s on this clock, far longer than the server lets a socket live.
+  auto client = makeClient(0.001, 1000s);
+  QSignalSpy waits(client.get(), &RealtimeClient::reconnectScheduled);
+  // Each connection is dropped once the client has seen it open.
+  QObject::connect(client.get(), &RealtimeClient::statusChanged, client.get(),
+                   [this](RealtimeStatus status) {
+                     if (status == RealtimeStatus::connected)
+                       QTimer::singleShot(0, &server, [this] { server.realtime().dropAll(); });
+                   });
+  client->start();
+  ASSERT_TRUE(waitUntil([&] { return waits.count() >= 5; }, 10s));
+  std::vector<qint64> seconds;
+  for (qsizetype i = 0; i < 5; ++i)
+    seconds.push_back(waits.at(i).at(0).value<std::chrono::milliseconds>().count() / 1000);
+  EXPECT_EQ(seconds, (std::vector<qint64>{1, 2, 4, 8, 16}));
+}
+
+// The high-water mark of this process's resident memory in KiB.
+qint64 peakResidentKiB() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  const QRegularExpression peak(QStringLiteral("^VmHWM:\\s+(\\d+) kB"),
+                                QRegularExpression::MultilineOption);
+  const QRegularExpressionMatch match = peak.match(QString::fromLatin1(status.readAll()));
+  return match.hasMatch() ? match.captured(1).toLongLong() : -1;
+}
+
+TEST_F(RealtimeClientTest, HugeMessageIsRefusedAsItArrivesAndTheChannelReconnects) {
+  constexpr qint64 kMessage = 300LL * 1024 * 1024;
+  const struct {
+    const char *name;
+    qint64 frame;
+  } cases[] = {{"one frame", kMessage}, {"many small frames", 256 * 1024}};
+  auto client = makeClient(0.01);
+  QSignalSpy waits(client.get(), &RealtimeClient::reconnectScheduled);
+  client->start();
+  ASSERT_TRUE(waitUntil([&] { return connected(); }));
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const qint64 peakBefore = peakResidentKiB();
+    const qsizetype waited = waits.count();
+    server.floodNextRealtimeSocket(kMessage, c.frame);
+    server.realtime().dropAll();
+    // The flooded connection opens, is refused and closed; the next one is the hub's again.
+    ASSERT_TRUE(waitUntil([&] { return waits.count() >= waited + 2 && connected(); }, 20s));
+    EXPECT_EQ(server.realtime().socketCount(), 1);
+    if (!underAddressSanitizer()) EXPECT_LT(peakResidentKiB() - peakBefore, 200 * 1024) << "KiB";
+  }
+  // The first attempt after the refusal waits more than the one before it: the failed
+  // connection did not count as a success.
+  EXPECT_GT(waits.back().at(0).value<std::chrono::milliseconds>(), 1s);
 }
 
 TEST(RealtimeBackoffTest, LongOutagesStayAtThirtySeconds) {

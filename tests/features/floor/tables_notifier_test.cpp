@@ -120,6 +120,36 @@ TEST_F(TablesNotifierTest, FailedReloadKeepsTheListAndFailedFirstLoadShowsTheErr
   EXPECT_TRUE(waitUntil([&] { return failing->value().hasValue(); }));
 }
 
+TEST_F(TablesNotifierTest, UnreadableAnswersAreErrorsNotAnEmptyVenue) {
+  const QString terraceTables = QStringLiteral("/branches/b-terrace/tables");
+  const QByteArray bodies[] = {
+      "<html><body>502 Bad Gateway</body></html>",
+      QByteArray(300, '[') + QByteArray(300, ']'),  // past the nesting limit
+      R"([{"id":"t-g1","name":"Garden 1"}])",       // a list where an object is due
+      R"("tables")",
+  };
+  TablesFamily &family = scope.read<TablesFamily>();
+  std::shared_ptr<TablesNotifier> tables;
+  for (const QByteArray &body : bodies) {
+    SCOPED_TRACE(body.left(40).toStdString());
+    faults().answerRawNext("GET", terraceTables, body);
+    const qsizetype before = log().count("GET", terraceTables);
+    if (tables)
+      family.retry(terrace);
+    else
+      tables = family.tables(terrace);
+    ASSERT_TRUE(waitUntil(
+        [&] { return log().count("GET", terraceTables) > before && tables->value().hasError(); }));
+    settle();
+    ASSERT_TRUE(tables->value().hasError());
+    EXPECT_TRUE(tables->value().error()->is<GenericError>()) << *tables->value().error();
+  }
+  // The retry reads the real answer.
+  family.retry(terrace);
+  ASSERT_TRUE(waitUntil([&] { return tables->value().hasValue(); }));
+  EXPECT_FALSE(tables->value().valueOrNull()->isEmpty());
+}
+
 TEST_F(TablesNotifierTest, CreateTableSendsOnlyTheFieldsGiven) {
   auto &venue = scope.read<VenueRepository>();
   auto bare = runTask(

@@ -1,5 +1,6 @@
 #include "features/floor/floor_screen.h"
 #include "core/i18n/translations.h"
+#include "design/empty_state.h"
 #include "design/glass_button.h"
 #include "design/glass_text_field.h"
 #include "design/modal_surface.h"
@@ -16,10 +17,10 @@
 #include "features/order/product_grid.h"
 #include "floor_screens_fixture.h"
 #include "printers.h"
-#include "shell/home_shell_page.h"
-#include "shell/offline_banner.h"
 #include "run_task.h"
 #include "screen_check.h"
+#include "shell/home_shell_page.h"
+#include "shell/offline_banner.h"
 #include "tab_walk.h"
 
 #include <QLineEdit>
@@ -226,6 +227,29 @@ TEST_F(ManagerFloorTest, ManagerSwitchesBranchAndSeesTodaysFigures) {
 
   resizeWindow(420);
   EXPECT_EQ(top<FloorScreen>()->summaryStrip()->rows(), 2);
+}
+
+TEST_F(ManagerFloorTest, GarbageAnswerShowsTheErrorAndItsRetryLoadsTheTables) {
+  FloorScreen *screen = floor();
+  faults().answerRawNext("GET", QStringLiteral("/branches/b-terrace/tables"),
+                         "<html><body>502 Bad Gateway</body></html>");
+  OverlayLayer::of(window.get()).answerNextPick(1);
+  click(screen->branchPicker());
+  EmptyState *state = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    auto *now = top<FloorScreen>();
+    state = now ? qobject_cast<EmptyState *>(now->bodyState()) : nullptr;
+    if (!state)
+      state = now && now->bodyState() ? now->bodyState()->findChild<EmptyState *>() : nullptr;
+    return state != nullptr;
+  }));
+  EXPECT_EQ(state->title(), tr(TextKey(u"errors.generic")));
+  EXPECT_TRUE(top<FloorScreen>()->tiles().isEmpty());
+  ASSERT_TRUE(state->actionButton());
+  EXPECT_EQ(state->actionButton()->label(), tr(TextKey(u"common.retry")));
+  click(state->actionButton());
+  ASSERT_TRUE(waitUntil([&] { return !top<FloorScreen>()->tiles().isEmpty(); }));
+  EXPECT_FALSE(top<FloorScreen>()->bodyState());
 }
 
 TEST_F(ManagerFloorTest, AddTableSavesTheTrimmedTextsAndARefusalKeepsTheSheetOpen) {

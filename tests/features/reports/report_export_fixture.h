@@ -44,7 +44,10 @@ class ReportExportFixture : public TableServiceFixture {
   // Turns the "reports.export" flag on or off through the configuration.
   void setExportFlag(bool on);
 
-  QTemporaryDir downloads;
+  // Downloads sits in a folder of its own, so a test can look beside it without seeing what
+  // other processes leave in the shared temporary folder.
+  QTemporaryDir home;
+  QTemporaryDir downloads{home.filePath(QStringLiteral("Downloads-XXXXXX"))};
   QWidget window;
   QStringList shownToasts;
 

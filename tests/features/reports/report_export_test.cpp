@@ -205,7 +205,7 @@ TEST_F(ReportExportTest, HostileNameLandsInsideDownloads) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_TRUE(file.readAll().startsWith("%PDF-"));
   // Nothing was written beside Downloads.
-  EXPECT_EQ(QDir(downloads.path() + "/..").entryList({QStringLiteral("CON*")}), QStringList());
+  EXPECT_EQ(QDir(home.path()).entryList({QStringLiteral("CON*")}), QStringList());
 }
 
 TEST_F(ReportExportTest, UnreadableNamesFailTheDownload) {
