@@ -214,7 +214,8 @@ void DevServer::dispatch(HttpRequest request, HttpConnection *connection) {
   for (ServerModule *module : m_modules) module->requestArrived(request);
   // The request runs even when its caller has gone meanwhile, as on a real server.
   auto answer = [this, plan, request = std::move(request), connection = QPointer(connection)]() {
-    const HttpReply reply = plan.failure ? *plan.failure : route(request);
+    HttpReply reply = plan.failure ? *plan.failure : route(request);
+    if (plan.afterCommit) reply = *plan.afterCommit;
     for (ServerModule *module : m_modules) module->requestFinished(request);
     if (!connection) return;
     if (plan.dropAfterCommit) {

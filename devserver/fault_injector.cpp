@@ -43,6 +43,11 @@ void FaultInjector::dropAfterCommit(const QByteArray &method, const QString &pat
   m_rules.push_back({Kind::Drop, method, pathPattern, times, {}, {}});
 }
 
+void FaultInjector::answerAfterCommit(const QByteArray &method, const QString &pathPattern,
+                                      const HttpReply &reply, int times) {
+  m_rules.push_back({Kind::AfterCommit, method, pathPattern, times, reply, {}});
+}
+
 bool FaultInjector::take(Kind kind, const QByteArray &method, const QString &apiPath, Rule *out) {
   for (auto it = m_rules.begin(); it != m_rules.end(); ++it) {
     if (it->kind != kind || it->times == 0) continue;
@@ -63,6 +68,8 @@ FaultInjector::Plan FaultInjector::planFor(const QByteArray &method, const QStri
     plan.failure = rule.failure;
   } else if (take(Kind::Drop, method, apiPath, &rule)) {
     plan.dropAfterCommit = true;
+  } else if (take(Kind::AfterCommit, method, apiPath, &rule)) {
+    plan.afterCommit = rule.failure;
   }
   return plan;
 }

@@ -15,6 +15,7 @@ class FaultInjector {
     std::optional<HttpReply> failure;  // answer this instead of running the request
     std::chrono::milliseconds delay{0};
     bool dropAfterCommit = false;  // run the request, then close the socket without answering
+    std::optional<HttpReply> afterCommit;  // run the request, then answer this instead
   };
 
   // Answers the next `times` matching requests with status and error code, running nothing.
@@ -37,12 +38,16 @@ class FaultInjector {
                   std::chrono::milliseconds delay);
   // Runs the next `times` matching requests, then drops their connection unanswered.
   void dropAfterCommit(const QByteArray &method, const QString &pathPattern, int times = 1);
+  // Runs the next `times` matching requests, then answers `reply` in place of their answer (a
+  // gateway's 502 or a garbled body after the work was done).
+  void answerAfterCommit(const QByteArray &method, const QString &pathPattern,
+                         const HttpReply &reply, int times = 1);
   void clear() { m_rules.clear(); }
 
   Plan planFor(const QByteArray &method, const QString &apiPath);
 
  private:
-  enum class Kind { Fail, Delay, Drop };
+  enum class Kind { Fail, Delay, Drop, AfterCommit };
   struct Rule {
     Kind kind = Kind::Fail;
     QByteArray method;

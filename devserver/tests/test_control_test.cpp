@@ -91,6 +91,26 @@ TEST_F(TestControlTest, DropAfterCommitRunsTheRequestButNeverAnswers) {
   EXPECT_EQ(reused.errorCode(), "invalid_session");
 }
 
+TEST_F(TestControlTest, AnswerAfterCommitRunsTheRequestThenAnswersTheFault) {
+  const Tokens tokens = signIn(kWaiterEmail, kWaiterPassword);
+  const Json refresh{{"refresh_token", tokens.refresh.toStdString()}};
+  server.faults().answerAfterCommit("POST", "/auth/refresh",
+                                    HttpReply::error(502, QStringLiteral("bad_gateway")));
+  const WireAnswer gateway = api.post("/auth/refresh", refresh);
+  EXPECT_EQ(gateway.status, 502);
+  EXPECT_EQ(gateway.errorCode(), "bad_gateway");
+  // The renewal happened behind the gateway's error: the token it spent is refused now.
+  EXPECT_EQ(api.post("/auth/refresh", refresh).errorCode(), "invalid_session");
+
+  server.faults().answerAfterCommit("GET", "/app/config",
+                                    HttpReply::raw(200, "application/json", "<html>"));
+  const WireAnswer garbled = api.get("/app/config");
+  EXPECT_EQ(garbled.status, 200);
+  EXPECT_EQ(garbled.raw, "<html>");
+  EXPECT_EQ(api.get("/app/config").status, 200) << "once only";
+  EXPECT_TRUE(api.get("/app/config").body.is_object());
+}
+
 TEST_F(TestControlTest, RequestLogKeepsWhatWasSentInOrder) {
   const Tokens tokens = signIn(kWaiterEmail, kWaiterPassword);
   api.get("/app/config?platform=windows&version=0.1.0", tokens.access);

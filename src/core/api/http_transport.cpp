@@ -1,5 +1,6 @@
 #include "core/api/http_transport.h"
 
+#include "core/api/one_shot_body.h"
 #include "core/api/reply_deadline.h"
 #include "core/api/reply_size_limit.h"
 
@@ -31,6 +32,8 @@ QString failureKind(QNetworkReply::NetworkError error) {
     case QNetworkReply::ProxyConnectionRefusedError:
     case QNetworkReply::ProxyConnectionClosedError:
     case QNetworkReply::ProxyNotFoundError:
+    // The connection closed before the answer and the body was not sent again.
+    case QNetworkReply::ContentReSendError:
       return QStringLiteral("connectionError");
     default:
       return QStringLiteral("unknown");
@@ -63,6 +66,11 @@ class ReplyFinishedAwaiter {
   QMetaObject::Connection m_destroyed;
 };
 
+// Only these may be sent again by Qt when the connection closes before the answer.
+bool isSafeMethod(const QByteArray &verb) {
+  return verb == "GET" || verb == "HEAD";
+}
+
 struct ReplyDeleter {
   void operator()(QNetworkReply *reply) const {
     if (reply) reply->deleteLater();
@@ -88,8 +96,18 @@ QCoro::Task<TransportOutcome> HttpTransport::send(
     std::optional<std::chrono::milliseconds> receiveTimeout, qint64 maxAnswerBytes) {
   ReplyStarter start = [this, verb = std::move(verb),
                         body = std::move(body)](const QNetworkRequest &prepared) {
-    return body ? m_network.sendCustomRequest(prepared, verb, *body)
-                : m_network.sendCustomRequest(prepared, verb);
+    if (isSafeMethod(verb))
+      return body ? m_network.sendCustomRequest(prepared, verb, *body)
+                  : m_network.sendCustomRequest(prepared, verb);
+    // A write reaches the server once: a lost answer is the caller's to retry or not.
+    QNetworkRequest once = prepared;
+    const QByteArray bytes = body.value_or(QByteArray());
+    once.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
+    once.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    auto *device = new OneShotBody(bytes);
+    QNetworkReply *reply = m_network.sendCustomRequest(once, verb, device);
+    device->setParent(reply);
+    return reply;
   };
   return run(std::move(request), std::move(start), receiveTimeout, maxAnswerBytes);
 }

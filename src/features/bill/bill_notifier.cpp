@@ -83,8 +83,7 @@ QCoro::Task<> BillNotifier::loadClosed(QString sessionId) {
 }
 
 bool BillNotifier::applyAction(std::uint64_t ticket, std::optional<Bill> bill) {
-  if (ticket <= m_actionsApplied) return false;
-  m_actionsApplied = ticket;
+  if (ticket <= m_closedThrough) return false;
   setData(std::move(bill));
   return true;
 }
@@ -161,8 +160,8 @@ QCoro::Task<std::optional<AppError>> BillNotifier::close(QList<Payment> payments
       co_await m_repository.close(held->id(), payments, acceptShort, overpay);
   if (const AppError *error = result.error()) co_return *error;
   if (!self) co_return std::nullopt;
-  // A close is final: it is shown even over an answer that arrived after it was sent.
-  m_actionsApplied = m_actionsStarted;
+  // A close is final: no answer to an action started before it arrived brings the bill back.
+  m_closedThrough = m_actionsStarted;
   setData(std::nullopt);
   m_links.tablesChanged(held->branchId());
   co_return std::nullopt;

@@ -26,8 +26,9 @@ class TableDataLinks;
 struct RealtimeEvent;
 
 // The open bill of one table (none when the table is free), kept current from the events
-// that name the table and reloaded when the realtime channel comes back. Every action is one request; on success the state takes the bill
-// the server answers, unless something that started later has already been shown.
+// that name the table and reloaded when the realtime channel comes back. Every action is one
+// request; on success the state takes the bill the server answers when it arrives, unless a
+// close was shown meanwhile.
 class BillNotifier : public AsyncNotifier<std::optional<Bill>> {
   Q_OBJECT
  public:
@@ -68,8 +69,8 @@ class BillNotifier : public AsyncNotifier<std::optional<Bill>> {
  private:
   void onEvent(const RealtimeEvent &event);
   void onStatus(RealtimeStatus status);
-  // Actions take a ticket when they start; an answer is shown only if no later action's
-  // answer (or a close) has been shown, so a late reply never brings back a closed bill.
+  // Actions take a ticket when they start; an answer is shown when it arrives unless a close
+  // was shown after its action started, so a late reply never brings back a closed bill.
   std::uint64_t startAction() { return ++m_actionsStarted; }
   bool applyAction(std::uint64_t ticket, std::optional<Bill> bill);
   std::optional<AppError> finish(std::uint64_t ticket, const Result<Bill> &result);
@@ -80,6 +81,6 @@ class BillNotifier : public AsyncNotifier<std::optional<Bill>> {
   LastClosedBillFamily &m_lastClosed;
   TableDataLinks &m_links;
   std::uint64_t m_actionsStarted = 0;
-  std::uint64_t m_actionsApplied = 0;
+  std::uint64_t m_closedThrough = 0;  // the last ticket issued when a close was shown
   std::optional<RealtimeStatus> m_status;
 };

@@ -51,8 +51,9 @@ bool needsCustomer(const PaymentDraft &draft) {
 
 std::optional<QList<Payment>> buildPayments(const PaymentDraft &draft) {
   if (draft.due < 1) return QList<Payment>();
-  // Only an offered option pays: with no method enabled nothing may close "in cash".
-  if (!draft.options.contains(draft.selectedMethod)) return std::nullopt;
+  // With no option offered the panel keeps "cash" and the server judges the method.
+  if (!draft.options.isEmpty() && !draft.options.contains(draft.selectedMethod))
+    return std::nullopt;
   QList<Payment> lines;
   if (draft.selectedMethod == kSplit) {
     const auto &split = draft.splitLines;

@@ -4,6 +4,8 @@
 #include "features/branches/venue_repository.h"
 #include "features/floor/branch_event_filter.h"
 
+#include <utility>
+
 TablesNotifier::TablesNotifier(QString branchId, VenueRepository &repository,
                                RealtimeClient &realtime, std::chrono::milliseconds debounce)
     : m_branchId(std::move(branchId)), m_repository(repository) {
@@ -12,6 +14,7 @@ TablesNotifier::TablesNotifier(QString branchId, VenueRepository &repository,
   connect(&m_refreshTimer, &QTimer::timeout, this, [this] { refreshTables(); });
   connect(&realtime, &RealtimeClient::eventReceived, this,
           [this](const RealtimeEvent &event) { onEvent(event); });
+  m_status = realtime.status();
   connect(&realtime, &RealtimeClient::statusChanged, this,
           [this](RealtimeStatus status) { onStatus(status); });
   reload();
@@ -30,8 +33,7 @@ void TablesNotifier::onEvent(const RealtimeEvent &event) {
 }
 
 void TablesNotifier::onStatus(RealtimeStatus status) {
-  const bool first = !m_sawStatus;
-  m_sawStatus = true;
-  if (first) return;
-  if (status == RealtimeStatus::connected) refreshTables();
+  // Events sent while the channel was down are lost: back online, the list may be stale.
+  const std::optional<RealtimeStatus> previous = std::exchange(m_status, status);
+  if (status == RealtimeStatus::connected && previous && *previous != status) refreshTables();
 }

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <optional>
 
 class RealtimeClient;
 class VenueRepository;
@@ -35,5 +36,7 @@ class TablesNotifier : public AsyncNotifier<QList<TableInfo>> {
   QString m_branchId;
   VenueRepository &m_repository;
   QTimer m_refreshTimer;
-  bool m_sawStatus = false;
+  // Starts from the channel's status when built, so connecting → connected reloads even
+  // for a floor made while the channel was still connecting.
+  std::optional<RealtimeStatus> m_status;
 };

@@ -26,6 +26,8 @@ KitchenTicketsNotifier::KitchenTicketsNotifier(StateScope &scope)
   RealtimeClient &realtime = scope.read<RealtimeClient>();
   connect(&realtime, &RealtimeClient::eventReceived, this,
           [this](const RealtimeEvent &event) { onEvent(event); });
+  // A board made while the channel connects still reloads once it is connected.
+  m_lastStatus = realtime.status();
   connect(&realtime, &RealtimeClient::statusChanged, this,
           [this](RealtimeStatus status) { onStatus(status); });
   const auto rebuildOnChange = [this](const auto &) {

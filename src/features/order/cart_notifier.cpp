@@ -25,10 +25,13 @@ OrderedMap<CartLine> withoutLine(const OrderedMap<CartLine> &lines, const QStrin
   return copy;
 }
 
-bool isRetryable(const AppError &error) {
-  if (error.is<NetworkError>()) return true;
+// Only a refusal proves the order was not placed; after anything else (no answer, a
+// gateway's 5xx, an answer that cannot be read) it may stand, and a new key would place it
+// twice.
+bool mayHaveBeenPlaced(const AppError &error) {
   const ApiError *api = error.as<ApiError>();
-  return api && api->code == QLatin1String("request_in_progress");
+  if (!api || api->status < 400 || api->status >= 500) return true;
+  return api->code == QLatin1String("request_in_progress");
 }
 
 }  // namespace
@@ -109,7 +112,7 @@ QCoro::Task<std::optional<AppError>> CartNotifier::send(QString branchId) {
   if (!self) co_return result.error() ? std::optional<AppError>(*result.error()) : std::nullopt;
 
   if (const AppError *error = result.error()) {
-    const bool keepKey = isRetryable(*error);
+    const bool keepKey = mayHaveBeenPlaced(*error);
     setValue(
         CartState({value().lines(), false, keepKey ? std::optional<QString>(key) : std::nullopt}));
     if (const ApiError *api = error->as<ApiError>();

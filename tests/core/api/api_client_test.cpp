@@ -9,6 +9,8 @@
 
 #include <QLocale>
 
+#include <functional>
+
 #include <gmock/gmock.h>
 
 using api_testing::ApiFixture;
@@ -131,6 +133,34 @@ TEST_F(ApiClientTest, PatchAndDeleteCarryTheirJsonBody) {
   EXPECT_EQ(log[1].body, body);
   EXPECT_TRUE(log[2].body.is_null());
   EXPECT_FALSE(log[0].header("authorization").isEmpty());
+}
+
+// Qt's HTTP channel sends a request again by itself when the connection closes before the
+// answer; a write may have been applied by then, so it goes out once.
+TEST_F(ApiClientTest, WriteWhoseAnswerIsLostGoesOutOnce) {
+  signInWaiter();
+  const QString nowhere = QStringLiteral("/lost/1");
+  const Json body{{"amount", 500}};
+  struct Case {
+    QByteArray verb;
+    std::function<QCoro::Task<Json>()> call;
+  };
+  const std::vector<Case> writes = {
+      {"POST", [&] { return api->post(nowhere, body); }},
+      {"POST", [&] { return api->post(nowhere); }},
+      {"PUT", [&] { return api->put(nowhere, body); }},
+      {"PATCH", [&] { return api->patch(nowhere, body); }},
+      {"DELETE", [&] { return api->del(nowhere); }},
+  };
+  for (const Case &write : writes) {
+    SCOPED_TRACE(write.verb.toStdString());
+    server.requestLog().clear();
+    server.faults().dropAfterCommit(write.verb, nowhere);
+    const AppError error = errorOf(write.call());
+    EXPECT_TRUE(error.is<NetworkError>()) << error;
+    EXPECT_EQ(error.message(), "connectionError");
+    EXPECT_EQ(server.requestLog().count(write.verb, nowhere), 1);
+  }
 }
 
 TEST_F(ApiClientTest, ExplicitBearerGoesOnlyWithThatPlainRequest) {

@@ -1,5 +1,6 @@
 #include "features/bill/bill_family.h"
 #include "features/bill/last_closed_bill_notifier.h"
+#include "features/order/cart_family.h"
 
 #include "printers.h"
 #include "run_task.h"
@@ -94,6 +95,31 @@ TEST_F(BillNotifierTest, LateDiscountAnswerCannotBringBackAClosedBill) {
   proxy->release();
   EXPECT_FALSE(runTask(std::move(discount)).has_value());  // the discount itself succeeded
   EXPECT_FALSE(showsBill(bill));
+}
+
+TEST_F(BillNotifierTest, ActionAnswerIsShownWhenItArrivesEvenAfterANewerStart) {
+  openBillOn(kTable, QStringLiteral("p-espresso"), 2);
+  BillNotifier &bill = loadedBill();
+  ASSERT_TRUE(waitUntil([&] { return showsBill(bill); }));
+  drainEvents();
+
+  // The discount runs on the server after the order the cart sends meanwhile, so its answer
+  // is the newest bill; reloads are held back so only the answers can show it.
+  server.faults().delay("POST", QStringLiteral("/sessions/*/discounts"),
+                        std::chrono::milliseconds(400), 1);
+  server.faults().delay("GET", QStringLiteral("/tables/*/session"), std::chrono::seconds(2));
+  auto discount = bill.addDiscount(AdjustReason({"regular", ""}), "amount", 500);
+  CartNotifier &cart = scope.read<CartFamily>().of(kTable);
+  cart.add(product(QStringLiteral("p-latte")));
+  ASSERT_FALSE(runTask(cart.send(kBranch)));
+  ASSERT_EQ(bill.heldBill()->items().size(), 2);
+  EXPECT_EQ(bill.heldBill()->discountTotal(), 0);
+
+  ASSERT_FALSE(runTask(std::move(discount)).has_value());
+  ASSERT_TRUE(showsBill(bill));
+  EXPECT_EQ(bill.heldBill()->items().size(), 2);
+  EXPECT_EQ(bill.heldBill()->discountTotal(), 500);
+  server.faults().clear();
 }
 
 TEST_F(BillNotifierTest, ClosedElsewhereOffersTheClosedBillAndReopenBringsItBack) {

@@ -82,16 +82,15 @@ TEST(CloseRules, BuildPaymentsReadsTheReceivedAmountExactly) {
   }
 }
 
-TEST(CloseRules, NothingToPayClosesWithNoLinesAndAnUnofferedMethodNeverPays) {
+TEST(CloseRules, NothingToPayClosesWithNoLinesAndWithoutOptionsCashPays) {
   PaymentDraft free = single("cash", "", 0);
   free.options.clear();
   EXPECT_EQ(buildPayments(free), QList<Payment>());
 
-  // With no method enabled the panel still holds "cash"; it must not close in cash.
+  // Settings without enabled methods offer nothing; the panel keeps "cash" and pays with it.
   PaymentDraft none = single("cash", "");
   none.options.clear();
-  EXPECT_FALSE(buildPayments(none));
-  EXPECT_EQ(invalidPaymentsMessage(none), QStringLiteral("bill.split_invalid"));
+  EXPECT_EQ(buildPayments(none), QList<Payment>{pay("cash", 8000)});
 
   PaymentDraft notOffered = single("split", "");
   notOffered.options = {"cash"};

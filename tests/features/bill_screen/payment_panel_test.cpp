@@ -53,8 +53,10 @@ void PrintTo(const ClosingCase &c, std::ostream *os) {
 class ClosingRules : public BillScreenFixture, public ::testing::WithParamInterface<ClosingCase> {
  public:
   void signInManager() { signInAs("manager@demo.example", "manager-demo-pass"); }
-  void enableNoMethod() {
-    serverRules().enabledMethods.clear();
+  // The settings answer names no enabled method, which reads as none offered.
+  void readSettingsWithoutMethods() {
+    server.faults().answerNext("GET", QStringLiteral("/settings/business"),
+                               Json{{"payments", Json{{"split_enabled", true}}}});
     reloadSettings();
   }
 };
@@ -257,15 +259,15 @@ const std::vector<ClosingCase> kCases = {
      u"bill.customer_required",
      Json(),
      Shown{}},
-    {"NoMethodEnabledNeverClosesInCash",
-     [](BillScreenFixture &f) { static_cast<ClosingRules &>(f).enableNoMethod(); },
+    {"NoMethodOfferedClosesInCash",
+     [](BillScreenFixture &f) { static_cast<ClosingRules &>(f).readSettingsWithoutMethods(); },
      "",
      {},
      "",
      nullptr,
      nullptr,
-     u"bill.split_invalid",
-     Json(),
+     u"bill.closed",
+     payments({line("cash", kDue)}),
      Shown{}},
 };
 
@@ -323,8 +325,7 @@ TEST_F(PaymentPanelTest, ChipRowsWrapInANarrowWindowAndNothingIsCut) {
   const auto chipsWrap = [&] {
     QList<QWidget *> chips;
     for (const Adjustment &adjustment : adjusted.adjustments())
-      if (QWidget *chip = find(QStringLiteral("adjustment-") + adjustment.id()))
-        chips.append(chip);
+      if (QWidget *chip = find(QStringLiteral("adjustment-") + adjustment.id())) chips.append(chip);
     return chips.size() == 3 && chips.last()->y() > chips.first()->y();
   };
   // The rows settle on the layout pass after the panel was filled.

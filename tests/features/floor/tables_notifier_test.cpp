@@ -75,7 +75,7 @@ TEST_F(TablesNotifierTest, EventWithoutBranchReloadsEveryBranchEntry) {
 
 TEST_F(TablesNotifierTest, BecomingConnectedReloadsAtOnceButTheFirstStatusDoesNot) {
   auto tables = loaded(hall);
-  emit realtime().statusChanged(RealtimeStatus::connected);  // the first one seen
+  emit realtime().statusChanged(RealtimeStatus::connected);  // no change from connected
   settle();
   EXPECT_EQ(requests("GET", hallTables), 0);
   emit realtime().statusChanged(RealtimeStatus::offline);
@@ -84,6 +84,18 @@ TEST_F(TablesNotifierTest, BecomingConnectedReloadsAtOnceButTheFirstStatusDoesNo
   EXPECT_EQ(requests("GET", hallTables), 0);
   emit realtime().statusChanged(RealtimeStatus::connected);
   EXPECT_TRUE(waitUntil([&] { return requests("GET", hallTables) == 1; }, 100ms));
+}
+
+TEST_F(TablesNotifierTest, FloorMadeWhileTheChannelConnectsReloadsOnceItIsUp) {
+  // As at sign-in: the floor loads before the channel is up, and events sent meanwhile are
+  // lost to it.
+  faults().delay("POST", QStringLiteral("/realtime/ticket"), 500ms, 1);
+  runTask(realtime().disconnect());
+  realtime().start();
+  auto tables = loaded(hall);
+  ASSERT_EQ(realtime().status(), RealtimeStatus::connecting);
+  ASSERT_TRUE(waitUntil([&] { return realtime().status() == RealtimeStatus::connected; }, 3s));
+  EXPECT_TRUE(waitUntil([&] { return requests("GET", hallTables) == 1; }, 500ms));
 }
 
 TEST_F(TablesNotifierTest, StaleReplyNeverOverwritesANewerList) {

@@ -1,6 +1,7 @@
 #include "core/api/app_error.h"
 #include "core/audio/mute_notifier.h"
 #include "core/storage/shared_preferences.h"
+#include "features/branches/selected_branch_notifier.h"
 #include "features/kitchen/kitchen_moves.h"
 #include "features/kitchen/kitchen_repository.h"
 #include "features/kitchen/kitchen_station_notifier.h"
@@ -244,7 +245,7 @@ TEST_F(KitchenTicketsTest, OtherBranchesAreIgnoredAndAStatusChangeReloadsAtOnce)
   settle();
   EXPECT_EQ(boardRequests(), 0);
 
-  emit realtime().statusChanged(RealtimeStatus::connected);  // the first status: no reload
+  emit realtime().statusChanged(RealtimeStatus::connected);  // no change: no reload
   settle();
   EXPECT_EQ(boardRequests(), 0);
   emit realtime().statusChanged(RealtimeStatus::offline);
@@ -252,6 +253,20 @@ TEST_F(KitchenTicketsTest, OtherBranchesAreIgnoredAndAStatusChangeReloadsAtOnce)
 
   pushEvent(QStringLiteral("order_item.cancelled"), std::nullopt);  // no branch: ours too
   EXPECT_TRUE(waitUntil([&] { return boardRequests() == 2; }));
+}
+
+TEST_F(KitchenTicketsTest, BoardMadeWhileTheChannelConnectsReloadsOnceItIsUp) {
+  SelectedBranchNotifier &branch = scope.read<SelectedBranchNotifier>();
+  ASSERT_TRUE(waitUntil([&] { return branch.value().has_value(); }));
+  // The channel reconnects slowly enough for the board to load and settle first.
+  faults().delay("POST", QStringLiteral("/realtime/ticket"), std::chrono::milliseconds(1500), 1);
+  runTask(realtime().disconnect());
+  realtime().start();
+  loadedBoard();
+  ASSERT_EQ(realtime().status(), RealtimeStatus::connecting);
+  ASSERT_TRUE(waitUntil([&] { return realtime().status() == RealtimeStatus::connected; },
+                        std::chrono::seconds(3)));
+  EXPECT_TRUE(waitUntil([&] { return boardRequests() == 1; }, std::chrono::milliseconds(500)));
 }
 
 TEST_F(KitchenTicketsTest, MovesShowAtOnceAndAServedTicketLeavesTheBoard) {

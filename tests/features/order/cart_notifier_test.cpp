@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using testing_support::runTask;
 using testing_support::waitUntil;
 
@@ -138,20 +140,57 @@ TEST_F(CartNotifierTest, LostAnswerIsReplayedNotDuplicated) {
             (std::map<std::string, qint64>{{"p-espresso", 3}, {"p-latte", 1}, {"p-simit", 1}}));
 }
 
-TEST_F(CartNotifierTest, RequestInProgressKeepsTheKey) {
+// Failures after which the order may stand on the server: the retry must carry the same key.
+TEST_F(CartNotifierTest, EveryFailureThatMayHavePlacedTheOrderKeepsTheKey) {
+  const QString orders = QStringLiteral("/tables/*/orders");
+  struct Case {
+    const char *name;
+    std::function<void()> arm;
+  };
+  const std::vector<Case> cases = {
+      {"still in progress",
+       [&] {
+         server.faults().failNext("POST", orders, 409, QStringLiteral("request_in_progress"));
+       }},
+      {"gateway error after the order was placed",
+       [&] {
+         server.faults().answerAfterCommit("POST", orders,
+                                           HttpReply::error(502, QStringLiteral("bad_gateway")));
+       }},
+      {"gateway timeout after the order was placed",
+       [&] {
+         server.faults().answerAfterCommit(
+             "POST", orders, HttpReply::error(504, QStringLiteral("gateway_timeout")));
+       }},
+      {"server error after the order was placed",
+       [&] {
+         server.faults().answerAfterCommit("POST", orders,
+                                           HttpReply::error(500, QStringLiteral("internal")));
+       }},
+      {"unreadable answer after the order was placed",
+       [&] {
+         server.faults().answerAfterCommit(
+             "POST", orders, HttpReply::raw(200, "application/json", "<html>proxy</html>"));
+       }},
+  };
   CartNotifier &c = cart();
-  c.add(product("p-espresso"));
-  server.faults().failNext("POST", QStringLiteral("/tables/*/orders"), 409,
-                           QStringLiteral("request_in_progress"));
-  const auto busy = runTask(c.send(kBranch));
-  ASSERT_TRUE(busy.has_value());
-  ASSERT_TRUE(c.value().pendingKey().has_value());
+  for (const Case &each : cases) {
+    SCOPED_TRACE(each.name);
+    const qint64 before = serverLines()["p-espresso"];
+    server.requestLog().clear();
+    c.add(product("p-espresso"));
+    each.arm();
+    const auto failed = runTask(c.send(kBranch));
+    ASSERT_TRUE(failed.has_value());
+    ASSERT_TRUE(c.value().pendingKey().has_value());
 
-  ASSERT_FALSE(runTask(c.send(kBranch)));
-  const std::vector<std::string> keys = keysSent();
-  ASSERT_EQ(keys.size(), 2u);
-  EXPECT_EQ(keys[0], keys[1]);
-  EXPECT_TRUE(c.value().lines().isEmpty());
+    ASSERT_FALSE(runTask(c.send(kBranch)));
+    const std::vector<std::string> keys = keysSent();
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0], keys[1]);
+    EXPECT_TRUE(c.value().lines().isEmpty());
+    EXPECT_EQ(serverLines()["p-espresso"], before + 1) << "placed once";
+  }
 }
 
 TEST_F(CartNotifierTest, RefusedOrderTakesANewKeyAndReloadsTheBranchProducts) {
