@@ -42,3 +42,9 @@ QString localDigits(const QString &text, const QString &language) {
 QString localNumber(qint64 value, const QString &language) {
   return localDigits(QString::number(value), language);
 }
+
+QString inlineSeparator(const QString &language) {
+  const char16_t zero = zeroOf(language);
+  if (zero == u'\u0660' || zero == u'\u06F0') return QStringLiteral("\u060C ");
+  return QStringLiteral(" \u00B7 ");
+}

@@ -16,8 +16,10 @@ SetupStepTitle::SetupStepTitle(int number, const QString &title, QWidget *parent
       m_number(number),
       m_title(new KitText(title, KitTextStyle::of(TextRole::titleMedium).lines(3))) {
   auto *row = new QHBoxLayout(this);
-  row->setContentsMargins(kStepCircle + kStepGap, 0, 0, 0);
+  row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
+  // The circle's room as an item, not a margin: a layout mirrors its items right to left.
+  row->addSpacing(kStepCircle + kStepGap);
   row->addWidget(m_title, 1);
   setMinimumHeight(kStepCircle);
   setAccessibleName(QStringLiteral("%1. %2").arg(number).arg(title));
