@@ -3,6 +3,7 @@
 #include "app/app_root.h"
 #include "app/first_paint.h"
 #include "app/session_bus_guard.h"
+#include "app/toolkit_translator.h"
 #include "app/window_setup.h"
 #include "core/config/remote_config_notifier.h"
 #include "core/i18n/translations.h"
@@ -22,11 +23,13 @@ void prepareApplication() {
 }
 
 ClientStart::ClientStart() {
-  if (registerAppFonts()) QApplication::setFont(QFont(kAppFontFamily));
-  useKitScrollBars();
   m_scope.read<PreferencesStore>();
-  // The translation layer reads the saved locale before anything is shown.
-  m_scope.read<Translations>();
+  // The translation layer reads the saved locale before anything is shown; the fonts'
+  // fallbacks follow its language.
+  Translations &translations = m_scope.read<Translations>();
+  if (registerAppFonts(translations.locale())) QApplication::setFont(QFont(kAppFontFamily));
+  m_toolkitTranslator = std::make_unique<ToolkitTranslator>(translations);
+  useKitScrollBars();
   // The network stack is set up once the first frame is on the screen.
   RemoteConfigNotifier &config = m_scope.read<RemoteConfigNotifier>();
   config.holdFetches();

@@ -5,13 +5,15 @@
 #include <memory>
 
 class AppRoot;
+class ToolkitTranslator;
 
 // The names and version the application carries, and no session bus launched on the side;
 // set before the QApplication is made.
 void prepareApplication();
 
-// The running client as `main` starts it: fonts, the one state container, the translation
-// layer, the root window set up and, on the next turn of the event loop, shown and focused.
+// The running client as `main` starts it: the one state container, the translation layer
+// with Qt's own texts, fonts, the root window set up and, on the next turn of the event loop,
+// shown and focused.
 class ClientStart {
  public:
   ClientStart();
@@ -23,5 +25,6 @@ class ClientStart {
  private:
   // Declared first, so it outlives the window.
   StateScope m_scope;
+  std::unique_ptr<ToolkitTranslator> m_toolkitTranslator;
   std::unique_ptr<AppRoot> m_root;
 };

@@ -26,6 +26,9 @@ inline constexpr QRgb shadowLight = 0x141E1B30;  // Panel and thumb shadows.
 inline constexpr QRgb shadowDark = 0x59000000;
 inline constexpr QRgb solidSurfaceLight = 0xFFFFFFFF;  // Panels at solid quality.
 inline constexpr QRgb solidSurfaceDark = 0xFF1A1C22;
+// Outline of panels and controls at solid quality: 3:1 against the page and the solid surface.
+inline constexpr QRgb solidOutlineLight = 0xFF8A8790;
+inline constexpr QRgb solidOutlineDark = 0xFF6E6C75;
 inline constexpr QRgb textLight = 0xFF15131A;  // Body text.
 inline constexpr QRgb textDark = 0xFFF4F2F7;
 inline constexpr QRgb textSecondaryLight = 0xC715131A;  // Secondary lines.
@@ -106,6 +109,7 @@ inline constexpr double backdropScale = 0.25;  // Scale a layer is rendered at b
 
 // Sizes and insets in logical pixels.
 namespace size {
+inline constexpr double solidThumbOutline = 1.5;  // Selected segment's outline at solid.
 inline constexpr int button = 48;            // Button height.
 inline constexpr int buttonLarge = 56;       // Large button height.
 inline constexpr int buttonInset = 18;       // Button horizontal inset.

@@ -1,7 +1,9 @@
 #include "design/emoji_picker.h"
 
 #include "core/i18n/translations.h"
+#include "design/app_fonts.h"
 #include "design/glass_text_field.h"
+#include "design/kit_context.h"
 
 #include <QPainter>
 #include <QTextBoundaryFinder>
@@ -67,6 +69,8 @@ void EmojiTile::paintContent(QPainter &p, const QRectF &area) {
   QColor border = glass().accent;
   QColor noBorder = border;
   noBorder.setAlphaF(0);
+  // At solid the faint fill does not show a tile on a flat page: its outline does.
+  if (glassQualityOf(this) == GlassQuality::solid) noBorder = glass().solidOutline();
   const double w = tokens::block::emojiBorder;
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(mix(noBorder, border), w));
@@ -81,7 +85,7 @@ void EmojiTile::paintContent(QPainter &p, const QRectF &area) {
                  QRectF(pm.rect()));
     return;
   }
-  QFont font = p.font();
+  QFont font = emojiFont(p.font());
   font.setPixelSize(std::max(1, int(std::lround(area.width() / 2))));
   p.setFont(font);
   p.setPen(glass().text);

@@ -2,6 +2,7 @@
 
 #include "design/colour_math.h"
 #include "design/glass_bar_scope.h"
+#include "design/glass_icons.h"
 #include "design/glass_painter.h"
 #include "design/reading_start.h"
 #include "design/tabular_text.h"
@@ -166,10 +167,16 @@ void GlassButton::paintContent(QPainter &p, const QRectF &area) {
   double x = inner.center().x() - contentWidth / 2;
   const bool rtl = isRightToLeft();
   if (!m_icon.isEmpty()) {
-    kit().icons().paint(
-        p,
-        fromReadingStart(QRectF(x, area.top(), tokens::size::buttonIcon, area.height()), area, rtl),
-        m_icon, tokens::size::buttonIcon, colour);
+    const QRectF box =
+        fromReadingStart(QRectF(x, area.top(), tokens::size::buttonIcon, area.height()), area, rtl);
+    const bool mirror = rtl && GlassIcons::pointsAlongReading(m_icon);
+    if (mirror) {
+      p.save();
+      p.translate(box.center().x() * 2, 0);
+      p.scale(-1, 1);
+    }
+    kit().icons().paint(p, box, m_icon, tokens::size::buttonIcon, colour);
+    if (mirror) p.restore();
     x += iconPart;
   }
   p.setFont(font);

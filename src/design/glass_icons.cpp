@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <algorithm>
+
 namespace {
 
 QString resourcePath(const QString &name) {
@@ -61,4 +63,12 @@ void GlassIcons::paint(QPainter &painter, const QRectF &box, const QString &name
   const QPixmap pm = pixmap(name, size, colour, dpr);
   const QPointF topLeft(box.center().x() - size / 2.0, box.center().y() - size / 2.0);
   painter.drawPixmap(QRectF(topLeft, QSizeF(size, size)), pm, QRectF(pm.rect()));
+}
+
+bool GlassIcons::pointsAlongReading(const QString &name) {
+  static const QStringList along = {QStringLiteral("arrow_forward"), QStringLiteral("arrow_back"),
+                                    QStringLiteral("chevron_right"),
+                                    QStringLiteral("chevron_left")};
+  return std::any_of(along.begin(), along.end(),
+                     [&](const QString &stem) { return name.startsWith(stem); });
 }

@@ -24,6 +24,9 @@ class GlassIcons {
              const QColor &colour);
 
   static bool exists(const QString &name);
+  // Arrows that point along the reading direction (forward, back): drawn mirrored in
+  // right-to-left, as the reading runs the other way.
+  static bool pointsAlongReading(const QString &name);
   int tintedCount() const { return int(m_tinted.size()); }
 
  private:

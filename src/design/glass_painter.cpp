@@ -83,12 +83,12 @@ void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
       on.setBrush(g);
     }
     on.drawPath(shape);
-    // Hairline, fading from top to bottom.
+    // Hairline, fading from top to bottom; at solid an outline that shows on a flat page.
     const QRectF line = area.adjusted(0.5, 0.5, -0.5, -0.5);
     QLinearGradient stroke(line.center().x(), line.top(), line.center().x(), line.bottom());
     stroke.setColorAt(0, p.borderTop);
     stroke.setColorAt(1, p.borderBottom);
-    on.setPen(QPen(QBrush(stroke), 1));
+    on.setPen(solid ? QPen(p.solidOutline(), 1) : QPen(QBrush(stroke), 1));
     on.setBrush(Qt::NoBrush);
     const double lineRadius = std::max(0.0, radius - 0.5);
     on.drawRoundedRect(line, lineRadius, lineRadius);

@@ -33,6 +33,11 @@ GlassPalette GlassPalette::fromSeed(Brightness brightness, QColor seed) {
   return p;
 }
 
+QColor GlassPalette::solidOutline() const {
+  return QColor::fromRgba(isDark() ? tokens::colour::solidOutlineDark
+                                   : tokens::colour::solidOutlineLight);
+}
+
 QColor GlassPalette::glassBase() const {
   return compositeOver(glassFillStrong, background);
 }

@@ -34,6 +34,8 @@ struct GlassPalette {
   bool isDark() const { return brightness == Brightness::dark; }
   // The strong fill over the plain background: what a dense panel shows.
   QColor glassBase() const;
+  // The outline that sets a panel or control apart at solid quality, where fills are flat.
+  QColor solidOutline() const;
   // The flat fill of selected controls inside a glass bar.
   QColor accentWash() const;
   // A status or accent colour pushed to read on glass (or on `against`).

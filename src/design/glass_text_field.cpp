@@ -66,6 +66,9 @@ void GlassTextField::setIcon(const QString &icon) {
   m_icon = icon;
   const int lead = tokens::size::fieldLead +
                    (icon.isEmpty() ? 0 : tokens::size::fieldIcon + tokens::size::fieldIconGap);
+  // The value starts at the page's reading start, not where its own letters would put it
+  // (a Latin name on an Arabic page sits at the right, beside the icon).
+  m_input->setAlignment(readingAlignment(Qt::AlignLeft | Qt::AlignVCenter, layoutDirection()));
   // The icon's room is at the reading start; the layout mirrors its items but not its margins.
   if (isRightToLeft())
     m_row->setContentsMargins(tokens::size::fieldTrail, 0, lead, 0);

@@ -1,5 +1,6 @@
 #include "design/kit_text.h"
 
+#include "design/app_fonts.h"
 #include "design/tabular_text.h"
 
 #include <QFontMetricsF>
@@ -41,7 +42,7 @@ void KitText::applySizePolicy() {
 }
 
 QFont KitText::font() const {
-  return theme().font(m_style.role, 0, m_style.weight);
+  return fontForText(theme().font(m_style.role, 0, m_style.weight), m_text);
 }
 
 QColor KitText::colour() const {

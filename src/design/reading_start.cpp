@@ -52,3 +52,10 @@ void keepAlignedToReadingStart(QLabel *label) {
   if (!label || label->findChild<ReadingAlignment *>(QString(), Qt::FindDirectChildrenOnly)) return;
   label->installEventFilter(new ReadingAlignment(label));
 }
+
+void keepAlignedToReadingEnd(QLabel *label) {
+  if (!label) return;
+  label->setProperty(kReadingEndProperty, true);
+  label->setAlignment((label->alignment() & ~Qt::AlignHorizontal_Mask) | Qt::AlignRight);
+  keepAlignedToReadingStart(label);
+}

@@ -17,3 +17,10 @@ Qt::Alignment readingAlignment(Qt::Alignment logical, Qt::LayoutDirection direct
 // The label's leading or trailing alignment follows the widget's reading direction, not its
 // text's: a Latin name on an Arabic page starts at the right like the rest.
 void keepAlignedToReadingStart(QLabel *label);
+
+// Marks a widget whose texts end its row on purpose (an amount after its label): they sit at
+// the reading end, the left in right-to-left.
+inline constexpr char kReadingEndProperty[] = "readingEnd";
+
+// The label's text at the reading end whatever its letters, marked as meant so.
+void keepAlignedToReadingEnd(QLabel *label);

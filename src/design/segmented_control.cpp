@@ -157,8 +157,11 @@ void SegmentedControl::paintEvent(QPaintEvent *) {
   p.setClipRect(a);
   const double r = thumb.height() / 2;
   kit().shadows().paint(p, thumb, r, {pal.shadow, QPointF(0, 2), 8, 0});
-  p.setPen(Qt::NoPen);
+  // A flat thumb on a flat track shows by its outline alone.
+  const bool solid = glassQualityOf(this) == GlassQuality::solid;
+  p.setPen(solid ? QPen(pal.solidOutline(), tokens::size::solidThumbOutline) : QPen(Qt::NoPen));
   p.setBrush(pal.isDark() ? QColor::fromRgbF(1, 1, 1, tokens::opacity::thumbDark)
                           : QColor(Qt::white));
-  p.drawRoundedRect(thumb, r, r);
+  const double inset = solid ? tokens::size::solidThumbOutline / 2 : 0;
+  p.drawRoundedRect(thumb.adjusted(inset, inset, -inset, -inset), r - inset, r - inset);
 }

@@ -20,6 +20,8 @@ class SegmentedControl : public KitWidget {
 
   void setSelected(const QString &value);
   QString selected() const { return m_selected; }
+  // The selected option's place among the options; -1 when none is.
+  int selectedIndex() const;
   QSize sizeHint() const override;
 
  signals:
@@ -31,7 +33,6 @@ class SegmentedControl : public KitWidget {
   void changeEvent(QEvent *event) override;
 
  private:
-  int selectedIndex() const;
   QRectF area() const;
   // Where a segment (or the thumb, between two) starts, in segments from the left edge.
   double segmentStart(double index) const;

@@ -1,5 +1,6 @@
 #include "design/themed_label.h"
 
+#include "design/app_fonts.h"
 #include "design/kit_context.h"
 #include "design/reading_start.h"
 
@@ -74,6 +75,8 @@ void ThemedLabel::paintEvent(QPaintEvent *event) {
 
 bool ThemedLabel::event(QEvent *event) {
   if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) follow();
+  // The text may have changed since (a new language): its spacing follows it.
+  if (event->type() == QEvent::Paint && m_followed) restyle();
   return QLabel::event(event);
 }
 
@@ -91,6 +94,7 @@ void ThemedLabel::restyle() {
   QFont font = theme.font(m_role, m_pixelSize, m_weight);
   font.setStrikeOut(m_strikeOut);
   if (m_letterSpacing != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, m_letterSpacing);
+  font = fontForText(font, text());
   if (font != this->font()) setFont(font);
   QPalette palette = this->palette();
   const QColor colour = m_colour.resolve(theme.palette, theme.style(m_role));

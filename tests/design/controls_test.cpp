@@ -200,6 +200,63 @@ TEST(ReadingDirection, BackButtonPointsTowardTheReadingStart) {
   }
 }
 
+// A field's value and its hint start beside the icon on an Arabic page, Latin letters or not.
+TEST(ReadingDirection, AFieldsValueStartsAtTheReadingStartWhateverItsLetters) {
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    for (const QString &value : {QStringLiteral("Espresso"), QString()}) {
+      ControlsWindow w;
+      w.window.setLayoutDirection(direction);
+      GlassTextField field(QStringLiteral("Name"), QStringLiteral("search_rounded"), &w.window);
+      field.setText(value);
+      field.setGeometry(0, 0, 400, field.sizeHint().height());
+      w.show();
+      const auto texts = screen_check::paintedTexts(field.input());
+      ASSERT_FALSE(texts.empty()) << value.toStdString();
+      const double input = field.input()->width();
+      const QRectF drawn = texts.front().rect;
+      if (direction == Qt::LeftToRight)
+        EXPECT_LT(drawn.left(), input - drawn.right()) << value.toStdString();
+      else
+        EXPECT_GT(drawn.left(), input - drawn.right()) << "right to left " << value.toStdString();
+    }
+  }
+}
+
+// A button's forward arrow points where reading goes: to the right, and to the left in Arabic
+// (the arrow drawn right to left is the mirror image of the one drawn left to right).
+TEST(ReadingDirection, ForwardArrowOfAButtonPointsTowardTheReadingEnd) {
+  std::vector<double> balance;
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    ControlsWindow w;
+    w.window.setLayoutDirection(direction);
+    GlassButton button(QString(), GlassButtonVariant::ghost, &w.window);
+    button.setIcon(QStringLiteral("arrow_forward_rounded"));
+    button.setGeometry(0, 0, button.sizeHint().width(), button.sizeHint().height());
+    w.show();
+    const QImage image = button.grab().toImage();
+    // The arrow's pixels: those far from what lies around it.
+    const QColor around = image.pixelColor(1, 1);
+    double sum = 0;
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (std::abs(c.red() - around.red()) + std::abs(c.green() - around.green()) +
+                std::abs(c.blue() - around.blue()) >
+            200) {
+          sum += x;
+          ++count;
+        }
+      }
+    ASSERT_GT(count, 0) << "the arrow is painted";
+    // Where the arrow's weight lies, from the middle: head and shaft are not alike.
+    balance.push_back(sum / count - image.width() / 2.0);
+  }
+  ASSERT_EQ(balance.size(), 2u);
+  EXPECT_GT(std::abs(balance[0]), 0.5);
+  EXPECT_LT(balance[0] * balance[1], 0) << balance[0] << " " << balance[1];
+}
+
 // A sheet's title that is a name in Latin letters starts at the right of an Arabic page, as the
 // rest of the sheet does, instead of following the letters to the left.
 TEST(ReadingDirection, ADialogTitleStartsAtTheReadingStartWhateverItsLetters) {

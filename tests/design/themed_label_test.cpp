@@ -1,9 +1,11 @@
 #include "design/themed_label.h"
 #include "design/kit_context.h"
+#include "design/kit_text.h"
 #include "design/section_label.h"
 #include "screen_check.h"
 
 #include <QCoreApplication>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -86,6 +88,29 @@ TEST(ThemedLabel, LatinTextStartsAtTheRightOfARightToLeftPage) {
   QCoreApplication::processEvents();
   EXPECT_LT(runOf(plain).right(), plain->width() / 2.0);
   EXPECT_GT(runOf(trailing).left(), trailing->width() / 2.0);
+}
+
+// Captions are spaced out, but not a script whose letters join: space pulls the joins apart.
+// The caption follows its text, also when a new language gives it another while it is shown.
+TEST(ThemedLabel, CaptionsKeepTheirSpacingOnlyForLettersThatDoNotJoin) {
+  QWidget window;
+  new KitContext(&window);
+  ThemedLabel *caption = captionLabel(QStringLiteral("Payments"));
+  caption->setParent(&window);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const auto spacingAfterPaint = [&](const QString &text) {
+    caption->setText(text);
+    caption->repaint();
+    return caption->font().letterSpacing();
+  };
+  EXPECT_GT(spacingAfterPaint(QStringLiteral("PAYMENTS")), 0);
+  EXPECT_EQ(spacingAfterPaint(QStringLiteral("طرق الدفع")), 0);
+  EXPECT_GT(spacingAfterPaint(QStringLiteral("ОПЛАТА")), 0);
+  KitText arabic(QStringLiteral("طرق الدفع"), KitTextStyle::of(TextRole::labelSmall));
+  KitText latin(QStringLiteral("Payments"), KitTextStyle::of(TextRole::labelSmall));
+  EXPECT_EQ(arabic.font().letterSpacing(), 0);
+  EXPECT_GT(latin.font().letterSpacing(), 0);
 }
 
 }  // namespace

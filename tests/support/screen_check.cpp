@@ -4,12 +4,17 @@
 #include "design/app_fonts.h"
 #include "design/app_theme.h"
 #include "design/colour_math.h"
+#include "design/glass_back_button.h"
+#include "design/glass_button.h"
 #include "design/glass_surface.h"
 #include "design/kit_animation.h"
 #include "design/kit_context.h"
 #include "design/modal_surface.h"
 #include "design/overlay_layer.h"
 #include "design/pressable.h"
+#include "design/quantity_stepper.h"
+#include "design/reading_start.h"
+#include "design/segmented_control.h"
 #include "run_task.h"
 
 #include <QAbstractAnimation>
@@ -40,6 +45,10 @@ namespace screen_check {
 namespace {
 
 constexpr double kMinContrast = 4.5;
+// A control's shape against what lies around it (a fill or an outline).
+constexpr double kMinShapeContrast = 3.0;
+// Room a text must leave beside it before where it sits says anything about its alignment.
+constexpr double kAlignmentSlack = 12.0;
 // Rounding of fractional text metrics; a text this far past its edge is still whole.
 constexpr double kCutTolerance = 1.0;
 constexpr double kVerticalOverhang = 0.3;
@@ -325,6 +334,16 @@ QColor backgroundBehind(const QImage &image, const QRect &box, const QColor &tex
   return QColor(pixels[std::min(index, pixels.size() - 1)].second);
 }
 
+// A colour emoji is a picture: the pen's colour does not draw it.
+bool isPicture(const QString &text) {
+  bool symbol = false;
+  for (const uint c : text.toUcs4()) {
+    if (QChar::isLetterOrNumber(c)) return false;
+    if (QChar::category(c) == QChar::Symbol_Other) symbol = true;
+  }
+  return symbol;
+}
+
 // Past a side edge by more than rounding, or a good part of the line's height past the top or
 // bottom (the line box holds room above and below the glyphs, which may overhang).
 bool isCut(const QRectF &text, const QRectF &own) {
@@ -396,13 +415,199 @@ void checkTexts(const std::vector<QWidget *> &shown, QWidget *window, QStringLis
                         .arg(quoted(text.text), describe(widget), describe(text.rect.toRect()),
                              describe(widget->rect()));
       }
-      if (!checkContrast || text.colour.alphaF() < 0.05) continue;
+      if (!checkContrast || text.colour.alphaF() < 0.05 || isPicture(text.text)) continue;
       const std::optional<Measured> m = measure(pixels, window, widget, visible, text);
       if (!m || m->ratio >= kMinContrast) continue;
       failures << QStringLiteral("contrast: %1 in %2 is %3 on %4, %5:1")
                       .arg(quoted(text.text), describe(widget), m->text.name(), m->behind.name(),
                            QString::number(m->ratio, 'f', 2));
     }
+  }
+}
+
+// Widgets the direction and shape rules still flag, by class, until their screens are mended.
+struct NotYetMended {
+  const char *rule;
+  const char *className;
+};
+constexpr NotYetMended kNotYetMended[] = {
+    // Plain labels of feature screens (category names, activity lines, raw values).
+    {"direction", "QLabel"},         {"direction", "GlassChip"},
+    {"direction", "Pressable"},      {"shape", "GlassIconButton"},
+    {"shape", "Pressable"},          {"shape", "GlassChip"},
+    {"shape", "GlassButton"},        {"shape", "FloorTableTile"},
+    {"shape", "ProductTile"},        {"shape", "BranchPriceTag"},
+    {"shape", "BranchPickerButton"}, {"shape", "ShellNavEntry"},
+    {"shape", "ReviewFilterButton"}, {"shape", "ReviewIconButton"},
+    {"shape", "RemoveOneButton"},    {"shape", "BillItemRow"},
+    {"shape", "LanguageButton"},     {"shape", "KitchenStatusBadge"},
+    {"shape", "KitchenItemRow"},     {"shape", "ActivityEntryCard"},
+};
+
+// Off while the check's own fixtures are judged.
+bool g_spareNotYetMended = true;
+
+bool notYetMended(const char *rule, const QWidget *widget) {
+  if (!g_spareNotYetMended) return false;
+  const char *name = widget->metaObject()->className();
+  return std::any_of(std::begin(kNotYetMended), std::end(kNotYetMended),
+                     [&](const NotYetMended &m) {
+                       return qstrcmp(m.rule, rule) == 0 && qstrcmp(m.className, name) == 0;
+                     });
+}
+
+// One line of a widget's texts: the runs drawn on the same baseline, joined.
+struct DrawnLine {
+  QRectF rect;
+  QString text;
+};
+
+std::vector<DrawnLine> linesOf(const std::vector<DrawnText> &texts) {
+  std::vector<DrawnLine> lines;
+  for (const DrawnText &text : texts) {
+    auto same = std::find_if(lines.begin(), lines.end(), [&](const DrawnLine &line) {
+      return std::abs(line.rect.bottom() - text.rect.bottom()) < 1.0 &&
+             text.rect.left() <= line.rect.right() + text.rect.height() &&
+             line.rect.left() <= text.rect.right() + text.rect.height();
+    });
+    if (same == lines.end()) {
+      lines.push_back({text.rect, text.text});
+    } else {
+      same->rect |= text.rect;
+      same->text += text.text;
+    }
+  }
+  return lines;
+}
+
+// A text placed at the end of its row on purpose (an amount after its label) says so.
+bool endsItsRow(const QWidget *widget, const QWidget *window) {
+  for (const QWidget *w = widget; w && w != window; w = w->parentWidget())
+    if (w->property(kReadingEndProperty).toBool()) return true;
+  return false;
+}
+
+// "direction": on a right-to-left page, a text that starts its line (no other text on its
+// reading-start side) and sits at the left of its widget with room to spare at the right: it
+// follows its own letters (a Latin name, a price) instead of the page.
+void checkDirection(const std::vector<QWidget *> &shown, QWidget *window, QStringList &failures) {
+  if (window->layoutDirection() != Qt::RightToLeft) return;
+  for (QWidget *widget : shown) {
+    // Fields scroll their text; the kit's field aligns it itself.
+    if (endsItsRow(widget, window) || scrollsItsText(widget) || notYetMended("direction", widget))
+      continue;
+    const double width = widget->width();
+    const std::vector<DrawnLine> lines = linesOf(textsDrawnBy(widget));
+    for (const DrawnLine &line : lines) {
+      // Figures alone (amounts, shares) often end a row on purpose; names are what must not.
+      if (line.text.isRightToLeft() ||
+          std::none_of(line.text.begin(), line.text.end(), [](QChar c) { return c.isLetter(); }))
+        continue;
+      const double left = line.rect.left();
+      const double right = width - line.rect.right();
+      if (right - left < std::max(kAlignmentSlack, width * 0.15)) continue;
+      const bool startsLine = std::none_of(lines.begin(), lines.end(), [&](const DrawnLine &o) {
+        return &o != &line && o.rect.left() >= line.rect.right() &&
+               o.rect.top() < line.rect.bottom() && line.rect.top() < o.rect.bottom();
+      });
+      if (!startsLine) continue;
+      failures << QStringLiteral("direction: %1 in %2 starts at the left %3 of %4")
+                      .arg(quoted(line.text), describe(widget), describe(line.rect.toRect()),
+                           describe(widget->rect()));
+    }
+  }
+}
+
+// The colour most of `pixels` keeps, taken at the given share from the darkest.
+QColor pickShare(std::vector<std::pair<double, QRgb>> &pixels, double share) {
+  std::sort(pixels.begin(), pixels.end(),
+            [](const auto &a, const auto &b) { return a.first < b.first; });
+  const size_t index = std::min(pixels.size() - 1, size_t(double(pixels.size()) * share));
+  return QColor(pixels[index].second);
+}
+
+// The pixels of a ring `from`..`to` px outside (negative: inside) the edge of `box`.
+std::vector<std::pair<double, QRgb>> ringPixels(const QImage &image, const QRect &box, int from,
+                                                int to) {
+  std::vector<std::pair<double, QRgb>> pixels;
+  const QRect outer = box.adjusted(-to, -to, to, to);
+  const QRect inner = box.adjusted(-from, -from, from, from);
+  // Corners are left out: a rounded shape does not reach them.
+  const int corner = std::max(4, std::min(box.width(), box.height()) / 3);
+  for (int y = outer.top(); y <= outer.bottom(); ++y)
+    for (int x = outer.left(); x <= outer.right(); ++x) {
+      if (inner.contains(x, y) || !image.rect().contains(x, y)) continue;
+      const bool nearSide = (x > box.left() + corner && x < box.right() - corner) ||
+                            (y > box.top() + corner && y < box.bottom() - corner);
+      if (!nearSide) continue;
+      const QRgb rgb = image.pixel(x, y);
+      pixels.emplace_back(relativeLuminance(QColor(rgb)), rgb);
+    }
+  return pixels;
+}
+
+// A quiet text button reads as a link: its text's contrast is what sets it apart.
+bool isTextLink(const QWidget *widget) {
+  if (qobject_cast<const GlassBackButton *>(widget)) return true;
+  const auto *button = qobject_cast<const GlassButton *>(widget);
+  return button && (button->variant() == GlassButtonVariant::ghost ||
+                    button->variant() == GlassButtonVariant::dangerText);
+}
+
+// Segments lie on their control's track, which is their shape; the selected one alone stands
+// apart from it, on its thumb.
+bool isUnselectedSegment(const QWidget *widget) {
+  // A stepper's buttons lie on its pill, as segments on their track.
+  if (qobject_cast<const QuantityStepper *>(widget->parentWidget())) return true;
+  const auto *control = qobject_cast<const SegmentedControl *>(widget->parentWidget());
+  if (!control) return false;
+  QList<Pressable *> cells =
+      control->findChildren<Pressable *>(QString(), Qt::FindDirectChildrenOnly);
+  std::sort(cells.begin(), cells.end(), [&](const Pressable *a, const Pressable *b) {
+    return control->isRightToLeft() ? a->x() > b->x() : a->x() < b->x();
+  });
+  const int selected = control->selectedIndex();
+  return selected < 0 || selected >= cells.size() || cells[selected] != widget;
+}
+
+// A row of a list spans the panel it lies in: the panel, not the row, is its shape.
+bool isListRow(const QWidget *widget) {
+  const QWidget *parent = widget->parentWidget();
+  return parent && widget->width() >= parent->contentsRect().width() - 2 &&
+         widget->height() < widget->width() / 4;
+}
+
+// "shape": at solid glass, a control that can be pressed whose fill and outline both stay
+// within 3:1 of what surrounds it; only its text (if any) would show it is there.
+void checkShapes(const std::vector<QWidget *> &shown, QWidget *window, const Shown &pixels,
+                 QStringList &failures) {
+  if (glassQualityOf(window) != GlassQuality::solid) return;
+  for (QWidget *widget : shown) {
+    auto *pressable = qobject_cast<Pressable *>(widget);
+    if (!pressable || isInactive(widget, window) || isTextLink(widget) ||
+        isUnselectedSegment(widget) || isListRow(widget) || notYetMended("shape", widget))
+      continue;
+    const QRect area =
+        pressable->tapArea().toAlignedRect().translated(widget->mapTo(window, QPoint(0, 0)));
+    const QRect visible = visibleRect(widget, window);
+    if (area.width() < 12 || area.height() < 12 || visible != area) continue;
+    const double scale = pixels.scale;
+    const QRect box(QPoint(int(area.left() * scale), int(area.top() * scale)),
+                    QSize(int(area.width() * scale), int(area.height() * scale)));
+    // A control may draw its shape inside the room it takes for a tap: its outline or fill is
+    // looked for in a band along its edges.
+    auto outside = ringPixels(pixels.image, box, 2, 4);
+    auto edge = ringPixels(pixels.image, box, -12, 0);
+    if (outside.empty() || edge.empty()) continue;
+    const QColor around = pickShare(outside, 0.5);
+    const bool darker = relativeLuminance(around) > 0.5;
+    // The outline at its most distinct, the fill as most of the band shows it.
+    const double best = std::max(contrastRatio(pickShare(edge, darker ? 0.05 : 0.95), around),
+                                 contrastRatio(pickShare(edge, 0.5), around));
+    if (best >= kMinShapeContrast) continue;
+    failures << QStringLiteral("shape: %1 %2 stands %3:1 from %4")
+                    .arg(describe(widget), describe(area), QString::number(best, 'f', 2),
+                         around.name());
   }
 }
 
@@ -451,6 +656,8 @@ QStringList checkWidget(QWidget *window) {
   checkClipping(shown, failures);
   checkOverlap(shown, window, failures);
   checkTexts(shown, window, failures);
+  checkDirection(shown, window, failures);
+  checkShapes(shown, window, shownPixels(window), failures);
   failures.removeDuplicates();
   return failures;
 }
@@ -484,6 +691,7 @@ std::vector<PaintedText> paintedTexts(QWidget *widget) {
 QStringList checkScreen(const ScreenFactory &factory, const CheckOptions &options,
                         const std::vector<ScreenLook> &looks) {
   registerAppFonts();
+  g_spareNotYetMended = !options.strict;
   const QString languageBefore = options.translations ? options.translations->locale() : QString();
   QStringList failures;
   for (const ScreenLook &look : looks) {

@@ -47,6 +47,9 @@ struct CheckOptions {
   // Called once the screen is shown and laid out, before the rules run (open a sheet, type
   // a note...). The events are processed again afterwards.
   std::function<void(QWidget *screen, const ScreenLook &look)> prepare;
+  // Judges the widgets the direction and shape rules still spare until their screens are
+  // mended (the check's own tests).
+  bool strict = false;
 };
 
 // The rules, each a line of the answer when broken:
@@ -57,7 +60,12 @@ struct CheckOptions {
 //  - "overlap":  two interactive widgets (buttons, fields, kit pressables, anything that takes
 //                focus by Tab) share pixels, unless they lie on two full-size layers;
 //  - "contrast": a text's colour against what the window shows behind it, from grab()
-//                pixels, is below 4.5:1.
+//                pixels, is below 4.5:1;
+//  - "direction": on a right-to-left page, a left-to-right text (a Latin name, a price) that
+//                starts its line sits at the left of its widget with room to its right
+//                (widgets that end a row on purpose carry kReadingEndProperty);
+//  - "shape":    at solid glass, a control that can be pressed (not a text link) stands less
+//                than 3:1 from its surroundings by both its fill and its outline.
 // Each line starts with the look's name and names the widget by class, object name and text.
 // While a sheet or dialog is open only it is judged (the page lies dimmed behind it); its
 // contrast is still measured on what the window shows, the page included.

@@ -2,6 +2,9 @@
 
 #include "design/glass_button.h"
 #include "design/kit_context.h"
+#include "design/pressable.h"
+#include "design/reading_start.h"
+#include "design/themed_label.h"
 #include "dev_server.h"
 #include "table_service_store.h"
 
@@ -20,8 +23,6 @@ using screen_check::ScreenLook;
 
 namespace {
 
-const std::vector<ScreenLook> kOneLook{ScreenLook{}};
-
 QWidget *labelled(QWidget *screen, const QString &text, QRect geometry) {
   auto *label = new QLabel(text, screen);
   label->setGeometry(geometry);
@@ -34,6 +35,7 @@ struct BadScreen {
   // The rule that must fail, and the rules the good twin must pass.
   QString rule;
   std::function<QWidget *()> goodTwin;
+  ScreenLook look{};
 };
 
 std::vector<BadScreen> badScreens() {
@@ -118,6 +120,44 @@ std::vector<BadScreen> badScreens() {
          label->setStyleSheet(QStringLiteral("color: #f4f4f4; background: #3a3a3a;"));
          return screen;
        }},
+      {"Latin name at the left of an Arabic page",
+       [] {
+         auto *screen = new QWidget;
+         labelled(screen, QStringLiteral("Espresso 4,50"), QRect(10, 10, 300, 30));
+         return screen;
+       },
+       QStringLiteral("direction:"),
+       [] {
+         auto *screen = new QWidget;
+         auto *name = new ThemedLabel(QStringLiteral("Espresso"), TextRole::bodyMedium);
+         name->setParent(screen);
+         name->setGeometry(10, 10, 300, 30);
+         // A price that ends its row sits at the reading end on purpose.
+         auto *price = new ThemedLabel(QStringLiteral("4,50"), TextRole::bodyMedium);
+         price->setParent(screen);
+         keepAlignedToReadingEnd(price);
+         price->setGeometry(10, 50, 300, 30);
+         return screen;
+       },
+       ScreenLook{Brightness::light, GlassQuality::full, Qt::RightToLeft, 1280}},
+      {"pressable with no shape at solid glass",
+       [] {
+         auto *screen = new QWidget;
+         (new Pressable(screen))->setGeometry(20, 20, 120, 44);
+         return screen;
+       },
+       QStringLiteral("shape:"),
+       [] {
+         auto *screen = new QWidget;
+         auto *start =
+             new GlassButton(QStringLiteral("Start"), GlassButtonVariant::primary, screen);
+         start->setGeometry(20, 20, 160, 56);
+         // A quiet text button is a link: its text sets it apart.
+         auto *link = new GlassButton(QStringLiteral("Later"), GlassButtonVariant::ghost, screen);
+         link->setGeometry(20, 100, 160, 56);
+         return screen;
+       },
+       ScreenLook{Brightness::light, GlassQuality::solid, Qt::LeftToRight, 1280}},
   };
 }
 
@@ -130,15 +170,15 @@ TEST(ScreenCheck, EachRuleFailsOnItsBadFixtureAndPassesItsGoodTwin) {
   for (const BadScreen &bad : badScreens()) {
     SCOPED_TRACE(bad.name);
     const QStringList failures =
-        checkScreen([&](const ScreenLook &) { return bad.build(); }, {}, kOneLook);
+        checkScreen([&](const ScreenLook &) { return bad.build(); }, {.strict = true}, {bad.look});
     EXPECT_TRUE(anyStartsWith(failures, bad.rule)) << failures.join('\n').toStdString();
     // Only the one fault is reported, named with the look it was seen in.
     for (const QString &failure : failures) {
-      EXPECT_TRUE(failure.startsWith(QStringLiteral("light full ltr 1280: ") + bad.rule))
+      EXPECT_TRUE(failure.startsWith(bad.look.name() + QStringLiteral(": ") + bad.rule))
           << failure.toStdString();
     }
-    const QStringList good =
-        checkScreen([&](const ScreenLook &) { return bad.goodTwin(); }, {}, kOneLook);
+    const QStringList good = checkScreen([&](const ScreenLook &) { return bad.goodTwin(); },
+                                         {.strict = true}, {bad.look});
     EXPECT_TRUE(good.isEmpty()) << good.join('\n').toStdString();
   }
 }
@@ -151,7 +191,7 @@ TEST(ScreenCheck, RunsEveryLookAndNamesTheOnesThatFail) {
     seen.push_back(look.name());
     auto *screen = new QWidget;
     auto *column = new QVBoxLayout(screen);
-    column->addWidget(new QLabel(QStringLiteral("Table 4")));
+    column->addWidget(new ThemedLabel(QStringLiteral("Table 4"), TextRole::bodyMedium));
     column->addWidget(new GlassButton(QStringLiteral("Send")));
     column->addStretch();
     return screen;

@@ -57,3 +57,9 @@ QString localNumber(qint64 value, const QString &language) {
   if (U_FAILURE(status)) return localDigits(QString::number(value), language);
   return QString::fromUtf16(reinterpret_cast<const char16_t *>(shown.getBuffer()), shown.length());
 }
+
+QString inlineSeparator(const QString &language) {
+  const char16_t zero = zeroOf(language);
+  if (zero == u'\u0660' || zero == u'\u06F0') return QStringLiteral("\u060C ");
+  return QStringLiteral(" \u00B7 ");
+}

@@ -1,6 +1,7 @@
 #include "features/bill/bill_screen.h"
 
 #include "core/auth/current_user_notifier.h"
+#include "core/i18n/local_digits.h"
 #include "core/i18n/skeleton_date_format.h"
 #include "core/i18n/translations.h"
 #include "core/navigation/navigator.h"
@@ -158,7 +159,7 @@ void BillScreen::refreshHeader(const std::optional<Bill> &headerBill) {
   if (headerBill->guestCount().value_or(0) > 0)
     parts << t.text(TextKey(u"bill.guests"),
                     {{QStringLiteral("n"), QString::number(*headerBill->guestCount())}});
-  QLabel *info = bill_blocks::text(parts.join(QStringLiteral(" · ")), TextRole::bodyMedium,
+  QLabel *info = bill_blocks::text(parts.join(inlineSeparator(t.locale())), TextRole::bodyMedium,
                                    &GlassPalette::textSecondary);
   info->setObjectName(QStringLiteral("info"));
   m_info->addWidget(info, 1);

@@ -1,5 +1,6 @@
 #include "features/floor/floor_table_tile.h"
 
+#include "core/i18n/local_digits.h"
 #include "core/i18n/translations.h"
 #include "design/ambient_background.h"
 #include "design/glass_surface.h"
@@ -110,7 +111,7 @@ QString FloorTableTile::secondaryLine() const {
   if (m_fields.status == TableState::free) {
     QString line = m_translations.text(TextKey(u"floor.take_order"));
     if (m_fields.capacity)
-      line += QStringLiteral(" · ") +
+      line += inlineSeparator(m_translations.locale()) +
               m_translations.text(TextKey(u"floor.seats"),
                                   {{QStringLiteral("n"), QString::number(*m_fields.capacity)}});
     return line;
@@ -118,7 +119,7 @@ QString FloorTableTile::secondaryLine() const {
   QString line =
       m_translations.text(TextKey(u"order.items"),
                           {{QStringLiteral("n"), QString::number(m_fields.itemCount.value_or(0))}});
-  if (m_fields.openFor) line += QStringLiteral("  ·  ") + minutesText();
+  if (m_fields.openFor) line += inlineSeparator(m_translations.locale()) + minutesText();
   return line;
 }
 

@@ -1,5 +1,6 @@
 #include "features/kitchen/kitchen_ticket_card.h"
 
+#include "core/i18n/local_digits.h"
 #include "design/themed_label.h"
 
 #include "core/i18n/skeleton_date_format.h"
@@ -131,7 +132,7 @@ QWidget *KitchenTicketCard::buildHeader() {
   QStringList meta;
   if (!m_ticket.waiterName().isEmpty()) meta.append(m_ticket.waiterName());
   meta.append(formatSkeleton(m_ticket.createdAt(), u"Hm", m_translations.locale()));
-  m_meta = new ThemedLabel(meta.join(QStringLiteral(" · ")), TextRole::bodySmall,
+  m_meta = new ThemedLabel(meta.join(inlineSeparator(m_translations.locale())), TextRole::bodySmall,
                            &GlassPalette::textSecondary);
   m_meta->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   texts->addWidget(m_meta);

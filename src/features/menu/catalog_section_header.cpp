@@ -60,6 +60,7 @@ void CatalogSectionHeader::paintEvent(QPaintEvent *) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::TextAntialiasing);
   painter.setPen(glass().text);
+  m_title.setPageDirection(layoutDirection());
   m_title.paint(painter, m_titleItem->geometry());
 }
 

@@ -1,6 +1,7 @@
 #include "features/menu/category_reorder_panel.h"
 
 #include "core/i18n/translations.h"
+#include "design/app_fonts.h"
 #include "design/app_theme.h"
 #include "design/glass_chip.h"
 #include "design/glass_icons.h"
@@ -130,7 +131,7 @@ void ReorderRow::kitChanged() {
   palette.setColor(QPalette::WindowText, m_item.hidden ? glass().textSecondary : glass().text);
   m_title->setPalette(palette);
   if (m_emoji) {
-    QFont emoji = m_emoji->font();
+    QFont emoji = emojiFont(m_emoji->font());
     emoji.setPixelSize(kReorderEmojiSize);
     m_emoji->setFont(emoji);
   }

@@ -65,7 +65,11 @@ void PhotoPreview::paintContent(QPainter &p, const QRectF &area) {
   // Faint fill.
   QColor fill = pal.text;
   fill.setAlphaF(kPhotoFillOpacity);
-  p.setPen(Qt::NoPen);
+  // At solid the faint fill does not show on a flat page: an outline does.
+  if (glassQualityOf(this) == GlassQuality::solid)
+    p.setPen(QPen(pal.solidOutline(), 1));
+  else
+    p.setPen(Qt::NoPen);
   p.setBrush(fill);
   p.drawPath(clip);
   // Picture, cropped to the square.

@@ -24,6 +24,13 @@ void WrappedText::setFont(const QFont &font) {
   m_layoutWidth = -1;
 }
 
+void WrappedText::setPageDirection(Qt::LayoutDirection direction) {
+  if (direction == m_pageDirection) return;
+  m_pageDirection = direction;
+  m_layout.reset();
+  m_layoutWidth = -1;
+}
+
 QSizeF WrappedText::naturalSize() const {
   if (!m_natural) {
     const LineMetrics line = measureLine(m_font, m_text);
@@ -52,9 +59,9 @@ int WrappedText::heightForWidth(int width) const {
 const QTextLayout &WrappedText::layoutFor(int width) const {
   if (m_layout && m_layoutWidth == width) return *m_layout;
   m_layout = std::make_unique<QTextLayout>(m_text, m_font);
-  const Qt::LayoutDirection direction =
-      m_text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
-  QTextOption option(direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+  const Qt::LayoutDirection direction = m_text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+  QTextOption option((m_pageDirection == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) |
+                     Qt::AlignAbsolute);
   option.setWrapMode(QTextOption::WordWrap);
   option.setTextDirection(direction);
   m_layout->setTextOption(option);

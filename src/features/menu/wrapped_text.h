@@ -14,13 +14,16 @@ class QPainter;
 // A word-wrapped plain text that shapes once per width and is measured from its one unwrapped
 // line: Qt's label measures and lays its text out again on every layout pass and every paint,
 // which a long catalogue (and an emoji, decoded from the font's bitmap each time) pays for.
-// It is placed by the text's own reading order, as Qt's label places plain text.
+// Its letters keep their own reading order; its lines start at the page's reading start (the
+// right of an Arabic page, for a Latin name too).
 class WrappedText {
  public:
   explicit WrappedText(QString text);
 
   const QString &text() const { return m_text; }
   void setFont(const QFont &font);
+  // The page's direction, which sets the side the lines start at.
+  void setPageDirection(Qt::LayoutDirection direction);
   QSizeF naturalSize() const;
   int heightForWidth(int width) const;
   // Draws the lines in `area`, centred vertically, in the painter's pen.
@@ -31,6 +34,7 @@ class WrappedText {
 
   QString m_text;
   QFont m_font;
+  Qt::LayoutDirection m_pageDirection = Qt::LeftToRight;
   mutable QHash<int, int> m_heights;
   mutable std::optional<QSizeF> m_natural;
   mutable std::unique_ptr<QTextLayout> m_layout;

@@ -4,6 +4,7 @@
 #include "design/glass_surface.h"
 #include "design/kit_context.h"
 #include "design/money_text.h"
+#include "design/reading_start.h"
 #include "features/order/product_image_cache.h"
 #include "features/order/quantity_badge.h"
 #include "features/order/remove_one_button.h"
@@ -236,13 +237,15 @@ void ProductTile::paintContent(QPainter &p, const QRectF &area) {
   ProductImage(m_fields.name, m_fields.imageUrl, m_fields.soldOut)
       .paint(p, imageBox, this, m_images);
 
+  // Name and price start at the page's reading start, Latin letters or not.
+  const Qt::Alignment start =
+      readingAlignment(Qt::AlignLeft | Qt::AlignVCenter, layoutDirection());
   p.setPen(pal.text);
   double y = nameBox.top();
   for (const ShapedLine &line : t.name) {
-    line.paint(p, QRectF(nameBox.left(), y, nameBox.width(), t.lineHeight),
-               Qt::AlignLeft | Qt::AlignVCenter);
+    line.paint(p, QRectF(nameBox.left(), y, nameBox.width(), t.lineHeight), start);
     y += t.lineHeight;
   }
   p.setPen(t.pricePen);
-  t.price.paint(p, priceBox, Qt::AlignLeft | Qt::AlignVCenter);
+  t.price.paint(p, priceBox, start);
 }

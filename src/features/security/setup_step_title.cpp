@@ -3,7 +3,6 @@
 #include "core/i18n/local_digits.h"
 #include "design/kit_text.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 
@@ -17,24 +16,13 @@ SetupStepTitle::SetupStepTitle(int number, const QString &title, QWidget *parent
       m_number(number),
       m_title(new KitText(title, KitTextStyle::of(TextRole::titleMedium).lines(3))) {
   auto *row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
+  // The circle's room as an item, not a margin: a layout mirrors its items right to left.
+  row->addSpacing(kStepCircle + kStepGap);
   row->addWidget(m_title, 1);
-  reserveCircle();
   setMinimumHeight(kStepCircle);
   setAccessibleName(QStringLiteral("%1. %2").arg(number).arg(title));
-}
-
-void SetupStepTitle::reserveCircle() {
-  const int room = kStepCircle + kStepGap;
-  if (isRightToLeft())
-    layout()->setContentsMargins(0, 0, room, 0);
-  else
-    layout()->setContentsMargins(room, 0, 0, 0);
-}
-
-void SetupStepTitle::changeEvent(QEvent *event) {
-  KitWidget::changeEvent(event);
-  if (event->type() == QEvent::LayoutDirectionChange) reserveCircle();
 }
 
 QString SetupStepTitle::title() const {

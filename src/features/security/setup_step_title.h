@@ -15,12 +15,8 @@ class SetupStepTitle : public KitWidget {
 
  protected:
   void paintEvent(QPaintEvent *event) override;
-  void changeEvent(QEvent *event) override;
 
  private:
-  // The circle's room at the start edge, which a layout's margins do not mirror by themselves.
-  void reserveCircle();
-
   int m_number;
   KitText *m_title;
 };

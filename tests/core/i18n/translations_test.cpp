@@ -234,7 +234,7 @@ TEST(TableServiceCounts, ReadInTheLanguagesPluralForms) {
       {"ar", u"order.items", n(11), "١١ عنصرًا"},
       {"ar", u"order.items", n(100), "١٠٠ عنصر"},
       // Counts take the digits Arabic amounts and times are written in.
-      {"ar", u"bill.opened", {{"time", "x"}, {"min", "12"}}, "فُتحت x · ١٢ د"},
+      {"ar", u"bill.opened", {{"time", "x"}, {"min", "12"}}, "فُتحت x، ١٢ د"},
       // So do the figures written into a text, beside the counts of the same screen.
       {"ar", u"history.last_7_days", {}, "آخر ٧ أيام"},
       {"ar", u"reports.last_30_days", {}, "آخر ٣٠ يومًا"},

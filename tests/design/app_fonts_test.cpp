@@ -1,0 +1,123 @@
+#include "design/app_fonts.h"
+#include "core/i18n/supported_languages.h"
+#include "design/emoji_picker.h"
+#include "models/json.h"
+
+#include "printers.h"
+
+#include <QChar>
+#include <QFile>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+void collectTexts(const Json &node, QStringList &texts) {
+  for (const auto &[key, value] : node.items()) {
+    if (value.is_object())
+      collectTexts(value, texts);
+    else if (value.is_string())
+      texts << QString::fromStdString(value.get<std::string>());
+  }
+}
+
+QStringList textsOf(const QString &code) {
+  QFile file(QStringLiteral(":/translations/%1.json").arg(code));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes = file.readAll();
+  QStringList texts;
+  collectTexts(Json::parse(bytes.begin(), bytes.end()), texts);
+  return texts;
+}
+
+// The faces a script's letters must come from: the chain's own, not whatever the system
+// happens to fall back to. The chain is the process's first one, whichever Han family leads.
+QStringList expectedFaces(const QString &text) {
+  for (const uint c : text.toUcs4()) {
+    switch (QChar::script(c)) {
+      case QChar::Script_Arabic:
+        return {kArabicFontFamily};
+      case QChar::Script_Han:
+      case QChar::Script_Hiragana:
+      case QChar::Script_Katakana:
+        return {kChineseFontFamily, kJapaneseFontFamily};
+      default:
+        break;
+    }
+  }
+  return {};
+}
+
+// Every glyph of `text` drawn from a face of the chain, and none of them the missing-glyph box.
+QStringList faultsOf(const QString &text, const QFont &font, const QString &language) {
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  while (layout.createLine().isValid()) {
+  }
+  layout.endLayout();
+  QStringList faults;
+  const QStringList chain = QStringList{kAppFontFamily} + appFontFallbacks(language);
+  for (const QGlyphRun &run : layout.glyphRuns()) {
+    const QString family = run.rawFont().familyName();
+    if (!chain.contains(family)) faults << QStringLiteral("drawn in %1").arg(family);
+    if (run.glyphIndexes().contains(0)) faults << QStringLiteral("missing glyph in %1").arg(family);
+  }
+  const QStringList faces = expectedFaces(text);
+  const QList<QGlyphRun> runs = layout.glyphRuns();
+  if (!faces.isEmpty() && std::none_of(runs.begin(), runs.end(), [&](const QGlyphRun &run) {
+        return faces.contains(run.rawFont().familyName());
+      }))
+    faults << QStringLiteral("no %1").arg(faces.join(u'/'));
+  return faults;
+}
+
+// The language picker's names and every text of every language, as the kit draws them.
+TEST(AppFonts, EveryLanguageDrawsWithTheChainsGlyphs) {
+  ASSERT_TRUE(registerAppFonts());
+  for (const int weight : {400, 600}) {
+    QFont font(kAppFontFamily);
+    font.setPixelSize(15);
+    font.setWeight(QFont::Weight(weight));
+    for (const SupportedLanguage &language : supportedLanguages()) {
+      const QStringList texts = QStringList{language.name} + textsOf(language.code);
+      ASSERT_GT(texts.size(), 1) << language.code.toStdString();
+      int faulty = 0;
+      for (const QString &text : texts) {
+        const QStringList faults = faultsOf(text, font, language.code);
+        if (faults.isEmpty()) continue;
+        if (++faulty <= 5)
+          ADD_FAILURE() << language.code.toStdString() << " " << weight << " \""
+                        << text.toStdString() << "\": " << faults.join(u", ").toStdString();
+      }
+      EXPECT_EQ(faulty, 0) << language.code.toStdString();
+    }
+  }
+}
+
+// Every emoji the menu offers is the colour picture, as tall as the text beside it, never a
+// plain text glyph of Inter or a fallback face; the emoji font keeps that for a symbol typed
+// without emoji presentation.
+TEST(AppFonts, EmojiAreColourPicturesAtTheTextsSize) {
+  ASSERT_TRUE(registerAppFonts());
+  QFont text(kAppFontFamily);
+  text.setPixelSize(16);
+  const QStringList emoji = foodEmoji() + QStringList{QStringLiteral("\u2764")};
+  for (const QString &symbol : emoji) {
+    const QFont font = symbol == emoji.constLast() ? emojiFont(text) : text;
+    QTextLayout layout(symbol, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    ASSERT_EQ(runs.size(), 1) << symbol.toStdString();
+    EXPECT_EQ(runs[0].rawFont().familyName(), kEmojiFontFamily) << symbol.toStdString();
+    EXPECT_GE(runs[0].boundingRect().height(), 15) << symbol.toStdString();
+  }
+}
+
+}  // namespace
