@@ -42,33 +42,27 @@ bool PullToRefresh::eventFilter(QObject *watched, QEvent *event) {
   }
   if (!handles(event->type()) || !m_view) return false;
   switch (event->type()) {
-    case QEvent::Wheel: {
-      const auto *wheel = static_cast<QWheelEvent *>(event);
-      const QPoint pixels = wheel->pixelDelta();
-      const double dy = pixels.isNull() ? wheel->angleDelta().y() / 8.0 * 2 : pixels.y();
-      // Only a pull that starts at the top edge counts; scrolling down forgets it.
-      if (dy > 0 && atTop()) {
-        pull(dy);
-      } else {
-        m_pulled = 0;
-      }
+    case QEvent::Wheel:
+      // A wheel the viewport leaves unused goes on to the view: count it once.
+      if (watched != m_view) wheel(*static_cast<QWheelEvent *>(event));
       break;
-    }
     case QEvent::MouseButtonPress: {
       const auto *mouse = static_cast<QMouseEvent *>(event);
       m_dragging = mouse->button() == Qt::LeftButton && atTop();
+      m_armed = m_dragging && !m_refreshing;
       m_dragStart = mouse->position().y();
       m_pulled = 0;
       break;
     }
     case QEvent::MouseMove:
-      if (m_dragging) {
+      if (m_dragging && m_armed) {
         const double pulled = static_cast<QMouseEvent *>(event)->position().y() - m_dragStart;
         if (pulled > m_pulled) pull(pulled - m_pulled);
       }
       break;
     case QEvent::MouseButtonRelease:
       m_dragging = false;
+      m_armed = false;
       m_pulled = 0;
       break;
     case QEvent::Resize:
@@ -80,15 +74,41 @@ bool PullToRefresh::eventFilter(QObject *watched, QEvent *event) {
   return false;
 }
 
+void PullToRefresh::wheel(const QWheelEvent &event) {
+  // A touchpad tells where its gestures begin; a mouse wheel's spin ends when it rests.
+  const bool rested = !m_lastWheel.isValid() || m_lastWheel.elapsed() >= wheelGestureGapMs;
+  m_lastWheel.start();
+  if (event.phase() == Qt::ScrollBegin || (event.phase() == Qt::NoScrollPhase && rested)) {
+    m_armed = atTop() && !m_refreshing;
+    m_pulled = 0;
+  }
+  // Momentum after the fingers left is not a pull.
+  if (event.phase() == Qt::ScrollMomentum) return;
+  const QPoint pixels = event.pixelDelta();
+  const double dy = pixels.isNull() ? event.angleDelta().y() / 8.0 * 2 : pixels.y();
+  if (dy > 0 && atTop()) {
+    pull(dy);
+  } else if (dy < 0) {
+    // Scrolling down gives the pull up.
+    m_armed = false;
+    m_pulled = 0;
+  }
+}
+
 void PullToRefresh::pull(double pixels) {
-  if (m_refreshing) return;
+  if (!m_armed) return;
+  // A refresh runs: this gesture is spent, not kept for when it ends.
+  if (m_refreshing) {
+    m_armed = false;
+    return;
+  }
   m_pulled += pixels;
   if (m_pulled >= displacement) trigger();
 }
 
 void PullToRefresh::trigger() {
   m_pulled = 0;
-  m_dragging = false;
+  m_armed = false;
   run();
 }
 

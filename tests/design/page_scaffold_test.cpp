@@ -441,6 +441,19 @@ void wheel(QWidget *target, int angle) {
   QApplication::sendEvent(target, &event);
 }
 
+// Lets the wheel rest long enough to end its gesture.
+void restWheel() {
+  QTest::qWait(PullToRefresh::wheelGestureGapMs + 30);
+}
+
+void mouse(QWidget *target, QEvent::Type type, int y) {
+  const QPointF at(20, y);
+  const Qt::MouseButtons buttons =
+      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+  QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+  QApplication::sendEvent(target, &event);
+}
+
 // A pull counts only from the top edge, runs the action once, and the spinner stays until the
 // action ends.
 TEST(PageScaffold, PullAtTheTopRefreshesOnceAndShowsTheSpinnerUntilDone) {
@@ -459,6 +472,10 @@ TEST(PageScaffold, PullAtTheTopRefreshesOnceAndShowsTheSpinnerUntilDone) {
   EXPECT_EQ(calls, 0);
 
   p.scrollTo(0);
+  wheel(viewport, 120);  // The spin that reached the top goes on: no pull of its own.
+  wheel(viewport, 120);
+  EXPECT_EQ(calls, 0);
+  restWheel();
   wheel(viewport, 120);
   wheel(viewport, 120);
   EXPECT_EQ(calls, 1);
@@ -474,6 +491,63 @@ TEST(PageScaffold, PullAtTheTopRefreshesOnceAndShowsTheSpinnerUntilDone) {
   done = true;
   ASSERT_TRUE(waitUntil([&] { return !refresh->isRefreshing(); }));
   EXPECT_FALSE(spinner->isVisible());
+}
+
+// However long the wheel turns at the top, and whether the refresh ends meanwhile or not, one
+// spin refreshes once; after a rest the wheel pulls again.
+TEST(PageScaffold, OneWheelSpinRefreshesAtMostOnce) {
+  for (const bool endsAtOnce : {true, false}) {
+    SCOPED_TRACE(endsAtOnce ? "refresh ends at once" : "refresh ends during the spin");
+    int calls = 0;
+    bool done = endsAtOnce;
+    PageScaffoldFields fields = longPage();
+    fields.onRefresh = [&] { return countAndWait(&calls, &done); };
+    Page p(std::move(fields));
+    QWidget *viewport = p.page->scrollArea()->viewport();
+    PullToRefresh *refresh = p.page->pullToRefresh();
+    for (int notch = 0; notch < 20; ++notch) {
+      wheel(viewport, 120);
+      QTest::qWait(5);
+      if (notch == 5) {
+        done = true;
+        ASSERT_TRUE(waitUntil([&] { return !refresh->isRefreshing(); }));
+      }
+    }
+    EXPECT_EQ(calls, 1);
+    restWheel();
+    done = true;
+    wheel(viewport, 120);
+    wheel(viewport, 120);
+    EXPECT_EQ(calls, 2);
+  }
+}
+
+// A drag refreshes once per press; one that began while a refresh ran stays spent after it.
+TEST(PageScaffold, OneDragRefreshesAtMostOnce) {
+  int calls = 0;
+  bool done = false;
+  PageScaffoldFields fields = longPage();
+  fields.onRefresh = [&] { return countAndWait(&calls, &done); };
+  Page p(std::move(fields));
+  QWidget *viewport = p.page->scrollArea()->viewport();
+  PullToRefresh *refresh = p.page->pullToRefresh();
+  mouse(viewport, QEvent::MouseButtonPress, 100);
+  for (int y = 110; y <= 400; y += 10) mouse(viewport, QEvent::MouseMove, y);
+  mouse(viewport, QEvent::MouseButtonRelease, 400);
+  EXPECT_EQ(calls, 1);
+
+  mouse(viewport, QEvent::MouseButtonPress, 100);
+  mouse(viewport, QEvent::MouseMove, 200);
+  done = true;
+  ASSERT_TRUE(waitUntil([&] { return !refresh->isRefreshing(); }));
+  mouse(viewport, QEvent::MouseMove, 400);
+  mouse(viewport, QEvent::MouseButtonRelease, 400);
+  EXPECT_EQ(calls, 1);
+
+  mouse(viewport, QEvent::MouseButtonPress, 100);
+  mouse(viewport, QEvent::MouseMove, 200);
+  mouse(viewport, QEvent::MouseButtonRelease, 200);
+  EXPECT_EQ(calls, 2);
 }
 
 TEST(PageScaffold, BodyModeHasNoPullToRefresh) {

@@ -20,6 +20,7 @@
 #include "features/activity/activity_clock.h"
 #include "features/activity/activity_days.h"
 #include "features/activity/activity_entry_card.h"
+#include "features/activity/activity_list.h"
 #include "features/activity/activity_notifier.h"
 #include "features/activity/actor_filter_chip.h"
 #include "features/branches/branches_notifier.h"
@@ -35,11 +36,7 @@
 namespace {
 constexpr int kActivityColumn = 720;
 constexpr int kActivitySide = 16;
-constexpr int kActivityGroupGap = 16;
-constexpr int kActivityDividerIndent = 60;
-constexpr int kActivityGroupRadius = 24;
 constexpr int kActivityChipHeight = 48;
-
 }  // namespace
 
 ActivityScreen::ActivityScreen(StateScope &scope, QWidget *parent)
@@ -47,13 +44,14 @@ ActivityScreen::ActivityScreen(StateScope &scope, QWidget *parent)
   setObjectName(QStringLiteral("activityScreen"));
   m_layout->setContentsMargins(0, 0, 0, 0);
   buildScaffold();
-  // Everything the page shows follows these.
-  const auto later = [this] { scheduleRebuild(); };
+  // Everything the page shows follows these; the chip only the filter and the names.
+  const auto later = [this] { scheduleRebuild(false); };
+  const auto withChip = [this] { scheduleRebuild(true); };
   connect(&scope.read<ActivityNotifier>(), &NotifierBase::changed, this, later);
-  connect(&scope.read<ActivityActorFilter>(), &NotifierBase::changed, this, later);
-  connect(&scope.read<StaffListNotifier>(), &NotifierBase::changed, this, later);
+  connect(&scope.read<ActivityActorFilter>(), &NotifierBase::changed, this, withChip);
+  connect(&scope.read<StaffListNotifier>(), &NotifierBase::changed, this, withChip);
   connect(&scope.read<BranchesNotifier>(), &NotifierBase::changed, this, later);
-  connect(&scope.read<CurrentUserNotifier>(), &NotifierBase::changed, this, later);
+  connect(&scope.read<CurrentUserNotifier>(), &NotifierBase::changed, this, withChip);
   connect(&scope.read<Translations>(), &Translations::changed, this, [this] { buildScaffold(); });
 }
 
@@ -69,7 +67,11 @@ QHash<QString, QString> ActivityScreen::actorNames() const {
 }
 
 QList<ActivityEntryCard *> ActivityScreen::cards() const {
-  return m_body ? m_body->findChildren<ActivityEntryCard *>() : QList<ActivityEntryCard *>();
+  return shownList() ? shownList()->cards() : QList<ActivityEntryCard *>();
+}
+
+ActivityList *ActivityScreen::shownList() const {
+  return qobject_cast<ActivityList *>(m_shown);
 }
 
 QStringList ActivityScreen::dayTitles() const {
@@ -81,7 +83,7 @@ QStringList ActivityScreen::dayTitles() const {
 }
 
 GlassButton *ActivityScreen::loadMoreButton() const {
-  return m_body ? m_body->findChild<GlassButton *>(QStringLiteral("activityLoadMore")) : nullptr;
+  return shownList() ? shownList()->loadMoreButton() : nullptr;
 }
 
 void ActivityScreen::buildScaffold() {
@@ -147,30 +149,68 @@ void ActivityScreen::rebuildChip() {
 
 void ActivityScreen::rebuildBody() {
   if (!m_bodyLayout) return;
-  const int scroll = m_scaffold->scrollArea()->verticalScrollBar()->value();
-  // Only the reader's scrolling loads pages: while the list is rebuilt the range shrinks and
-  // grows, and the bar moves with it, until the position is back.
-  m_restoringScroll = true;
-  delete m_shown;
   const Translations &translations = m_scope.read<Translations>();
   const ActivityNotifier &activity = m_scope.read<ActivityNotifier>();
   const AsyncValue<ActivityState> &state = activity.value();
+  QWidget *next = nullptr;
   if (state.hasError()) {
-    m_shown = new EmptyState(
-        QStringLiteral("cloud_off_rounded"), errorMessage(*state.error(), translations),
-        std::nullopt, translations.text(TextKey(u"common.retry")), [this] { retryActivity(); });
+    next = new EmptyState(QStringLiteral("cloud_off_rounded"),
+                          errorMessage(*state.error(), translations), std::nullopt,
+                          translations.text(TextKey(u"common.retry")), [this] { retryActivity(); });
   } else if (!state.hasValue() || activity.isComputing()) {
-    m_shown = centredInBody(new ProgressSpinner);
+    if (m_shown && m_shown->objectName() == QLatin1String("activityLoading")) return;
+    next = centredInBody(new ProgressSpinner);
+    next->setObjectName(QStringLiteral("activityLoading"));
   } else if (state.valueOrNull()->items.isEmpty()) {
     const bool filtered = m_scope.read<ActivityActorFilter>().value().has_value();
-    m_shown = new EmptyState(QStringLiteral("history_rounded"),
-                             translations.text(TextKey(u"activity.empty")),
-                             filtered ? translations.text(TextKey(u"activity.empty_person"))
-                                      : translations.text(TextKey(u"activity.empty_body")));
+    next = new EmptyState(QStringLiteral("history_rounded"),
+                          translations.text(TextKey(u"activity.empty")),
+                          filtered ? translations.text(TextKey(u"activity.empty_person"))
+                                   : translations.text(TextKey(u"activity.empty_body")));
   } else {
-    m_shown = buildList();
+    ActivityListInput input;
+    input.state = *state.valueOrNull();
+    input.actorNames = actorNames();
+    input.branches = m_scope.read<BranchesNotifier>().branches();
+    input.expandedIds = m_expandedIds;
+    input.rawIds = m_rawIds;
+    input.now = m_scope.read<ActivityClock>().now();
+    if (ActivityList *list = shownList()) {
+      const int scroll = m_scaffold->scrollArea()->verticalScrollBar()->value();
+      m_restoringScroll = true;
+      if (list->setInput(input)) {
+        m_restoringScroll = false;
+        return;
+      }
+      restoreScroll(scroll);
+      return;
+    }
+    const QPointer<ActivityScreen> self(this);
+    ActivityList::Actions actions;
+    actions.toggle = [self](const QString &id) {
+      if (self) self->toggle(self->m_expandedIds, id);
+    };
+    actions.toggleRaw = [self](const QString &id) {
+      if (self) self->toggle(self->m_rawIds, id);
+    };
+    actions.loadMore = [self] {
+      if (self) self->loadMoreActivity();
+    };
+    auto *list = new ActivityList(translations, std::move(actions));
+    list->setInput(input);
+    next = list;
   }
+  const int scroll = m_scaffold->scrollArea()->verticalScrollBar()->value();
+  // Only the reader's scrolling loads pages: while the list is replaced the range shrinks and
+  // grows, and the bar moves with it, until the position is back.
+  m_restoringScroll = true;
+  delete m_shown;
+  m_shown = next;
   m_bodyLayout->addWidget(m_shown, 1);
+  restoreScroll(scroll);
+}
+
+void ActivityScreen::restoreScroll(int scroll) {
   // The list is built anew; the reader stays where they were.
   QTimer::singleShot(0, this, [this, scroll] {
     if (!m_scaffold) return;
@@ -185,74 +225,22 @@ void ActivityScreen::rebuildBody() {
   });
 }
 
-void ActivityScreen::scheduleRebuild() {
+void ActivityScreen::scheduleRebuild(bool chip) {
   // One rebuild per turn of the event loop, never inside the tap of a card it replaces.
+  m_chipQueued = m_chipQueued || chip;
   if (m_rebuildQueued) return;
   m_rebuildQueued = true;
   QTimer::singleShot(0, this, [this] {
     m_rebuildQueued = false;
-    rebuildChip();
+    if (m_chipQueued) rebuildChip();
+    m_chipQueued = false;
     rebuildBody();
   });
 }
 
 void ActivityScreen::toggle(QSet<QString> &ids, const QString &id) {
   if (!ids.remove(id)) ids.insert(id);
-  scheduleRebuild();
-}
-
-QWidget *ActivityScreen::buildList() {
-  const Translations &translations = m_scope.read<Translations>();
-  const ActivityState &state = *m_scope.read<ActivityNotifier>().value().valueOrNull();
-  const QHash<QString, QString> names = actorNames();
-  const QList<Branch> branches = m_scope.read<BranchesNotifier>().branches();
-  const QDateTime now = m_scope.read<ActivityClock>().now();
-
-  auto *list = new QWidget;
-  auto *column = new QVBoxLayout(list);
-  column->setContentsMargins(kActivitySide, 0, kActivitySide, 0);
-  column->setSpacing(0);
-  const QList<ActivityDay> days = groupActivityByDay(state.items);
-  for (qsizetype d = 0; d < days.size(); ++d) {
-    if (d > 0) column->addSpacing(kActivityGroupGap);
-    column->addWidget(new MaxWidthBox(
-        new SectionLabel(auditDayTitle(days[d].day, now, translations)), kActivityColumn));
-    GlassStyle style;
-    style.radius = kActivityGroupRadius;
-    auto *group = new GlassSurface(style);
-    auto *entries = new QWidget;
-    auto *rows = new QVBoxLayout(entries);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
-    for (qsizetype i = 0; i < days[d].entries.size(); ++i) {
-      const AuditEntry &entry = days[d].entries[i];
-      if (i > 0) rows->addWidget(new DividerLine(kActivityDividerIndent));
-      ActivityEntryCard::Fields fields;
-      fields.entry = entry;
-      fields.actorNames = names;
-      fields.branches = branches;
-      fields.expanded = m_expandedIds.contains(entry.id());
-      const QString id = entry.id();
-      if (entry.hasDetails()) fields.onToggle = [this, id] { toggle(m_expandedIds, id); };
-      fields.rawShown = m_rawIds.contains(id);
-      fields.onToggleRaw = [this, id] { toggle(m_rawIds, id); };
-      rows->addWidget(new ActivityEntryCard(std::move(fields), translations));
-    }
-    group->setChild(entries);
-    column->addWidget(new MaxWidthBox(group, kActivityColumn));
-  }
-  if (state.hasMore) {
-    column->addSpacing(kActivityGroupGap);
-    auto *more = new GlassButton(translations.text(TextKey(u"activity.load_more")),
-                                 GlassButtonVariant::glass);
-    more->setObjectName(QStringLiteral("activityLoadMore"));
-    more->setIcon(QStringLiteral("expand_more_rounded"));
-    more->setTapEnabled(!state.loadingMore);
-    connect(more, &Pressable::tapped, this, [this] { loadMoreActivity(); });
-    column->addWidget(more, 0, Qt::AlignHCenter);
-  }
-  column->addStretch(1);
-  return list;
+  scheduleRebuild(false);
 }
 
 void ActivityScreen::onActivityScroll() {

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class ActivityEntryCard;
+class ActivityList;
 class ActorFilterChip;
 class PageScaffold;
 class StateScope;
@@ -43,10 +44,13 @@ class ActivityScreen : public QWidget {
 
  private:
   void buildScaffold();
-  void scheduleRebuild();
+  // Queues one update of the page for the next turn of the loop, with the chip when asked.
+  void scheduleRebuild(bool chip);
+  // Shows what the log holds now; a list already shown takes it in place.
   void rebuildBody();
+  void restoreScroll(int scroll);
   void rebuildChip();
-  QWidget *buildList();
+  ActivityList *shownList() const;
   void onActivityScroll();
   void toggle(QSet<QString> &ids, const QString &id);
 
@@ -61,5 +65,6 @@ class ActivityScreen : public QWidget {
   QVBoxLayout *m_bodyLayout = nullptr;
   QWidget *m_shown = nullptr;
   bool m_rebuildQueued = false;
+  bool m_chipQueued = false;
   bool m_restoringScroll = false;
 };

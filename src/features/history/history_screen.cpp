@@ -2,21 +2,17 @@
 
 #include "core/api/error_message.h"
 #include "core/auth/current_user_notifier.h"
-#include "core/i18n/skeleton_date_format.h"
 #include "core/i18n/translations.h"
 #include "core/navigation/navigator.h"
 #include "core/state/state_scope.h"
 #include "design/adaptive_sheet.h"
-#include "design/divider_line.h"
 #include "design/empty_state.h"
 #include "design/glass_back_button.h"
 #include "design/glass_button.h"
-#include "design/glass_surface.h"
 #include "design/loading_view.h"
 #include "design/modal_surface.h"
 #include "design/page_body.h"
 #include "design/page_scaffold.h"
-#include "design/section_label.h"
 #include "design/toast.h"
 #include "design/window_class.h"
 #include "features/bill/sessions_repository.h"
@@ -26,6 +22,7 @@
 #include "features/floor/branch_picker_button.h"
 #include "features/history/history_detail_sheet.h"
 #include "features/history/history_figures.h"
+#include "features/history/history_list.h"
 #include "features/history/history_notifier.h"
 #include "features/history/history_period_bar.h"
 #include "features/history/history_range_picker.h"
@@ -33,20 +30,14 @@
 #include "features/history/history_summary_card.h"
 #include "features/history/staff_names_notifier.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-
-GlassStyle dayCardStyle() {
-  GlassStyle style;
-  style.radius = 24;
-  return style;
-}
-
-}  // namespace
 
 HistoryScreen::HistoryScreen(StateScope &scope, QWidget *parent)
     : QWidget(parent), m_scope(scope), m_layout(new QVBoxLayout(this)) {
@@ -80,15 +71,15 @@ HistoryScreen::HistoryScreen(StateScope &scope, QWidget *parent)
 HistoryScreen::~HistoryScreen() = default;
 
 QList<HistoryRow *> HistoryScreen::rows() const {
-  return m_body ? m_body->findChildren<HistoryRow *>() : QList<HistoryRow *>();
+  return shownList() ? shownList()->rows() : QList<HistoryRow *>();
 }
 
 HistorySummaryCard *HistoryScreen::summary() const {
-  return m_body ? m_body->findChild<HistorySummaryCard *>() : nullptr;
+  return shownList() ? shownList()->summary() : nullptr;
 }
 
 GlassButton *HistoryScreen::loadMoreButton() const {
-  return m_body ? m_body->findChild<GlassButton *>(QStringLiteral("historyLoadMore")) : nullptr;
+  return shownList() ? shownList()->loadMoreButton() : nullptr;
 }
 
 void HistoryScreen::buildScaffold() {
@@ -165,80 +156,80 @@ void HistoryScreen::resizeEvent(QResizeEvent *event) {
 
 void HistoryScreen::rebuildBody() {
   if (!m_bodyLayout) return;
-  delete m_shown;
-  m_shown = nullptr;
   const Translations &translations = m_scope.read<Translations>();
   const BranchesNotifier &branches = m_scope.read<BranchesNotifier>();
   const HistoryView &view = m_scope.read<HistoryNotifier>().value();
   const bool branchesLoading = !branches.value().hasValue() && !branches.value().hasError();
+  QWidget *next = nullptr;
   if (!m_scope.read<SelectedBranchNotifier>().value() && !branchesLoading) {
-    m_shown = new EmptyState(QStringLiteral("storefront_rounded"),
-                             translations.text(TextKey(u"floor.no_branch")),
-                             translations.text(TextKey(u"floor.no_branch_body")));
+    next = new EmptyState(QStringLiteral("storefront_rounded"),
+                          translations.text(TextKey(u"floor.no_branch")),
+                          translations.text(TextKey(u"floor.no_branch_body")));
   } else if (view.error) {
     QPointer<HistoryScreen> self(this);
-    m_shown =
+    next =
         new EmptyState(QStringLiteral("cloud_off_rounded"), errorMessage(*view.error, translations),
                        std::nullopt, translations.text(TextKey(u"common.retry")), [self] {
                          if (self) self->m_scope.read<HistoryNotifier>().invalidate();
                        });
   } else if (!view.value || view.loading) {
-    m_shown = centredInBody(new ProgressSpinner);
+    if (m_shown && m_shown->objectName() == QLatin1String("historyLoading")) return;
+    next = centredInBody(new ProgressSpinner);
+    next->setObjectName(QStringLiteral("historyLoading"));
   } else if (view.value->items.isEmpty()) {
     std::optional<QString> message;
     if (m_scope.read<HistoryFilterNotifier>().value().period != HistoryPeriod::all)
       message = translations.text(TextKey(u"history.empty_period"));
-    m_shown = new EmptyState(QStringLiteral("receipt_long_rounded"),
-                             translations.text(TextKey(u"history.empty")), message);
+    next = new EmptyState(QStringLiteral("receipt_long_rounded"),
+                          translations.text(TextKey(u"history.empty")), message);
   } else {
-    m_shown = buildList();
+    const StaffNames names = m_scope.read<StaffNamesNotifier>().value().valueOr({});
+    if (HistoryList *list = shownList()) {
+      updateList(*list, *view.value, names);
+      return;
+    }
+    HistoryList *list = newList();
+    list->setState(*view.value, names);
+    next = list;
   }
+  delete m_shown;
+  m_shown = next;
   m_bodyLayout->addWidget(m_shown, 1);
 }
 
-QWidget *HistoryScreen::buildList() {
-  const Translations &translations = m_scope.read<Translations>();
-  const HistoryState &state = *m_scope.read<HistoryNotifier>().value().value;
-  const StaffNames names = m_scope.read<StaffNamesNotifier>().value().valueOr({});
-  auto *list = new QWidget;
-  list->setObjectName(QStringLiteral("historyList"));
-  auto *column = new QVBoxLayout(list);
-  column->setContentsMargins(0, 16, 0, 0);
-  column->setSpacing(0);
-  column->addWidget(
-      new HistorySummaryCard(historyTotals(state.items), state.hasMore, translations));
-  for (const auto &[day, entries] : groupHistoryByDay(state.items)) {
-    column->addWidget(
-        new SectionLabel(historyDateText(DateTime::local(day.year(), day.month(), day.day(), 12),
-                                         u"yMMMMEEEEd", translations.locale())));
-    auto *card = new GlassSurface(dayCardStyle());
-    auto *rows = new QWidget;
-    auto *rowsLayout = new QVBoxLayout(rows);
-    rowsLayout->setContentsMargins(0, 0, 0, 0);
-    rowsLayout->setSpacing(0);
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-      if (i > 0) rowsLayout->addWidget(new DividerLine(16));
-      auto *row = new HistoryRow(entries[i], names, translations);
-      const HistoryEntry entry = entries[i];
-      connect(row, &Pressable::tapped, this, [this, entry] { openDetail(entry); });
-      rowsLayout->addWidget(row);
-    }
-    card->setChild(rows);
-    column->addWidget(card);
-  }
-  if (state.hasMore) {
-    column->addSpacing(16);
-    auto *more = new GlassButton(translations.text(TextKey(u"history.load_more")),
-                                 GlassButtonVariant::glass);
-    more->setObjectName(QStringLiteral("historyLoadMore"));
-    more->setIcon(QStringLiteral("expand_more_rounded"));
-    more->setTapEnabled(!state.loadingMore);
-    connect(more, &Pressable::tapped, this, [this] { loadMore(); });
-    column->addWidget(more, 0, Qt::AlignHCenter);
-  }
-  column->addSpacing(16);
-  column->addStretch(1);
-  return list;
+HistoryList *HistoryScreen::shownList() const {
+  return qobject_cast<HistoryList *>(m_shown);
+}
+
+HistoryList *HistoryScreen::newList() {
+  const QPointer<HistoryScreen> self(this);
+  HistoryList::Actions actions;
+  actions.open = [self](const HistoryEntry &entry) {
+    if (self) self->openDetail(entry);
+  };
+  actions.loadMore = [self] {
+    if (self) self->loadMore();
+  };
+  return new HistoryList(m_scope.read<Translations>(), std::move(actions));
+}
+
+void HistoryScreen::updateList(HistoryList &list, const HistoryState &state,
+                               const StaffNames &names) {
+  QScrollBar *bar = m_scaffold->scrollArea()->verticalScrollBar();
+  const int scroll = bar->value();
+  std::optional<QString> focusedBill;
+  if (auto *row = qobject_cast<HistoryRow *>(QApplication::focusWidget());
+      row && list.isAncestorOf(row))
+    focusedBill = row->entry().bill().id();
+  if (list.setState(state, names)) return;
+  // The rows were made anew: the reader keeps their place and the bill they were on.
+  if (focusedBill)
+    for (HistoryRow *row : list.rows())
+      if (row->entry().bill().id() == *focusedBill) row->setFocus(Qt::OtherFocusReason);
+  const QPointer<QScrollBar> kept(bar);
+  QTimer::singleShot(0, this, [kept, scroll] {
+    if (kept) kept->setValue(scroll);
+  });
 }
 
 QCoro::Task<> HistoryScreen::loadMore() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/history/history_repository.h"
+
 #include <QCoro/QCoroTask>
 #include <QTimer>
 #include <QWidget>
@@ -7,7 +9,9 @@
 #include <optional>
 
 class HistoryEntry;
+class HistoryList;
 class HistoryRow;
+struct HistoryState;
 class HistoryPeriodBar;
 class HistorySummaryCard;
 class GlassButton;
@@ -41,8 +45,11 @@ class HistoryScreen : public QWidget {
  private:
   void buildScaffold();
   std::optional<QString> branchName() const;
+  // Shows what the history holds now; a list already shown takes it in place.
   void rebuildBody();
-  QWidget *buildList();
+  HistoryList *shownList() const;
+  HistoryList *newList();
+  void updateList(HistoryList &list, const HistoryState &state, const StaffNames &names);
   void applyInsets();
   QCoro::Task<> loadMore();
   QCoro::Task<> pullRefresh();

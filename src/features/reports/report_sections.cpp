@@ -37,9 +37,7 @@ QString sectionTitle(const Translations &t, const QString &id) {
 }
 
 SectionLabel *sectionLabel(const Translations &translations, const QString &id) {
-  auto *label = new SectionLabel(sectionTitle(translations, id));
-  label->setObjectName(reportSectionKey(id));
-  return label;
+  return reportSectionLabel(translations, id);
 }
 
 // A count in the language's digits.
@@ -59,7 +57,20 @@ QString reportSectionKey(const QString &sectionId) {
   return QStringLiteral("reports-section-") + sectionId;
 }
 
+SectionLabel *reportSectionLabel(const Translations &translations, const QString &sectionId) {
+  auto *label = new SectionLabel(sectionTitle(translations, sectionId));
+  label->setObjectName(reportSectionKey(sectionId));
+  return label;
+}
+
 QList<QWidget *> reportOverviewSection(const Translations &t, const ReportSummary &summary) {
+  QWidget *chart = summary.from() != summary.to() ? new DailyRevenueChart(t, summary) : nullptr;
+  return {sectionLabel(t, QStringLiteral("overview")),
+          new ReportSectionBody(reportOverviewBlocks(t, summary, chart))};
+}
+
+QList<QWidget *> reportOverviewBlocks(const Translations &t, const ReportSummary &summary,
+                                      QWidget *chart) {
   const DailyReport &r = summary.report();
   const QString currency = r.currency();
   const auto money = [&](qint64 amount) { return reportMoney(t, amount, currency); };
@@ -68,7 +79,7 @@ QList<QWidget *> reportOverviewSection(const Translations &t, const ReportSummar
   if (a.discounts() > 0 || a.comps() > 0 || a.writeoffs() > 0 || a.serviceCharges() > 0 ||
       a.tips() > 0)
     blocks << new AdjustmentsSection(t, r);
-  if (summary.from() != summary.to()) blocks << new DailyRevenueChart(t, summary);
+  if (chart) blocks << chart;
   if (r.byBranch().size() > 1) {
     qint64 sum = 0;
     for (const BranchStat &branch : r.byBranch()) sum += branch.revenue();
@@ -100,7 +111,7 @@ QList<QWidget *> reportOverviewSection(const Translations &t, const ReportSummar
       t, {{t.text(TextKey(u"reports.open")), count(t, r.openBills()), money(r.openBillsTotal()),
            std::nullopt},
           {t.text(TextKey(u"reports.table_time")), tableTime, std::nullopt, std::nullopt}});
-  return {sectionLabel(t, QStringLiteral("overview")), new ReportSectionBody(blocks)};
+  return blocks;
 }
 
 ReportProductsSection::ReportProductsSection(const Translations &translations,
@@ -112,6 +123,54 @@ ReportProductsSection::ReportProductsSection(const Translations &translations,
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(sectionLabel(t, QStringLiteral("products")));
+  m_categories = new QWidget;
+  new QVBoxLayout(m_categories);
+  m_categories->layout()->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(m_categories);
+  // The search stays through every new report, so what is typed, the caret and focus do too.
+  m_search = new SearchField(t.text(TextKey(u"reports.search_products")));
+  m_search->setText(m_state.searchText);
+  m_searchBox = new QWidget;
+  auto *boxLayout = new QVBoxLayout(m_searchBox);
+  boxLayout->setContentsMargins(report_metrics::sectionInset, kSearchInsetY,
+                                report_metrics::sectionInset, kSearchInsetY);
+  boxLayout->addWidget(m_search);
+  layout->addWidget(m_searchBox);
+  connect(m_search, &SearchField::changed, this, [this](const QString &text) {
+    m_state.searchText = text;
+    rebuildList();
+  });
+  m_listArea = new QWidget;
+  new QVBoxLayout(m_listArea);
+  m_listArea->layout()->setContentsMargins(0, 0, 0, 0);
+  m_listArea->layout()->setSpacing(kShowAllGap);
+  layout->addWidget(m_listArea);
+  m_showAll = new GlassButton(QString(), GlassButtonVariant::ghost);
+  connect(m_showAll, &GlassButton::tapped, this, [this] {
+    m_state.showAllProducts = !m_state.showAllProducts;
+    rebuildList();
+  });
+  static_cast<QVBoxLayout *>(m_listArea->layout())->addWidget(m_showAll, 0, Qt::AlignHCenter);
+  setReport(report);
+}
+
+SearchField *ReportProductsSection::search() const {
+  return m_searchBox->isHidden() ? nullptr : m_search;
+}
+
+GlassButton *ReportProductsSection::showAllButton() const {
+  return m_showAll->isHidden() ? nullptr : m_showAll;
+}
+
+void ReportProductsSection::setReport(const DailyReport &report) {
+  const Translations &t = m_translations;
+  m_report = report;
+  QLayout *categories = m_categories->layout();
+  while (QLayoutItem *item = categories->takeAt(0)) {
+    delete item->widget();
+    delete item;
+  }
+  m_categories->setVisible(!report.byCategory().isEmpty());
   if (!report.byCategory().isEmpty()) {
     qint64 sum = 0;
     for (const CategoryStat &category : report.byCategory()) sum += category.revenue();
@@ -121,38 +180,16 @@ ReportProductsSection::ReportProductsSection(const Translations &translations,
                                  count(t, category.quantity()) + QStringLiteral(" ×"),
                                  reportMoney(t, category.revenue(), report.currency()),
                                  reportShare(category.revenue(), sum));
-    layout->addWidget(
+    categories->addWidget(
         new ReportSectionBody({new ReportCard(t.text(TextKey(u"reports.categories")), rows)}));
   }
-  if (!report.products().isEmpty()) {
-    m_search = new SearchField(t.text(TextKey(u"reports.search_products")));
-    m_search->setText(m_state.searchText);
-    auto *box = new QWidget;
-    auto *boxLayout = new QVBoxLayout(box);
-    boxLayout->setContentsMargins(report_metrics::sectionInset, kSearchInsetY,
-                                  report_metrics::sectionInset, kSearchInsetY);
-    boxLayout->addWidget(m_search);
-    layout->addWidget(box);
-    connect(m_search, &SearchField::changed, this, [this](const QString &text) {
-      m_state.searchText = text;
-      rebuildList();
-    });
-  }
-  m_listArea = new QWidget;
-  new QVBoxLayout(m_listArea);
-  m_listArea->layout()->setContentsMargins(0, 0, 0, 0);
-  m_listArea->layout()->setSpacing(kShowAllGap);
-  layout->addWidget(m_listArea);
+  m_searchBox->setVisible(!report.products().isEmpty());
   rebuildList();
 }
 
 void ReportProductsSection::rebuildList() {
   const Translations &t = m_translations;
   auto *area = static_cast<QVBoxLayout *>(m_listArea->layout());
-  while (QLayoutItem *item = area->takeAt(0)) {
-    delete item->widget();
-    delete item;
-  }
   const QList<TopProduct> filtered = filterReportProducts(m_report.products(), m_state.searchText);
   const bool topOnly = !m_state.showAllProducts && m_state.searchText.isEmpty();
   const QList<TopProduct> shown = topOnly ? filtered.mid(0, kTopProducts) : filtered;
@@ -165,24 +202,29 @@ void ReportProductsSection::rebuildList() {
   m_shownRows = rows.size();
   const QString empty = m_report.products().isEmpty() ? t.text(TextKey(u"reports.no_sales"))
                                                       : t.text(TextKey(u"reports.no_match"));
-  m_list = new ReportRankedList(rows, empty);
-  area->addWidget(m_list);
-  m_showAll = nullptr;
-  if (m_state.searchText.isEmpty() && filtered.size() > kTopProducts) {
-    const QString label =
+  auto *list = new ReportRankedList(rows, empty);
+  if (m_list) {
+    delete area->replaceWidget(m_list, list);
+    delete m_list;
+  } else {
+    area->insertWidget(0, list);
+  }
+  m_list = list;
+  // The button is only relabelled: it is often what was just pressed.
+  const bool offered = m_state.searchText.isEmpty() && filtered.size() > kTopProducts;
+  if (offered)
+    m_showAll->setLabel(
         m_state.showAllProducts
             ? t.text(TextKey(u"reports.show_less"))
-            : t.text(TextKey(u"reports.show_all"), {{"n", QString::number(filtered.size())}});
-    m_showAll = new GlassButton(label, GlassButtonVariant::ghost);
-    connect(m_showAll, &GlassButton::tapped, this, [this] {
-      m_state.showAllProducts = !m_state.showAllProducts;
-      rebuildList();
-    });
-    area->addWidget(m_showAll, 0, Qt::AlignHCenter);
-  }
+            : t.text(TextKey(u"reports.show_all"), {{"n", QString::number(filtered.size())}}));
+  m_showAll->setVisible(offered);
 }
 
 QList<QWidget *> reportStaffSection(const Translations &t, const DailyReport &r) {
+  return QList<QWidget *>{sectionLabel(t, QStringLiteral("staff"))} + reportStaffBlocks(t, r);
+}
+
+QList<QWidget *> reportStaffBlocks(const Translations &t, const DailyReport &r) {
   const auto money = [&](qint64 amount) { return reportMoney(t, amount, r.currency()); };
   QList<ReportRankedRow> waiters;
   for (const WaiterStat &waiter : r.waiters())
@@ -190,8 +232,7 @@ QList<QWidget *> reportStaffSection(const Translations &t, const DailyReport &r)
         {waiter.name(), std::nullopt,
          t.text(TextKey(u"reports.waiter_items"), {{"n", QString::number(waiter.items())}}),
          money(waiter.revenue())});
-  QList<QWidget *> slivers{sectionLabel(t, QStringLiteral("staff")),
-                           new ReportRankedList(waiters, t.text(TextKey(u"reports.no_sales")))};
+  QList<QWidget *> slivers{new ReportRankedList(waiters, t.text(TextKey(u"reports.no_sales")))};
   if (!r.adjustments().byStaff().isEmpty()) {
     QList<QWidget *> rows;
     for (const StaffAdjustStat &person : r.adjustments().byStaff()) {
@@ -213,15 +254,14 @@ QList<QWidget *> reportStaffSection(const Translations &t, const DailyReport &r)
 }
 
 QList<QWidget *> reportHoursSection(const Translations &t, const ReportSummary &summary) {
-  const DailyReport &r = summary.report();
-  QWidget *busy = nullptr;
-  if (r.byHour().isEmpty())
-    busy = new KitText(t.text(TextKey(u"reports.no_sales")),
-                       KitTextStyle::of(TextRole::bodyMedium).secondary());
-  else
-    busy = new BusiestHoursHeatmap(t, r.byHour(), summary.from().value_or(QDate()),
-                                   summary.to().value_or(QDate()), r.currency());
-  QList<QWidget *> blocks{new ReportCard(t.text(TextKey(u"reports.busy_hours")), {busy})};
+  return {sectionLabel(t, QStringLiteral("hours")),
+          new ReportSectionBody(
+              reportHoursBlocks(t, summary.report(), new ReportBusyHoursCard(t, summary)))};
+}
+
+QList<QWidget *> reportHoursBlocks(const Translations &t, const DailyReport &r,
+                                   QWidget *busyHours) {
+  QList<QWidget *> blocks{busyHours};
   const bool namedArea = std::any_of(r.byArea().begin(), r.byArea().end(),
                                      [](const AreaStat &area) { return !area.area().isEmpty(); });
   if (r.byArea().size() > 1 || namedArea) {
@@ -246,10 +286,50 @@ QList<QWidget *> reportHoursSection(const Translations &t, const ReportSummary &
     }
     blocks << new ReportCard(t.text(TextKey(u"reports.prep")), rows);
   }
-  return {sectionLabel(t, QStringLiteral("hours")), new ReportSectionBody(blocks)};
+  return blocks;
+}
+
+ReportBusyHoursCard::ReportBusyHoursCard(const Translations &translations,
+                                         const ReportSummary &summary, QWidget *parent)
+    : ReportBusyHoursCard(translations, summary, new QWidget, parent) {}
+
+ReportBusyHoursCard::ReportBusyHoursCard(const Translations &translations,
+                                         const ReportSummary &summary, QWidget *holder,
+                                         QWidget *parent)
+    : ReportCard(translations.text(TextKey(u"reports.busy_hours")), {holder}, parent),
+      m_translations(translations),
+      m_holder(new QVBoxLayout(holder)) {
+  m_holder->setContentsMargins(0, 0, 0, 0);
+  setSummary(summary);
+}
+
+void ReportBusyHoursCard::setSummary(const ReportSummary &summary) {
+  const DailyReport &r = summary.report();
+  if (r.byHour().isEmpty()) {
+    delete m_heatmap;
+    if (!m_noSales) {
+      m_noSales = new KitText(m_translations.text(TextKey(u"reports.no_sales")),
+                              KitTextStyle::of(TextRole::bodyMedium).secondary());
+      m_holder->addWidget(m_noSales);
+    }
+    return;
+  }
+  delete m_noSales;
+  const QDate from = summary.from().value_or(QDate());
+  const QDate to = summary.to().value_or(QDate());
+  if (m_heatmap) {
+    m_heatmap->setData(r.byHour(), from, to, r.currency());
+  } else {
+    m_heatmap = new BusiestHoursHeatmap(m_translations, r.byHour(), from, to, r.currency());
+    m_holder->addWidget(m_heatmap);
+  }
 }
 
 QList<QWidget *> reportCashSection(const Translations &t, const DailyReport &r) {
+  return {sectionLabel(t, QStringLiteral("cash")), new ReportSectionBody(reportCashBlocks(t, r))};
+}
+
+QList<QWidget *> reportCashBlocks(const Translations &t, const DailyReport &r) {
   const auto money = [&](qint64 amount) { return reportMoney(t, amount, r.currency()); };
   const QList<PaymentMethodItem> methods = paymentMethodItems(t, r, QColor());
   qint64 sum = 0;
@@ -273,8 +353,6 @@ QList<QWidget *> reportCashSection(const Translations &t, const DailyReport &r) 
     cancellations << new ReportValueRow(
         cancel.reason().isEmpty() ? t.text(TextKey(u"reports.cancel_no_reason")) : cancel.reason(),
         count(t, cancel.quantity()) + times + money(cancel.amount()), true);
-  return {sectionLabel(t, QStringLiteral("cash")),
-          new ReportSectionBody(
-              {new ReportCard(t.text(TextKey(u"reports.payments")), payments),
-               new ReportCard(t.text(TextKey(u"reports.cancellations")), cancellations)})};
+  return {new ReportCard(t.text(TextKey(u"reports.payments")), payments),
+          new ReportCard(t.text(TextKey(u"reports.cancellations")), cancellations)};
 }

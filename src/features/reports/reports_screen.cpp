@@ -21,6 +21,7 @@
 #include "features/reports/report_filter_notifier.h"
 #include "features/reports/report_period_label.h"
 #include "features/reports/report_range_sheet.h"
+#include "features/reports/report_sections_view.h"
 #include "features/reports/report_summary_notifier.h"
 
 #include <QPointer>
@@ -30,7 +31,6 @@
 namespace {
 
 constexpr int kReportsScopeGap = 8;
-constexpr int kReportsEndSpace = 32;
 constexpr int kReportsExportSpinner = 24;
 
 GlassChip *reportChip(const QString &label, bool selected, const QString &icon = {}) {
@@ -52,14 +52,19 @@ ReportsScreen::ReportsScreen(StateScope &scope, QWidget *parent)
   buildScaffold();
   connect(m_exportFlag.get(), &NotifierBase::changed, this, [this] { updateDownload(); });
   // The header follows the filter, the branches, the user and the clock; the body the summary.
+  // Both are updated in place: a chip's tap changes the filter, and the chip stays.
   for (NotifierBase *input : std::initializer_list<NotifierBase *>{
            &scope.read<ReportFilterNotifier>(), &scope.read<BranchesNotifier>(),
            &scope.read<CurrentUserNotifier>(), &scope.read<SelectedBranchNotifier>(),
            &scope.read<ReportClock>()})
-    connect(input, &NotifierBase::changed, this, [this] { buildScaffold(); });
+    connect(input, &NotifierBase::changed, this, [this] { updateHeader(); });
   connect(&scope.read<ReportSummaryNotifier>(), &NotifierBase::changed, this,
-          [this] { rebuildBody(); });
-  connect(&scope.read<Translations>(), &Translations::changed, this, [this] { buildScaffold(); });
+          [this] { showSummary(); });
+  // Another language builds the page again, on the next turn of the loop.
+  connect(&scope.read<Translations>(), &Translations::changed, this, [this] {
+    QMetaObject::invokeMethod(
+        this, [this] { buildScaffold(); }, Qt::QueuedConnection);
+  });
   auto *reload = new QShortcut(QKeySequence::Refresh, this);
   reload->setContext(Qt::WidgetWithChildrenShortcut);
   connect(reload, &QShortcut::activated, this, [this] { refresh(); });
@@ -96,8 +101,6 @@ void ReportsScreen::updateDownload() {
 
 QWidget *ReportsScreen::buildHeader() {
   const Translations &t = m_scope.read<Translations>();
-  ReportFilterNotifier &filterNotifier = m_scope.read<ReportFilterNotifier>();
-  const ReportFilter &filter = filterNotifier.value();
   const struct {
     ReportPreset preset;
     QString label;
@@ -106,22 +109,20 @@ QWidget *ReportsScreen::buildHeader() {
                  {ReportPreset::last7, t.text(TextKey(u"reports.last_7_days"))},
                  {ReportPreset::last30, t.text(TextKey(u"reports.last_30_days"))}};
   QList<GlassChip *> periodChips;
+  m_presetChips.clear();
   for (const auto &p : presets) {
-    GlassChip *chip = reportChip(p.label, filter.preset() == p.preset);
+    GlassChip *chip = reportChip(p.label, false);
     const ReportPreset preset = p.preset;
     connect(chip, &GlassChip::tapped, this,
             [this, preset] { m_scope.read<ReportFilterNotifier>().setPreset(preset); });
     periodChips << chip;
+    m_presetChips.append({preset, chip});
   }
-  const bool customShown = filter.preset() == ReportPreset::custom && filter.customRange();
-  GlassChip *custom =
-      reportChip(customShown ? reportPeriodLabel(t.locale(), filter.customRange()->start,
-                                                 filter.customRange()->end, u"MMMd")
-                             : t.text(TextKey(u"reports.custom")),
-                 customShown, QStringLiteral("date_range_rounded"));
-  custom->setObjectName(QStringLiteral("reports-custom"));
-  connect(custom, &GlassChip::tapped, this, [this] { pickCustomRange(); });
-  periodChips << custom;
+  m_customChip =
+      reportChip(t.text(TextKey(u"reports.custom")), false, QStringLiteral("date_range_rounded"));
+  m_customChip->setObjectName(QStringLiteral("reports-custom"));
+  connect(m_customChip, &GlassChip::tapped, this, [this] { pickCustomRange(); });
+  periodChips << m_customChip;
   m_periodRow = new ReportChipRow(t.text(TextKey(u"reports.period")), periodChips);
 
   auto *header = new QWidget;
@@ -129,28 +130,40 @@ QWidget *ReportsScreen::buildHeader() {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(kReportsScopeGap);
   column->addWidget(m_periodRow);
-  m_scopeRow = nullptr;
-  const std::optional<AppUser> &user = m_scope.read<CurrentUserNotifier>().value();
-  const bool showScope = (user && user->role() == Role::owner) ||
-                         m_scope.read<BranchesNotifier>().branches().size() > 1;
-  if (showScope) {
-    GlassChip *mine = reportChip(t.text(TextKey(u"reports.this_branch")), !filter.allBranches(),
-                                 QStringLiteral("storefront_rounded"));
-    GlassChip *all = reportChip(t.text(TextKey(u"reports.all_branches")), filter.allBranches(),
-                                QStringLiteral("store_mall_directory_rounded"));
-    connect(mine, &GlassChip::tapped, this,
-            [this] { m_scope.read<ReportFilterNotifier>().setAllBranches(false); });
-    connect(all, &GlassChip::tapped, this,
-            [this] { m_scope.read<ReportFilterNotifier>().setAllBranches(true); });
-    m_scopeRow = new ReportChipRow(t.text(TextKey(u"reports.scope")), {mine, all});
-    column->addWidget(m_scopeRow);
-  }
+  m_mineChip = reportChip(t.text(TextKey(u"reports.this_branch")), false,
+                          QStringLiteral("storefront_rounded"));
+  m_allChip = reportChip(t.text(TextKey(u"reports.all_branches")), false,
+                         QStringLiteral("store_mall_directory_rounded"));
+  connect(m_mineChip, &GlassChip::tapped, this,
+          [this] { m_scope.read<ReportFilterNotifier>().setAllBranches(false); });
+  connect(m_allChip, &GlassChip::tapped, this,
+          [this] { m_scope.read<ReportFilterNotifier>().setAllBranches(true); });
+  m_scopeRow = new ReportChipRow(t.text(TextKey(u"reports.scope")), {m_mineChip, m_allChip});
+  column->addWidget(m_scopeRow);
   return header;
 }
 
-void ReportsScreen::buildScaffold() {
+ReportChipRow *ReportsScreen::scopeRow() const {
+  return m_scopeRow && !m_scopeRow->isHidden() ? m_scopeRow : nullptr;
+}
+
+void ReportsScreen::updateHeader() {
   const Translations &t = m_scope.read<Translations>();
   const ReportFilter &filter = m_scope.read<ReportFilterNotifier>().value();
+  for (const auto &[preset, chip] : m_presetChips) chip->setSelected(filter.preset() == preset);
+  const bool customShown = filter.preset() == ReportPreset::custom && filter.customRange();
+  m_customChip->setLabel(customShown ? reportPeriodLabel(t.locale(), filter.customRange()->start,
+                                                         filter.customRange()->end, u"MMMd")
+                                     : t.text(TextKey(u"reports.custom")));
+  m_customChip->setSelected(customShown);
+
+  const std::optional<AppUser> &user = m_scope.read<CurrentUserNotifier>().value();
+  const bool showScope = (user && user->role() == Role::owner) ||
+                         m_scope.read<BranchesNotifier>().branches().size() > 1;
+  m_mineChip->setSelected(!filter.allBranches());
+  m_allChip->setSelected(filter.allBranches());
+  m_scopeRow->setVisible(showScope);
+
   const ReportDayRange range = reportRange(filter, m_scope.read<ReportClock>().now());
   QString scopeText;
   if (filter.allBranches()) {
@@ -162,13 +175,18 @@ void ReportsScreen::buildScaffold() {
   }
   m_subtitle = reportPeriodLabel(t.locale(), range.start, range.end, u"yMMMd");
   if (!scopeText.isEmpty()) m_subtitle += QStringLiteral(" · ") + scopeText;
+  if (m_scaffold && m_scaffold->subtitle() != m_subtitle) m_scaffold->setSubtitle(m_subtitle);
+}
 
+void ReportsScreen::buildScaffold() {
+  const Translations &t = m_scope.read<Translations>();
   m_body = new QWidget;
   m_body->setObjectName(QStringLiteral("reportsBody"));
   m_bodyLayout = new QVBoxLayout(m_body);
   m_bodyLayout->setContentsMargins(0, 0, 0, 0);
   m_bodyLayout->setSpacing(0);
   m_shown = nullptr;
+  m_sections = nullptr;
 
   // The download action: the button, and a spinner beside it while a file downloads.
   m_exportSpinner = new ProgressSpinner(kReportsExportSpinner);
@@ -184,9 +202,10 @@ void ReportsScreen::buildScaffold() {
 
   PageScaffoldFields fields;
   fields.title = t.text(TextKey(u"reports.heading"));
-  fields.subtitle = m_subtitle;
   fields.actions = {m_exportSpinner, m_download};
   fields.headerBottom = buildHeader();
+  updateHeader();
+  fields.subtitle = m_subtitle;
   fields.slivers = {m_body};
   const QPointer<ReportsScreen> self(this);
   fields.onRefresh = [self]() -> QCoro::Task<> {
@@ -194,45 +213,38 @@ void ReportsScreen::buildScaffold() {
     co_return;
   };
   m_scaffold = placeScaffold(m_layout, m_scaffold, new PageScaffold(std::move(fields)), m_body);
-  rebuildBody();
+  showSummary();
 }
 
-void ReportsScreen::rebuildBody() {
-  if (!m_bodyLayout) return;
+StickySectionBar *ReportsScreen::sectionBar() const {
+  return m_sections ? m_sections->sectionBar() : nullptr;
+}
+
+void ReportsScreen::replaceShown(QWidget *next) {
   delete m_shown;
-  m_sectionBar = nullptr;
-  m_sectionKeys.clear();
+  m_shown = next;
+  m_bodyLayout->addWidget(m_shown, 1);
+}
+
+void ReportsScreen::showSummary() {
+  if (!m_bodyLayout) return;
   const Translations &t = m_scope.read<Translations>();
   const AsyncValue<ReportSummary> &state = m_scope.read<ReportSummaryNotifier>().value();
   if (const ReportSummary *summary = state.valueOrNull()) {
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    QList<SectionEntry> sections;
-    for (const QString &id : kReportSectionIds)
-      sections.append(
-          {std::nullopt, id, t.text(TextKey::composed(QStringLiteral("reports.section_") + id))});
-    m_sectionBar = new StickySectionBar(sections, [this](const QString &id) -> QWidget * {
-      return m_sectionKeys.value(id).data();
-    });
-    column->addWidget(m_sectionBar);
-    QList<QWidget *> slivers = reportOverviewSection(t, *summary);
-    slivers << new ReportProductsSection(t, summary->report(), m_products);
-    slivers << reportStaffSection(t, summary->report());
-    slivers << reportHoursSection(t, *summary);
-    slivers << reportCashSection(t, summary->report());
-    for (QWidget *sliver : slivers) column->addWidget(sliver);
-    for (const QString &id : kReportSectionIds)
-      m_sectionKeys.insert(id, content->findChild<QWidget *>(reportSectionKey(id)));
-    column->addSpacing(kReportsEndSpace);
-    m_shown = content;
+    if (m_sections) {
+      m_sections->setSummary(*summary);
+    } else {
+      m_sections = new ReportSectionsView(t, *summary, m_products);
+      replaceShown(m_sections);
+    }
   } else if (state.hasError()) {
-    m_shown = new EmptyState(QStringLiteral("cloud_off_rounded"), errorMessage(*state.error(), t));
-  } else {
-    m_shown = centredInBody(new ProgressSpinner);
+    m_sections = nullptr;
+    replaceShown(
+        new EmptyState(QStringLiteral("cloud_off_rounded"), errorMessage(*state.error(), t)));
+  } else if (!m_shown || m_sections) {
+    m_sections = nullptr;
+    replaceShown(centredInBody(new ProgressSpinner));
   }
-  m_bodyLayout->addWidget(m_shown, 1);
   updateDownload();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/notifier.h"
+#include "features/reports/report_filter.h"
 #include "features/reports/report_sections.h"
 
 #include <QCoro/QCoroTask>
@@ -15,6 +16,7 @@ class ProgressSpinner;
 class PageScaffold;
 class QVBoxLayout;
 class ReportChipRow;
+class ReportSectionsView;
 class StateScope;
 class StickySectionBar;
 
@@ -29,11 +31,13 @@ class ReportsScreen : public QWidget {
   PageScaffold *scaffold() const { return m_scaffold; }
   ReportChipRow *periodRow() const { return m_periodRow; }
   // Null unless the scope chips are shown.
-  ReportChipRow *scopeRow() const { return m_scopeRow; }
+  ReportChipRow *scopeRow() const;
   QString subtitle() const;
   // The body's current content: the sections, a spinner or the error state.
   QWidget *shown() const { return m_shown; }
-  StickySectionBar *sectionBar() const { return m_sectionBar; }
+  StickySectionBar *sectionBar() const;
+  // The sections while figures are shown, else null.
+  ReportSectionsView *sections() const { return m_sections; }
   // Opens the custom range picker (the custom chip's tap).
   QCoro::Task<> pickCustomRange();
   // Loads the figures again (pull to refresh; F5 here).
@@ -47,9 +51,12 @@ class ReportsScreen : public QWidget {
   void setExporting(bool exporting);
 
  private:
+  // Builds the page for the language; the header and body then follow their state in place.
   void buildScaffold();
   QWidget *buildHeader();
-  void rebuildBody();
+  void updateHeader();
+  void showSummary();
+  void replaceShown(QWidget *next);
   void updateDownload();
 
   StateScope &m_scope;
@@ -58,11 +65,14 @@ class ReportsScreen : public QWidget {
   PageScaffold *m_scaffold = nullptr;
   ReportChipRow *m_periodRow = nullptr;
   ReportChipRow *m_scopeRow = nullptr;
+  QList<std::pair<ReportPreset, GlassChip *>> m_presetChips;
+  GlassChip *m_customChip = nullptr;
+  GlassChip *m_mineChip = nullptr;
+  GlassChip *m_allChip = nullptr;
   QWidget *m_body = nullptr;
   QVBoxLayout *m_bodyLayout = nullptr;
   QWidget *m_shown = nullptr;
-  StickySectionBar *m_sectionBar = nullptr;
-  QHash<QString, QPointer<QWidget>> m_sectionKeys;
+  ReportSectionsView *m_sections = nullptr;
   QString m_subtitle;
   std::shared_ptr<ValueNotifier<bool>> m_exportFlag;
   QPointer<GlassIconButton> m_download;

@@ -54,3 +54,8 @@ void ReviewAvatar::paintEvent(QPaintEvent *) {
   // Icon.
   kit().icons().paint(p, box, shownIcon(), kAvatarIcon, glass().readable(colour));
 }
+
+void ReviewAvatar::setProduct(std::optional<Product> product) {
+  m_product = std::move(product);
+  update();
+}

@@ -19,6 +19,8 @@ class ReviewAvatar : public KitWidget {
   // The icon drawn when no picture is: "storefront_rounded" or "local_cafe_rounded"; empty
   // while the product's picture shows.
   QString shownIcon() const;
+  // The product as the menu now names it (or none it lacks).
+  void setProduct(std::optional<Product> product);
   QSize sizeHint() const override { return {kSide, kSide}; }
 
  protected:

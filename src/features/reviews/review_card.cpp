@@ -278,3 +278,10 @@ void ReviewCard::kitChanged() {
                          : glass().textSecondary);
   KitWidget::kitChanged();
 }
+
+void ReviewCard::setProduct(std::optional<Product> product) {
+  m_fields.product = std::move(product);
+  if (!m_fields.review.productId()) return;  // a venue review names no product
+  m_subject->setText(m_fields.product ? m_fields.product->name() : QStringLiteral("—"));
+  m_avatar->setProduct(m_fields.product);
+}

@@ -36,6 +36,8 @@ class ReviewCard : public KitWidget {
              QWidget *parent = nullptr);
 
   const Review &review() const { return m_fields.review; }
+  // The reviewed product as the menu now has it: its name and picture follow.
+  void setProduct(std::optional<Product> product);
   bool isNew() const { return m_fields.isNew; }
   QString subjectText() const;
   // The guest's name, then the rest of the line.

@@ -69,7 +69,10 @@ ReviewsScreen::ReviewsScreen(StateScope &scope, QWidget *parent)
     QMetaObject::invokeMethod(
         this, [this] { buildScaffold(); }, Qt::QueuedConnection);
   };
-  connect(m_flag.get(), &NotifierBase::changed, this, rebuildLater);
+  // A new answer of the remote configuration with the same switch changes nothing here.
+  connect(m_flag.get(), &NotifierBase::changed, this, [this, rebuildLater] {
+    if (featureOn() != m_builtOn) rebuildLater();
+  });
   connect(&scope.read<Translations>(), &Translations::changed, this, rebuildLater);
   auto *reload = new QShortcut(QKeySequence::Refresh, this);
   reload->setContext(Qt::WidgetWithChildrenShortcut);
@@ -90,10 +93,10 @@ void ReviewsScreen::followReviews() {
   m_following = true;
   const auto later = [this] { scheduleRebuild(); };
   connect(&m_scope.read<ReviewsNotifier>(), &NotifierBase::changed, this, later);
+  // New names go to the cards and the filter bar shown; the page stays as it is.
   connect(&m_scope.read<ProductNamesNotifier>(), &NotifierBase::changed, this, [this] {
-    scheduleRebuild();
     QMetaObject::invokeMethod(
-        this, [this] { buildScaffold(); }, Qt::QueuedConnection);
+        this, [this] { followProductNames(); }, Qt::QueuedConnection);
   });
   connect(&m_scope.read<ReviewsFilterNotifier>(), &NotifierBase::changed, this, [this] {
     QMetaObject::invokeMethod(
@@ -114,6 +117,7 @@ void ReviewsScreen::buildScaffold() {
   m_barLayout = nullptr;
   m_shown = nullptr;
   m_bodyLayout = nullptr;
+  m_builtOn = featureOn();
   if (!featureOn()) {
     // Nothing of the reviews is read here: reading it would ask the server.
     m_body = new EmptyState(QStringLiteral("comments_disabled_rounded"),
@@ -166,6 +170,20 @@ void ReviewsScreen::rebuildFilterBar() {
     m_barLayout->addWidget(bar);
   }
   m_filterBar = bar;
+}
+
+void ReviewsScreen::followProductNames() {
+  if (!m_bodyLayout) return;
+  rebuildFilterBar();
+  const ProductsById products = reviewProducts(m_scope);
+  for (ReviewCard *card : cards()) {
+    std::optional<Product> product;
+    if (const std::optional<QString> &id = card->review().productId()) {
+      const auto found = products.constFind(*id);
+      if (found != products.cend()) product = *found;
+    }
+    card->setProduct(product);
+  }
 }
 
 QList<ReviewCard *> ReviewsScreen::cards() const {

@@ -55,6 +55,7 @@ class ReviewsScreen : public QWidget {
   void buildScaffold();
   void followReviews();
   void rebuildFilterBar();
+  void followProductNames();
   void scheduleRebuild();
   void rebuildBody();
   QWidget *buildList();
@@ -63,6 +64,7 @@ class ReviewsScreen : public QWidget {
   StateScope &m_scope;
   std::shared_ptr<ValueNotifier<bool>> m_flag;
   bool m_following = false;
+  bool m_builtOn = false;  // the switch the page was built for
   bool m_rebuildQueued = false;
   QVBoxLayout *m_layout;
   PageScaffold *m_scaffold = nullptr;

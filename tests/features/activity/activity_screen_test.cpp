@@ -20,9 +20,12 @@
 #include "run_task.h"
 #include "screen_check.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -229,6 +232,52 @@ TEST_F(ActivityScreenTest, ScrollingNearTheEndLoadsTheNextPageOnce) {
   EXPECT_EQ(screen->cards().size(), 100);
   // Rebuilding the list moves the scroll range about; that alone asks for no page.
   EXPECT_EQ(cursorsSent().size(), 2);
+}
+
+void wheelUp(QWidget *target) {
+  const QPointF at(40, 200);
+  QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(target, &event);
+}
+
+// A spin of twenty notches at the top asks once and leaves the reader's focus where it was; the
+// next page goes below the cards shown, and the cards and the reader's place stay.
+TEST_F(ActivityScreenTest, TheWheelAtTheTopRefreshesOnceAndLoadMoreAppendsInPlace) {
+  writeEntries(120, {QStringLiteral("u-manager")}, false);
+  ActivityScreen *screen = open();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_TRUE(waitUntil([&] {
+    return settled(screen, 50) && screen->isLaidOut() &&
+           scope.read<StaffListNotifier>().value().hasValue() &&
+           scope.read<BranchesNotifier>().value().hasValue();
+  }));
+  log().clear();
+  const QPointer<ActivityEntryCard> focused(screen->cards()[2]);
+  focused->setFocus(Qt::TabFocusReason);
+  QWidget *viewport = screen->scaffold()->scrollArea()->viewport();
+  for (int notch = 0; notch < 20; ++notch) {
+    wheelUp(viewport);
+    QTest::qWait(10);
+  }
+  QTest::qWait(200);  // whatever the spin started has asked by now
+  EXPECT_EQ(log().count("GET", QStringLiteral("/audit-logs")), 1);
+  EXPECT_LE(log().count("GET", QStringLiteral("/staff")), 1);
+  EXPECT_TRUE(focused && focused->hasFocus());
+
+  QScrollBar *bar = screen->scaffold()->scrollArea()->verticalScrollBar();
+  ASSERT_TRUE(waitUntil([&] { return screen->isLaidOut() && bar->maximum() > 2000; }));
+  bar->setValue(600);  // far from the end: scrolling alone loads nothing
+  const QPointer<ActivityEntryCard> reading(screen->cards()[10]);
+  const QPointer<GlassButton> more(screen->loadMoreButton());
+  ASSERT_TRUE(more);
+  faults().delay("GET", QStringLiteral("/audit-logs"), 150ms, 1);
+  tapWidget(more);
+  ASSERT_TRUE(waitUntil([&] { return settled(screen, 100); }));
+  QTest::qWait(50);
+  EXPECT_EQ(bar->value(), 600);
+  EXPECT_TRUE(reading);  // the cards shown before stay
+  EXPECT_EQ(screen->loadMoreButton(), more.data());
 }
 
 TEST_F(ActivityScreenTest, AFailedFirstPageOffersARetryAndAnEmptyLogSaysSo) {

@@ -26,11 +26,16 @@
 #include "run_task.h"
 #include "screen_check.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -237,6 +242,58 @@ TEST_F(HistoryScreenTest, TheCustomPickerSpansThreeYearsAndSetsTheRange) {
   const HistoryFilter expected{HistoryPeriod::custom, today.addDays(-5), today.addDays(-2)};
   ASSERT_TRUE(waitUntil([&] { return scope.read<HistoryFilterNotifier>().value() == expected; }));
   ASSERT_TRUE(waitUntil([&] { return screen->periodBar()->chips().last()->isSelected(); }));
+}
+
+void wheelUp(QWidget *target) {
+  const QPointF at(40, 200);
+  QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(target, &event);
+}
+
+// A spin of twenty notches at the top asks once and a closed bill refreshes under the reader
+// without taking their focus; "Load more" puts the older bills below the shown ones, and the
+// rows and the reader's place stay where they were.
+TEST_F(HistoryScreenTest, TheWheelAtTheTopRefreshesOnceAndLoadMoreAppendsInPlace) {
+  addTerraceBills(75, QDateTime::currentDateTime().addDays(-1), 600);
+  HistoryScreen *screen = open();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  showTerrace();
+  ASSERT_TRUE(waitUntil([&] {
+    return screen->rows().size() == HistoryNotifier::kWholePage &&
+           !scope.read<StaffNamesNotifier>().value().isLoading();
+  }));
+  log().clear();
+  QWidget *viewport = screen->scaffold()->scrollArea()->viewport();
+  for (int notch = 0; notch < 20; ++notch) {
+    wheelUp(viewport);
+    QTest::qWait(10);
+  }
+  QTest::qWait(200);  // whatever the spin started has asked by now
+  EXPECT_EQ(log().count("GET", kTerracePath), 1);
+  EXPECT_LE(log().count("GET", QStringLiteral("/staff")), 1);
+
+  const QPointer<HistoryRow> focused(screen->rows()[3]);
+  focused->setFocus(Qt::TabFocusReason);
+  pushEvent(QStringLiteral("session.closed"), kTerrace);
+  ASSERT_TRUE(waitUntil([&] { return log().count("GET", kTerracePath) == 2; }));
+  QTest::qWait(100);
+  EXPECT_TRUE(focused && focused->hasFocus());
+
+  QScrollBar *bar = screen->scaffold()->scrollArea()->verticalScrollBar();
+  ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 800; }));
+  bar->setValue(800);
+  const QPointer<HistoryRow> reading(screen->rows()[20]);
+  const QPointer<GlassButton> more(screen->loadMoreButton());
+  ASSERT_TRUE(more);
+  faults().delay("GET", kTerracePath, std::chrono::milliseconds(150), 1);
+  tapHistory(more);
+  ASSERT_TRUE(waitUntil([&] { return screen->rows().size() == 2 * HistoryNotifier::kWholePage; }));
+  QTest::qWait(50);
+  EXPECT_EQ(bar->value(), 800);
+  EXPECT_TRUE(reading);  // the rows shown before stay
+  EXPECT_EQ(screen->loadMoreButton(), more.data());
+  EXPECT_EQ(screen->summary()->totals().closedCount, 60);
 }
 
 class HistoryReopenTest : public HistoryScreenTest {

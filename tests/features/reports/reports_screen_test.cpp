@@ -5,11 +5,15 @@
 #include "design/kit_context.h"
 #include "design/modal_surface.h"
 #include "design/overlay_layer.h"
+#include "design/page_scaffold.h"
+#include "design/search_field.h"
 #include "design/section_bar.h"
 #include "design/toast.h"
+#include "features/reports/busiest_hours_heatmap.h"
 #include "features/reports/daily_revenue_chart.h"
 #include "features/reports/report_chip_row.h"
 #include "features/reports/report_filter_notifier.h"
+#include "features/reports/report_sections.h"
 #include "features/reports/report_summary_notifier.h"
 #include "printers.h"
 #include "run_task.h"
@@ -17,6 +21,9 @@
 #include "table_service_fixture.h"
 
 #include <QDateEdit>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using features_testing::TableServiceFixture;
@@ -63,17 +70,85 @@ TEST_F(ReportsScreenTest, PeriodAndScopeChipsChangeWhatIsShown) {
   ASSERT_EQ(screen->periodRow()->chips().size(), 5);
   EXPECT_TRUE(screen->periodRow()->chips()[0]->isSelected());
 
-  QTest::mouseClick(screen->periodRow()->chips()[2], Qt::LeftButton);
+  // The chips are updated in place, never deleted inside their own tap.
+  const QPointer<GlassChip> lastWeek(screen->periodRow()->chips()[2]);
+  QTest::mouseClick(lastWeek, Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] {
     return lastSummaryQuery() == QStringLiteral("preset=last_7_days&branch_id=b-hall") &&
            !screen->shown()->findChildren<DailyRevenueChart *>().isEmpty();
   }));
-  EXPECT_TRUE(screen->periodRow()->chips()[2]->isSelected());
+  ASSERT_EQ(screen->periodRow()->chips()[2], lastWeek.data());
+  EXPECT_TRUE(lastWeek->isSelected());
+  EXPECT_FALSE(screen->periodRow()->chips()[0]->isSelected());
 
   QTest::mouseClick(screen->scopeRow()->chips()[1], Qt::LeftButton);
   ASSERT_TRUE(
       waitUntil([&] { return lastSummaryQuery() == QStringLiteral("preset=last_7_days"); }));
   EXPECT_TRUE(screen->subtitle().endsWith(" · " + text(u"reports.all_branches")));
+}
+
+void typeText(QWidget *input, const QString &text) {
+  for (QChar c : text) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(input, &key);
+  }
+}
+
+// Bills closed elsewhere reload a period that reaches today under the reader: the search keeps
+// its text, caret and focus, the chart its day, the heat map its cell and the page its place.
+TEST_F(ReportsScreenTest, FiguresReloadInPlaceUnderTheReader) {
+  scope.read<ReportFilterNotifier>().setPreset(ReportPreset::last7);
+  ReportsScreen *screen = open();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  const auto chart = [&] { return screen->shown()->findChild<DailyRevenueChart *>(); };
+  const auto heatmap = [&] { return screen->shown()->findChild<BusiestHoursHeatmap *>(); };
+  ASSERT_TRUE(waitUntil([&] {
+    auto *products = screen->shown()->findChild<ReportProductsSection *>();
+    return chart() && chart()->bars() && heatmap() && products && products->search();
+  }));
+  const QPointer<QWidget> sections(screen->shown());
+  DailyRevenueBars *bars = chart()->bars();
+  QTest::mousePress(bars, Qt::LeftButton, {}, QPoint(bars->width() * 5 / 14, bars->height() / 2));
+  ASSERT_EQ(bars->selectedIndex(), 2);
+  HeatmapGrid *grid = heatmap()->grid();
+  QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(grid->width() - 4, 12));
+  const std::optional<HeatmapSlot> cell = grid->selectedCell();
+  ASSERT_TRUE(cell.has_value());
+  const QString cellText = heatmap()->shownText();
+  // Typed last: a press on the charts gives the focus to the page.
+  QLineEdit *input = screen->shown()->findChild<ReportProductsSection *>()->search()->input();
+  input->setFocus(Qt::MouseFocusReason);
+  typeText(input, QStringLiteral("lat"));
+  QTest::keyClick(input, Qt::Key_Left);
+  ASSERT_EQ(input->cursorPosition(), 2);
+  QScrollBar *page = screen->scaffold()->scrollArea()->verticalScrollBar();
+  ASSERT_TRUE(waitUntil([&] { return page->maximum() > 900; }));
+  page->setValue(900);
+  const QString activeSection = screen->sectionBar()->bar()->activeId();
+
+  for (int closed = 1; closed <= 3; ++closed) {
+    const qsizetype asked = requests("GET", kScreenSummaryPath);
+    pushEvent(QStringLiteral("session.closed"), QStringLiteral("b-terrace"));
+    ASSERT_TRUE(waitUntil([&] { return requests("GET", kScreenSummaryPath) > asked; }));
+    QTest::qWait(60);  // the answer is in and shown
+  }
+  EXPECT_EQ(screen->shown(), sections.data());
+  EXPECT_TRUE(input->hasFocus());
+  EXPECT_EQ(input->text(), QStringLiteral("lat"));
+  EXPECT_EQ(input->cursorPosition(), 2);
+  ASSERT_TRUE(chart() && chart()->bars());
+  EXPECT_EQ(chart()->bars()->selectedIndex(), 2);
+  ASSERT_TRUE(heatmap());
+  EXPECT_EQ(heatmap()->grid()->selectedCell(), cell);
+  EXPECT_EQ(heatmap()->shownText(), cellText);
+  EXPECT_EQ(page->value(), 900);
+  EXPECT_EQ(screen->sectionBar()->bar()->activeId(), activeSection);
+
+  // Another period is other figures: the chart's day goes with the old one.
+  QTest::mouseClick(screen->periodRow()->chips()[3], Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return chart() && chart()->points().size() == 30; }));
+  ASSERT_NE(chart()->bars(), nullptr);
+  EXPECT_FALSE(chart()->bars()->selectedIndex().has_value());
 }
 
 TEST_F(ReportsScreenTest, FirstLoadFailingShowsTheErrorAndKeepsLaterFailuresQuiet) {

@@ -83,6 +83,11 @@ void ReviewsFixture::addProduct(const QString &id, const QString &name) {
   data.products.push_back(product);
 }
 
+void ReviewsFixture::renameProduct(const QString &id, const QString &name) {
+  for (ProductRecord &product : server->tables().of(QStringLiteral("t-demo")).products)
+    if (product.id == id) product.name = name;
+}
+
 std::optional<QString> ReviewsFixture::serverReply(const QString &reviewId) {
   for (const GuestReviewRecord &record : server->reviews().of(QStringLiteral("t-demo")))
     if (record.id == reviewId) return record.replyText;

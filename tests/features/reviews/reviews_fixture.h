@@ -39,6 +39,7 @@ class ReviewsFixture : public features_testing::TableServiceFixture {
   void setReviewsFlag(bool on);
   // A product of the menu under an id of the case's choosing.
   void addProduct(const QString &id, const QString &name);
+  void renameProduct(const QString &id, const QString &name);
   // The server's own record of a review's reply text, none when it has none.
   std::optional<QString> serverReply(const QString &reviewId);
 };

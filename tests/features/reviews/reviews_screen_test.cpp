@@ -28,6 +28,7 @@
 #include "screen_check.h"
 
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -286,6 +287,31 @@ TEST_F(ReviewsScreenTest, HidingAsksFirstShowingDoesNotAndAFailureToastsTheError
   }));
   ASSERT_TRUE(waitUntil([&] { return screen->isSettled() && screen->cardOf(ids[0]); }));
   EXPECT_FALSE(screen->cardOf(ids[0])->review().isHidden());  // rolled back
+}
+
+// The menu's names load again (pull to refresh does it): the cards shown take the new name in
+// place and the page is not built again.
+TEST_F(ReviewsScreenTest, ANamesReloadRenamesTheCardsInPlace) {
+  addProduct(QStringLiteral("p-odd"), QStringLiteral("odd tea"));
+  Written odd;
+  odd.productId = QStringLiteral("p-odd");
+  writeReview(odd, 1);
+  ReviewsScreen *screen = open();
+  waitForCards(screen, 1);
+  ProductNamesNotifier &names = scope.read<ProductNamesNotifier>();
+  ASSERT_TRUE(waitUntil([&] {
+    return names.value().hasValue() && screen->isSettled() &&
+           screen->cards().first()->subjectText() == QStringLiteral("odd tea");
+  }));
+  const QPointer<ReviewCard> card(screen->cards().first());
+  const QPointer<PageScaffold> page(screen->scaffold());
+  renameProduct(QStringLiteral("p-odd"), QStringLiteral("even tea"));
+  names.invalidate();
+  ASSERT_TRUE(waitUntil([&] { return card && card->subjectText() == QStringLiteral("even tea"); }))
+      << (card ? card->subjectText().toStdString() : "the card was deleted");
+  QTest::qWait(50);
+  EXPECT_EQ(screen->scaffold(), page.data());
+  EXPECT_EQ(screen->cards().first(), card.data());
 }
 
 TEST_F(ReviewsScreenTest, FiltersArePickedFromTheirButtonsAndAnEmptyFilteredListCanBeCleared) {
