@@ -1,5 +1,6 @@
 #include "design/kit_text.h"
 
+#include "design/kit_accessible.h"
 #include "design/tabular_text.h"
 
 #include <QFontMetricsF>
@@ -15,6 +16,10 @@ KitText::KitText(QString text, KitTextStyle style, QWidget *parent)
   setAttribute(Qt::WA_TransparentForMouseEvents);
   applySizePolicy();
   setAccessibleName(m_text);
+}
+
+KitAccessibleTraits KitText::accessibleTraits() const {
+  return accessibleRoleOnly(QAccessible::StaticText);
 }
 
 void KitText::setText(QString text) {
