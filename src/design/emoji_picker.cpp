@@ -43,6 +43,7 @@ QString clampCustomEmoji(const QString &text) {
 EmojiTile::EmojiTile(const QString &emoji, const QString &label, QWidget *parent)
     : Pressable(parent), m_emoji(emoji), m_look(this) {
   setSemanticLabel(label);
+  setAccessibleSelected(false);
   setFocusRadius(tokens::block::emojiRadius);
   setPressedScale(tokens::scale::button);
 }
@@ -50,7 +51,7 @@ EmojiTile::EmojiTile(const QString &emoji, const QString &label, QWidget *parent
 void EmojiTile::setSelected(bool selected) {
   if (selected == m_selected) return;
   m_selected = selected;
-  setAccessibleDescription(selected ? QStringLiteral("selected") : QString());
+  setAccessibleSelected(selected);
   m_look.animateTo(selected ? 1 : 0, tokens::block::emojiFade, QEasingCurve::Linear);
 }
 

@@ -17,20 +17,29 @@ GlassChip::GlassChip(const QString &label, QWidget *parent) : Pressable(parent),
   setPressedScale(tokens::scale::button);
   setFocusRadius(tokens::radius::pill);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  setAccessibleChecked(false);
   setLabel(label);
   m_from = look();
 }
 
+void GlassChip::nameForReaders() {
+  // What the chip shows, in its order: the label, the count, the trailing text.
+  QStringList parts{m_label};
+  if (m_count) parts << countText();
+  if (!m_trailing.isEmpty()) parts << m_trailing;
+  setSemanticLabel(parts.join(u' '));
+}
+
 void GlassChip::setLabel(const QString &label) {
   m_label = label;
-  setSemanticLabel(m_trailing.isEmpty() ? m_label : m_label + u' ' + m_trailing);
+  nameForReaders();
   updateGeometry();
   update();
 }
 
 void GlassChip::setTrailing(const QString &trailing) {
   m_trailing = trailing;
-  setSemanticLabel(m_trailing.isEmpty() ? m_label : m_label + u' ' + m_trailing);
+  nameForReaders();
   updateGeometry();
   update();
 }
@@ -39,6 +48,7 @@ void GlassChip::setSelected(bool selected) {
   if (selected == m_selected) return;
   m_from = look();
   m_selected = selected;
+  setAccessibleChecked(selected);
   m_fade.jumpTo(0);
   m_fade.animateTo(1, tokens::duration::release, QEasingCurve(QEasingCurve::Linear));
 }
@@ -51,6 +61,7 @@ void GlassChip::setIcon(const QString &icon) {
 
 void GlassChip::setCount(std::optional<int> count) {
   m_count = count;
+  nameForReaders();
   updateGeometry();
   update();
 }
@@ -85,8 +96,7 @@ QSize GlassChip::sizeHint() const {
   const QFontMetrics fm(font);
   // Measured once per text and font: a layout asks many times.
   if (m_measured.width < 0 || m_measured.source != m_label || m_measured.font != font)
-    m_measured = {m_label, font,
-                  static_cast<int>(std::ceil(measureLine(font, m_label).width)) + 1};
+    m_measured = {m_label, font, static_cast<int>(std::ceil(measureLine(font, m_label).width)) + 1};
   int w = m_measured.width;
   if (!m_icon.isEmpty()) w += tokens::size::chipIcon + tokens::size::chipGap;
   if (!m_trailing.isEmpty()) w += trailingWidth(font);
@@ -159,7 +169,8 @@ void GlassChip::paintContent(QPainter &p, const QRectF &area) {
   const QSizeF labelSize = label.size();
   const QRectF labelBox = box(x, labelSize.width());
   p.drawStaticText(
-      QPointF(labelBox.left(), labelBox.top() + (labelBox.height() - labelSize.height()) / 2), label);
+      QPointF(labelBox.left(), labelBox.top() + (labelBox.height() - labelSize.height()) / 2),
+      label);
   x += labelSize.width();
   if (!m_trailing.isEmpty()) {
     p.drawText(box(x, trailingWidth(font)), align, u' ' + m_trailing);

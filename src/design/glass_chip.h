@@ -29,6 +29,7 @@ class GlassChip : public Pressable {
   QColor focusRingColour() const override;
 
  private:
+  void nameForReaders();
   // The count in the digits of the amounts beside it.
   QString countText() const;
   enum class Look { selected, inBar, glass };

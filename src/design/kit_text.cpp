@@ -1,6 +1,7 @@
 #include "design/kit_text.h"
 
 #include "design/app_fonts.h"
+#include "design/kit_accessible.h"
 #include "design/tabular_text.h"
 
 #include <QFontMetricsF>
@@ -16,6 +17,10 @@ KitText::KitText(QString text, KitTextStyle style, QWidget *parent)
   setAttribute(Qt::WA_TransparentForMouseEvents);
   applySizePolicy();
   setAccessibleName(m_text);
+}
+
+KitAccessibleTraits KitText::accessibleTraits() const {
+  return accessibleRoleOnly(QAccessible::StaticText);
 }
 
 void KitText::setText(QString text) {

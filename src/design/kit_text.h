@@ -69,6 +69,7 @@ class KitText : public KitWidget {
   QColor colour() const;
 
   QSize sizeHint() const override;
+  KitAccessibleTraits accessibleTraits() const override;
   QSize minimumSizeHint() const override;
   bool hasHeightForWidth() const override { return m_style.maxLines > 1; }
   int heightForWidth(int width) const override;

@@ -1,9 +1,16 @@
 #include "design/kit_widget.h"
 
+#include "design/kit_accessible.h"
+
 #include <QEvent>
 
 KitWidget::KitWidget(QWidget *parent) : QWidget(parent) {
+  installKitAccessibleFactory();
   follow();
+}
+
+KitAccessibleTraits KitWidget::accessibleTraits() const {
+  return {};
 }
 
 bool KitWidget::event(QEvent *event) {

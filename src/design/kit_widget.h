@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+struct KitAccessibleTraits;
+
 // Base of the kit's widgets: finds the context in force and repaints when it changes, also
 // after the widget moves under another window.
 class KitWidget : public QWidget {
@@ -16,6 +18,14 @@ class KitWidget : public QWidget {
   KitContext &kit() const { return m_followed ? *m_followed : KitContext::of(this); }
   const GlassPalette &glass() const { return kit().palette(); }
   const AppTheme &theme() const { return kit().theme(); }
+
+  // What assistive technology is told of the widget: its role, checked state and actions
+  // (the name is its accessible name). A plain painted area by default.
+  virtual KitAccessibleTraits accessibleTraits() const;
+  // False while the widget's actions do nothing (a control without a tap): reported disabled.
+  virtual bool isAccessibleActionEnabled() const { return true; }
+  // Runs one of the actions of accessibleTraits() for a reader.
+  virtual void doAccessibleAction(const QString &name) { Q_UNUSED(name); }
 
  protected:
   bool event(QEvent *event) override;

@@ -1,6 +1,8 @@
 #include "design/loading_view.h"
 
+#include "core/i18n/translations.h"
 #include "design/ambient_background.h"
+#include "design/kit_accessible.h"
 #include "design/logo_mark.h"
 
 #include <QPainter>
@@ -14,12 +16,19 @@ constexpr int kArcDegrees = 270;
 ProgressSpinner::ProgressSpinner(int size, QWidget *parent) : KitWidget(parent), m_size(size) {
   setFixedSize(size, size);
   setAttribute(Qt::WA_TransparentForMouseEvents);
-  setAccessibleName(QStringLiteral("progress"));
+  nameForReaders();
   m_tick.setInterval(kTickMs);
   connect(&m_tick, &QTimer::timeout, this, [this] {
     m_angle = (m_angle + kDegreesPerTick) % 360;
     update();
   });
+}
+
+KitAccessibleTraits ProgressSpinner::accessibleTraits() const {
+  KitAccessibleTraits traits;
+  traits.role = QAccessible::ProgressBar;
+  traits.busy = true;
+  return traits;
 }
 
 void ProgressSpinner::paintEvent(QPaintEvent *) {
@@ -42,7 +51,13 @@ void ProgressSpinner::hideEvent(QHideEvent *) {
   m_tick.stop();
 }
 
+void ProgressSpinner::nameForReaders() {
+  if (const Translations *t = kit().translations())
+    setAccessibleName(t->text(TextKey(u"common.loading")));
+}
+
 void ProgressSpinner::kitChanged() {
+  nameForReaders();
   if (reduceMotionOf(this))
     m_tick.stop();
   else if (isVisible())

@@ -12,6 +12,7 @@ class ProgressSpinner : public KitWidget {
  public:
   explicit ProgressSpinner(int size = tokens::block::spinner, QWidget *parent = nullptr);
   QSize sizeHint() const override { return {m_size, m_size}; }
+  KitAccessibleTraits accessibleTraits() const override;
 
  protected:
   void paintEvent(QPaintEvent *event) override;
@@ -20,6 +21,7 @@ class ProgressSpinner : public KitWidget {
   void kitChanged() override;
 
  private:
+  void nameForReaders();
   int m_size;
   int m_angle = 0;
   QTimer m_tick;

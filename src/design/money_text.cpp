@@ -1,5 +1,6 @@
 #include "design/money_text.h"
 
+#include "design/kit_accessible.h"
 #include "design/tabular_text.h"
 
 #include <QPainter>
@@ -13,6 +14,10 @@ QString formatMoney(const QWidget *widget, qint64 minorUnits, const QString &cur
 MoneyText::MoneyText(qint64 amount, QWidget *parent) : KitWidget(parent), m_amount(amount) {
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   setAccessibleName(text());
+}
+
+KitAccessibleTraits MoneyText::accessibleTraits() const {
+  return accessibleRoleOnly(QAccessible::StaticText);
 }
 
 void MoneyText::setAmount(qint64 amount) {

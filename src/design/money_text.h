@@ -19,6 +19,7 @@ class MoneyText : public KitWidget {
   void setAlignment(Qt::Alignment alignment);
   QString text() const;
   QSize sizeHint() const override;
+  KitAccessibleTraits accessibleTraits() const override;
 
  protected:
   void paintEvent(QPaintEvent *event) override;

@@ -29,7 +29,7 @@ OptionRow::OptionRow(const QString &label, bool selected, QWidget *parent)
   setPressedScale(tokens::scale::row);
   setMinimumHeight(tokens::overlay::optionRow);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  if (selected) setAccessibleDescription(QStringLiteral("selected"));
+  setAccessibleSelected(selected);
 }
 
 QSize OptionRow::sizeHint() const {

@@ -1,5 +1,6 @@
 #include "design/pill_badge.h"
 
+#include "design/kit_accessible.h"
 #include "design/colour_math.h"
 #include "design/image_bands.h"
 #include "design/kit_context.h"
@@ -44,6 +45,10 @@ PillBadge::PillBadge(const QString &label, const QColor &colour, QWidget *parent
 PillBadge::PillBadge(const QString &label, QColor GlassPalette::*token, QWidget *parent)
     : PillBadge(label, QColor(), parent) {
   m_token = token;
+}
+
+KitAccessibleTraits PillBadge::accessibleTraits() const {
+  return accessibleRoleOnly(QAccessible::StaticText);
 }
 
 void PillBadge::setLabel(const QString &label) {

@@ -19,6 +19,7 @@ class PillBadge : public KitWidget {
   // The label colour: the badge colour pushed to 6:1 against its own tint over glass.
   QColor labelColour() const;
   QSize sizeHint() const override;
+  KitAccessibleTraits accessibleTraits() const override;
 
   // A pill's size and drawing, for controls that paint their pills inline.
   static QSize measure(const KitWidget &context, const QString &label, const QString &icon = {});

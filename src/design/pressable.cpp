@@ -1,34 +1,11 @@
 #include "design/pressable.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
 
 namespace {
-
-// Exposes a pressable as a button that is unavailable while no tap is wired.
-class PressableAccessible : public QAccessibleWidget {
- public:
-  explicit PressableAccessible(QWidget *w) : QAccessibleWidget(w, QAccessible::Button) {
-    addControllingSignal(QStringLiteral("tapped()"));
-  }
-  QAccessible::State state() const override {
-    QAccessible::State s = QAccessibleWidget::state();
-    const auto *p = static_cast<const Pressable *>(widget());
-    s.disabled = !p->isTapEnabled();
-    s.focusable = p->isTapEnabled();
-    return s;
-  }
-  QStringList actionNames() const override { return {pressAction()}; }
-  void doAction(const QString &name) override {
-    if (name == pressAction()) {
-      auto *p = static_cast<Pressable *>(widget());
-      if (p->isTapEnabled()) emit p->tapped();
-    }
-  }
-};
 
 // Whether the user last moved through the window with the keyboard: focus that arrives for
 // another reason (a sheet closing, a page opening) shows its ring only then.
@@ -65,11 +42,6 @@ class InputModality : public QObject {
   bool m_keyboard = false;
 };
 
-QAccessibleInterface *pressableFactory(const QString &, QObject *object) {
-  if (auto *p = qobject_cast<Pressable *>(object)) return new PressableAccessible(p);
-  return nullptr;
-}
-
 const QEasingCurve &pressCurve() {
   static const QEasingCurve c = cubicCurve(0, 0, 0.58, 1);
   return c;
@@ -83,11 +55,6 @@ const QEasingCurve &springCurve() {
 }  // namespace
 
 Pressable::Pressable(QWidget *parent) : KitWidget(parent), m_scale(this, 1), m_opacity(this, 1) {
-  static const bool factoryInstalled = [] {
-    QAccessible::installFactory(pressableFactory);
-    return true;
-  }();
-  Q_UNUSED(factoryInstalled);
   InputModality::instance();
   setAttribute(Qt::WA_Hover);
   m_longPress.setSingleShot(true);
@@ -122,6 +89,34 @@ void Pressable::setTapEnabled(bool enabled) {
 
 void Pressable::setSemanticLabel(const QString &label) {
   setAccessibleName(label);
+}
+
+void Pressable::setAccessibleChecked(std::optional<bool> checked) {
+  if (checked == m_accessibleChecked) return;
+  // Becoming checkable is no change a reader hears; a new state of a checkable one is.
+  const bool changed = m_accessibleChecked && checked;
+  m_accessibleChecked = checked;
+  if (changed) announceCheckedChange(this);
+}
+
+void Pressable::setAccessibleSelected(std::optional<bool> selected) {
+  if (selected == m_accessibleSelected) return;
+  const bool changed = m_accessibleSelected && selected;
+  m_accessibleSelected = selected;
+  if (changed) announceSelectedChange(this);
+}
+
+KitAccessibleTraits Pressable::accessibleTraits() const {
+  KitAccessibleTraits traits;
+  traits.role = m_accessibleRole;
+  traits.checked = m_accessibleChecked;
+  traits.selected = m_accessibleSelected;
+  traits.actions = {QAccessibleActionInterface::pressAction()};
+  return traits;
+}
+
+void Pressable::doAccessibleAction(const QString &name) {
+  if (name == QAccessibleActionInterface::pressAction() && m_tapEnabled) emit tapped();
 }
 
 void Pressable::retarget() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/kit_accessible.h"
 #include "design/kit_animation.h"
 #include "design/kit_widget.h"
 
@@ -17,6 +18,15 @@ class Pressable : public KitWidget {
   void setTapEnabled(bool enabled);
   void setLongPressEnabled(bool enabled) { m_longPressEnabled = enabled; }
   void setSemanticLabel(const QString &label);
+  // What a reader calls the control (a button unless set) and, for one that can be checked,
+  // its checked state; a change of state is announced.
+  void setAccessibleRole(QAccessible::Role role) { m_accessibleRole = role; }
+  void setAccessibleChecked(std::optional<bool> checked);
+  void setAccessibleSelected(std::optional<bool> selected);
+
+  KitAccessibleTraits accessibleTraits() const override;
+  bool isAccessibleActionEnabled() const override { return m_tapEnabled; }
+  void doAccessibleAction(const QString &name) override;
   void setFocusRadius(double radius) { m_focusRadius = radius; }
   void setPressedScale(double scale) { m_pressedScale = scale; }
 
@@ -64,6 +74,9 @@ class Pressable : public KitWidget {
   bool m_longPressFired = false;
   double m_focusRadius = 0;
   double m_pressedScale = tokens::scale::button;
+  QAccessible::Role m_accessibleRole = QAccessible::Button;
+  std::optional<bool> m_accessibleChecked;
+  std::optional<bool> m_accessibleSelected;
   KitAnimation m_scale;
   KitAnimation m_opacity;
   QTimer m_longPress;

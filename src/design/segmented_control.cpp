@@ -18,6 +18,13 @@ class SegmentCell : public Pressable {
     setPressedScale(tokens::scale::segment);
     setFocusRadius(tokens::radius::pill);
     setSemanticLabel(label);
+    setAccessibleRole(QAccessible::RadioButton);
+    setAccessibleChecked(false);
+  }
+  void setSelected(bool on) {
+    selected = on;
+    setAccessibleChecked(on);
+    update();
   }
   bool selected = false;
 
@@ -92,8 +99,7 @@ void SegmentedControl::setSelected(const QString &value) {
   m_selected = value;
   const int i = selectedIndex();
   for (int k = 0; k < m_cells.size(); ++k) {
-    static_cast<SegmentCell *>(m_cells[k])->selected = k == i;
-    m_cells[k]->update();
+    static_cast<SegmentCell *>(m_cells[k])->setSelected(k == i);
   }
   // The thumb shows where the selection went, so it slides under reduced motion too.
   m_thumb.animateTo(i, tokens::duration::segmentThumb, cubicCurve(0.175, 0.885, 0.32, 1.275),

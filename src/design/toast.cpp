@@ -1,5 +1,6 @@
 #include "design/toast.h"
 
+#include "design/kit_accessible.h"
 #include "design/overlay_layer.h"
 #include "design/snack_offset_scope.h"
 
@@ -42,6 +43,10 @@ Toast::Toast(const QString &message, bool error, double offset, QWidget *parent)
   setChild(content);
   setAccessibleName(message);
   applyTheme();
+}
+
+KitAccessibleTraits Toast::accessibleTraits() const {
+  return accessibleRoleOnly(QAccessible::AlertMessage);
 }
 
 QString Toast::message() const {
@@ -96,6 +101,8 @@ void ToastQueue::showNext() {
   m_phase = Phase::entering;
   m_layer->updateInput();
   m_current->show();
+  // Toasts are the main word of success and failure: a reader says them at once.
+  announceAlert(m_current);
   m_motion.jumpTo(0);
   relayout();
   const int enter = m_layer->toastTimings().enterMs;

@@ -21,6 +21,7 @@ class Toast : public GlassSurface {
   bool isError() const { return m_error; }
   // The bottom offset of the screen it was shown from (0: the default inset).
   double offset() const { return m_offset; }
+  KitAccessibleTraits accessibleTraits() const override;
 
  protected:
   void kitChanged() override;

@@ -2,6 +2,7 @@
 
 #include "design/colour_math.h"
 #include "design/image_bands.h"
+#include "design/kit_accessible.h"
 #include "design/kit_context.h"
 #include "design/shadow_cache.h"
 
@@ -26,7 +27,18 @@ ToggleSwitch::ToggleSwitch(bool checked, QWidget *parent)
   setFocusPolicy(Qt::TabFocus);
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  setAccessibleDescription(checked ? QStringLiteral("on") : QStringLiteral("off"));
+}
+
+KitAccessibleTraits ToggleSwitch::accessibleTraits() const {
+  KitAccessibleTraits traits;
+  traits.role = QAccessible::CheckBox;
+  traits.checked = m_checked;
+  traits.actions = {QAccessibleActionInterface::toggleAction()};
+  return traits;
+}
+
+void ToggleSwitch::doAccessibleAction(const QString &name) {
+  if (name == QAccessibleActionInterface::toggleAction()) request();
 }
 
 QSize ToggleSwitch::sizeHint() const {
@@ -36,7 +48,7 @@ QSize ToggleSwitch::sizeHint() const {
 void ToggleSwitch::setChecked(bool checked) {
   if (checked == m_checked) return;
   m_checked = checked;
-  setAccessibleDescription(checked ? QStringLiteral("on") : QStringLiteral("off"));
+  announceCheckedChange(this);
   // The knob tells the state, so it keeps sliding under reduced motion too.
   if (isVisible())
     m_position.animateTo(checked ? 1 : 0, tokens::duration::release, QEasingCurve::OutCubic,

@@ -20,6 +20,8 @@ class ToggleSwitch : public KitWidget {
   double knobPosition() const { return m_position.value(); }
 
   QSize sizeHint() const override;
+  KitAccessibleTraits accessibleTraits() const override;
+  void doAccessibleAction(const QString &name) override;
 
  signals:
   // The user moved the switch to `checked`.

@@ -2,15 +2,19 @@
 #include "app/app_router.h"
 #include "app/placeholder_page.h"
 #include "app_fixture.h"
+#include "design/pressable.h"
 #include "printers.h"
 #include "shell/home_shell_page.h"
 
+#include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -67,6 +71,48 @@ QString passwordOf(const QString &email) {
 
 class RouteWalkTest : public app_testing::AppFixture {
  protected:
+  // Signs every user of the walk in, opens each of its routes (a tab's page for a tab) and hands
+  // the shown page to `visit` once its first loads answered; returns the routes walked.
+  QList<AppRoute> walkEveryRoute(AppRoot &root,
+                                 const std::function<void(QWidget *, const RouteVisit &)> &visit) {
+    AppRouter &router = root.router();
+    QList<AppRoute> walked;
+    for (const auto &[email, visits] : visitsByUser()) {
+      const QString user = QString::fromLatin1(email);
+      SCOPED_TRACE(user.toStdString());
+      [&] {
+        ASSERT_EQ(runTask(auth().login(QStringLiteral("demo"), user, passwordOf(user))),
+                  std::nullopt);
+      }();
+      EXPECT_EQ(router.stack(), QList{AppRoute::HomeShellRoute});
+      for (const RouteVisit &route : visits) {
+        SCOPED_TRACE(routeName(route.route).toStdString());
+        EXPECT_TRUE(router.admits(route.route));
+        EXPECT_TRUE(router.push(route.route, route.args));
+        QPointer<QWidget> page = router.topPage();
+        if (isShellTab(route.route)) {
+          auto *shell = qobject_cast<HomeShellPage *>(page.data());
+          EXPECT_NE(shell, nullptr);
+          if (shell) {
+            EXPECT_EQ(shell->currentTab(), route.route);
+            page = shell->tabPage(route.route);
+          }
+        }
+        // Its first loads answered, the screen still stands.
+        QTest::qWait(150);
+        EXPECT_NE(page, nullptr);
+        if (page) visit(page, route);
+        walked << route.route;
+        router.popToFirst();
+        flushDeletes();
+        EXPECT_TRUE(root.findChildren<PlaceholderPage *>().isEmpty());
+      }
+      runTask(auth().logout());
+      EXPECT_TRUE(waitUntil([&] { return router.stack() == QList{AppRoute::LoginRoute}; }));
+    }
+    return walked;
+  }
+
   void flushDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
@@ -80,42 +126,54 @@ TEST_F(RouteWalkTest, EveryNamedRouteOpensItsBuiltScreen) {
   AppRouter &router = root.router();
   ASSERT_TRUE(waitUntil([&] { return router.stack() == QList{AppRoute::LoginRoute}; }));
 
-  QList<AppRoute> walked;
-  for (const auto &[email, visits] : visitsByUser()) {
-    const QString user = QString::fromLatin1(email);
-    SCOPED_TRACE(user.toStdString());
-    ASSERT_EQ(runTask(auth().login(QStringLiteral("demo"), user, passwordOf(user))), std::nullopt);
-    ASSERT_EQ(router.stack(), QList{AppRoute::HomeShellRoute});
-    for (const RouteVisit &visit : visits) {
-      SCOPED_TRACE(routeName(visit.route).toStdString());
-      ASSERT_TRUE(router.admits(visit.route));
-      ASSERT_TRUE(router.push(visit.route, visit.args));
-      QPointer<QWidget> page = router.topPage();
-      if (isShellTab(visit.route)) {
-        auto *shell = qobject_cast<HomeShellPage *>(page.data());
-        ASSERT_NE(shell, nullptr);
-        EXPECT_EQ(shell->currentTab(), visit.route);
-        page = shell->tabPage(visit.route);
-      }
-      ASSERT_NE(page, nullptr);
-      // Its first loads answered, the screen still stands.
-      QTest::qWait(150);
-      ASSERT_NE(page, nullptr);
-      EXPECT_STREQ(page->metaObject()->className(), visit.screen);
-      EXPECT_TRUE(page->isVisible());
-      walked << visit.route;
-      router.popToFirst();
-      flushDeletes();
-      EXPECT_TRUE(root.findChildren<PlaceholderPage *>().isEmpty());
-    }
-    runTask(auth().logout());
-    ASSERT_TRUE(waitUntil([&] { return router.stack() == QList{AppRoute::LoginRoute}; }));
-  }
+  QList<AppRoute> walked = walkEveryRoute(root, [](QWidget *page, const RouteVisit &visit) {
+    EXPECT_STREQ(page->metaObject()->className(), visit.screen);
+    EXPECT_TRUE(page->isVisible());
+  });
 
   QList<AppRoute> named;
   for (const AppRouter::RouteDefinition &definition : router.routes()) named << definition.route;
   std::sort(walked.begin(), walked.end());
   EXPECT_EQ(walked, named) << "every named route is walked once";
+}
+
+// What a screen reader meets on every screen: each control it can reach has a name and a role
+// of its own, and each control that can be checked says whether it is.
+TEST_F(RouteWalkTest, EveryControlOfEveryScreenIsNamedForReaders) {
+  AppRoot root(scope, picker);
+  root.resize(1280, 820);
+  root.show();
+  ASSERT_TRUE(waitUntil([&] { return root.router().stack() == QList{AppRoute::LoginRoute}; }));
+
+  const QList<AppRoute> walked = walkEveryRoute(root, [](QWidget *page, const RouteVisit &visit) {
+    QStringList faults;
+    for (QWidget *widget : page->findChildren<QWidget *>()) {
+      if (!widget->isVisibleTo(page) || !widget->isEnabled()) continue;
+      const auto *pressable = qobject_cast<Pressable *>(widget);
+      const bool control =
+          (pressable && pressable->isTapEnabled()) ||
+          (widget->focusPolicy() & Qt::TabFocus && !qobject_cast<QAbstractScrollArea *>(widget));
+      if (!control) continue;
+      QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(widget);
+      const QString what =
+          QString::fromLatin1(widget->metaObject()->className()) + u' ' + widget->objectName();
+      if (!reader) {
+        faults << what + QStringLiteral(": no interface");
+        continue;
+      }
+      if (reader->text(QAccessible::Name).trimmed().isEmpty())
+        faults << what + QStringLiteral(": no name");
+      if (reader->role() == QAccessible::Client) faults << what + QStringLiteral(": no role");
+      const bool looksCheckable =
+          widget->inherits("GlassChip") || widget->inherits("ToggleSwitch") ||
+          reader->role() == QAccessible::RadioButton || reader->role() == QAccessible::CheckBox;
+      if (looksCheckable && !reader->state().checkable)
+        faults << what + QStringLiteral(": no checked state");
+    }
+    EXPECT_TRUE(faults.isEmpty()) << visit.screen << ":\n  "
+                                  << faults.join(QStringLiteral("\n  ")).toStdString();
+  });
+  EXPECT_FALSE(walked.isEmpty());
 }
 
 // The table pages need their table: no road reaches them without it.

@@ -1,5 +1,6 @@
 #include "features/order/product_tile.h"
 
+#include "core/i18n/translations.h"
 #include "design/ambient_background.h"
 #include "design/glass_surface.h"
 #include "design/kit_context.h"
@@ -118,6 +119,12 @@ void ProductTile::sync() {
   setLongPressEnabled(!m_fields.soldOut);
   setSemanticLabel(m_fields.soldOut ? m_fields.name + QStringLiteral(", ") + m_fields.soldOutLabel
                                     : m_fields.name);
+  // The name is the label; the price and what the cart holds are read after it.
+  QString details = formatMoney(this, m_fields.price);
+  if (const Translations *t = kit().translations(); t && m_fields.quantity > 0)
+    details += QStringLiteral(", ") +
+               t->text(TextKey(u"order.tile_in_cart"), {{"n", QString::number(m_fields.quantity)}});
+  setAccessibleDescription(details);
   m_remove->setVisible(m_fields.quantity > 0);
   m_badge->setQuantity(m_fields.quantity);
   const QSize badge = m_badge->sizeHint();
@@ -167,10 +174,8 @@ void ProductTile::kitChanged() {
   Pressable::kitChanged();
 }
 
-
 const ProductTile::Texts &ProductTile::textsFor(double width) {
-  if (m_texts && m_texts->width == width)
-    return *m_texts;
+  if (m_texts && m_texts->width == width) return *m_texts;
   const GlassPalette &pal = glass();
   const AppTheme &th = theme();
   Texts t;
@@ -221,8 +226,8 @@ void ProductTile::paintContent(QPainter &p, const QRectF &area) {
   const GlassPalette &pal = glass();
   const Texts &t = textsFor(area.width());
   // Glass panel, tinted while the product is in the cart.
-  paintGlass(p, area, tileStyle(pal, m_fields.quantity), pal, kit().effectiveGlassQuality(), kit().shadows(),
-             backdropBehind(this, area));
+  paintGlass(p, area, tileStyle(pal, m_fields.quantity), pal, kit().effectiveGlassQuality(),
+             kit().shadows(), backdropBehind(this, area));
   const QRectF inner = area.adjusted(kTileInset, kTileInset, -kTileInset, -kTileInset);
   const int lines = nameLinesFor(area.width());
 

@@ -173,6 +173,7 @@ QWidget *ProfileScreen::buildPreferences(const AppUser &user, QWidget *parent) {
   if (user.hasPermission(Permission::floor)) {
     const bool muted = m_scope.read<ReadyMuteNotifier>().value();
     auto *toggle = new ToggleSwitch(!muted);
+    toggle->setAccessibleName(translations.text(TextKey(u"profile.ready_sound")));
     m_readySwitch = toggle;
     connect(toggle, &ToggleSwitch::toggled, this, [this](bool on) { setReadySound(on); });
     rows << addRow(TextKey(u"profile.ready_sound"),

@@ -85,7 +85,8 @@ void PermissionRow::setState(bool ticked, bool implied, bool editable) {
   setTapEnabled(editable && !implied);
   setAccessibleName(m_title->text());
   setSemanticLabel(m_title->text() + QStringLiteral(", ") + m_subtitle->text());
-  setAccessibleDescription(ticked ? QStringLiteral("checked") : QStringLiteral("unchecked"));
+  setAccessibleRole(QAccessible::CheckBox);
+  setAccessibleChecked(ticked);
   update();
 }
 

@@ -1,5 +1,7 @@
 #include "features/tables_admin/qr_code_view.h"
 
+#include "design/kit_accessible.h"
+
 #include <QPainter>
 
 namespace {
@@ -19,6 +21,10 @@ void QrCodeView::setText(const QString &text) {
     m_code.reset();
   }
   update();
+}
+
+KitAccessibleTraits QrCodeView::accessibleTraits() const {
+  return accessibleRoleOnly(QAccessible::Graphic);
 }
 
 QSize QrCodeView::sizeHint() const {

@@ -16,6 +16,7 @@ class QrCodeView : public KitWidget {
   QString text() const { return m_text; }
   bool hasCode() const { return m_code.has_value(); }
   QSize sizeHint() const override;
+  KitAccessibleTraits accessibleTraits() const override;
 
  protected:
   void paintEvent(QPaintEvent *event) override;

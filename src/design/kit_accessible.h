@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QAccessible>
+#include <QStringList>
+
+#include <optional>
+
+class QWidget;
+
+// What assistive technology is told of a kit widget besides its name. The kit paints its own
+// controls, and a painted widget is otherwise reported as a plain client area.
+struct KitAccessibleTraits {
+  QAccessible::Role role = QAccessible::Client;
+  // Set for a control that can be checked (a switch, a segment, a filter chip): its state.
+  std::optional<bool> checked;
+  // Set for one choice among several that is announced as selected or not (a picker's row).
+  std::optional<bool> selected;
+  bool busy = false;
+  // Actions a reader may run (QAccessibleActionInterface's names); run by the widget.
+  QStringList actions;
+};
+
+// Traits of a widget that only has a role (a text, a picture).
+inline KitAccessibleTraits accessibleRoleOnly(QAccessible::Role role) {
+  KitAccessibleTraits traits;
+  traits.role = role;
+  return traits;
+}
+
+// Installs the one factory that gives every kit widget its interface; called by the kit's
+// base, idempotent.
+void installKitAccessibleFactory();
+
+// Tells assistive technology that `widget`'s checked or selected state changed.
+void announceCheckedChange(QWidget *widget);
+void announceSelectedChange(QWidget *widget);
+// Raises an alert for `widget` (a toast, an error line), read out at once.
+void announceAlert(QWidget *widget);
