@@ -28,6 +28,7 @@
 #include "features/menu/refresh_catalog.h"
 #include "features/menu/station_text.h"
 #include "features/order/product_image_cache.h"
+#include "shell/refresh_with_toast.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -355,7 +356,8 @@ MenuScreen::BuiltSection MenuScreen::builtSectionOf(const CatalogSection &sectio
   built.id = section.id;
   built.rows = std::move(rows);
   for (const Product &product : built.rows) built.names << product.name().toLower();
-  built.chip = SectionEntry{std::nullopt, section.id, catalogChipLabel(section.icon, section.title)};
+  built.chip =
+      SectionEntry{std::nullopt, section.id, catalogChipLabel(section.icon, section.title)};
   built.look = {section.title, section.icon, section.imageUrl, section.editTooltip};
   return built;
 }
@@ -509,7 +511,8 @@ QWidget *MenuScreen::categoryBody(const Category &category, const QList<Product>
   column->setSpacing(kMenuRowGap);
   const MenuAdminData *admin = m_scope.read<MenuAdminNotifier>().value().valueOrNull();
   if (const MenuCategory *record = admin ? admin->categoriesById.find(category.id()) : nullptr) {
-    auto *chip = new PillBadge(stationText(m_translations, record->station), &GlassPalette::textSecondary);
+    auto *chip =
+        new PillBadge(stationText(m_translations, record->station), &GlassPalette::textSecondary);
     chip->setIcon(stationIcon(record->station));
     chip->setObjectName(QStringLiteral("station-chip"));
     column->addWidget(chip, 0, Qt::AlignLeading);
@@ -584,7 +587,7 @@ QList<MenuProductTile *> MenuScreen::tiles() const {
 QCoro::Task<> MenuScreen::refreshFromPull() {
   if (m_reorderMode) co_return;  // the panel's rows are not pulled away under a drag
   CatalogReload reload = refreshCatalog(m_scope);
-  co_await std::move(reload.categories);
+  co_await refreshWithToast(this, m_translations, std::move(reload.categories));
 }
 
 QCoro::Task<> MenuScreen::reorderMenuFromDrag(QPointer<MenuScreen> self,
