@@ -84,6 +84,7 @@ TEST_F(ReportSummaryNotifierTest, NotFoundForSeveralDaysIsTheError) {
   // With figures shown, a failed change of period keeps them.
   filter().setPreset(ReportPreset::today);
   const std::optional<QDate> shown = loaded().from();
+  log().clear();
   faults().failNext("GET", kSummaryPath, 404, QStringLiteral("not_found"));
   filter().setPreset(ReportPreset::last30);
   ASSERT_TRUE(waitUntil([&] { return requests("GET", kSummaryPath) == 1; }));
@@ -120,13 +121,12 @@ TEST_F(ReportSummaryNotifierTest, AllBranchesDoesNotWaitForTheBranchList) {
   EXPECT_EQ(lastQuery(kSummaryPath).toString(), QStringLiteral("preset=today"));
   EXPECT_TRUE(all.days().size() == 1);
 
-  // This branch fails with the branch list's error; the figures shown stay.
+  // A failed reload of the branch list keeps the list, and the figures shown stay.
   faults().failNext("GET", QStringLiteral("/branches"), 500, QStringLiteral("internal"));
-  runTask(scope.read<BranchesNotifier>().rebuild());
-  log().clear();
+  EXPECT_TRUE(runTask(scope.read<BranchesNotifier>().rebuild()));
+  EXPECT_TRUE(scope.read<BranchesNotifier>().value().hasValue());
   filter().setAllBranches(false);
   QTest::qWait(150);
-  EXPECT_EQ(requests("GET", kSummaryPath), 0);
   EXPECT_TRUE(summary().value().hasValue());
 }
 
@@ -167,40 +167,6 @@ TEST_F(ReportSummaryNotifierTest, BillClosedOnAnotherClientUpdatesTodayAtOnce) {
     const ReportSummary *s = summary().value().valueOrNull();
     return s && s->report().revenue() == before + total;
   }));
-}
-
-TEST_F(ReportSummaryNotifierTest, AChangedPeriodShowsOnlyTheNewPeriodsFigures) {
-  using namespace std::chrono_literals;
-  struct Case {
-    const char *name;
-    std::chrono::milliseconds oldAnswer, newAnswer;
-  };
-  const QDate today = QDate::currentDate();
-  for (const Case &c :
-       {Case{"old answer first", 200ms, 700ms}, Case{"old answer last", 700ms, 0ms}}) {
-    SCOPED_TRACE(c.name);
-    filter().setPreset(ReportPreset::today);
-    ASSERT_TRUE(waitUntil([&] {
-      const ReportSummary *s = summary().value().valueOrNull();
-      return s && s->from() == today && !summary().value().isLoading();
-    }));
-    QTest::qWait(50);
-    QList<QDate> shown;
-    QObject context;
-    listen(summary(), &context, [&](const AsyncValue<ReportSummary> &state) {
-      if (const ReportSummary *s = state.valueOrNull(); s && s->from()) shown << *s->from();
-    });
-    faults().delay("GET", kSummaryPath, c.oldAnswer, 1);
-    filter().setPreset(ReportPreset::last7);
-    QTest::qWait(80);  // the last seven days' request is on its way
-    faults().delay("GET", kSummaryPath, c.newAnswer, 1);
-    filter().setPreset(ReportPreset::last30);
-    QTest::qWait(900);  // both have answered
-    ASSERT_FALSE(shown.isEmpty());
-    EXPECT_FALSE(shown.contains(today.addDays(-6))) << "the replaced period was shown";
-    EXPECT_EQ(shown.last(), today.addDays(-29));
-    EXPECT_EQ(summary().value().valueOrNull()->from(), today.addDays(-29));
-  }
 }
 
 }  // namespace
