@@ -4,6 +4,7 @@
 #include "app/glass_quality_service.h"
 #include "app/placeholder_page.h"
 #include "app/remote_gate.h"
+#include "app/scope_retirement.h"
 #include "app/splash_page.h"
 #include "core/auth/auth_notifier.h"
 #include "core/auth/current_user_notifier.h"
@@ -16,7 +17,9 @@
 #include "design/app_theme.h"
 #include "design/keyboard_dismiss_overlay.h"
 #include "design/kit_context.h"
+#include "design/modal_surface.h"
 #include "design/option_picker.h"
+#include "design/overlay_layer.h"
 #include "features/account/delete_account_screen.h"
 #include "features/account/delete_company_screen.h"
 #include "features/account/deletion_controller.h"
@@ -74,6 +77,8 @@ AppRoot::AppRoot(StateScope &scope, OptionPicker *picker, QWidget *parent)
       m_ownPicker(picker ? nullptr : std::make_unique<KitOptionPicker>()),
       m_picker(picker ? *picker : *m_ownPicker),
       m_previous(scope.read<AuthNotifier>().value()) {
+  // What a signed-in user loads lives in a scope of its own below this one.
+  scope.holdOnlyRunWide();
   setWindowTitle(QStringLiteral("Zelpo"));
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -120,9 +125,14 @@ AppRoot::AppRoot(StateScope &scope, OptionPicker *picker, QWidget *parent)
   applyMoney();
 }
 
-AppRoot::~AppRoot() = default;
+AppRoot::~AppRoot() {
+  // Pages and sheets reach into the sign-in's scope: they go first, in the order they were
+  // made, and the scopes on their way out after them.
+  while (!children().isEmpty()) delete children().first();
+}
 
 QWidget *AppRoot::buildPage(AppRouter &router, AppRoute route, const RouteArgs &args) {
+  // The sign-in steps read only services of the whole run.
   switch (route) {
     case AppRoute::SplashRoute:
       return new SplashPage;
@@ -132,76 +142,116 @@ QWidget *AppRoot::buildPage(AppRouter &router, AppRoute route, const RouteArgs &
       return new TotpScreen(m_scope);
     case AppRoute::ChangePasswordRoute:
       return new ChangePasswordScreen(m_scope);
+    default:
+      break;
+  }
+  // A signed-in page; the guards admit none without a user.
+  if (!m_signIn) return nullptr;
+  StateScope &scope = *m_signIn;
+  switch (route) {
     case AppRoute::KitchenRoute:
-      return new KitchenScreen(m_scope);
+      return new KitchenScreen(scope);
     case AppRoute::HomeShellRoute: {
       // The tabs' pages are this switch's own cases.
       auto *shell = new HomeShellPage(
-          m_scope, [this, &router](AppRoute tab) { return buildPage(router, tab, {}); });
-      StateScope &scope = m_scope;
-      shell->setCompanyDeletionBanner(new CompanyDeletionBanner(
-          scope, [&scope] { return scope.read<DeletionController>().cancelCompanyDeletion(); }));
+          scope, [this, &router](AppRoute tab) { return buildPage(router, tab, {}); });
+      shell->setCompanyDeletionBanner(new CompanyDeletionBanner(scope, [signIn = &scope] {
+        return signIn->read<DeletionController>().cancelCompanyDeletion();
+      }));
       return shell;
     }
     case AppRoute::SecurityRoute:
-      return new SecurityScreen(m_scope);
+      return new SecurityScreen(scope);
     case AppRoute::DeleteAccountRoute:
-      return new DeleteAccountScreen(m_scope);
+      return new DeleteAccountScreen(scope);
     case AppRoute::DeleteCompanyRoute:
-      return new DeleteCompanyScreen(m_scope);
+      return new DeleteCompanyScreen(scope);
     case AppRoute::ProfileRoute:
-      return new ProfileScreen(m_scope);
+      return new ProfileScreen(scope);
     case AppRoute::ActivityRoute:
-      return new ActivityScreen(m_scope);
+      return new ActivityScreen(scope);
     case AppRoute::ReceivablesRoute:
-      return new ReceivablesScreen(m_scope);
+      return new ReceivablesScreen(scope);
     case AppRoute::HistoryRoute:
-      return new HistoryScreen(m_scope);
+      return new HistoryScreen(scope);
     case AppRoute::ReviewsRoute:
-      return new ReviewsScreen(m_scope);
+      return new ReviewsScreen(scope);
     case AppRoute::ReportsRoute:
-      return new ReportsScreen(m_scope);
+      return new ReportsScreen(scope);
     case AppRoute::BillRoute:
-      if (const auto *bill = std::get_if<BillRouteArgs>(&args))
-        return new BillScreen(m_scope, *bill);
-      return new PlaceholderPage(routeName(route), &m_scope.read<Translations>());
+      if (const auto *bill = std::get_if<BillRouteArgs>(&args)) return new BillScreen(scope, *bill);
+      return new PlaceholderPage(routeName(route), &scope.read<Translations>());
     case AppRoute::FloorRoute:
-      return new FloorScreen(m_scope);
+      return new FloorScreen(scope);
     case AppRoute::BranchesRoute:
-      return new BranchesScreen(m_scope);
+      return new BranchesScreen(scope);
     case AppRoute::BusinessSettingsRoute:
-      return new BusinessSettingsScreen(m_scope);
+      return new BusinessSettingsScreen(scope);
     case AppRoute::StaffRoute:
-      return new StaffScreen(m_scope);
+      return new StaffScreen(scope);
     case AppRoute::TablesAdminRoute:
-      return new TablesAdminScreen(m_scope);
+      return new TablesAdminScreen(scope);
     case AppRoute::MenuRoute:
-      return new MenuScreen(m_scope);
+      return new MenuScreen(scope);
     case AppRoute::OrderRoute:
       if (const auto *order = std::get_if<OrderRouteArgs>(&args))
-        return new OrderScreen(m_scope, *order);
-      return new PlaceholderPage(routeName(route), &m_scope.read<Translations>());
+        return new OrderScreen(scope, *order);
+      return new PlaceholderPage(routeName(route), &scope.read<Translations>());
     default:
-      return new PlaceholderPage(routeName(route), &m_scope.read<Translations>());
+      return new PlaceholderPage(routeName(route), &scope.read<Translations>());
   }
+}
+
+QString AppRoot::signInKey(const AppUser &user) {
+  return user.tenant().id() + QLatin1Char('/') + user.id();
+}
+
+QList<QPointer<QObject>> AppRoot::builtOverSignIn() const {
+  QList<QPointer<QObject>> users;
+  for (QWidget *page : m_router->stackPages()) users << page;
+  for (ModalSurface *surface : OverlayLayer::of(const_cast<AppRoot *>(this)).surfaces())
+    users << surface;
+  return users;
+}
+
+void AppRoot::leaveSignIn(const QList<QPointer<QObject>> &users) {
+  if (!m_signIn) return;
+  for (const QPointer<QObject> &user : users)
+    if (auto *surface = qobject_cast<ModalSurface *>(user.data())) surface->dismiss();
+  retireScopeAfter(std::move(m_signIn), users, this);
+  m_signInOf.clear();
 }
 
 void AppRoot::onAuthStateChanged(const AuthState &previous, const AuthState &next) {
   const bool wasSignedIn = std::holds_alternative<AuthSignedIn>(previous);
-  if (std::holds_alternative<AuthSignedIn>(next)) {
-    if (!wasSignedIn) {
-      m_scope.read<RemoteConfigNotifier>().refresh();
-      m_router->replaceStack({AppRoute::HomeShellRoute});
-    } else if (m_router->topRoute() == AppRoute::ChangePasswordRoute) {
-      m_router->replaceStack({AppRoute::HomeShellRoute});
+  const QList<QPointer<QObject>> built = builtOverSignIn();
+  if (const auto *signedIn = std::get_if<AuthSignedIn>(&next)) {
+    const QString of = signInKey(signedIn->user());
+    if (m_signIn && m_signInOf == of) {
+      if (m_router->topRoute() == AppRoute::ChangePasswordRoute)
+        m_router->replaceStack({AppRoute::HomeShellRoute});
+      return;
     }
-  } else if (std::holds_alternative<AuthTotpRequired>(next)) {
+    // Another user or company: the previous one's pages and state go first.
+    if (m_signIn) {
+      m_router->replaceStack({AppRoute::SplashRoute});
+      leaveSignIn(built);
+    }
+    m_signIn = std::make_unique<StateScope>(m_scope);
+    m_signInOf = of;
+    if (!wasSignedIn) m_scope.read<RemoteConfigNotifier>().refresh();
+    m_router->replaceStack({AppRoute::HomeShellRoute});
+    return;
+  }
+  if (std::holds_alternative<AuthTotpRequired>(next)) {
     m_router->replaceStack({AppRoute::TotpRoute});
   } else if (std::holds_alternative<AuthMustChangePassword>(next)) {
     m_router->replaceStack({AppRoute::ChangePasswordRoute});
   } else if (std::holds_alternative<AuthSignedOut>(next)) {
     m_router->replaceStack({AppRoute::LoginRoute});
   }
+  // The sign-in ended: its state goes before the next user's first request.
+  leaveSignIn(built);
 }
 
 void AppRoot::applyTheme() {

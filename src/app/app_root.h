@@ -5,12 +5,15 @@
 #include "core/navigation/route_args.h"
 #include "models/json.h"
 
+#include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
 
 class AppFrame;
 class AppRouter;
+class AppUser;
 class OptionPicker;
 class RemoteGate;
 class StateScope;
@@ -31,6 +34,8 @@ class AppRoot : public QWidget {
 
   AppRouter &router() const { return *m_router; }
   AppFrame &frame() const { return *m_frame; }
+  // The scope of the signed-in user's state; none while nobody is signed in.
+  StateScope *signInScope() const { return m_signIn.get(); }
 
  protected:
   void changeEvent(QEvent *event) override;
@@ -39,10 +44,17 @@ class AppRoot : public QWidget {
   AppRoot(StateScope &scope, OptionPicker *picker, QWidget *parent);
   QWidget *buildPage(AppRouter &router, AppRoute route, const RouteArgs &args);
   void onAuthStateChanged(const AuthState &previous, const AuthState &next);
+  static QString signInKey(const AppUser &user);
+  // The pages and sheets shown now; those of a sign-in reach into its scope.
+  QList<QPointer<QObject>> builtOverSignIn() const;
+  // Ends the sign-in's scope once `users` have gone.
+  void leaveSignIn(const QList<QPointer<QObject>> &users);
   void applyTheme();
   void applyMoney();
 
   StateScope &m_scope;
+  std::unique_ptr<StateScope> m_signIn;
+  QString m_signInOf;  // company and user of m_signIn
   std::unique_ptr<OptionPicker> m_ownPicker;
   OptionPicker &m_picker;
   AppFrame *m_frame;

@@ -222,6 +222,10 @@ QWidget *AppRouter::topPage() const {
   return m_stack.isEmpty() ? nullptr : m_stack.last().page.data();
 }
 
+QList<QWidget *> AppRouter::stackPages() const {
+  return m_host->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+}
+
 int AppRouter::transitionMs() const {
   return reduceMotionOf(m_host) ? 0 : tokens::duration::route;
 }

@@ -41,6 +41,8 @@ class AppRouter : public Navigator {
 
   QList<AppRoute> stack() const override;
   QWidget *topPage() const;
+  // Every page the host holds, those on their way out included.
+  QList<QWidget *> stackPages() const;
   // Whether the guard of `route` (and of its parent) admits the navigation now.
   bool admits(AppRoute route) const;
   const QList<RouteDefinition> &routes() const { return m_routes; }

@@ -50,7 +50,7 @@ TEST_P(ManagerDayTest, TheVenuesDayFromTheFirstTableToTheLastWordLeavesEveryStep
   EXPECT_EQ(kitchen.shell()->currentTab(), AppRoute::KitchenRoute);
 
   // Today's figures as the manager finds them in the morning.
-  ReportSummaryNotifier &summary = manager.client().scope().read<ReportSummaryNotifier>();
+  ReportSummaryNotifier &summary = manager.client().stateScope().read<ReportSummaryNotifier>();
   ASSERT_TRUE(waitUntil([&] { return summary.value().hasValue(); }));
   const qint64 revenueBefore = summary.value().valueOrNull()->report().revenue();
 
@@ -96,8 +96,8 @@ TEST_P(ManagerDayTest, TheVenuesDayFromTheFirstTableToTheLastWordLeavesEveryStep
   ASSERT_FALSE(HasFatalFailure());
   findAndReopenTheBill(manager, owner);
   ASSERT_FALSE(HasFatalFailure());
-  EXPECT_TRUE(waitUntil([&] { return tableShows(waiter, made.tableId, TableState::occupied); },
-                        patience()))
+  EXPECT_TRUE(
+      waitUntil([&] { return tableShows(waiter, made.tableId, TableState::occupied); }, patience()))
       << "the reopened bill is open on the waiter's floor";
   readTheActivityLog(manager);
   answerAReview(manager);

@@ -8,7 +8,9 @@
 class StateScope;
 
 // currentUserProvider: the user while signed in, none in every other state (the two-factor
-// and password-change steps included).
+// and password-change steps included). A sign-in's scope has its own, which keeps that
+// sign-in's user to the end: what was loaded for the user goes with the scope and is never
+// reloaded for nobody, or for the next user.
 class CurrentUserNotifier : public ValueNotifier<std::optional<AppUser>> {
  public:
   explicit CurrentUserNotifier(StateScope &scope);

@@ -68,7 +68,8 @@ void BillNotifier::onStatus(RealtimeStatus status) {
 QCoro::Task<> BillNotifier::refresh() {
   const std::optional<Bill> old = heldBill();
   QPointer<BillNotifier> self(this);
-  co_await reload();
+  // Called after a change (an event, an action): a load that left before it may predate it.
+  co_await AsyncNotifier::refresh();
   if (!self) co_return;
   const std::optional<Bill> *now = value().valueOrNull();
   if (old && now && !*now) loadClosed(old->id());

@@ -16,6 +16,7 @@
 #include "features/branches/branch_editor_sheet.h"
 #include "features/branches/branches_admin_notifier.h"
 #include "features/branches/branches_notifier.h"
+#include "shell/refresh_with_toast.h"
 
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -24,10 +25,10 @@ namespace {
 constexpr int kBranchListWidth = 720;
 constexpr int kBranchDividerIndent = 60;
 
-QCoro::Task<> refreshBranchesPage(StateScope &scope) {
+QCoro::Task<std::optional<AppError>> refreshBranchesPage(StateScope &scope) {
   BranchesAdminNotifier &admin = scope.read<BranchesAdminNotifier>();
   scope.read<BranchesNotifier>().invalidate();
-  co_await admin.reload();
+  return admin.reload();
 }
 
 bool isOwner(const std::optional<AppUser> &user) {
@@ -91,7 +92,9 @@ void BranchesScreen::rebuild() {
     m_bodyLayout->setContentsMargins(0, 8, 0, 0);
     fields.slivers = {m_body};
     StateScope &scope = m_scope;
-    fields.onRefresh = [&scope]() { return refreshBranchesPage(scope); };
+    fields.onRefresh = [this, &scope]() {
+      return refreshWithToast(this, scope.read<Translations>(), refreshBranchesPage(scope));
+    };
   }
   auto *scaffold = new PageScaffold(std::move(fields));
   if (m_scaffold) {

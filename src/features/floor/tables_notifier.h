@@ -22,8 +22,9 @@ class TablesNotifier : public AsyncNotifier<QList<TableInfo>> {
                  std::chrono::milliseconds debounce);
 
   const QString &branchId() const { return m_branchId; }
-  // The one way every feature reloads a branch's tables; never falls back to loading.
-  QCoro::Task<> refreshTables() { return reload(); }
+  // The one way every feature reloads a branch's tables after a change; never falls back
+  // to loading.
+  QCoro::Task<Outcome> refreshTables() { return refresh(); }
   bool refreshPending() const { return m_refreshTimer.isActive(); }
 
  protected:

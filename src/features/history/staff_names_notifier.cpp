@@ -14,8 +14,13 @@ StaffNamesNotifier::StaffNamesNotifier(HistoryRepository &repository, CurrentUse
 
 QCoro::Task<Result<StaffNames>> StaffNamesNotifier::fetch() {
   QPointer<StaffNamesNotifier> self(this);
-  const Result<StaffNames> fetched = co_await m_repository.fetchStaffNames();
-  StaffNames names = fetched.value() ? *fetched.value() : StaffNames();
+  StaffNames names;
+  // The staff list is refused without either right, which would leave the map empty anyway.
+  const std::optional<AppUser> &me = m_user.value();
+  if (me && (me->hasPermission(Permission::staffManage) || me->hasPermission(Permission::audit))) {
+    const Result<StaffNames> fetched = co_await m_repository.fetchStaffNames();
+    if (fetched.value()) names = *fetched.value();
+  }
   if (self) {
     if (const std::optional<AppUser> &user = m_user.value()) names.insert(user->id(), user->name());
   }

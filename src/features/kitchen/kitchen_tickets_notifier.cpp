@@ -81,7 +81,7 @@ QCoro::Task<> KitchenTicketsNotifier::refresh(bool chime) {
   // A new order not yet answered chimes with whichever reload shows it first.
   const bool chimes = chime || answering > m_newOrderEventsAnswered;
   QPointer<KitchenTicketsNotifier> self(this);
-  const bool shown = co_await load();
+  const bool shown = co_await refreshShown();
   if (!self || !shown || !chimes) co_return;  // a failed reload keeps the mark for the next
   m_newOrderEventsAnswered = std::max(m_newOrderEventsAnswered, answering);
   bool fresh = false;

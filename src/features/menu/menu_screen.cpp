@@ -28,6 +28,7 @@
 #include "features/menu/refresh_catalog.h"
 #include "features/menu/station_text.h"
 #include "features/order/product_image_cache.h"
+#include "shell/refresh_with_toast.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -601,7 +602,7 @@ QList<MenuProductTile *> MenuScreen::tiles() const {
 QCoro::Task<> MenuScreen::refreshFromPull() {
   if (m_reorderMode) co_return;  // the panel's rows are not pulled away under a drag
   CatalogReload reload = refreshCatalog(m_scope);
-  co_await std::move(reload.categories);
+  co_await refreshWithToast(this, m_translations, std::move(reload.categories));
 }
 
 QCoro::Task<> MenuScreen::reorderMenuFromDrag(QPointer<MenuScreen> self,

@@ -1,35 +1,42 @@
 #include "features/menu/order_categories_notifier.h"
 
-#include "core/realtime/realtime_client.h"
 #include "core/state/state_scope.h"
-#include "features/menu/catalog_events.h"
-#include "features/menu/catalog_repository.h"
+#include "features/menu/menu_categories_notifier.h"
+
+#include <QPointer>
 
 #include <algorithm>
 
-OrderCategoriesNotifier::OrderCategoriesNotifier(StateScope &scope)
-    : m_repository(scope.read<CatalogRepository>()) {
-  connect(&scope.read<RealtimeClient>(), &RealtimeClient::eventReceived, this,
-          [this](const RealtimeEvent &event) {
-            if (changesCatalog(event)) invalidate();
-          });
-  reload();
-}
-
 namespace {
 
-QCoro::Task<Result<QList<Category>>> activeOnly(QCoro::Task<Result<QList<Category>>> load) {
-  Result<QList<Category>> result = co_await std::move(load);
-  const QList<Category> *all = result.value();
-  if (!all) co_return result;
+QList<Category> activeOnly(const QList<Category> &all) {
   QList<Category> active;
-  std::copy_if(all->begin(), all->end(), std::back_inserter(active),
+  std::copy_if(all.begin(), all.end(), std::back_inserter(active),
                [](const Category &category) { return category.isActive(); });
-  co_return Success<QList<Category>>{std::move(active)};
+  return active;
+}
+
+QCoro::Task<Result<QList<Category>>> activeOf(QPointer<MenuCategoriesNotifier> all) {
+  const std::optional<AppError> failure = co_await all->reload();
+  if (!all) co_return Failure{NetworkError{QStringLiteral("cancel")}};
+  if (const QList<Category> *categories = all->value().valueOrNull())
+    co_return Success<QList<Category>>{activeOnly(*categories)};
+  if (failure) co_return Failure{*failure};
+  if (const std::optional<AppError> &shown = all->value().error()) co_return Failure{*shown};
+  co_return Failure{NetworkError{QStringLiteral("cancel")}};  // replaced by a newer load
 }
 
 }  // namespace
 
+OrderCategoriesNotifier::OrderCategoriesNotifier(StateScope &scope)
+    : m_all(scope.read<MenuCategoriesNotifier>()) {
+  // The full list reloads on catalogue events; this one takes each of its values.
+  connect(&m_all, &NotifierBase::changed, this, [this] {
+    if (const QList<Category> *all = m_all.value().valueOrNull()) setData(activeOnly(*all));
+  });
+  reload();
+}
+
 QCoro::Task<Result<QList<Category>>> OrderCategoriesNotifier::fetch() {
-  return activeOnly(m_repository.listCategories());
+  return activeOf(&m_all);
 }

@@ -5,10 +5,11 @@
 
 #include <QList>
 
-class CatalogRepository;
+class MenuCategoriesNotifier;
 class StateScope;
 
-// orderCategoriesProvider: the active categories for ordering, in server order.
+// orderCategoriesProvider: the active categories for ordering, in server order. They are
+// the full category list's active ones, so both follow one request.
 class OrderCategoriesNotifier : public AsyncNotifier<QList<Category>> {
  public:
   explicit OrderCategoriesNotifier(StateScope &scope);
@@ -17,5 +18,5 @@ class OrderCategoriesNotifier : public AsyncNotifier<QList<Category>> {
   QCoro::Task<Result<QList<Category>>> fetch() override;
 
  private:
-  CatalogRepository &m_repository;
+  MenuCategoriesNotifier &m_all;
 };

@@ -8,16 +8,17 @@
 #include "features/menu/order_categories_notifier.h"
 
 namespace {
-QCoro::Task<> noCatalogReload() {
-  co_return;
+QCoro::Task<std::optional<AppError>> noCatalogReload() {
+  co_return std::nullopt;
 }
 }  // namespace
 
 CatalogReload refreshCatalog(StateScope &scope) {
-  QCoro::Task<> categories = scope.read<MenuCategoriesNotifier>().reload();
+  // The write is done: loads that left before it may predate it.
+  QCoro::Task<std::optional<AppError>> categories = scope.read<MenuCategoriesNotifier>().refresh();
   scope.read<MenuAdminNotifier>().invalidate();
-  scope.read<OrderCategoriesNotifier>().invalidate();
+  scope.read<OrderCategoriesNotifier>();  // follows the full list
   const std::optional<QString> branchId = scope.read<SelectedBranchNotifier>().value();
   if (!branchId) return {std::move(categories), noCatalogReload()};
-  return {std::move(categories), scope.read<BranchProductsFamily>().products(*branchId)->reload()};
+  return {std::move(categories), scope.read<BranchProductsFamily>().products(*branchId)->refresh()};
 }

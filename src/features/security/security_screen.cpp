@@ -23,6 +23,7 @@
 #include "features/security/two_factor_enabled_notice.h"
 #include "features/security/two_factor_setup_panel.h"
 #include "features/security/two_factor_status_card.h"
+#include "shell/refresh_with_toast.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -314,5 +315,5 @@ void SecurityScreen::openTotpLink() {
 
 QCoro::Task<> SecurityScreen::refreshTotpStatus() {
   const std::shared_ptr<TotpStatusNotifier> status = m_status;
-  co_await status->reload();
+  co_await refreshWithToast(this, m_scope.read<Translations>(), status->reload());
 }

@@ -8,15 +8,13 @@
 class StaffRepository;
 class StateScope;
 
-// staffListProvider: the company's staff accounts; built again when the signed-in user
-// changes. A failed refresh while a list is shown keeps the list and reports nothing.
+// staffListProvider: the company's staff accounts; built again when the signed-in user's
+// record changes. A failed refresh while a list is shown keeps the list; its caller hears
+// the failure.
 class StaffListNotifier : public AsyncNotifier<QList<StaffMember>> {
  public:
   explicit StaffListNotifier(StateScope &scope);
   StaffListNotifier(StaffRepository &repository, NotifierBase *currentUser);
-
-  // Reloads without passing through loading.
-  QCoro::Task<> refresh() { return reload(); }
 
  protected:
   QCoro::Task<Result<QList<StaffMember>>> fetch() override;

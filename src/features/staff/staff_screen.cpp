@@ -23,6 +23,7 @@
 #include "features/staff/staff_member_sheet.h"
 #include "features/staff/staff_rules.h"
 #include "models/model_enum.h"
+#include "shell/refresh_with_toast.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -36,9 +37,9 @@ constexpr int kStaffSearchAbove = 5;     // members before the search shows
 constexpr int kStaffGroupGap = 18;
 constexpr int kStaffCaptionInset = 4;
 
-QCoro::Task<> refreshStaffPage(StateScope &scope) {
+QCoro::Task<std::optional<AppError>> refreshStaffPage(StateScope &scope) {
   scope.read<BranchesNotifier>().invalidate();
-  co_await scope.read<StaffListNotifier>().refresh();
+  return scope.read<StaffListNotifier>().reload();
 }
 
 // At most the column's width, centred, at the page's side insets.
@@ -148,7 +149,9 @@ void StaffScreen::rebuild() {
   fields.slivers = {m_searchBox, m_body};
   if (m_mode == Mode::list) {
     StateScope &scope = m_scope;
-    fields.onRefresh = [&scope]() { return refreshStaffPage(scope); };
+    fields.onRefresh = [this, &scope]() {
+      return refreshWithToast(this, scope.read<Translations>(), refreshStaffPage(scope));
+    };
   }
   m_scaffold = placeScaffold(m_layout, m_scaffold, new PageScaffold(std::move(fields)), m_body);
   rebuildBody();

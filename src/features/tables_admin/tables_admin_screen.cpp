@@ -28,6 +28,7 @@
 #include "features/tables_admin/table_groups.h"
 #include "features/tables_admin/table_qr_sheet.h"
 #include "features/tables_admin/table_reorder_list.h"
+#include "shell/refresh_with_toast.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -229,8 +230,10 @@ void TablesAdminScreen::rebuild() {
   fields.slivers = {buildContent()};
   if (m_tables && !m_reorderMode) {
     const std::weak_ptr<TablesNotifier> entry = m_tables;
-    fields.onRefresh = [entry]() -> QCoro::Task<> {
-      if (auto alive = entry.lock()) co_await alive->refreshTables();
+    const QPointer<QWidget> page(this);
+    const Translations *words = &texts;
+    fields.onRefresh = [entry, page, words]() -> QCoro::Task<> {
+      if (auto alive = entry.lock()) co_await refreshWithToast(page, *words, alive->reload());
     };
   }
   auto *scaffold = new PageScaffold(std::move(fields));

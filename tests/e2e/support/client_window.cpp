@@ -24,6 +24,8 @@ ClientWindow::ClientWindow(RestaurantClient &client) : m_client(client) {
   scope.read<PreferencesStore>();
   scope.read<Translations>();
   m_root = std::make_unique<AppRoot>(scope);
+  AppRoot *root = m_root.get();
+  client.setSignInScope([root] { return root->signInScope(); });
   m_root->resize(1280, 820);
   m_root->show();
   EXPECT_TRUE(QTest::qWaitForWindowExposed(m_root.get()));
@@ -34,7 +36,9 @@ ClientWindow::ClientWindow(RestaurantClient &client) : m_client(client) {
                    [this](const QString &message) { m_toasts << message; });
 }
 
-ClientWindow::~ClientWindow() = default;
+ClientWindow::~ClientWindow() {
+  m_client.setSignInScope({});
+}
 
 QWidget *ClientWindow::window() const {
   return m_root.get();

@@ -80,15 +80,14 @@ bool ManagerDayFixture::toastSince(const ClientWindow &window, qsizetype from, c
   return window.toasts().mid(from).contains(window.text(key, args));
 }
 
-bool ManagerDayFixture::waitForToast(const ClientWindow &window, qsizetype from,
-                                     const TextKey &key, const TextArgs &args) {
+bool ManagerDayFixture::waitForToast(const ClientWindow &window, qsizetype from, const TextKey &key,
+                                     const TextArgs &args) {
   const bool shown = waitUntil([&] { return toastSince(window, from, key, args); }, patience());
   if (!shown)
     ADD_FAILURE() << "no toast " << window.text(key, args).toStdString() << "; shown "
                   << window.toasts().mid(from).join(QStringLiteral(" | ")).toStdString();
   return shown;
 }
-
 
 void ManagerDayFixture::addBranch(ClientWindow &owner) {
   openFromProfile(owner, AppRoute::BranchesRoute);
@@ -165,7 +164,7 @@ void ManagerDayFixture::addCategoryAndProduct(ClientWindow &owner) {
   ASSERT_TRUE(waitUntil(
       [&] {
         return !menu->tiles().isEmpty() && !menu->sectionIds().isEmpty() &&
-               owner.client().scope().read<MenuAdminNotifier>().value().hasValue();
+               owner.client().stateScope().read<MenuAdminNotifier>().value().hasValue();
       },
       patience()));
 
@@ -312,8 +311,8 @@ ClientWindow &ManagerDayFixture::waiterSignsInForTheFirstTime() {
   QTest::keyClicks(login->emailField()->input(), kWaiterEmail);
   QTest::keyClicks(login->passwordField()->input(), made.temporaryPassword);
   tap(login->submitButton());
-  EXPECT_TRUE(waitUntil(
-      [&] { return waiter.router().topRoute() == AppRoute::ChangePasswordRoute; }, patience()))
+  EXPECT_TRUE(waitUntil([&] { return waiter.router().topRoute() == AppRoute::ChangePasswordRoute; },
+                        patience()))
       << "the temporary password must be changed first";
   auto *change = waiter.top<ChangePasswordScreen>();
   if (!change) return waiter;
@@ -331,6 +330,5 @@ ClientWindow &ManagerDayFixture::waiterSignsInForTheFirstTime() {
   if (!HasFailure()) waiter.client().followSession();
   return waiter;
 }
-
 
 }  // namespace e2e_testing

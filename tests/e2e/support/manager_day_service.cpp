@@ -27,8 +27,8 @@ using testing_support::waitUntil;
 namespace e2e_testing {
 
 void ManagerDayFixture::takeOrder(ClientWindow &waiter, ClientWindow &kitchen) {
-  ASSERT_TRUE(waitUntil([&] { return tableShows(waiter, made.tableId, TableState::free); },
-                        patience()))
+  ASSERT_TRUE(
+      waitUntil([&] { return tableShows(waiter, made.tableId, TableState::free); }, patience()))
       << "the new table is on the waiter's floor, free";
   ASSERT_TRUE(waitUntil(
       [&] {
@@ -47,7 +47,8 @@ void ManagerDayFixture::takeOrder(ClientWindow &waiter, ClientWindow &kitchen) {
   const ProductTile::Fields shown = order->tileFor(made.productId)->fields();
   EXPECT_EQ(shown.name, kProductName);
   EXPECT_EQ(shown.price, kBranchPrice);
-  EXPECT_EQ(shown.imageUrl, std::optional<QString>(demoOf(*server).product(made.productId)->imageUrl));
+  EXPECT_EQ(shown.imageUrl,
+            std::optional<QString>(demoOf(*server).product(made.productId)->imageUrl));
   for (int i = 0; i < 2; ++i) tap(order->tileFor(made.productId));
   EXPECT_EQ(order->cart().value().count(), 2);
   EXPECT_EQ(order->cartPanel()->totalText()->amount(), kSubtotal) << "the branch's price";
@@ -76,8 +77,7 @@ void ManagerDayFixture::takeOrder(ClientWindow &waiter, ClientWindow &kitchen) {
 void ManagerDayFixture::moveThroughTheKitchen(ClientWindow &kitchen, ClientWindow &waiter) {
   KitchenTicketCard *card = ticketOf(kitchen, kTableName);
   ASSERT_TRUE(card);
-  tap(card->startButton() ? static_cast<QWidget *>(card->startButton())
-                          : card->startIconButton());
+  tap(card->startButton() ? static_cast<QWidget *>(card->startButton()) : card->startIconButton());
   ASSERT_TRUE(waitUntil(
       [&] {
         KitchenTicketCard *now = ticketOf(kitchen, kTableName);
@@ -111,12 +111,12 @@ void ManagerDayFixture::moveThroughTheKitchen(ClientWindow &kitchen, ClientWindo
 void ManagerDayFixture::closeWithSplit(ClientWindow &waiter) {
   auto *bill = waiter.top<BillScreen>();
   ASSERT_TRUE(bill);
-  ASSERT_TRUE(waitUntil(
-      [&] { return bill->paymentPanel() && bill->paymentPanel()->draft().due == kTotal; },
-      patience()))
+  ASSERT_TRUE(
+      waitUntil([&] { return bill->paymentPanel() && bill->paymentPanel()->draft().due == kTotal; },
+                patience()))
       << "the bill is due with its service charge";
   EXPECT_TRUE(waiter.client()
-                  .scope()
+                  .stateScope()
                   .read<BusinessSettingsNotifier>()
                   .settings()
                   .bills()
@@ -152,13 +152,12 @@ void ManagerDayFixture::closeWithSplit(ClientWindow &waiter) {
   for (const Json &payment : closed.value("payments", Json::array()))
     payments.emplace_back(payment.value("method", ""), payment.value("amount", qint64(0)));
   EXPECT_EQ(payments, (std::vector<std::pair<std::string, qint64>>{{"cash", kCash},
-                                                                    {"card", kTotal - kCash}}));
+                                                                   {"card", kTotal - kCash}}));
   qint64 baklavas = 0;
   for (const Json &item : closed.value("items", Json::array()))
     if (item.value("product_id", "") == made.productId.toStdString())
       baklavas += item.value("quantity", qint64(0));
   EXPECT_EQ(baklavas, 2);
 }
-
 
 }  // namespace e2e_testing

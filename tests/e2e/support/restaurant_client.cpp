@@ -41,10 +41,10 @@ RestaurantClient::RestaurantClient(Options options) : m_options(std::move(option
   // What the bill's and the cart's requests to the floor and the menu should do.
   TableDataLinks &links = m_scope.read<TableDataLinks>();
   links.refreshTables = [this](const QString &branchId) {
-    m_scope.read<TablesFamily>().tables(branchId)->refreshTables();
+    stateScope().read<TablesFamily>().tables(branchId)->refreshTables();
   };
   links.invalidateBranchProducts = [this](const QString &branchId) {
-    m_scope.read<BranchProductsFamily>().invalidate(branchId);
+    stateScope().read<BranchProductsFamily>().invalidate(branchId);
   };
 }
 
@@ -73,29 +73,29 @@ bool RestaurantClient::signedIn() {
 }
 
 TablesNotifier &RestaurantClient::tables(const QString &branchId) {
-  auto entry = m_scope.read<TablesFamily>().tables(branchId);
+  auto entry = stateScope().read<TablesFamily>().tables(branchId);
   m_watched.push_back(entry);
   return *entry;
 }
 
 FloorSummaryNotifier &RestaurantClient::floorSummary(const QString &branchId) {
-  auto entry = m_scope.read<FloorSummaryFamily>().summary(branchId);
+  auto entry = stateScope().read<FloorSummaryFamily>().summary(branchId);
   m_watched.push_back(entry);
   return *entry;
 }
 
 BranchProductsNotifier &RestaurantClient::products(const QString &branchId) {
-  auto entry = m_scope.read<BranchProductsFamily>().products(branchId);
+  auto entry = stateScope().read<BranchProductsFamily>().products(branchId);
   m_watched.push_back(entry);
   return *entry;
 }
 
 BillNotifier &RestaurantClient::bill(const QString &tableId) {
-  return m_scope.read<BillFamily>().of(tableId);
+  return stateScope().read<BillFamily>().of(tableId);
 }
 
 CartNotifier &RestaurantClient::cart(const QString &tableId) {
-  return m_scope.read<CartFamily>().of(tableId);
+  return stateScope().read<CartFamily>().of(tableId);
 }
 
 std::optional<Product> RestaurantClient::product(const QString &branchId,

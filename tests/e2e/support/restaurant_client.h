@@ -15,6 +15,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -53,6 +54,13 @@ class RestaurantClient {
   int chimes() const { return m_chime->count(); }
 
   StateScope &scope() { return m_scope; }
+  // Where the signed-in user's holders live: the window's sign-in scope while a window
+  // shows this client, else the client's own scope.
+  StateScope &stateScope() {
+    StateScope *signIn = m_signInScope ? m_signInScope() : nullptr;
+    return signIn ? *signIn : m_scope;
+  }
+  void setSignInScope(std::function<StateScope *()> source) { m_signInScope = std::move(source); }
   ApiClient &api() { return *m_api; }
   RealtimeClient &realtime() { return *m_realtime; }
   AuthNotifier &auth() { return m_scope.read<AuthNotifier>(); }
@@ -70,6 +78,7 @@ class RestaurantClient {
  private:
   Options m_options;
   StateScope m_scope;
+  std::function<StateScope *()> m_signInScope;
   TokenStore *m_tokens = nullptr;
   ApiClient *m_api = nullptr;
   RealtimeClient *m_realtime = nullptr;

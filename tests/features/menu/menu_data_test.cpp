@@ -190,8 +190,9 @@ TEST_F(MenuDataTest, HoldersFollowTheirEventsAtOnce) {
   setCategoryActive(QStringLiteral("c-coffee"), false);
   log().clear();
   pushEvent(QStringLiteral("product.availability_changed"), QStringLiteral("b-terrace"));
+  // Both category lists follow one request.
   ASSERT_TRUE(waitUntil([&] {
-    return requests("GET", QStringLiteral("/categories")) == 2 &&
+    return requests("GET", QStringLiteral("/categories")) == 1 &&
            productLoads(QStringLiteral("b-hall")) == 1;
   }));
   ASSERT_TRUE(waitUntil([&] {
@@ -204,10 +205,14 @@ TEST_F(MenuDataTest, HoldersFollowTheirEventsAtOnce) {
 
   log().clear();
   pushEvent(QStringLiteral("catalog.changed"), std::nullopt);
+  // The category lists and the administration record: one request each.
   EXPECT_TRUE(waitUntil([&] {
-    return requests("GET", QStringLiteral("/categories")) == 3 &&
+    return requests("GET", QStringLiteral("/categories")) == 2 &&
            productLoads(QStringLiteral("b-hall")) == 1 && productLoads(QString()) == 1;
   }));
+  QTest::qWait(100);
+  EXPECT_EQ(requests("GET", QStringLiteral("/categories")), 2);
+  EXPECT_EQ(requests("GET", QStringLiteral("/products")), 2);
 }
 
 TEST_F(MenuDataTest, RefreshReloadsTheListsAndTheSelectedBranchProducts) {

@@ -73,8 +73,6 @@ TEST_F(ReportSummaryNotifierTest, OneDayAnsweredNotFoundFallsBackToTheDaysReport
 }
 
 TEST_F(ReportSummaryNotifierTest, NotFoundForSeveralDaysIsTheError) {
-  loaded();
-  log().clear();
   faults().failNext("GET", kSummaryPath, 404, QStringLiteral("not_found"));
   filter().setPreset(ReportPreset::last7);
   ASSERT_TRUE(waitUntil([&] { return summary().value().hasError(); }));
@@ -82,6 +80,17 @@ TEST_F(ReportSummaryNotifierTest, NotFoundForSeveralDaysIsTheError) {
   ASSERT_TRUE(error);
   EXPECT_EQ(error->status, 404);
   EXPECT_EQ(requests("GET", kDailyPath), 0);
+
+  // With figures shown, a failed change of period keeps them.
+  filter().setPreset(ReportPreset::today);
+  const std::optional<QDate> shown = loaded().from();
+  log().clear();
+  faults().failNext("GET", kSummaryPath, 404, QStringLiteral("not_found"));
+  filter().setPreset(ReportPreset::last30);
+  ASSERT_TRUE(waitUntil([&] { return requests("GET", kSummaryPath) == 1; }));
+  QTest::qWait(100);
+  ASSERT_TRUE(summary().value().hasValue());
+  EXPECT_EQ(summary().value().valueOrNull()->from(), shown);
 }
 
 TEST_F(ReportSummaryNotifierTest, ClosedBillsReloadOnlyAPeriodThatReachesToday) {
@@ -112,12 +121,13 @@ TEST_F(ReportSummaryNotifierTest, AllBranchesDoesNotWaitForTheBranchList) {
   EXPECT_EQ(lastQuery(kSummaryPath).toString(), QStringLiteral("preset=today"));
   EXPECT_TRUE(all.days().size() == 1);
 
-  // This branch fails with the branch list's error.
+  // A failed reload of the branch list keeps the list, and the figures shown stay.
   faults().failNext("GET", QStringLiteral("/branches"), 500, QStringLiteral("internal"));
-  runTask(scope.read<BranchesNotifier>().rebuild());
+  EXPECT_TRUE(runTask(scope.read<BranchesNotifier>().rebuild()));
+  EXPECT_TRUE(scope.read<BranchesNotifier>().value().hasValue());
   filter().setAllBranches(false);
-  ASSERT_TRUE(waitUntil([&] { return summary().value().hasError(); }));
-  EXPECT_EQ(summary().value().error()->as<ApiError>()->code, QStringLiteral("internal"));
+  QTest::qWait(150);
+  EXPECT_TRUE(summary().value().hasValue());
 }
 
 TEST_F(ReportSummaryNotifierTest, TooLongRangeIsRefusedBeforeAnyRequest) {
