@@ -21,7 +21,10 @@ void prepareApplication() {
   QApplication::setApplicationVersion(QStringLiteral(ZELPO_VERSION));
 }
 
-ClientStart::ClientStart() {
+ClientStart::ClientStart() : ClientStart([](StateScope &) {}) {}
+
+ClientStart::ClientStart(const std::function<void(StateScope &)> &prepare) {
+  prepare(m_scope);
   if (registerAppFonts()) QApplication::setFont(QFont(kAppFontFamily));
   useKitScrollBars();
   m_scope.read<PreferencesStore>();
