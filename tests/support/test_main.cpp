@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDir>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -8,12 +9,14 @@
 
 namespace {
 
-// Every case starts with empty settings folders of its own, so no preference, cache or saved
-// file of one case reaches the next, whether CTest runs it in a process of its own or beside
-// others of its binary (the sanitized lane's shards).
-class FreshFoldersPerCase : public ::testing::EmptyTestEventListener {
+// Every case starts with empty settings folders of its own and the process's first default
+// locale (a root window sets the user's), so no preference, cache, saved file or language of
+// one case reaches the next, whether CTest runs it in a process of its own or beside others
+// of its binary (the sanitized lane's shards).
+class FreshStartPerCase : public ::testing::EmptyTestEventListener {
  public:
   void OnTestStart(const ::testing::TestInfo &) override {
+    QLocale::setDefault(m_locale);
     m_home = std::make_unique<QTemporaryDir>();
     if (!m_home->isValid()) return;
     const QByteArray root = QDir(m_home->path()).absolutePath().toUtf8();
@@ -25,6 +28,7 @@ class FreshFoldersPerCase : public ::testing::EmptyTestEventListener {
   void OnTestEnd(const ::testing::TestInfo &) override { m_home.reset(); }
 
  private:
+  const QLocale m_locale;
   std::unique_ptr<QTemporaryDir> m_home;
 };
 
@@ -36,7 +40,7 @@ int main(int argc, char **argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   ::testing::InitGoogleTest(&argc, argv);
   // Owned by gtest from here on.
-  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshFoldersPerCase);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshStartPerCase);
   QApplication::setOrganizationName(QStringLiteral("ZelpoTests"));
   QApplication::setApplicationName(QStringLiteral("zelpo-tests"));
   QApplication app(argc, argv);
