@@ -47,7 +47,10 @@ endif()
 
 add_library(zelpo_warnings INTERFACE)
 target_compile_options(zelpo_warnings INTERFACE -Wall -Wextra -Wpedantic)
-if(DEFINED ENV{CI} AND NOT "$ENV{CI}" STREQUAL "" AND NOT "$ENV{CI}" STREQUAL "false")
+# The same in CI and out of it: a flag only CI sets would be part of every compiler cache key,
+# and a cache warmed at a desk would never serve CI.
+option(ZELPO_WERROR "Treat warnings as errors" ON)
+if(ZELPO_WERROR)
   target_compile_options(zelpo_warnings INTERFACE -Werror)
 endif()
 

@@ -1,7 +1,10 @@
 // Starts the client as `main` does and, once the login screen has been painted for the first
-// time, prints how long that took and the peak memory, then quits.
+// time, prints how long that took and the peak memory, then quits. Its calls go to a closed
+// port on this machine, never to the build's endpoint.
 #include "app/app_root.h"
 #include "app/client_start.h"
+#include "core/api/api_client.h"
+#include "core/storage/token_store.h"
 #include "features/auth_screens/login_screen.h"
 
 #include <QApplication>
@@ -10,8 +13,17 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
+
+// Nothing listens on the discard port: the start-up's configuration fetch fails at once, as
+// it does offline, and sends nothing off this machine.
+void useClosedLoopbackPort(StateScope &scope) {
+  ApiClientOptions options = ApiClientOptions::defaults();
+  options.baseUrl = QUrl(QStringLiteral("http://127.0.0.1:9/v1"));
+  scope.override<ApiClient>(std::make_unique<ApiClient>(scope.read<TokenStore>(), options));
+}
 
 // VmHWM of /proc/self/status in kB: the most memory the process has held.
 long peakResidentKb() {
@@ -63,7 +75,7 @@ int main(int argc, char **argv) {
   prepareApplication();
   QApplication app(argc, argv);
   FirstLoginFrame probe(sinceMain);
-  ClientStart client;
+  ClientStart client(useClosedLoopbackPort);
   // Installed last, so it sees the first paint before the client's own watchers and reports
   // before the work they start once the frame is out.
   app.installEventFilter(&probe);

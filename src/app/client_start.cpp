@@ -22,7 +22,10 @@ void prepareApplication() {
   QApplication::setApplicationVersion(QStringLiteral(ZELPO_VERSION));
 }
 
-ClientStart::ClientStart() {
+ClientStart::ClientStart() : ClientStart([](StateScope &) {}) {}
+
+ClientStart::ClientStart(const std::function<void(StateScope &)> &prepare) {
+  prepare(m_scope);
   m_scope.read<PreferencesStore>();
   // The translation layer reads the saved locale before anything is shown; the fonts'
   // fallbacks follow its language.

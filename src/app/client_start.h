@@ -2,6 +2,7 @@
 
 #include "core/state/state_scope.h"
 
+#include <functional>
 #include <memory>
 
 class AppRoot;
@@ -17,6 +18,9 @@ void prepareApplication();
 class ClientStart {
  public:
   ClientStart();
+  // `prepare` puts services in place before the client reads any (tests and benchmarks point
+  // the client at a server on this machine this way).
+  explicit ClientStart(const std::function<void(StateScope &)> &prepare);
   ~ClientStart();
 
   StateScope &scope() { return m_scope; }

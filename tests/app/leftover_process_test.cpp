@@ -1,17 +1,12 @@
 // A client started with a display and no session bus leaves no process behind: it runs as a
-// child of this test (its own binary again, in the child case below) while this test adopts
-// every orphan of it, so a bus or sound server launched on the side shows up here.
-#include "app/app_root.h"
-#include "app/app_router.h"
-#include "app/client_start.h"
+// child of this test (its own binary again, the child case of client_start_child.h) while this test
+// adopts every orphan of it, so a bus or sound server launched on the side shows up here.
+#include "client_start_child.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QProcess>
+#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -21,8 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr const char *kChildVariable = "ZELPO_LEFTOVER_CHILD";
 
 // Processes whose parent is this one, but for `except`.
 QList<pid_t> childrenOfThisProcess(qint64 except) {
@@ -48,20 +41,8 @@ QString commandOf(pid_t pid) {
   return QString::fromLocal8Bit(file.readAll().replace('\0', ' ')).trimmed();
 }
 
-// The client as `main` starts it, until the sign-in state is known and the login is shown.
-TEST(LeftoverProcess, ChildClient) {
-  if (!qEnvironmentVariableIsSet(kChildVariable)) GTEST_SKIP() << "runs as the child below";
-  prepareApplication();
-  ClientStart client;
-  const QDeadlineTimer deadline(20000);
-  while (client.root().router().topRoute() != AppRoute::LoginRoute && !deadline.hasExpired())
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-  ASSERT_EQ(client.root().router().topRoute(), AppRoute::LoginRoute);
-  QTest::qWait(200);
-}
-
 TEST(LeftoverProcess, NoneOutlivesTheClientWithADisplayAndNoSessionBus) {
-  if (qEnvironmentVariableIsSet(kChildVariable)) GTEST_SKIP() << "the child itself";
+  if (qEnvironmentVariableIsSet(kClientStartChildVariable)) GTEST_SKIP() << "the child itself";
   const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
   if (xvfb.isEmpty()) GTEST_SKIP() << "needs Xvfb";
   // Orphans of the child become this process's children instead of init's.
@@ -84,16 +65,11 @@ TEST(LeftoverProcess, NoneOutlivesTheClientWithADisplayAndNoSessionBus) {
   environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
   environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + number.trimmed());
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-  environment.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
   QProcess client;
-  client.setProcessEnvironment(environment);
-  client.setProcessChannelMode(QProcess::MergedChannels);
-  client.start(QCoreApplication::applicationFilePath(),
-               {QStringLiteral("--gtest_filter=LeftoverProcess.ChildClient")});
+  startClientChild(client, environment);
   ASSERT_TRUE(client.waitForFinished(60000));
   const QByteArray output = client.readAll();
-  EXPECT_EQ(client.exitCode(), 0) << output.constData();
-  EXPECT_TRUE(output.contains("[       OK ] LeftoverProcess.ChildClient")) << output.constData();
+  EXPECT_TRUE(clientChildPassed(client, output)) << output.constData();
 
   const QList<pid_t> left = childrenOfThisProcess(display.processId());
   QStringList commands;
