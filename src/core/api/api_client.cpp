@@ -4,13 +4,30 @@
 
 #include "core/api/api_base_url.h"
 #include "core/api/error_mapping.h"
+#include "core/logging/log_categories.h"
 #include "core/state/state_scope.h"
 #include "core/storage/token_store.h"
 
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QNetworkReply>
 
 namespace {
+// One line a request: its method, its path without the query, what came back and how long it
+// took. Never a body or a header: those carry tokens, passwords and customers' data.
+void logApiRequest(const QByteArray &verb, const QString &path, const TransportOutcome &outcome,
+                   const QElapsedTimer &took) {
+  if (!lcApi().isDebugEnabled()) return;
+  QString result;
+  if (const auto *answer = std::get_if<TransportAnswer>(&outcome)) {
+    result = QString::number(answer->status);
+  } else {
+    const TransportFailure &failure = std::get<TransportFailure>(outcome);
+    result = failure.response ? QString::number(failure.response->status) : failure.kind;
+  }
+  qCDebug(lcApi).noquote() << verb << path.section(u'?', 0, 0) << result << took.elapsed() << "ms";
+}
+
 // The body of a successful answer as the verbs give it. Bytes that do not read as JSON are
 // no answer the caller could trust: taken for {}, a list would show as empty.
 Json objectBody(const QByteArray &bytes, AnswerShape shape = AnswerShape::anyJson) {
@@ -145,9 +162,12 @@ QCoro::Task<TransportAnswer> ApiClient::sendMainRaw(Request request) {
       prepared.setRawHeader("Authorization", bearerHeader(*request.bearer));
     std::optional<QByteArray> body;
     if (request.body) body = QByteArray::fromStdString(request.body->dump());
+    QElapsedTimer took;
+    took.start();
     TransportOutcome outcome = co_await m_main.send(prepared, request.verb, body,
                                                     request.receiveTimeout, request.maxAnswerBytes);
     stopIfGone(alive);
+    logApiRequest(request.verb, request.path, outcome, took);
     if (auto *answer = std::get_if<TransportAnswer>(&outcome)) co_return std::move(*answer);
 
     const TransportFailure &failure = std::get<TransportFailure>(outcome);
@@ -185,8 +205,11 @@ QCoro::Task<TransportOutcome> ApiClient::sendPlainRaw(Request request) {
   if (request.bearer) prepared.setRawHeader("Authorization", bearerHeader(*request.bearer));
   std::optional<QByteArray> body;
   if (request.body) body = QByteArray::fromStdString(request.body->dump());
+  QElapsedTimer took;
+  took.start();
   TransportOutcome outcome = co_await m_plain.send(prepared, request.verb, body);
   stopIfGone(alive);
+  logApiRequest(request.verb, request.path, outcome, took);
   co_return outcome;
 }
 
@@ -213,6 +236,7 @@ QCoro::Task<ApiClient::Renewal> ApiClient::renew() {
   }
   stopIfGone(alive);
   if (!token || token->isEmpty()) {
+    qCDebug(lcAuth) << "renewal: no stored sign-in";
     outcome.sessionEnded = true;
     co_return outcome;
   }
@@ -233,9 +257,13 @@ QCoro::Task<ApiClient::Renewal> ApiClient::renew() {
         // The sign-in ends all the same; the server no longer honours the token.
       }
       stopIfGone(alive);
+      qCDebug(lcAuth) << "renewal refused: the sign-in has ended";
       outcome.sessionEnded = true;
       co_return outcome;
     }
+    qCDebug(lcAuth).noquote() << "renewal failed:"
+                              << (failure->response ? QString::number(failure->response->status)
+                                                    : failure->kind);
     try {
       outcome.error = appErrorFromTransport(*failure);
     } catch (const std::exception &error) {
@@ -246,6 +274,7 @@ QCoro::Task<ApiClient::Renewal> ApiClient::renew() {
 
   try {
     co_await storeSession(objectBody(std::get<TransportAnswer>(answer).body));
+    qCDebug(lcAuth) << "renewed the sign-in";
     outcome.renewed = true;
   } catch (const AppError &error) {
     outcome.error = error;

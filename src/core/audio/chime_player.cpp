@@ -1,5 +1,7 @@
 #include "core/audio/chime_player.h"
 
+#include "core/logging/log_categories.h"
+
 #include <QSoundEffect>
 
 namespace {
@@ -7,6 +9,11 @@ namespace {
 class EffectSound : public ChimeSound {
  public:
   explicit EffectSound(const QUrl &source) {
+    QObject::connect(&m_effect, &QSoundEffect::statusChanged, &m_effect, [this] {
+      if (m_effect.status() == QSoundEffect::Error)
+        qCWarning(lcUi).noquote() << "the chime could not be loaded from"
+                                  << m_effect.source().toString();
+    });
     m_effect.setSource(source);
     m_effect.setLoopCount(1);
   }

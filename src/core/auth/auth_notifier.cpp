@@ -4,6 +4,7 @@
 #include "core/auth/auth_repository.h"
 #include "core/auth/login_service.h"
 #include "core/auth/password_change_service.h"
+#include "core/logging/log_categories.h"
 #include "core/realtime/realtime_client.h"
 #include "core/state/state_scope.h"
 
@@ -47,6 +48,7 @@ QCoro::Task<> AuthNotifier::restored() {
 }
 
 void AuthNotifier::signIn(AppUser user) {
+  qCDebug(lcAuth) << "signed in";
   setValue(AuthSignedIn({std::move(user)}));
   m_realtime.start();
 }
@@ -55,7 +57,10 @@ QCoro::Task<std::optional<AppError>> AuthNotifier::login(QString tenantSlug, QSt
                                                          QString password) {
   const Result<LoginOutcome> result =
       co_await m_loginService.login(std::move(email), std::move(password), std::move(tenantSlug));
-  if (const AppError *error = result.error()) co_return *error;
+  if (const AppError *error = result.error()) {
+    qCDebug(lcAuth) << "sign-in refused or failed";
+    co_return *error;
+  }
   std::visit(
       [this](const auto &outcome) {
         using T = std::decay_t<decltype(outcome)>;
@@ -148,6 +153,7 @@ QCoro::Task<> AuthNotifier::expire(QString notice) {
   co_await m_repository.clearTokens();
   if (!self) co_return;
   m_expiring = false;
+  qCDebug(lcAuth).noquote() << "signed out:" << notice;
   setValue(AuthSignedOut({slug, std::move(notice)}));
 }
 
@@ -159,6 +165,7 @@ QCoro::Task<> AuthNotifier::logout() {
   if (!self) co_return;
   const std::optional<QString> slug = co_await m_repository.readTenantSlug();
   if (!self) co_return;
+  qCDebug(lcAuth) << "signed out by the user";
   setValue(AuthSignedOut({slug, std::nullopt}));
 }
 

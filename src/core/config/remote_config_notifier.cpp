@@ -2,6 +2,7 @@
 
 #include "core/config/update_check.h"
 #include "core/config/visible_announcements.h"
+#include "core/logging/log_categories.h"
 
 #include "core/api/api_client.h"
 #include "core/i18n/supported_languages.h"
@@ -141,10 +142,12 @@ QCoro::Task<> RemoteConfigNotifier::fetchConfig() {
     const qint64 overridesVersion = config.translationsVersion;
     setValue(std::move(config));
     m_preferences.saveRemoteConfig(value().toCachedJson());
+    qCDebug(lcConfig) << "configuration fetched, texts version" << overridesVersion;
     if (m_preferences.readTextOverridesVersion() != overridesVersion)
       co_await syncTextOverrides(overridesVersion);
-  } catch (const std::exception &) {
+  } catch (const std::exception &error) {
     // The previous configuration stays in force; the next trigger tries again.
+    qCDebug(lcConfig) << "configuration fetch failed:" << error.what();
   }
 }
 

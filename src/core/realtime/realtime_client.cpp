@@ -2,6 +2,7 @@
 
 #include "core/api/api_base_url.h"
 #include "core/api/api_client.h"
+#include "core/logging/log_categories.h"
 #include "core/state/state_scope.h"
 
 #include <QRandomGenerator>
@@ -88,6 +89,7 @@ QCoro::Task<> RealtimeClient::connectStep(quint64 generation) {
     failed = true;
   }
   if (!self || m_generation != generation) co_return;
+  if (failed) qCDebug(lcRealtime) << "no ticket for the channel";
   if (failed) {
     scheduleReconnect(std::nullopt, generation);
     co_return;
@@ -130,6 +132,7 @@ void RealtimeClient::openSocket(const QString &ticket, quint64 generation) {
       return;
     }
     m_healthyTimer.start(scaled(m_timing.healthyAfter, m_timing.scale));
+    qCDebug(lcRealtime) << "connected";
     publish(RealtimeStatus::connected);
   });
   connect(socket, &QWebSocket::textMessageReceived, this, [this, generation](const QString &text) {
@@ -165,6 +168,7 @@ void RealtimeClient::onSocketLost(QWebSocket *socket, quint64 generation) {
   socket->setProperty("zelpoLost", true);
   if (m_socket == socket) m_healthyTimer.stop();
   const int closeCode = int(socket->closeCode());
+  qCDebug(lcRealtime) << "channel lost, close code" << closeCode;
   socket->deleteLater();
   if (m_socket == socket) m_socket = nullptr;
   scheduleReconnect(closeCode, generation);
@@ -173,6 +177,7 @@ void RealtimeClient::onSocketLost(QWebSocket *socket, quint64 generation) {
 void RealtimeClient::scheduleReconnect(std::optional<int> closeCode, quint64 generation) {
   if (m_generation != generation) return;
   if (closeCode == kAccessRevoked) {
+    qCDebug(lcRealtime) << "the server ended the sign-in on the channel";
     m_active = false;
     if (m_onAccessRevoked) m_onAccessRevoked();
     return;
@@ -181,6 +186,7 @@ void RealtimeClient::scheduleReconnect(std::optional<int> closeCode, quint64 gen
   publish(RealtimeStatus::offline);
   const std::chrono::milliseconds wait = backoff(m_attempt, m_timing.jitter());
   ++m_attempt;
+  qCDebug(lcRealtime) << "reconnecting in" << wait.count() << "ms, attempt" << m_attempt;
   emit reconnectScheduled(wait);
   m_reconnectTimer.disconnect();
   connect(&m_reconnectTimer, &QTimer::timeout, this,

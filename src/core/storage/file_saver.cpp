@@ -1,5 +1,6 @@
 #include "core/storage/file_saver.h"
 
+#include "core/logging/log_categories.h"
 #include "core/storage/safe_file_name.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@ namespace {
 constexpr int maxNumberedNames = 1000;
 
 [[noreturn]] void fail(const QString &message) {
+  qCWarning(lcStorage).noquote() << "saving a file failed:" << message;
   throw FileSaveError(message.toStdString());
 }
 

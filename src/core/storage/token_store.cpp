@@ -1,5 +1,6 @@
 #include "core/storage/token_store.h"
 
+#include "core/logging/log_categories.h"
 #include "core/storage/session_bus.h"
 
 #include <QLoggingCategory>
@@ -10,8 +11,6 @@
 #include <QCoro/QCoroSignal>
 
 #include <memory>
-
-Q_LOGGING_CATEGORY(lcTokenStore, "zelpo.storage.tokens")
 
 namespace {
 const QString refreshTokenKey = QStringLiteral("zelpo.refresh_token");
@@ -43,7 +42,7 @@ void TokenStore::fallBackToMemory(int errorCode, const QString &errorText) {
   // The error text comes from the store's transport (D-Bus); it never holds a secret.
   const QString warning = QStringLiteral(
       "The secure store is unavailable (error %1: %2); the session is kept for this run only");
-  qCWarning(lcTokenStore).noquote() << warning.arg(errorCode).arg(errorText);
+  qCWarning(lcStorage).noquote() << warning.arg(errorCode).arg(errorText);
 }
 
 bool TokenStore::keepsInMemory() {
@@ -51,7 +50,7 @@ bool TokenStore::keepsInMemory() {
   // (and, with a display, could launch a bus that outlives the client).
   if (!m_memory && !sessionBusReachable()) {
     m_memory.emplace();
-    qCWarning(lcTokenStore) << "No session bus: the session is kept for this run only";
+    qCWarning(lcStorage) << "No session bus: the session is kept for this run only";
   }
   return m_memory.has_value();
 }
