@@ -34,7 +34,10 @@ QByteArray SessionRegistry::issueRefresh(const QString &sessionId) {
 SessionRegistry::TokenPair SessionRegistry::openSession(const QString &tenantId,
                                                         const QString &userId) {
   const QString sessionId = QString::fromLatin1(randomToken());
-  m_sessions.insert(sessionId, {tenantId, userId});
+  Session session;
+  session.tenantId = tenantId;
+  session.userId = userId;
+  m_sessions.insert(sessionId, session);
   const QByteArray refresh = issueRefresh(sessionId);
   return {issueAccess(sessionId), refresh};
 }

@@ -193,8 +193,11 @@ TEST_F(StaffModuleTest, RightsGoOnlyToCustomMembersAndResetsKeepToTheCallersBran
               "invalid_permissions")
         << c.what;
   const Json listed = api.get(QStringLiteral("/staff"), owner).body["items"];
-  for (const Json &item : listed)
-    if (item["id"] == "u-waiter") EXPECT_EQ(item["permissions"].dump(), waiterRights);
+  for (const Json &item : listed) {
+    if (item["id"] == "u-waiter") {
+      EXPECT_EQ(item["permissions"].dump(), waiterRights);
+    }
+  }
 
   Json body = member("custom@demo.example", "custom");
   body["permissions"] = {"floor"};

@@ -46,9 +46,10 @@ TEST(MoneyText, EveryAmountReadReadsBackFromItsInputText) {
   for (const char16_t *text : {u"9999999999999,99", u"9999999999999,999", u"-9999999999999,995",
                                u"0,005", u"-0,004", u"12,345"}) {
     const std::optional<qint64> minor = readMoneyText(text);
-    if (minor)
+    if (minor) {
       EXPECT_EQ(readMoneyText(formatMoneyInput(*minor)), minor)
           << QString::fromUtf16(text).toStdString();
+    }
   }
 }
 

@@ -170,7 +170,7 @@ TEST(ScreenCheck, EachRuleFailsOnItsBadFixtureAndPassesItsGoodTwin) {
   for (const BadScreen &bad : badScreens()) {
     SCOPED_TRACE(bad.name);
     const QStringList failures =
-        checkScreen([&](const ScreenLook &) { return bad.build(); }, {.strict = true}, {bad.look});
+        checkScreen([&](const ScreenLook &) { return bad.build(); }, {.prepare = {}, .strict = true}, {bad.look});
     EXPECT_TRUE(anyStartsWith(failures, bad.rule)) << failures.join('\n').toStdString();
     // Only the one fault is reported, named with the look it was seen in.
     for (const QString &failure : failures) {
@@ -178,7 +178,7 @@ TEST(ScreenCheck, EachRuleFailsOnItsBadFixtureAndPassesItsGoodTwin) {
           << failure.toStdString();
     }
     const QStringList good = checkScreen([&](const ScreenLook &) { return bad.goodTwin(); },
-                                         {.strict = true}, {bad.look});
+                                         {.prepare = {}, .strict = true}, {bad.look});
     EXPECT_TRUE(good.isEmpty()) << good.join('\n').toStdString();
   }
 }

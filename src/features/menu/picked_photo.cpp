@@ -43,7 +43,7 @@ QString lastPathSegment(const QString &path) {
 struct PreparedPhoto {
   QByteArray bytes;
   bool tooLarge = false;
-  std::optional<QString> readError;
+  std::optional<QString> readError = std::nullopt;
 };
 
 PreparedPhoto preparePhoto(const QString &path, const QString &mimeType) {

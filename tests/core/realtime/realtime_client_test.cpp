@@ -135,7 +135,9 @@ TEST_F(RealtimeClientTest, HugeMessageIsRefusedAsItArrivesAndTheChannelReconnect
     // The flooded connection opens, is refused and closed; the next one is the hub's again.
     ASSERT_TRUE(waitUntil([&] { return waits.count() >= waited + 2 && connected(); }, 20s));
     EXPECT_EQ(server.realtime().socketCount(), 1);
-    if (!underAddressSanitizer()) EXPECT_LT(peakResidentKiB() - peakBefore, 200 * 1024) << "KiB";
+    if (!underAddressSanitizer()) {
+      EXPECT_LT(peakResidentKiB() - peakBefore, 200 * 1024) << "KiB";
+    }
   }
   // The first attempt after the refusal waits more than the one before it: the failed
   // connection did not count as a success.

@@ -129,7 +129,9 @@ TEST(PhotoFitting, ShrinksIntoTheBoxTurnsUprightAndKeepsTheFormat) {
     EXPECT_EQ(formatOf(fitted), QByteArray(c.format));
     const QImage image = decoded(fitted);
     EXPECT_EQ(image.size(), c.expected);
-    if (c.checkRedOnTop) EXPECT_TRUE(redOnTop(image));
+    if (c.checkRedOnTop) {
+      EXPECT_TRUE(redOnTop(image));
+    }
   }
 }
 
