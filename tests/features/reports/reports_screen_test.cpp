@@ -1,4 +1,5 @@
 #include "features/reports/reports_screen.h"
+#include "core/config/remote_config_notifier.h"
 #include "design/empty_state.h"
 #include "design/glass_button.h"
 #include "design/glass_chip.h"
@@ -97,6 +98,9 @@ void typeText(QWidget *input, const QString &text) {
 // Bills closed elsewhere reload a period that reaches today under the reader: the search keeps
 // its text, caret and focus, the chart its day, the heat map its cell and the page its place.
 TEST_F(ReportsScreenTest, FiguresReloadInPlaceUnderTheReader) {
+  // The server's text overrides arrive once and build the page again, as a new language does;
+  // they are in before the reader starts.
+  testing_support::runTask(scope.read<RemoteConfigNotifier>().refresh());
   scope.read<ReportFilterNotifier>().setPreset(ReportPreset::last7);
   ReportsScreen *screen = open();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -124,6 +128,8 @@ TEST_F(ReportsScreenTest, FiguresReloadInPlaceUnderTheReader) {
   QScrollBar *page = screen->scaffold()->scrollArea()->verticalScrollBar();
   ASSERT_TRUE(waitUntil([&] { return page->maximum() > 900; }));
   page->setValue(900);
+  // The section bar follows the scroll on a later turn of the event loop.
+  QTest::qWait(100);
   const QString activeSection = screen->sectionBar()->bar()->activeId();
 
   for (int closed = 1; closed <= 3; ++closed) {
