@@ -12,6 +12,8 @@
 
 #include <QTest>
 
+#include <memory>
+
 namespace {
 
 TEST(PercentChangeTest, RoundsHalvesAwayFromZeroAndNeedsAPreviousFigure) {
@@ -52,7 +54,7 @@ TEST_F(ReportCardsTest, ChangeIndicatorShowsDirectionInItsColour) {
     EXPECT_EQ(indicator->accessibleName(), c.spoken);
     EXPECT_EQ(indicator->colour(), c.colour);
   }
-  auto *none = new ChangeIndicator(*translations, 50, 0);
+  const auto none = std::make_unique<ChangeIndicator>(*translations, 50, 0);
   EXPECT_FALSE(none->shows());
   EXPECT_EQ(none->sizeHint(), QSize(0, 0));
   // A first day of trading: the tile has no indicator either.
