@@ -59,6 +59,9 @@ void Translations::setAppLocale(const QString &locale) {
 }
 
 void Translations::reload() {
-  m_texts = m_loader.load(m_locale);
+  // Overrides fetched again often match what is shown; only a real change rebuilds the screens.
+  Json texts = m_loader.load(m_locale);
+  if (texts == m_texts) return;
+  m_texts = std::move(texts);
   emit changed();
 }

@@ -150,6 +150,20 @@ TEST_F(TranslationsTest, NewOverridesShowAfterTheRevisionBump) {
   EXPECT_EQ(translations.text(TextKey(u"common.back")), "Back");
 }
 
+// The server's overrides come again unchanged (a new version of other settings): screens that
+// follow the texts must not be rebuilt for nothing.
+TEST_F(TranslationsTest, ARevisionBumpWithTheSameTextsChangesNothing) {
+  StateScope scope;
+  Translations translations(scope, "en_US");
+  scope.read<PreferencesStore>().writeTextOverrides("en", {{"common.retry", "Try again"}});
+  scope.read<TranslationsRevision>().bumpTranslationsRevision();
+  QSignalSpy changed(&translations, &Translations::changed);
+  scope.read<PreferencesStore>().writeTextOverrides("en", {{"common.retry", "Try again"}});
+  scope.read<TranslationsRevision>().bumpTranslationsRevision();
+  EXPECT_EQ(changed.count(), 0);
+  EXPECT_EQ(translations.text(TextKey(u"common.retry")), "Try again");
+}
+
 // Answers the picker with queued choices; may close the view while the picker is open.
 class FakePicker : public OptionPicker {
  public:
