@@ -1,7 +1,7 @@
 #include "features/activity/activity_notifier.h"
 
 #include "core/state/state_scope.h"
-#include "features/activity/activity_actor_filter.h"
+#include "features/common/activity_actor_filter.h"
 #include "features/activity/activity_repository.h"
 
 #include <QPointer>

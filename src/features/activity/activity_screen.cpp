@@ -16,7 +16,7 @@
 #include "design/page_scaffold.h"
 #include "design/section_label.h"
 #include "design/toast.h"
-#include "features/activity/activity_actor_filter.h"
+#include "features/common/activity_actor_filter.h"
 #include "features/activity/activity_clock.h"
 #include "features/activity/activity_days.h"
 #include "features/activity/activity_entry_card.h"

@@ -3,7 +3,7 @@
 #include "core/i18n/translations.h"
 #include "design/money_text.h"
 #include "features/bill/bill_blocks.h"
-#include "features/reports/payment_method_label.h"
+#include "features/common/payment_method_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/api/result.h"
-#include "features/order/cart_line.h"
+#include "models/cart_line.h"
 #include "models/adjust_reason.h"
 #include "models/bill.h"
 #include "models/json.h"

@@ -10,7 +10,7 @@
 #include "features/bill/bill_blocks.h"
 #include "features/history/history_figures.h"
 #include "features/history/history_item_row.h"
-#include "features/reports/payment_method_label.h"
+#include "features/common/payment_method_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include "design/money_text.h"
 #include "design/pill_badge.h"
 #include "features/history/history_figures.h"
-#include "features/reports/payment_method_label.h"
+#include "features/common/payment_method_label.h"
 
 #include <QPainter>
 

@@ -6,7 +6,7 @@
 #include "design/money_text.h"
 #include "design/pill_badge.h"
 #include "design/themed_label.h"
-#include "features/reports/payment_method_label.h"
+#include "features/common/payment_method_label.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "features/menu/catalog_picture.h"
 
-#include "features/order/product_image_cache.h"
+#include "features/common/product_image_cache.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -25,7 +25,7 @@
 #include "features/menu/refresh_catalog.h"
 #include "features/menu/sheet_action.h"
 #include "features/menu/station_text.h"
-#include "features/order/product_image_cache.h"
+#include "features/common/product_image_cache.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>

@@ -27,7 +27,7 @@
 #include "features/menu/product_editor.h"
 #include "features/menu/refresh_catalog.h"
 #include "features/menu/station_text.h"
-#include "features/order/product_image_cache.h"
+#include "features/common/product_image_cache.h"
 #include "shell/refresh_with_toast.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "design/glass_palette.h"
 #include "design/kit_context.h"
 #include "design/upright_image.h"
-#include "features/order/product_image_cache.h"
+#include "features/common/product_image_cache.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

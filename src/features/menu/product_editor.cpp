@@ -26,7 +26,7 @@
 #include "features/menu/photo_picker_tile.h"
 #include "features/menu/refresh_catalog.h"
 #include "features/menu/sheet_action.h"
-#include "features/order/product_image_cache.h"
+#include "features/common/product_image_cache.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/order/cart_line.h"
+#include "models/cart_line.h"
 #include "models/ordered_map.h"
 #include "models/value_record.h"
 

@@ -31,7 +31,7 @@
 #include "features/order/cart_panel.h"
 #include "features/order/cart_review_sheet.h"
 #include "features/order/product_grid.h"
-#include "features/order/product_image_cache.h"
+#include "features/common/product_image_cache.h"
 #include "features/order/product_tile.h"
 #include "shell/pushed_page_frame.h"
 

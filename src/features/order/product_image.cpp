@@ -3,7 +3,7 @@
 #include "design/image_bands.h"
 #include "design/kit_context.h"
 #include "design/shadow_cache.h"
-#include "features/order/product_image_cache.h"
+#include "features/common/product_image_cache.h"
 
 #include <QPainter>
 #include <QPainterPath>

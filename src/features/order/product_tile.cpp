@@ -6,7 +6,7 @@
 #include "design/kit_context.h"
 #include "design/money_text.h"
 #include "design/reading_start.h"
-#include "features/order/product_image_cache.h"
+#include "features/common/product_image_cache.h"
 #include "features/order/quantity_badge.h"
 #include "features/order/remove_one_button.h"
 

@@ -1,7 +1,7 @@
 #include "features/reviews/review_avatar.h"
 
 #include "design/colour_math.h"
-#include "features/order/product_image_cache.h"
+#include "features/common/product_image_cache.h"
 #include "features/reviews/review_colours.h"
 
 #include <QPainter>

@@ -18,7 +18,7 @@
 #include "design/page_scaffold.h"
 #include "design/page_side_insets.h"
 #include "design/toast.h"
-#include "features/order/product_image_cache.h"
+#include "features/common/product_image_cache.h"
 #include "features/reviews/product_names_notifier.h"
 #include "features/reviews/rating_summary.h"
 #include "features/reviews/reply_sheet.h"

@@ -8,7 +8,7 @@
 #include "features/security/security_card_style.h"
 #include "features/security/setup_step_title.h"
 #include "features/security/totp_texts.h"
-#include "features/tables_admin/qr_code_view.h"
+#include "features/common/qr_code_view.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -14,7 +14,7 @@
 #include "design/modal_surface.h"
 #include "design/toast.h"
 #include "design/toggle_switch.h"
-#include "features/activity/activity_actor_filter.h"
+#include "features/common/activity_actor_filter.h"
 #include "features/branches/branches_notifier.h"
 #include "features/staff/branch_checklist.h"
 #include "features/staff/field_texts.h"

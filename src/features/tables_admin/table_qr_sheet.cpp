@@ -10,8 +10,8 @@
 #include "design/kit_label.h"
 #include "design/modal_surface.h"
 #include "design/toast.h"
-#include "features/tables_admin/qr_code.h"
-#include "features/tables_admin/qr_code_view.h"
+#include "features/common/qr_code.h"
+#include "features/common/qr_code_view.h"
 #include "features/tables_admin/qr_file_name.h"
 
 #include <QClipboard>

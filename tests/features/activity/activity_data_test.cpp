@@ -1,6 +1,6 @@
 #include "activity_fixture.h"
 #include "core/api/app_error.h"
-#include "features/activity/activity_actor_filter.h"
+#include "features/common/activity_actor_filter.h"
 #include "features/activity/activity_notifier.h"
 #include "features/activity/activity_repository.h"
 #include "features/staff/staff_list_notifier.h"

@@ -10,7 +10,7 @@
 #include "design/overlay_layer.h"
 #include "design/page_scaffold.h"
 #include "design/toast.h"
-#include "features/activity/activity_actor_filter.h"
+#include "features/common/activity_actor_filter.h"
 #include "features/activity/activity_clock.h"
 #include "features/activity/activity_entry_card.h"
 #include "features/activity/activity_notifier.h"

@@ -11,7 +11,7 @@
 #include "features/security/two_factor_disable_panel.h"
 #include "features/security/two_factor_setup_panel.h"
 #include "features/security/two_factor_status_card.h"
-#include "features/tables_admin/qr_code_view.h"
+#include "features/common/qr_code_view.h"
 #include "printers.h"
 #include "screen_check.h"
 #include "security_fixture.h"

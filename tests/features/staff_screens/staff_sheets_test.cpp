@@ -7,7 +7,7 @@
 #include "design/glass_text_field.h"
 #include "design/segmented_control.h"
 #include "design/toggle_switch.h"
-#include "features/activity/activity_actor_filter.h"
+#include "features/common/activity_actor_filter.h"
 #include "features/branches/branches_notifier.h"
 #include "features/branches/selected_branch_notifier.h"
 #include "features/staff/branch_checklist.h"

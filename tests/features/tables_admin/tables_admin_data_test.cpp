@@ -1,7 +1,7 @@
 #include "core/i18n/turkish_letters.h"
 #include "features/branches/venue_repository.h"
 #include "features/tables_admin/guest_menu_link.h"
-#include "features/tables_admin/qr_code.h"
+#include "features/common/qr_code.h"
 #include "features/tables_admin/qr_file_name.h"
 #include "features/tables_admin/table_field_rules.h"
 #include "features/tables_admin/table_groups.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "design/kit_widget.h"
-#include "features/tables_admin/qr_code.h"
+#include "features/common/qr_code.h"
 
 #include <optional>
 

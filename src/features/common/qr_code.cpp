@@ -1,4 +1,4 @@
-#include "features/tables_admin/qr_code.h"
+#include "features/common/qr_code.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "features/tables_admin/qr_code_view.h"
+#include "features/common/qr_code_view.h"
 
 #include "design/kit_accessible.h"
 

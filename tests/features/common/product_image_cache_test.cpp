@@ -1,4 +1,4 @@
-#include "features/order/product_image_cache.h"
+#include "features/common/product_image_cache.h"
 
 #include "run_task.h"
 

@@ -1,4 +1,4 @@
-#include "features/reports/payment_method_label.h"
+#include "features/common/payment_method_label.h"
 
 #include "core/i18n/translations.h"
 
