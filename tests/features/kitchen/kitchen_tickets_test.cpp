@@ -270,6 +270,13 @@ TEST_F(KitchenTicketsTest, BoardMadeWhileTheChannelConnectsReloadsOnceItIsUp) {
 }
 
 TEST_F(KitchenTicketsTest, MovesShowAtOnceAndAServedTicketLeavesTheBoard) {
+  // The live events of the orders and of the first move reload the board, each in its time.
+  int ordersSeen = 0, movesSeen = 0;
+  QObject::connect(&realtime(), &RealtimeClient::eventReceived, &realtime(),
+                   [&](const RealtimeEvent &e) {
+                     ordersSeen += e.type == QStringLiteral("order.created");
+                     movesSeen += e.type == QStringLiteral("order_item.prep_changed");
+                   });
   const QList<QString> first =
       placeOrder(QStringLiteral("t-h1"), {{"p-burger", 1}, {"p-menemen", 1}});
   const QList<QString> second = placeOrder(QStringLiteral("t-h2"), {{"p-burger", 1}});
@@ -282,6 +289,8 @@ TEST_F(KitchenTicketsTest, MovesShowAtOnceAndAServedTicketLeavesTheBoard) {
   EXPECT_EQ(tickets()[0].items()[0].prepStatus(), PrepStatus::ready);
   EXPECT_FALSE(runTask(std::move(move)).has_value());
   EXPECT_EQ(serverPrep(first[0]), PrepStatus::ready);
+  ASSERT_TRUE(waitUntil([&] { return ordersSeen == 2 && movesSeen == 1; }));
+  settle();
 
   const qsizetype reloads = boardRequests();
   auto serve = board.markItems(first, PrepStatus::served);
