@@ -20,20 +20,14 @@ void paintLogoMark(QPainter &p, const QRectF &area) {
   p.setPen(Qt::NoPen);
   p.setBrush(g);
   p.drawRoundedRect(QRectF(0, 0, grid, grid), tokens::radius::logo, tokens::radius::logo);
-  // The letter strokes, nudged left to sit optically centred.
-  p.translate(-9, 0);
-  QPen pen(Qt::white, 116, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-  p.setPen(pen);
+  // The letter Z, one open stroke.
+  p.setPen(QPen(Qt::white, 116, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   p.setBrush(Qt::NoBrush);
-  p.drawLine(QPointF(330, 250), QPointF(330, 774));
-  QPainterPath chevron(QPointF(690, 434));
-  chevron.lineTo(520, 604);
-  chevron.lineTo(690, 774);
-  p.drawPath(chevron);
-  // The dot.
-  p.setPen(Qt::NoPen);
-  p.setBrush(Qt::white);
-  p.drawEllipse(QPointF(700, 270), 70, 70);
+  QPainterPath letter(QPointF(312, 312));
+  letter.lineTo(712, 312);
+  letter.lineTo(312, 712);
+  letter.lineTo(712, 712);
+  p.drawPath(letter);
   p.restore();
 }
 
