@@ -302,7 +302,7 @@ TEST_F(SecurityScreenTest, AFailedStatusBlocksThePageUntilARetryLoadsIt) {
   }
   QTest::qWait(100);
   EXPECT_FALSE(pull->isRefreshing());
-  EXPECT_EQ(sentCount("GET", "/me"), asked);
+  ASSERT_EQ(sentCount("GET", "/me"), asked);
   tap(screen->errorState()->actionButton());
   ASSERT_TRUE(waitUntil([screen] { return screen->statusCard() != nullptr; }));
   EXPECT_FALSE(screen->statusCard()->enabled());
