@@ -31,6 +31,16 @@ QFont emojiFont(const QFont &beside) {
   return font;
 }
 
+QFont tabularFiguresFont(const QFont &beside) {
+  QFont font = beside;
+  QStringList families = beside.families();
+  if (families.isEmpty()) families << beside.family();
+  families.removeAll(kChineseFontFamily);
+  families.prepend(kChineseFontFamily);
+  font.setFamilies(families);
+  return font;
+}
+
 QFont fontForText(const QFont &font, const QString &text) {
   if (font.letterSpacing() == 0) return font;
   const bool joins = std::any_of(text.begin(), text.end(), [](QChar c) {

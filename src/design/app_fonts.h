@@ -27,6 +27,11 @@ bool registerAppFonts(const QString &language = {});
 // form in Inter or a fallback face (☕, 🍽) is drawn as the colour picture, at the same size.
 QFont emojiFont(const QFont &beside);
 
+// `beside` in a face whose digits all take one width, for codes read or typed digit by digit.
+// Inter's own tabular figures sit behind a font feature, which Qt 6.4 cannot switch on; the Han
+// family's Latin digits are tabular and are installed with it.
+QFont tabularFiguresFont(const QFont &beside);
+
 // `font` for drawing `text`: without letter-spacing when the text has letters of a script
 // that joins them (Arabic), as added space pulls the joins apart.
 QFont fontForText(const QFont &font, const QString &text);

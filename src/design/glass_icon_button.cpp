@@ -38,6 +38,16 @@ QRectF GlassIconButton::pressArea() const {
   return QRectF(r.center() - QPointF(m_size / 2.0, m_size / 2.0), QSizeF(m_size, m_size));
 }
 
+void GlassIconButton::setIconColour(QColor GlassPalette::*token) {
+  m_iconColour = token;
+  update();
+}
+
+QColor GlassIconButton::iconColour() const {
+  if (m_iconColour) return glass().*m_iconColour;
+  return insideGlassBar(this) ? glass().accentText : glass().text;
+}
+
 void GlassIconButton::paintContent(QPainter &p, const QRectF &area) {
   const GlassPalette &pal = glass();
   const bool inBar = insideGlassBar(this);
@@ -60,7 +70,6 @@ void GlassIconButton::paintContent(QPainter &p, const QRectF &area) {
     p.translate(area.center().x() * 2, 0);
     p.scale(-1, 1);
   }
-  kit().icons().paint(p, area, m_icon, tokens::size::iconButtonIcon,
-                      inBar ? pal.accentText : pal.text);
+  kit().icons().paint(p, area, m_icon, tokens::size::iconButtonIcon, iconColour());
   if (mirror) p.restore();
 }

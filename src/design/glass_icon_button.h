@@ -14,6 +14,10 @@ class GlassIconButton : public Pressable {
   // the text reads from right to left.
   void setMirroredRightToLeft(bool mirrored);
   void setTooltipText(const QString &tooltip);
+  // The icon in a colour of the palette in force instead of the text (the accent text inside
+  // a glass bar).
+  void setIconColour(QColor GlassPalette::*token);
+  QColor iconColour() const;
   QSize sizeHint() const override;
 
  protected:
@@ -24,4 +28,5 @@ class GlassIconButton : public Pressable {
   QString m_icon;
   int m_size;
   bool m_mirroredRightToLeft = false;
+  QColor GlassPalette::*m_iconColour = nullptr;
 };

@@ -1,8 +1,8 @@
 #include "design/pill_badge.h"
 
-#include "design/kit_accessible.h"
 #include "design/colour_math.h"
 #include "design/image_bands.h"
+#include "design/kit_accessible.h"
 #include "design/kit_context.h"
 #include "design/reading_start.h"
 #include "design/shadow_cache.h"
@@ -20,13 +20,16 @@ ShadowSpec badgeGlowOf(const QColor &colour) {
 }
 
 QColor tintOf(const GlassPalette &glass, const QColor &colour) {
-  return withAlpha(colour, glass.isDark() ? tokens::opacity::badgeDark : tokens::opacity::badgeLight);
+  return withAlpha(colour,
+                   glass.isDark() ? tokens::opacity::badgeDark : tokens::opacity::badgeLight);
 }
 
 // Measured on the strong glass, but badges also sit straight on the light ambient page,
-// whose warm blobs are darker than the glass: light labels keep a margin for them.
-QColor labelColourOf(const GlassPalette &glass, const QColor &colour) {
-  const double ratio = glass.isDark() ? tokens::contrast::readable : tokens::contrast::badgeLight;
+// whose warm blobs are darker than the glass: light labels keep a margin for them, unless the
+// pill is known to sit on glass.
+QColor labelColourOf(const GlassPalette &glass, const QColor &colour, bool onGlass) {
+  const double ratio =
+      glass.isDark() || onGlass ? tokens::contrast::readable : tokens::contrast::badgeLight;
   return ensureContrast(colour, compositeOver(tintOf(glass, colour), glass.glassBase()), ratio);
 }
 
@@ -75,8 +78,13 @@ void PillBadge::setIcon(const QString &icon) {
   update();
 }
 
+void PillBadge::setOnGlass(bool onGlass) {
+  m_onGlass = onGlass;
+  update();
+}
+
 QColor PillBadge::labelColour() const {
-  return labelColourOf(glass(), colour());
+  return labelColourOf(glass(), colour(), m_onGlass);
 }
 
 QSize PillBadge::sizeHint() const {
@@ -94,40 +102,42 @@ QSize PillBadge::measure(const KitWidget &context, const QString &label, const Q
 
 void PillBadge::paintEvent(QPaintEvent *) {
   QPainter p(this);
-  paint(p, QRectF(rect()), *this, m_label, colour(), m_icon);
+  paint(p, QRectF(rect()), *this, m_label, colour(), m_icon, m_onGlass);
 }
 
 void PillBadge::paint(QPainter &p, const QRectF &r, const KitWidget &context, const QString &label,
-                      const QColor &colour, const QString &icon) {
+                      const QColor &colour, const QString &icon, bool onGlass) {
   // Where it lands on whole pixels of a raster a pill is copied from a kept image: a list of
   // rows shows many alike, and shaping and filling each on every frame costs. Any other
   // device (a recording of the texts, a printer) gets the pill drawn as text and shapes.
   const bool raster = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
   if (raster && keptImageFits(p, r)) {
     const QSize size = r.size().toSize();
-    const QString key = QStringLiteral("pill|%1x%2|%3|%4|%5|%6|%7|%8")
+    const QString key = QStringLiteral("pill|%1x%2|%3|%4|%5|%6|%7|%8|%9")
                             .arg(size.width())
                             .arg(size.height())
                             .arg(label, icon)
                             .arg(colour.rgba())
                             .arg(context.glass().isDark())
                             .arg(context.isRightToLeft())
-                            .arg(badgeFont(context).key());
+                            .arg(badgeFont(context).key())
+                            .arg(onGlass);
     const QImage image = context.kit().shadows().layer(key, [&] {
       QImage pill(size, QImage::Format_ARGB32_Premultiplied);
       pill.fill(Qt::transparent);
       QPainter on(&pill);
-      paintDirect(on, QRectF(QPointF(0, 0), r.size()), context, label, colour, icon);
+      paintDirect(on, QRectF(QPointF(0, 0), r.size()), context, label, colour, icon, onGlass);
       return pill;
     });
     drawImageInBands(p, r.topLeft(), image);
     return;
   }
-  paintDirect(p, r, context, label, colour, icon);
+  paintDirect(p, r, context, label, colour, icon, onGlass);
 }
 
 void PillBadge::paintDirect(QPainter &p, const QRectF &r, const KitWidget &context,
-                            const QString &label, const QColor &colour, const QString &icon) {
+                            const QString &label, const QColor &colour, const QString &icon,
+                            bool onGlass) {
   p.save();
   p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                    QPainter::SmoothPixmapTransform);
@@ -154,7 +164,7 @@ void PillBadge::paintDirect(QPainter &p, const QRectF &r, const KitWidget &conte
   const QFont font = badgeFont(context);
   const QRectF text(x, r.top(), r.right() - tokens::size::badgeInsetX - x, r.height());
   p.setFont(font);
-  p.setPen(labelColourOf(glass, colour));
+  p.setPen(labelColourOf(glass, colour, onGlass));
   p.drawText(fromReadingStart(text, r, rtl),
              Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
              QFontMetricsF(font).elidedText(label, Qt::ElideRight, text.width()));

@@ -16,7 +16,11 @@ class PillBadge : public KitWidget {
   void setColour(QColor GlassPalette::*token);
   QColor colour() const { return m_token ? glass().*m_token : m_colour; }
   void setIcon(const QString &icon);
-  // The label colour: the badge colour pushed to 6:1 against its own tint over glass.
+  // A pill that always sits on a glass card: its label needs the glass margin only, never the
+  // light page's wider one.
+  void setOnGlass(bool onGlass);
+  // The label colour: the badge colour pushed to 6:1 against its own tint over glass (7.5:1 in
+  // light themes unless the pill is on glass).
   QColor labelColour() const;
   QSize sizeHint() const override;
   KitAccessibleTraits accessibleTraits() const override;
@@ -24,19 +28,22 @@ class PillBadge : public KitWidget {
   // A pill's size and drawing, for controls that paint their pills inline.
   static QSize measure(const KitWidget &context, const QString &label, const QString &icon = {});
   static void paint(QPainter &painter, const QRectF &rect, const KitWidget &context,
-                    const QString &label, const QColor &colour, const QString &icon = {});
+                    const QString &label, const QColor &colour, const QString &icon = {},
+                    bool onGlass = false);
 
  protected:
   void paintEvent(QPaintEvent *event) override;
 
  private:
   static void paintDirect(QPainter &painter, const QRectF &rect, const KitWidget &context,
-                          const QString &label, const QColor &colour, const QString &icon);
+                          const QString &label, const QColor &colour, const QString &icon,
+                          bool onGlass);
 
   QString m_label;
   QColor m_colour;
   QColor GlassPalette::*m_token = nullptr;
   QString m_icon;
+  bool m_onGlass = false;
 };
 
 // A 7 px dot of a status colour with a soft glow; the widget keeps room for the glow.

@@ -95,8 +95,16 @@ void PullToRefresh::wheel(const QWheelEvent &event) {
   }
 }
 
+void PullToRefresh::setOffered(bool offered) {
+  m_offered = offered;
+  if (!offered) {
+    m_armed = false;
+    m_pulled = 0;
+  }
+}
+
 void PullToRefresh::pull(double pixels) {
-  if (!m_armed) return;
+  if (!m_armed || !m_offered) return;
   // A refresh runs: this gesture is spent, not kept for when it ends.
   if (m_refreshing) {
     m_armed = false;

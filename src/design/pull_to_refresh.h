@@ -28,6 +28,10 @@ class PullToRefresh : public QObject {
   PullToRefresh(QScrollArea *view, Action action);
 
   bool isRefreshing() const { return m_refreshing; }
+  // Whether the page offers the gesture now; a pull while it does not shows and runs nothing.
+  // A refresh already running goes on.
+  void setOffered(bool offered);
+  bool isOffered() const { return m_offered; }
 
  signals:
   void refreshingChanged(bool refreshing);
@@ -55,4 +59,5 @@ class PullToRefresh : public QObject {
   double m_dragStart = 0;
   QElapsedTimer m_lastWheel;
   bool m_refreshing = false;
+  bool m_offered = true;
 };

@@ -493,6 +493,31 @@ TEST(PageScaffold, PullAtTheTopRefreshesOnceAndShowsTheSpinnerUntilDone) {
   EXPECT_FALSE(spinner->isVisible());
 }
 
+// A page that does not offer the gesture for now (a list being reordered, a status not yet read)
+// shows and runs nothing for a pull, and pulls again once it offers it.
+TEST(PageScaffold, APullWhileTheGestureIsNotOfferedRunsNothing) {
+  int calls = 0;
+  bool done = true;
+  PageScaffoldFields fields = longPage();
+  fields.onRefresh = [&] { return countAndWait(&calls, &done); };
+  Page p(std::move(fields));
+  QWidget *viewport = p.page->scrollArea()->viewport();
+  PullToRefresh *refresh = p.page->pullToRefresh();
+  refresh->setOffered(false);
+  for (int notch = 0; notch < 4; ++notch) wheel(viewport, 120);
+  mouse(viewport, QEvent::MouseButtonPress, 100);
+  mouse(viewport, QEvent::MouseMove, 200);
+  mouse(viewport, QEvent::MouseButtonRelease, 200);
+  EXPECT_EQ(calls, 0);
+  EXPECT_FALSE(refresh->isRefreshing());
+  EXPECT_FALSE(p.page->scrollArea()->findChild<ProgressSpinner *>()->isVisible());
+  refresh->setOffered(true);
+  restWheel();
+  wheel(viewport, 120);
+  wheel(viewport, 120);
+  EXPECT_EQ(calls, 1);
+}
+
 // However long the wheel turns at the top, and whether the refresh ends meanwhile or not, one
 // spin refreshes once; after a rest the wheel pulls again.
 TEST(PageScaffold, OneWheelSpinRefreshesAtMostOnce) {

@@ -273,6 +273,9 @@ void MenuScreen::syncActions() {
   m_addCategory->setVisible(!m_reorderMode);
   m_addProduct->setVisible(!m_reorderMode && proposedCategoryId().has_value());
   m_search->setVisible(!m_reorderMode && !categories().isEmpty());
+  // Rows being reordered are not pulled away under a drag.
+  if (PullToRefresh *pull = m_page ? m_page->pullToRefresh() : nullptr)
+    pull->setOffered(!m_reorderMode);
 }
 
 void MenuScreen::clearBody() {

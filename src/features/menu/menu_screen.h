@@ -122,7 +122,7 @@ class MenuScreen : public KitWidget {
   // The row whose handle held the keyboard focus when it was moved: the new panel gives it back.
   std::optional<QString> m_reorderFocus;
 
-  PageScaffold *m_page;
+  PageScaffold *m_page = nullptr;
   SearchField *m_search;
   GlassIconButton *m_reorderButton;
   GlassIconButton *m_addCategory;

@@ -4,7 +4,7 @@
 #include "features/profile/profile_colours.h"
 #include "models/app_user.h"
 
-std::vector<HubEntry> managementHub(const AppUser &user) {
+std::vector<HubEntry> managementHub(const AppUser &user, bool reviewsOn) {
   const auto has = [&user](Permission permission) { return user.hasPermission(permission); };
   std::vector<HubEntry> hub;
   if (has(Permission::staffManage))
@@ -19,7 +19,7 @@ std::vector<HubEntry> managementHub(const AppUser &user) {
   if (has(Permission::history))
     hub.push_back({AppRoute::HistoryRoute, QStringLiteral("receipt_long_rounded"),
                    TextKey(u"history.title"), HubTint::warning});
-  if (has(Permission::reviews))
+  if (has(Permission::reviews) && reviewsOn)
     hub.push_back({AppRoute::ReviewsRoute, QStringLiteral("reviews_rounded"),
                    TextKey(u"reviews.title"), HubTint::info});
   // Whoever closes bills, reads the history or the reports follows what is owed.

@@ -22,7 +22,8 @@ struct HubEntry {
   HubTint tint;
 };
 
-// The administration pages the user may open, in the order the hub lists them.
-std::vector<HubEntry> managementHub(const AppUser &user);
+// The administration pages the user may open, in the order the hub lists them; the reviews
+// only while their feature is on.
+std::vector<HubEntry> managementHub(const AppUser &user, bool reviewsOn = true);
 
 QColor hubTintColour(HubTint tint, const GlassPalette &palette);

@@ -3,6 +3,7 @@
 #include "core/audio/mute_notifier.h"
 #include "core/auth/auth_notifier.h"
 #include "core/auth/current_user_notifier.h"
+#include "core/config/remote_config_notifier.h"
 #include "core/i18n/language_picker.h"
 #include "core/i18n/translations.h"
 #include "core/navigation/navigator.h"
@@ -34,12 +35,16 @@ QColor fixed(QRgb colour) {
 }  // namespace
 
 ProfileScreen::ProfileScreen(StateScope &scope, QWidget *parent)
-    : KitWidget(parent), m_scope(scope), m_layout(new QVBoxLayout(this)) {
+    : KitWidget(parent),
+      m_scope(scope),
+      m_reviewsOn(scope.read<RemoteConfigNotifier>().featureFlagNotifier(Feature::reviews)),
+      m_layout(new QVBoxLayout(this)) {
   setObjectName(routeName(AppRoute::ProfileRoute));
   m_layout->setContentsMargins(0, 0, 0, 0);
   listen(scope.read<CurrentUserNotifier>(), this,
          [this](const std::optional<AppUser> &) { rebuild(); });
   listen(scope.read<ThemeModeNotifier>(), this, [this](ThemeMode) { rebuild(); });
+  listen(*m_reviewsOn, this, [this](bool) { rebuild(); });
   // The switch follows the stored value in place, so it can slide.
   listen(scope.read<ReadyMuteNotifier>(), this, [this](bool muted) {
     if (m_readySwitch) m_readySwitch->setChecked(!muted);
@@ -191,7 +196,7 @@ QWidget *ProfileScreen::buildPreferences(const AppUser &user, QWidget *parent) {
 }
 
 QWidget *ProfileScreen::buildHub(const AppUser &user, QWidget *parent) {
-  const std::vector<HubEntry> hub = managementHub(user);
+  const std::vector<HubEntry> hub = managementHub(user, m_reviewsOn->value());
   if (hub.empty()) return nullptr;
   const Translations &translations = m_scope.read<Translations>();
   QList<QWidget *> rows;

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPointer>
 
+#include <memory>
 #include <optional>
 
 class AppUser;
@@ -19,11 +20,13 @@ class QVBoxLayout;
 class StateScope;
 class TextKey;
 class ToggleSwitch;
+template <typename T>
+class ValueNotifier;
 
 // The Profile tab: who is signed in, the personal preferences, the management pages the
 // user may open, the security entries, signing out and deleting the account or the company.
 // It keeps nothing of its own: it shows the signed-in user, the theme mode and the ready-sound
-// switch, and is rebuilt when one of them or the language changes.
+// switch, and is rebuilt when one of them, the language or the reviews' feature switch changes.
 class ProfileScreen : public KitWidget {
   Q_OBJECT
  public:
@@ -59,6 +62,7 @@ class ProfileScreen : public KitWidget {
   void setReadySound(bool on);
 
   StateScope &m_scope;
+  std::shared_ptr<ValueNotifier<bool>> m_reviewsOn;
   KitOptionPicker m_languagePicker;
   QVBoxLayout *m_layout;
   QPointer<PageScaffold> m_scaffold;

@@ -5,6 +5,7 @@
 #include "features/reviews/review_colours.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QStyle>
 
 namespace {
@@ -66,13 +67,18 @@ void RatingBarRow::paintEvent(QPaintEvent *) {
   p.setPen(Qt::NoPen);
   p.setBrush(withAlpha(glass().text, review_colours::barTrack));
   p.drawRoundedRect(track, kBarHeight / 2.0, kBarHeight / 2.0);
-  // Fill, from the leading edge.
+  // Fill, from the leading edge: exactly its share, cut to the track's rounded ends, so a
+  // small count reads small.
   if (m_fraction > 0) {
     QRectF fill = track;
-    fill.setWidth(std::max<double>(kBarHeight, track.width() * m_fraction));
+    fill.setWidth(track.width() * std::min(m_fraction, 1.0));
     if (layoutDirection() == Qt::RightToLeft) fill.moveRight(track.right());
-    p.setBrush(QColor::fromRgba(review_colours::rating));
-    p.drawRoundedRect(fill, kBarHeight / 2.0, kBarHeight / 2.0);
+    QPainterPath shape;
+    shape.addRoundedRect(track, kBarHeight / 2.0, kBarHeight / 2.0);
+    p.save();
+    p.setClipPath(shape);
+    p.fillRect(fill, QColor::fromRgba(review_colours::rating));
+    p.restore();
   }
   // Count.
   p.setPen(glass().textSecondary);

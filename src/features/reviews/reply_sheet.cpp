@@ -14,6 +14,18 @@ namespace {
 constexpr int kReplyFieldMinLines = 3;
 constexpr int kReplyFieldMaxLines = 6;
 
+// The first `count` characters as a reader counts them: a surrogate pair is one and is never
+// split.
+QString leadingCodePoints(const QString &text, qsizetype count) {
+  qsizetype units = 0;
+  for (qsizetype seen = 0; seen < count && units < text.size(); ++seen)
+    units += text.at(units).isHighSurrogate() && units + 1 < text.size() &&
+                     text.at(units + 1).isLowSurrogate()
+                 ? 2
+                 : 1;
+  return text.left(units);
+}
+
 GlassStyle replyFieldStyle() {
   GlassStyle style;
   style.radius = 18;
@@ -38,7 +50,7 @@ ReplySheet::ReplySheet(const QString &initialText, const Translations &translati
   m_field->setTabChangesFocus(true);
   m_field->viewport()->setAutoFillBackground(false);
   m_field->setAutoFillBackground(false);
-  m_field->setPlainText(initialText.left(kMaxLength));
+  m_field->setPlainText(leadingCodePoints(initialText, kMaxLength));
   m_field->moveCursor(QTextCursor::End);
   surface->setChild(m_field);
   column->addWidget(surface);
@@ -62,9 +74,10 @@ QString ReplySheet::text() const {
 void ReplySheet::textEdited() {
   // Pasted or typed past the limit: the end is cut, the caret stays at the end.
   const QString typed = m_field->toPlainText();
-  if (typed.size() > kMaxLength) {
+  const QString kept = leadingCodePoints(typed, kMaxLength);
+  if (kept.size() < typed.size()) {
     const QSignalBlocker quiet(m_field);
-    m_field->setPlainText(typed.left(kMaxLength));
+    m_field->setPlainText(kept);
     m_field->moveCursor(QTextCursor::End);
   }
   m_save->setTapEnabled(!text().trimmed().isEmpty());

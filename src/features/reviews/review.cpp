@@ -14,8 +14,11 @@ Review Review::fromJson(const Json &json) {
     reply = ReviewReply::fromJson(*value);
   const Json *status = read.find("status");
   const bool hidden = status && status->is_string() && status->get<std::string>() == "hidden";
+  // Anything but a non-empty text (a number, an object) is no hiding time.
   std::optional<DateTime> hiddenAt;
-  if (read.nonEmptyText("hidden_at")) hiddenAt = read.dateTime("hidden_at");
+  if (const Json *value = read.find("hidden_at");
+      value && value->is_string() && !value->get<std::string>().empty())
+    hiddenAt = read.dateTime("hidden_at");
   return Review(Fields{
       read.text("id"),
       read.optionalText("product_id"),

@@ -170,6 +170,7 @@ void ReviewCard::build(const Translations &translations, ProductImageCache *imag
     if (m_fields.isNew) {
       auto *badge = new PillBadge(translations.text(TextKey(u"reviews.new_badge")), QColor());
       badge->setObjectName(QStringLiteral("reviewNewBadge"));
+      badge->setOnGlass(true);
       badge->setIcon(QStringLiteral("fiber_new_rounded"));
       m_badges << badge;
       badges->addWidget(badge);
@@ -177,6 +178,7 @@ void ReviewCard::build(const Translations &translations, ProductImageCache *imag
     if (review.isHidden()) {
       auto *badge = new PillBadge(translations.text(TextKey(u"reviews.hidden_badge")), QColor());
       badge->setObjectName(QStringLiteral("reviewHiddenBadge"));
+      badge->setOnGlass(true);
       badge->setIcon(QStringLiteral("visibility_off_rounded"));
       m_badges << badge;
       badges->addWidget(badge);

@@ -11,7 +11,6 @@
 #include "design/glass_back_button.h"
 #include "design/glass_button.h"
 #include "design/loading_view.h"
-#include "design/max_width_box.h"
 #include "design/modal_surface.h"
 #include "design/option_picker.h"
 #include "design/page_body.h"
@@ -139,9 +138,10 @@ void ReviewsScreen::buildScaffold() {
   fields.subtitle = translations.text(TextKey(u"reviews.subtitle"));
   auto *barBox = new QWidget;
   m_barLayout = new QVBoxLayout(barBox);
-  m_barLayout->setContentsMargins(0, 0, 0, 0);
+  // In the column of the summary and the cards, with room before the summary.
+  m_barLayout->setContentsMargins(0, 0, 0, kReviewsBlockGap);
   rebuildFilterBar();
-  fields.headerBottom = new MaxWidthBox(barBox, kReviewsColumn);
+  fields.headerBottom = reviewsColumn(barBox);
   m_body = new QWidget;
   m_body->setObjectName(QStringLiteral("reviewsBody"));
   m_bodyLayout = new QVBoxLayout(m_body);

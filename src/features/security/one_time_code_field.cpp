@@ -1,5 +1,6 @@
 #include "features/security/one_time_code_field.h"
 
+#include "design/app_fonts.h"
 #include "design/themed_label.h"
 
 #include <QEvent>
@@ -48,7 +49,7 @@ void OneTimeCodeField::onTextChanged(const QString &text) {
 }
 
 QFont OneTimeCodeField::codeFont() const {
-  QFont font = theme().font(TextRole::titleLarge);
+  QFont font = tabularFiguresFont(theme().font(TextRole::titleLarge));
   font.setLetterSpacing(QFont::AbsoluteSpacing, kCodeLetterSpacing);
   return font;
 }

@@ -127,6 +127,9 @@ void SecurityScreen::rebuildBody() {
     m_shown = page;
   }
   m_bodyLayout->addWidget(m_shown, 1);
+  // Only a read status is refreshed by a pull; loading or failed, the page has its own way on.
+  if (PullToRefresh *pull = m_scaffold ? m_scaffold->pullToRefresh() : nullptr)
+    pull->setOffered(!status.isLoading() && status.hasValue());
   revealWhenLaidOut(this, m_scaffold, m_errorBanner);
   if (!focusName.isEmpty())
     if (auto *field = m_shown->findChild<GlassTextField *>(focusName)) field->setFocus();

@@ -1,6 +1,7 @@
 #include "features/security/two_factor_setup_panel.h"
 
 #include "core/i18n/translations.h"
+#include "design/app_fonts.h"
 #include "design/glass_button.h"
 #include "design/glass_icon_button.h"
 #include "design/kit_text.h"
@@ -110,7 +111,7 @@ void TwoFactorSetupPanel::refreshButtons() {
 }
 
 void TwoFactorSetupPanel::applySecretFont() {
-  QFont font = theme().font(TextRole::titleMedium);
+  QFont font = tabularFiguresFont(theme().font(TextRole::titleMedium));
   font.setLetterSpacing(QFont::AbsoluteSpacing, kSetupSecretSpacing);
   m_secret->setFont(font);
   QPalette palette = m_secret->palette();

@@ -5,6 +5,7 @@
 StaffBadge::StaffBadge(const QString &label, Colour colour, QWidget *parent)
     : PillBadge(label, QColor(), parent), m_text(label), m_colour(std::move(colour)) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
+  setOnGlass(true);  // always on a row or a sheet of glass
   kitChanged();
 }
 

@@ -206,6 +206,7 @@ QWidget *StaffCredentialsSheet::fieldRow(const QString &label, const QString &va
   auto *button = new GlassIconButton(
       QStringLiteral("content_copy_rounded"),
       m_translations.text(TextKey(u"staff.copy_field"), {{QStringLiteral("field"), label}}));
+  button->setIconColour(&GlassPalette::accentText);
   connect(button, &Pressable::tapped, this,
           [this, value] { copyStaffText(m_page, m_translations, value); });
   row->addWidget(button, 0, Qt::AlignVCenter);

@@ -193,10 +193,13 @@ TEST_F(MenuScreenTest, TappedSectionChipDecidesTheProposedCategory) {
 TEST_F(MenuScreenTest, DraggingTheFirstCategoryDownSendsTheNewOrderAndKeepsItUntilTheReload) {
   waitForMenu();
   const QStringList before = serverCategoryOrder();
+  ASSERT_NE(menu->page()->pullToRefresh(), nullptr);
+  EXPECT_TRUE(menu->page()->pullToRefresh()->isOffered());
   click(menu->reorderButton());
   ASSERT_TRUE(menu->reorderMode());
   EXPECT_FALSE(menu->searchField()->isVisible());
   EXPECT_FALSE(menu->addCategoryButton()->isVisible());
+  EXPECT_FALSE(menu->page()->pullToRefresh()->isOffered());  // rows are not pulled from a drag
   ASSERT_NE(menu->reorderPanel(), nullptr);
   QCoreApplication::processEvents();
   faults().delay("PUT", QStringLiteral("/categories/order"), std::chrono::milliseconds(300), 1);
@@ -296,6 +299,7 @@ TEST_F(MenuScreenTest, RefusedOrderShowsTheConflictAndTheServersOrder) {
   click(menu->reorderButton());
   EXPECT_FALSE(menu->reorderMode());
   EXPECT_TRUE(menu->searchField()->isVisible());
+  EXPECT_TRUE(menu->page()->pullToRefresh()->isOffered());
 }
 
 TEST_F(MenuScreenTest, ProductChipShowsThatCategorysProductsAndFallsBackWhenItGoes) {

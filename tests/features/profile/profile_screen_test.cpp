@@ -1,6 +1,7 @@
 #include "features/profile/profile_screen.h"
 #include "core/audio/mute_notifier.h"
 #include "core/auth/current_user_notifier.h"
+#include "core/config/remote_config_notifier.h"
 #include "core/i18n/translations.h"
 #include "core/state/state_scope.h"
 #include "core/storage/theme_mode_notifier.h"
@@ -155,6 +156,22 @@ TEST_F(ProfileScreenTest, EntriesFollowTheRoleAndTheRights) {
     EXPECT_NE(row(c.deletion), nullptr);
     EXPECT_EQ(row(owner ? "profile.delete_account" : "profile.delete_company"), nullptr);
   }
+}
+
+TEST_F(ProfileScreenTest, TheHubOffersTheReviewsOnlyWhileTheirFeatureIsOn) {
+  user->setValue(userWith(Role::manager));
+  ASSERT_TRUE(screen->hubRoutes().contains(AppRoute::ReviewsRoute));
+  RemoteConfigNotifier &config = scope.read<RemoteConfigNotifier>();
+  const auto reviewsFlag = [&](bool on) {
+    config.setValue(RemoteConfig::fromJson(Json{{"version", 2}, {"flags", {{"reviews", on}}}}));
+  };
+  reviewsFlag(false);
+  EXPECT_FALSE(screen->hubRoutes().contains(AppRoute::ReviewsRoute));
+  EXPECT_EQ(row("reviews.title"), nullptr);
+  EXPECT_TRUE(screen->hubRoutes().contains(AppRoute::HistoryRoute));  // the rest stays
+  reviewsFlag(true);
+  EXPECT_TRUE(screen->hubRoutes().contains(AppRoute::ReviewsRoute));
+  EXPECT_NE(row("reviews.title"), nullptr);
 }
 
 TEST_F(ProfileScreenTest, NobodySignedInShowsNothing) {

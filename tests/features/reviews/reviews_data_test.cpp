@@ -54,6 +54,12 @@ TEST(ReviewReading, TakesDefaultsAndLenientFieldsAndRefusesMissingKeys) {
   EXPECT_EQ(odd.status(), ReviewStatus::visible);
   EXPECT_EQ(odd.hiddenAt(), std::nullopt);
   EXPECT_EQ(odd.reply(), std::nullopt);
+  // A hiding time that is no text at all is none too, not an unreadable review.
+  for (const char *hiddenAt : {"5", "true", "{}", "[]", "null"}) {
+    const Review review =
+        Review::fromJson(reviewJson((std::string(R"({"hidden_at": )") + hiddenAt + "}").c_str()));
+    EXPECT_EQ(review.hiddenAt(), std::nullopt) << hiddenAt;
+  }
 
   EXPECT_THROW(Review::fromJson(Json::parse(R"({"created_at": "2026-03-01T10:00:00Z"})")),
                ModelReadError);

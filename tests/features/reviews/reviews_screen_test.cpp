@@ -1,6 +1,8 @@
 #include "features/reviews/reviews_screen.h"
 
 #include "core/i18n/translations.h"
+#include "design/app_theme.h"
+#include "design/colour_math.h"
 #include "design/empty_state.h"
 #include "design/glass_button.h"
 #include "design/glass_icon_button.h"
@@ -164,6 +166,43 @@ TEST(RatingSummaryDisplay, StarsRoundHalfAwayFromZeroAndBarsFollowTheLargestCoun
   EXPECT_GT(wide->distribution()->geometry().top(), wide->head()->geometry().bottom());
 }
 
+// The amber pixels across the middle of a drawn rating bar.
+int amberSpan(RatingBarRow &row) {
+  const QImage image = row.grab().toImage();
+  const int y = image.height() / 2;
+  int span = 0;
+  // Between the digit with its star and the count, on whichever side they are.
+  for (int x = 40; x < image.width() - 40; ++x) {
+    const QColor c = image.pixelColor(x, y);
+    if (std::abs(c.red() - 0xF2) < 40 && std::abs(c.green() - 0xA9) < 40 &&
+        std::abs(c.blue() - 0x3B) < 60)
+      ++span;
+  }
+  return span;
+}
+
+TEST(RatingSummaryDisplay, ABarFillsExactlyItsShare) {
+  QWidget window;
+  new KitContext(&window);
+  window.resize(480, 100);
+  window.show();
+  const auto spanOf = [&](double fraction, Qt::LayoutDirection direction) {
+    RatingBarRow row(5, 1, fraction, QString(), &window);
+    row.setLayoutDirection(direction);
+    row.resize(440, row.sizeHint().height());
+    return amberSpan(row);
+  };
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    const int full = spanOf(1.0, direction);
+    ASSERT_GT(full, 200);
+    EXPECT_EQ(spanOf(0.0, direction), 0);
+    for (const double fraction : {0.01, 0.02, 0.25, 0.5}) {
+      SCOPED_TRACE(fraction);
+      EXPECT_NEAR(spanOf(fraction, direction), fraction * full, 1.5);
+    }
+  }
+}
+
 TEST(ReviewCardDisplay, NamesTheSubjectAndGuestAndShowsBadgesAndReplyActions) {
   StateScope scope;
   Translations &translations = scope.read<Translations>();
@@ -206,6 +245,53 @@ TEST(ReviewCardDisplay, NamesTheSubjectAndGuestAndShowsBadgesAndReplyActions) {
   EXPECT_EQ(venue.hideButton()->label(), translations.text(TextKey(u"reviews.show")));
   EXPECT_DOUBLE_EQ(venue.outlineStrength(), 1.0);
   EXPECT_DOUBLE_EQ(missing.outlineStrength(), 0.0);
+
+  // On the card's glass the badges' labels read at 6:1 and are pushed no darker, in light too.
+  QWidget window;
+  auto *kit = new KitContext(&window);
+  for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+    kit->setTheme(buildAppTheme(brightness));
+    ReviewCard shown({venue.review(), std::nullopt, true, false}, translations, nullptr, &window);
+    window.show();
+    shown.show();  // the badges follow the window's kit from their first showing
+    ASSERT_EQ(shown.badges().size(), 2);
+    for (const PillBadge *badge : shown.badges()) {
+      SCOPED_TRACE(badge->objectName().toStdString());
+      ASSERT_EQ(badge->glass().isDark(), brightness == Brightness::dark);
+      const double fill = brightness == Brightness::dark ? 0.22 : 0.14;
+      const QColor tint =
+          compositeOver(withAlpha(badge->colour(), fill), badge->glass().glassBase());
+      EXPECT_GE(contrastRatio(badge->labelColour(), tint), 5.99);
+      if (contrastRatio(badge->colour(), tint) < 6.0) {
+        EXPECT_LT(contrastRatio(badge->labelColour(), tint), 7.0);
+      }
+    }
+  }
+}
+
+TEST(ReplySheetLimit, KeepsAThousandCharactersCountingAPairAsOneAndNeverSplitsIt) {
+  StateScope scope;
+  const Translations &translations = scope.read<Translations>();
+  const QString face = QString::fromUcs4(U"\U0001F600");  // two UTF-16 units
+  const QString a = QStringLiteral("a");
+  const struct {
+    QString typed;
+    QString kept;
+  } cases[] = {
+      {a.repeated(999) + face, a.repeated(999) + face},  // 1,000 characters in 1,001 units
+      {a.repeated(998) + face + face, a.repeated(998) + face + face},
+      {a.repeated(999) + face + face, a.repeated(999) + face},
+      {a.repeated(1000) + face, a.repeated(1000)},
+      {face.repeated(1001), face.repeated(1000)},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.typed.size());
+    ReplySheet opened(c.typed, translations);
+    EXPECT_EQ(opened.text(), c.kept);
+    ReplySheet pasted(QString(), translations);
+    pasted.findChild<QPlainTextEdit *>(QStringLiteral("replyField"))->insertPlainText(c.typed);
+    EXPECT_EQ(pasted.text(), c.kept);
+  }
 }
 
 TEST_F(ReviewsScreenTest, TheReplySheetSavesTrimmedChangesOnlyAndRemovingAsksFirst) {
@@ -355,6 +441,38 @@ TEST_F(ReviewsScreenTest, FiltersArePickedFromTheirButtonsAndAnEmptyFilteredList
   tapReview(screen->filterBar()->clearButton());
   ASSERT_TRUE(waitUntil([&] { return scope.read<ReviewsFilterNotifier>().value().isDefault(); }));
   waitForCards(screen, 2);
+}
+
+// The filters stand over the summary and the cards in their one centred column, not at the
+// page's edge, and leave room before the summary; in Arabic too, from the other side.
+TEST_F(ReviewsScreenTest, TheFiltersShareTheColumnOfTheSummaryAndTheCards) {
+  writeHallReviews(2);
+  for (const char *locale : {"en", "ar"}) {
+    for (const int width : {1280, 900, 480}) {
+      SCOPED_TRACE(std::string(locale) + " " + std::to_string(width));
+      scope.read<Translations>().setAppLocale(QString::fromLatin1(locale));
+      window.setLayoutDirection(QByteArray(locale) == "ar" ? Qt::RightToLeft : Qt::LeftToRight);
+      window.resize(width, 820);
+      ReviewsScreen *screen = open();
+      screen->show();
+      waitForCards(screen, 2);
+      QTest::qWait(50);
+      const auto inWindow = [&](const QWidget *widget) {
+        return QRect(widget->mapTo(&window, QPoint()), widget->size());
+      };
+      ASSERT_NE(screen->filterBar(), nullptr);
+      const QRect bar = inWindow(screen->filterBar());
+      const QRect summary = inWindow(screen->summary());
+      const QRect card = inWindow(screen->cards().front());
+      EXPECT_EQ(bar.left(), summary.left());
+      EXPECT_EQ(bar.right(), summary.right());
+      EXPECT_EQ(card.left(), summary.left());
+      EXPECT_LE(summary.width(), 720);
+      EXPECT_NEAR(summary.center().x(), width / 2, 16);  // a scroll bar may take its side
+      EXPECT_GE(summary.top() - bar.bottom(), 12);
+      delete screen;
+    }
+  }
 }
 
 TEST_F(ReviewsScreenTest, ALiveReviewComesOnTopMarkedNewAndPullingToRefreshClearsTheMark) {

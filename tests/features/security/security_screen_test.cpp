@@ -5,6 +5,7 @@
 #include "design/glass_button.h"
 #include "design/glass_icon_button.h"
 #include "design/kit_text.h"
+#include "design/page_scaffold.h"
 #include "features/security/one_time_code_field.h"
 #include "features/security/security_error_banner.h"
 #include "features/security/setup_step_title.h"
@@ -16,11 +17,14 @@
 #include "screen_check.h"
 #include "security_fixture.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTest>
+#include <QWheelEvent>
 
 using testing_support::runTask;
 using testing_support::waitUntil;
@@ -118,6 +122,15 @@ TEST_F(SecurityScreenTest, APastedCodeTurnsItOnSignInThenAsksForACodeAndItTurnsO
   EXPECT_EQ(screen->setupPanel()->secretText()->text().section(u' ', 0, 0), secret.left(4));
   EXPECT_TRUE(screen->setupPanel()->qrCode()->hasCode());
   EXPECT_TRUE(screen->setupPanel()->qrCode()->text().startsWith("otpauth://totp/"));
+  // The secret and the code are read and typed digit by digit: every digit takes one width.
+  for (const QWidget *shown :
+       {static_cast<QWidget *>(screen->setupPanel()->secretText()),
+        static_cast<QWidget *>(screen->setupPanel()->codeField()->input())}) {
+    const QFontMetricsF metrics(shown->font());
+    for (const QChar digit : QStringLiteral("123456789"))
+      EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(digit), metrics.horizontalAdvance(u'0'))
+          << shown->objectName().toStdString() << " " << QString(digit).toStdString();
+  }
   tap(screen->setupPanel()->copyButton());
   EXPECT_EQ(QGuiApplication::clipboard()->text(), secret);
   EXPECT_TRUE(toastShown(text(u"security.secret_copied")));
@@ -276,9 +289,24 @@ TEST_F(SecurityScreenTest, AFailedStatusBlocksThePageUntilARetryLoadsIt) {
   ASSERT_TRUE(waitUntil([screen] { return screen->errorState() != nullptr; }));
   EXPECT_EQ(screen->errorState()->icon(), QStringLiteral("cloud_off_rounded"));
   EXPECT_EQ(screen->statusCard(), nullptr);
+  // The failed page offers its retry, not a pull: the wheel turned up at the top asks nothing.
+  PullToRefresh *pull = screen->scaffold()->pullToRefresh();
+  ASSERT_NE(pull, nullptr);
+  EXPECT_FALSE(pull->isOffered());
+  const size_t asked = sentCount("GET", "/me");
+  QWidget *viewport = screen->scaffold()->scrollArea()->viewport();
+  for (int notch = 0; notch < 4; ++notch) {
+    QWheelEvent wheel(QPointF(20, 100), viewport->mapToGlobal(QPointF(20, 100)), QPoint(),
+                      QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+  }
+  QTest::qWait(100);
+  EXPECT_FALSE(pull->isRefreshing());
+  ASSERT_EQ(sentCount("GET", "/me"), asked);
   tap(screen->errorState()->actionButton());
   ASSERT_TRUE(waitUntil([screen] { return screen->statusCard() != nullptr; }));
   EXPECT_FALSE(screen->statusCard()->enabled());
+  EXPECT_TRUE(screen->scaffold()->pullToRefresh()->isOffered());
 }
 
 TEST_F(SecurityScreenTest, EveryStepPassesTheScreenCheck) {

@@ -1,8 +1,12 @@
 #include "features/staff/staff_screen.h"
 #include "core/i18n/translations.h"
+#include "design/app_theme.h"
+#include "design/colour_math.h"
 #include "design/empty_state.h"
 #include "design/glass_button.h"
+#include "design/kit_context.h"
 #include "design/search_field.h"
+#include "features/staff/staff_badge.h"
 #include "features/staff/staff_list_notifier.h"
 #include "features/staff/staff_member_card.h"
 #include "printers.h"
@@ -73,6 +77,23 @@ TEST_F(StaffScreenTest, MembersAreGroupedByRoleWithTheirBadgesAndTheSignedInUser
   EXPECT_EQ(card(screen, "cem@demo.example")->permissionCount(),
             text(u"staff.perm_count", {{"n", "1"}}));
   EXPECT_EQ(card(screen, "cem@demo.example")->statusShown(), text(u"staff.pending"));
+
+  // Badges lie on the cards' glass: in light their labels read at 6:1 there and are pushed no
+  // darker than that.
+  context->setTheme(buildAppTheme(Brightness::light));
+  int pushed = 0;
+  for (StaffBadge *badge : screen->findChildren<StaffBadge *>()) {
+    SCOPED_TRACE(badge->label().toStdString());
+    const QColor tint =
+        compositeOver(withAlpha(badge->colour(), 0.14), context->palette().glassBase());
+    const double ratio = contrastRatio(badge->labelColour(), tint);
+    EXPECT_GE(ratio, 5.99);
+    if (contrastRatio(badge->colour(), tint) < 6.0) {
+      ++pushed;
+      EXPECT_LT(ratio, 7.0);
+    }
+  }
+  EXPECT_GT(pushed, 0);
 }
 
 TEST_F(StaffScreenTest, SearchShowsAboveFiveMembersAndMatchesNamesAndAddresses) {

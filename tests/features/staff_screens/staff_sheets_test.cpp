@@ -143,6 +143,11 @@ TEST_F(StaffSheetsTest, TheTemporaryPasswordIsCopiedAloneOrWithEverythingAndGoes
   ASSERT_TRUE(sheet);
   ASSERT_NE(sheet->expiryNote(), nullptr);
 
+  // The copy icons are in the accent text colour.
+  for (const GlassIconButton *copy : {sheet->copyPasswordButton(), sheet->copyEmailButton()}) {
+    EXPECT_EQ(copy->iconColour(), copy->glass().accentText);
+    EXPECT_NE(copy->iconColour(), copy->glass().text);
+  }
   tap(sheet->copyPasswordButton());
   const QString password = QGuiApplication::clipboard()->text();
   ASSERT_GE(password.size(), 8);
