@@ -29,6 +29,9 @@
 #include "printers.h"
 #include "run_task.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <QLabel>
 #include <QLocale>
 #include <QTest>
@@ -521,13 +524,17 @@ TEST(ServiceChargeText, KeepsTheRateWithItsSign) {
     for (int width : {whole - 1, whole * 2 / 3}) {
       label->setFixedWidth(width);
       label->resize(width, label->heightForWidth(width));
-      double rateLine = -1;
-      double signLine = -2;
+      // Runs of one line may come from two fonts (Arabic digits, a Latin sign) whose tops
+      // differ by a pixel or two; a line apart is a line height.
+      std::optional<QRectF> rateRun, signRun;
       for (const screen_check::PaintedText &run : screen_check::paintedTexts(label)) {
-        if (run.text.contains(rate)) rateLine = run.rect.top();
-        if (run.text.contains(u'%')) signLine = run.rect.top();
+        if (run.text.contains(rate)) rateRun = run.rect;
+        if (run.text.contains(u'%')) signRun = run.rect;
       }
-      EXPECT_EQ(rateLine, signLine) << language << " at " << width << ": " << shown.toStdString();
+      ASSERT_TRUE(rateRun && signRun) << language;
+      EXPECT_LT(std::abs(rateRun->center().y() - signRun->center().y()),
+                std::min(rateRun->height(), signRun->height()) / 2)
+          << language << " at " << width << ": " << shown.toStdString();
     }
   }
 }
