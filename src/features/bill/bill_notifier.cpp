@@ -36,9 +36,6 @@ BillNotifier::BillNotifier(StateScope &scope, QString tableId)
       m_kitchen(scope.read<KitchenRepository>()),
       m_lastClosed(scope.read<LastClosedBillFamily>()),
       m_links(scope.read<TableDataLinks>()) {
-  m_eventRefresh.setSingleShot(true);
-  m_eventRefresh.setInterval(0);
-  connect(&m_eventRefresh, &QTimer::timeout, this, [this] { refresh(); });
   RealtimeClient &realtime = scope.read<RealtimeClient>();
   connect(&realtime, &RealtimeClient::eventReceived, this, &BillNotifier::onEvent);
   m_status = realtime.status();
@@ -59,14 +56,13 @@ void BillNotifier::onEvent(const RealtimeEvent &event) {
   // A new service charge or rounding rule changes the total of every open bill, and the
   // event names no table.
   if (event.type == u"settings.changed" || namesTable(event.data, m_tableId.toStdString()))
-    m_eventRefresh.start();
+    refresh();
 }
 
 void BillNotifier::onStatus(RealtimeStatus status) {
   // Events sent while the channel was down are lost: back online, the bill may be stale.
   const std::optional<RealtimeStatus> previous = std::exchange(m_status, status);
-  if (status == RealtimeStatus::connected && previous && *previous != status)
-    m_eventRefresh.start();
+  if (status == RealtimeStatus::connected && previous && *previous != status) refresh();
 }
 
 QCoro::Task<> BillNotifier::refresh() {

@@ -10,7 +10,6 @@
 
 #include <QList>
 #include <QString>
-#include <QTimer>
 
 #include <QCoro/QCoroTask>
 
@@ -84,7 +83,4 @@ class BillNotifier : public AsyncNotifier<std::optional<Bill>> {
   std::uint64_t m_actionsStarted = 0;
   std::uint64_t m_closedThrough = 0;  // the last ticket issued when a close was shown
   std::optional<RealtimeStatus> m_status;
-  // One change often comes as several events naming the table (a reopen and the table's
-  // update, one per moved line): those read together reload the bill once.
-  QTimer m_eventRefresh;
 };

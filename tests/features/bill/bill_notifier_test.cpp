@@ -54,20 +54,6 @@ TEST_F(BillNotifierTest, ReloadsAtOnceWhenAnEventNamesItsTable) {
   (void)bill;
 }
 
-// A reopen is told as the session's event and the table's, sent together: one read.
-TEST_F(BillNotifierTest, EventsOfOneChangeReadTheBillOnce) {
-  BillNotifier &bill = loadedBill();
-  const qsizetype before = sessionReads();
-  server.realtime().emitEvent("demo", "session.reopened", kBranch,
-                              {{"table_id", kTable.toStdString()}});
-  server.realtime().emitEvent("demo", "table.updated", kBranch,
-                              {{"table_id", kTable.toStdString()}});
-  ASSERT_TRUE(waitUntil([&] { return sessionReads() > before; }, std::chrono::seconds(2)));
-  QTest::qWait(150);
-  EXPECT_EQ(sessionReads(), before + 1);
-  (void)bill;
-}
-
 TEST_F(BillNotifierTest, OrderPlacedElsewhereShowsThroughTheLiveRefresh) {
   BillNotifier &bill = loadedBill();
   openBillOn(kTable, QStringLiteral("p-espresso"));
