@@ -116,7 +116,7 @@ TEST_F(SignInChangeTest, TheNextCompanysUserSeesAndAsksOnlyForTheirOwn) {
   openTab(*window, AppRoute::MenuRoute);
   ASSERT_TRUE(waitUntil([&] { return showsText(window->shell(), QStringLiteral("Espresso")); }));
   openTab(*window, AppRoute::ReportsRoute);
-  window->root().signInScope()->read<ReportFilterNotifier>().setAllBranches(true);
+  client->stateScope().read<ReportFilterNotifier>().setAllBranches(true);
   openFromProfile(*window, AppRoute::BusinessSettingsRoute);
   ASSERT_TRUE(
       waitUntil([&] { return showsText(window->router().topPage(), QStringLiteral("Müdavim")); }));
@@ -162,7 +162,7 @@ TEST_F(SignInChangeTest, TheNextCompanysUserSeesAndAsksOnlyForTheirOwn) {
   EXPECT_EQ(demoNamesIn(window->router().topPage()), QStringList());
   window->router().pop();
   openTab(*window, AppRoute::ReportsRoute);
-  EXPECT_FALSE(window->root().signInScope()->read<ReportFilterNotifier>().value().allBranches())
+  EXPECT_FALSE(client->stateScope().read<ReportFilterNotifier>().value().allBranches())
       << "the owner's branch scope stayed with the owner";
   QTest::qWait(500);
   EXPECT_EQ(demoNamesIn(window->shell()), QStringList());
