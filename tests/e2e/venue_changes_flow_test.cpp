@@ -13,8 +13,8 @@
 #include "models/print_to.h"
 #include "printers.h"
 #include "restaurant_fixture.h"
-#include "shell/offline_banner.h"
 #include "run_task.h"
+#include "shell/offline_banner.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -162,4 +162,21 @@ TEST_F(VenueChangesFlowTest, ABillOnScreenCatchesUpAtOnceWhenTheServerReturns) {
 }
 
 }  // namespace
+// A tap on a table with a bill opens it with one read of the bill, its panel and last closed
+// bill sharing it.
+TEST_F(VenueChangesFlowTest, OpeningABillFromTheFloorReadsItOnce) {
+  ClientWindow &waiter = openApp(kWaiter);
+  ASSERT_FALSE(HasFatalFailure());
+  openBill(waiter.client());
+  ASSERT_TRUE(waitUntil([&] { return tableIs(waiter, TableState::occupied); }));
+  QTest::qWait(300);  // the order's own event has been read
+  log().clear();
+  ClientWindow::click(waiter.tab<FloorScreen>(AppRoute::FloorRoute)->tileFor(kTable));
+  ASSERT_EQ(waiter.router().topRoute(), AppRoute::BillRoute);
+  ASSERT_TRUE(waitUntil([&] { return offered(waiter, QStringLiteral("cash")); }));
+  QTest::qWait(300);
+  EXPECT_EQ(log().count("GET", QStringLiteral("/tables/") + kTable + QStringLiteral("/session")),
+            1);
+}
+
 }  // namespace e2e_testing

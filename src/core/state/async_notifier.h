@@ -63,11 +63,15 @@ class AsyncNotifier : public NotifierBase {
  protected:
   virtual QCoro::Task<Result<T>> fetch() = 0;
 
-  // A fresh load that tells whether its own value is now shown.
-  QCoro::Task<bool> refreshShown() {
+  // How a fresh load ended: whether its own value is now shown, and what its caller hears.
+  struct Landing {
+    bool shown = false;
+    Outcome failure;
+  };
+  QCoro::Task<Landing> refreshShown() {
     std::shared_ptr<LoadFlight> flight = begin(false);
     if (!flight->settled()) co_await qCoro(flight.get(), &LoadFlight::finished);
-    co_return flight->applied();
+    co_return Landing{flight->applied(), flight->outcome()};
   }
 
  private:

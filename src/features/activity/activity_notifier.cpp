@@ -73,13 +73,15 @@ QCoro::Task<bool> ActivityNotifier::loadMore() {
   co_return page.value() != nullptr;
 }
 
-QCoro::Task<> ActivityNotifier::refresh() {
+QCoro::Task<std::optional<AppError>> ActivityNotifier::refresh() {
   const std::uint64_t generation = m_generation;
   QPointer<ActivityNotifier> self(this);
   Result<ActivityState> first = co_await load(std::nullopt);
-  if (!self || generation != m_generation) co_return;
-  if (const ActivityState *state = first.value())
+  if (!self || generation != m_generation) co_return std::nullopt;
+  if (const ActivityState *state = first.value()) {
     set(AsyncValue<ActivityState>::data(*state));
-  else if (!m_state.hasValue())
-    set(AsyncValue<ActivityState>::failed(*first.error()));
+    co_return std::nullopt;
+  }
+  if (!m_state.hasValue()) set(AsyncValue<ActivityState>::failed(*first.error()));
+  co_return *first.error();
 }

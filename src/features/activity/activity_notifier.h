@@ -33,8 +33,9 @@ class ActivityNotifier : public NotifierBase {
   void invalidate();
   // Appends the next page; false when it failed (the list stays as it was).
   QCoro::Task<bool> loadMore();
-  // Loads the first page again while the shown list stays; a failure keeps it silently.
-  QCoro::Task<> refresh();
+  // Loads the first page again while the shown list stays; a failure keeps it and is
+  // returned, unless a new filter came meanwhile.
+  QCoro::Task<std::optional<AppError>> refresh();
 
  private:
   QCoro::Task<Result<ActivityState>> load(std::optional<DateTime> before);

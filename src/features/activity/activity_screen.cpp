@@ -25,6 +25,7 @@
 #include "features/activity/actor_filter_chip.h"
 #include "features/branches/branches_notifier.h"
 #include "features/staff/staff_list_notifier.h"
+#include "shell/refresh_with_toast.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -262,7 +263,8 @@ QCoro::Task<> ActivityScreen::loadMoreActivity() {
 QCoro::Task<> ActivityScreen::refreshActivity() {
   StateScope &scope = m_scope;
   scope.read<StaffListNotifier>().invalidate();
-  co_await scope.read<ActivityNotifier>().refresh();
+  co_await refreshWithToast(this, scope.read<Translations>(),
+                            scope.read<ActivityNotifier>().refresh());
 }
 
 void ActivityScreen::retryActivity() {

@@ -141,14 +141,17 @@ QCoro::Task<bool> HistoryNotifier::loadMore() {
   co_return false;
 }
 
-QCoro::Task<> HistoryNotifier::refresh() {
-  if (!m_branchId) co_return;
+QCoro::Task<std::optional<AppError>> HistoryNotifier::refresh() {
+  if (!m_branchId) co_return std::nullopt;
   const std::uint64_t generation = m_generation;
   const std::uint64_t ticket = ++m_issued;
   QPointer<HistoryNotifier> self(this);
   Result<HistoryState> outcome = co_await load();
-  if (!self || generation != m_generation) co_return;
+  if (!self || generation != m_generation || ticket <= m_applied) co_return std::nullopt;
+  std::optional<AppError> failure;
+  if (const AppError *error = outcome.error()) failure = *error;
   applyWhole(ticket, std::move(outcome), false);
+  co_return failure;
 }
 
 void HistoryNotifier::onEvent(const RealtimeEvent &event) {

@@ -41,8 +41,9 @@ class HistoryNotifier : public ValueNotifier<HistoryView> {
   QCoro::Task<Result<HistoryState>> load(std::optional<DateTime> before = std::nullopt);
   // Appends the next older pages; false only when they failed.
   QCoro::Task<bool> loadMore();
-  // Loads the newest pages again without a loading state; a failure keeps a shown list.
-  QCoro::Task<> refresh();
+  // Loads the newest pages again without a loading state; a failure keeps a shown list and
+  // is returned, unless a newer list stands in its place.
+  QCoro::Task<std::optional<AppError>> refresh();
   // Computes anew keeping what is shown, marked as refreshing (retry, a reopened bill).
   void invalidate();
 

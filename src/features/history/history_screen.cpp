@@ -29,6 +29,7 @@
 #include "features/history/history_row.h"
 #include "features/history/history_summary_card.h"
 #include "features/history/staff_names_notifier.h"
+#include "shell/refresh_with_toast.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -241,7 +242,8 @@ QCoro::Task<> HistoryScreen::loadMore() {
 
 QCoro::Task<> HistoryScreen::pullRefresh() {
   m_scope.read<StaffNamesNotifier>().invalidate();
-  co_await m_scope.read<HistoryNotifier>().refresh();
+  co_await refreshWithToast(this, m_scope.read<Translations>(),
+                            m_scope.read<HistoryNotifier>().refresh());
 }
 
 void HistoryScreen::openDetail(const HistoryEntry &entry) {

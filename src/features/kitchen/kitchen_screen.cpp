@@ -19,6 +19,7 @@
 #include "features/kitchen/kitchen_tickets_notifier.h"
 #include "features/kitchen/mark_kitchen_items.h"
 #include "features/kitchen/screen_wake.h"
+#include "shell/refresh_with_toast.h"
 
 #include <QKeySequence>
 #include <QShortcut>
@@ -49,7 +50,8 @@ KitchenScreen::KitchenScreen(StateScope &scope, QWidget *parent)
   });
   // The desktop's pull-to-refresh.
   auto *reload = new QShortcut(QKeySequence::Refresh, this);
-  connect(reload, &QShortcut::activated, this, [this] { m_tickets.refresh(); });
+  connect(reload, &QShortcut::activated, this,
+          [this] { refreshWithToast(this, m_scope.read<Translations>(), m_tickets.refresh()); });
 }
 
 void KitchenScreen::buildPage() {
@@ -108,7 +110,9 @@ void KitchenScreen::buildPage() {
     m_branchPicker->setObjectName(QStringLiteral("branchPicker"));
     fields.toolbar = m_branchPicker;
   }
-  fields.onRefresh = [&tickets = m_tickets] { return tickets.refresh(); };
+  fields.onRefresh = [this] {
+    return refreshWithToast(this, m_scope.read<Translations>(), m_tickets.refresh());
+  };
   fields.headerBottom = under;
   fields.slivers = {m_body};
   fields.limitWidth = false;

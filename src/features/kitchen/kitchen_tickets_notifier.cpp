@@ -72,8 +72,8 @@ void KitchenTicketsNotifier::onStatus(RealtimeStatus status) {
   if (previous && *previous != status) refresh();
 }
 
-QCoro::Task<> KitchenTicketsNotifier::refresh(bool chime) {
-  if (!m_branchId) co_return;
+QCoro::Task<std::optional<AppError>> KitchenTicketsNotifier::refresh(bool chime) {
+  if (!m_branchId) co_return std::nullopt;
   QSet<QString> held;
   if (const QList<KitchenTicket> *tickets = value().valueOrNull())
     for (const KitchenTicket &ticket : *tickets) held.insert(ticket.orderId());
@@ -81,13 +81,15 @@ QCoro::Task<> KitchenTicketsNotifier::refresh(bool chime) {
   // A new order not yet answered chimes with whichever reload shows it first.
   const bool chimes = chime || answering > m_newOrderEventsAnswered;
   QPointer<KitchenTicketsNotifier> self(this);
-  const bool shown = co_await refreshShown();
-  if (!self || !shown || !chimes) co_return;  // a failed reload keeps the mark for the next
+  const Landing landed = co_await refreshShown();
+  // A failed reload keeps the mark for the next.
+  if (!self || !landed.shown || !chimes) co_return landed.failure;
   m_newOrderEventsAnswered = std::max(m_newOrderEventsAnswered, answering);
   bool fresh = false;
   for (const KitchenTicket &ticket : *value().valueOrNull())
     fresh = fresh || !held.contains(ticket.orderId());
   if (fresh && !m_mute.value()) m_chime.playChime();
+  co_return std::nullopt;
 }
 
 QCoro::Task<std::optional<AppError>> KitchenTicketsNotifier::markItems(QList<QString> itemIds,

@@ -32,9 +32,9 @@ class KitchenTicketsNotifier : public AsyncNotifier<QList<KitchenTicket>> {
  public:
   explicit KitchenTicketsNotifier(StateScope &scope);
 
-  // Reloads without a loading state; a failure changes nothing. With `chime`, a ticket that
-  // was not held before plays the chime (unless the kitchen is muted).
-  QCoro::Task<> refresh(bool chime = false);
+  // Reloads without a loading state; a failure changes nothing shown and is returned. With
+  // `chime`, a ticket that was not held before plays the chime (unless the kitchen is muted).
+  QCoro::Task<std::optional<AppError>> refresh(bool chime = false);
   // Moves lines at once on the board, then on the server; a refusal reloads the board and
   // is returned.
   QCoro::Task<std::optional<AppError>> markItems(QList<QString> itemIds, PrepStatus status);

@@ -157,15 +157,18 @@ void ReviewsNotifier::setState(ReviewsState state) {
   setValue(std::move(view));
 }
 
-QCoro::Task<> ReviewsNotifier::refresh() {
+QCoro::Task<std::optional<AppError>> ReviewsNotifier::refresh() {
   // A build in flight is already the newest first page.
-  if (!m_branchId || value().loading) co_return;
+  if (!m_branchId || value().loading) co_return std::nullopt;
   const std::uint64_t generation = m_generation;
   const std::uint64_t ticket = ++m_issued;
   QPointer<ReviewsNotifier> self(this);
   Result<ReviewsState> outcome = co_await load(std::nullopt);
-  if (!self || generation != m_generation) co_return;
+  if (!self || generation != m_generation || ticket <= m_applied) co_return std::nullopt;
+  std::optional<AppError> failure;
+  if (const AppError *error = outcome.error()) failure = *error;
   applyWhole(ticket, std::move(outcome), false);
+  co_return failure;
 }
 
 QCoro::Task<bool> ReviewsNotifier::loadMore() {

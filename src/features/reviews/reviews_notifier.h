@@ -37,8 +37,9 @@ class ReviewsNotifier : public ValueNotifier<ReviewsView> {
 
   // Appends the next older page; false only when it failed.
   QCoro::Task<bool> loadMore();
-  // The first page again without a loading state; a failure keeps a shown list.
-  QCoro::Task<> refresh();
+  // The first page again without a loading state; a failure keeps a shown list and is
+  // returned, unless a newer list stands in its place.
+  QCoro::Task<std::optional<AppError>> refresh();
   // None on success, else the error, after the review is put back as it was.
   QCoro::Task<std::optional<AppError>> setReply(Review review, QString text);
   QCoro::Task<std::optional<AppError>> setHidden(Review review, bool hidden);

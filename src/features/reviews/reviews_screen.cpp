@@ -24,6 +24,7 @@
 #include "features/reviews/review_card.h"
 #include "features/reviews/reviews_filter_bar.h"
 #include "features/reviews/reviews_notifier.h"
+#include "shell/refresh_with_toast.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -318,7 +319,8 @@ QWidget *ReviewsScreen::buildList() {
 
 QCoro::Task<> ReviewsScreen::refreshReviews() {
   m_scope.read<ProductNamesNotifier>().invalidate();
-  co_await m_scope.read<ReviewsNotifier>().refresh();
+  co_await refreshWithToast(this, m_scope.read<Translations>(),
+                            m_scope.read<ReviewsNotifier>().refresh());
 }
 
 QCoro::Task<> ReviewsScreen::loadMoreReviews() {

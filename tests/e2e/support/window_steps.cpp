@@ -5,6 +5,7 @@
 #include "design/kit_text.h"
 #include "design/modal_surface.h"
 #include "design/overlay_layer.h"
+#include "design/pressable.h"
 #include "design/settings_row.h"
 #include "features/profile/management_hub.h"
 #include "features/profile/profile_screen.h"
@@ -106,6 +107,9 @@ QStringList textsShown(const QWidget *root) {
     if (text->isVisibleTo(root)) texts << text->text();
   for (const KitLabel *label : root->findChildren<KitLabel *>())
     if (label->isVisibleTo(root)) texts << label->text();
+  // Rows that paint their own texts are read by the name they give a reader.
+  for (const Pressable *row : root->findChildren<Pressable *>())
+    if (row->isVisibleTo(root) && !row->accessibleName().isEmpty()) texts << row->accessibleName();
   return texts;
 }
 

@@ -46,7 +46,7 @@ bool sheetsClosed(const ClientWindow &window,
 void openTab(ClientWindow &window, AppRoute tab);
 // Opens an administration page through its row in the profile tab.
 void openFromProfile(ClientWindow &window, AppRoute route);
-// Every text the widget and its children show, in labels and kit texts alike.
+// Every text the widget and its children show: labels, kit texts and the names of painted rows.
 QStringList textsShown(const QWidget *root);
 
 }  // namespace e2e_testing

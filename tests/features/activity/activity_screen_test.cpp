@@ -280,6 +280,25 @@ TEST_F(ActivityScreenTest, TheWheelAtTheTopRefreshesOnceAndLoadMoreAppendsInPlac
   EXPECT_EQ(screen->loadMoreButton(), more.data());
 }
 
+// A pull that fails says so and keeps the cards shown.
+TEST_F(ActivityScreenTest, AFailedPullToastsItsErrorAndKeepsTheCards) {
+  clearLog();
+  writeEntries(5, {QStringLiteral("u-manager")}, false);
+  ActivityScreen *screen = open();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_TRUE(waitUntil([&] { return settled(screen, 5) && screen->isLaidOut(); }));
+  const QPointer<ActivityEntryCard> shown(screen->cards().first());
+  const qsizetype cards = screen->cards().size();
+  faults().failNext("GET", QStringLiteral("/audit-logs"), 503, QStringLiteral("unavailable"));
+  for (int notch = 0; notch < 3; ++notch) wheelUp(screen->scaffold()->scrollArea()->viewport());
+  ASSERT_TRUE(waitUntil([&] {
+    Toast *toast = OverlayLayer::of(&window).toasts().current();
+    return toast && toast->isError();
+  }));
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(screen->cards().size(), cards);
+}
+
 TEST_F(ActivityScreenTest, AFailedFirstPageOffersARetryAndAnEmptyLogSaysSo) {
   clearLog();
   faults().failNext("GET", QStringLiteral("/audit-logs"), 500, QStringLiteral("db_down"));

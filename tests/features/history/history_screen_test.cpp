@@ -296,6 +296,26 @@ TEST_F(HistoryScreenTest, TheWheelAtTheTopRefreshesOnceAndLoadMoreAppendsInPlace
   EXPECT_EQ(screen->summary()->totals().closedCount, 60);
 }
 
+// A pull that fails says so and keeps the bills shown.
+TEST_F(HistoryScreenTest, AFailedPullToastsItsErrorAndKeepsTheBills) {
+  addTerraceBills(5, QDateTime::currentDateTime().addDays(-1));
+  HistoryScreen *screen = open();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  showTerrace();
+  ASSERT_TRUE(waitUntil([&] { return screen->rows().size() == 5; }));
+  const QPointer<HistoryRow> shown(screen->rows().first());
+  log().clear();
+  faults().failNext("GET", kTerracePath, 503, QStringLiteral("unavailable"));
+  for (int notch = 0; notch < 3; ++notch) wheelUp(screen->scaffold()->scrollArea()->viewport());
+  ASSERT_TRUE(waitUntil([&] {
+    Toast *toast = OverlayLayer::of(&window).toasts().current();
+    return toast && toast->isError();
+  }));
+  EXPECT_EQ(log().count("GET", kTerracePath), 1);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(screen->rows().size(), 5);
+}
+
 class HistoryReopenTest : public HistoryScreenTest {
  protected:
   void SetUp() override {

@@ -180,6 +180,21 @@ TEST_F(KitchenScreenTest, RefusedMoveReloadsTheBoardAndToastsTheError) {
   EXPECT_EQ(tickets()[0].items()[0].prepStatus(), PrepStatus::queued);
 }
 
+// The desktop's refresh key that fails says so and keeps the board.
+TEST_F(KitchenScreenTest, AFailedRefreshToastsItsErrorAndKeepsTheBoard) {
+  const QList<QString> lines = placeOrder(QStringLiteral("t-h1"), {{"p-burger", 1}});
+  KitchenScreen *screen = showKitchen();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_TRUE(waitUntil([&] { return row(screen, lines[0]) != nullptr; }));
+  faults().failNext("GET", QStringLiteral("/branches/*/kitchen"), 503,
+                    QStringLiteral("unavailable"));
+  QTest::keySequence(&window, QKeySequence::Refresh);
+  ASSERT_TRUE(waitUntil([&] { return OverlayLayer::of(&window).toasts().current() != nullptr; }));
+  EXPECT_TRUE(OverlayLayer::of(&window).toasts().current()->isError());
+  EXPECT_NE(row(screen, lines[0]), nullptr);
+  EXPECT_EQ(tickets().size(), 1);
+}
+
 TEST_F(KitchenScreenTest, MuteButtonSwitchesTheChimeIconAndTooltip) {
   KitchenScreen *screen = showKitchen();
   EXPECT_EQ(screen->muteButton()->toolTip(), texts().text(TextKey(u"kitchen.mute")));

@@ -27,6 +27,10 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <chrono>
+#include <optional>
+#include <vector>
+
 using features_testing::TableServiceFixture;
 using testing_support::waitUntil;
 
@@ -155,6 +159,52 @@ TEST_F(ReportsScreenTest, FiguresReloadInPlaceUnderTheReader) {
   ASSERT_TRUE(waitUntil([&] { return chart() && chart()->points().size() == 30; }));
   ASSERT_NE(chart()->bars(), nullptr);
   EXPECT_FALSE(chart()->bars()->selectedIndex().has_value());
+}
+
+// The reader leaves "Last 7 days" for "Last 30 days" while the week's answer is on its way:
+// whichever answer comes first, the week's figures never show under the month.
+TEST_F(ReportsScreenTest, AChangedPeriodShowsOnlyItsOwnFiguresWhicheverAnswerComesFirst) {
+  using std::chrono::milliseconds;
+  struct Case {
+    const char *name;
+    milliseconds week, month;  // how long the server holds each answer
+  };
+  for (const Case &c : {Case{"the week's answer first", milliseconds(100), milliseconds(500)},
+                        Case{"the week's answer last", milliseconds(500), milliseconds(0)}}) {
+    SCOPED_TRACE(c.name);
+    scope.read<ReportFilterNotifier>().setPreset(ReportPreset::today);
+    ReportsScreen *screen = open();
+    ASSERT_TRUE(waitUntil([&] { return showsSections(screen); }));
+    ReportSummaryNotifier &summary = scope.read<ReportSummaryNotifier>();
+    ASSERT_TRUE(waitUntil([&] { return summary.value().hasValue(); }));
+    const QDate today = QDate::currentDate();
+    std::vector<std::optional<QDate>> shownFrom;
+    QObject watcher;
+    QObject::connect(&summary, &NotifierBase::changed, &watcher, [&] {
+      const ReportSummary *s = summary.value().valueOrNull();
+      shownFrom.push_back(s ? s->from() : std::nullopt);
+    });
+    faults().delay("GET", kScreenSummaryPath, c.week, 1);
+    faults().delay("GET", kScreenSummaryPath, c.month, 1);
+
+    const qsizetype asked = requests("GET", kScreenSummaryPath);
+    QTest::mouseClick(screen->periodRow()->chips()[2], Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return requests("GET", kScreenSummaryPath) == asked + 1; }));
+    QTest::mouseClick(screen->periodRow()->chips()[3], Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return requests("GET", kScreenSummaryPath) == asked + 2; }));
+    ASSERT_TRUE(waitUntil([&] {
+      const ReportSummary *s = summary.value().valueOrNull();
+      return s && s->from() == today.addDays(-29);
+    }));
+    QTest::qWait(600);  // a late week's answer is in by now
+
+    EXPECT_EQ(shownFrom, std::vector<std::optional<QDate>>{today.addDays(-29)});
+    const auto *chart = screen->shown()->findChild<DailyRevenueChart *>();
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(chart->points().size(), 30);
+    delete screen;
+    faults().clear();
+  }
 }
 
 TEST_F(ReportsScreenTest, FirstLoadFailingShowsTheErrorAndKeepsLaterFailuresQuiet) {

@@ -493,6 +493,21 @@ TEST_F(ReviewsScreenTest, ALiveReviewComesOnTopMarkedNewAndPullingToRefreshClear
   EXPECT_TRUE(screen->cards().first()->badges().isEmpty());
 }
 
+// A refresh that fails says so and keeps the reviews shown.
+TEST_F(ReviewsScreenTest, AFailedRefreshToastsItsErrorAndKeepsTheReviews) {
+  writeHallReviews(2);
+  ReviewsScreen *screen = open();
+  waitForCards(screen, 2);
+  const QPointer<ReviewCard> shown(screen->cards().first());
+  faults().failNext("GET", kHallPath, 503, QStringLiteral("unavailable"));
+  runTask(screen->refreshReviews());
+  Toast *toast = OverlayLayer::of(&window).toasts().current();
+  ASSERT_TRUE(toast);
+  EXPECT_TRUE(toast->isError());
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(screen->cards().size(), 2);
+}
+
 TEST_F(ReviewsScreenTest, LoadMoreIsOffWhileAPageLoadsAndGoneAfterTheLast) {
   writeHallReviews(25);
   ReviewsScreen *screen = open();
