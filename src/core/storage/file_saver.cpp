@@ -1,11 +1,11 @@
 #include "core/storage/file_saver.h"
 
 #include "core/logging/log_categories.h"
+#include "core/storage/pending_save.h"
 #include "core/storage/safe_file_name.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -40,20 +40,20 @@ FileSaver::~FileSaver() = default;
 
 QCoro::Task<QString> FileSaver::saveFile(QString fileName, QByteArray bytes, QRect anchor) {
   Q_UNUSED(anchor);
+  const std::unique_ptr<PendingSave> save = beginSave(std::move(fileName));
+  if (save->device().write(bytes) != bytes.size()) {
+    const QString error = save->device().errorString();
+    fail(error);
+  }
+  co_return co_await save->commit();
+}
+
+std::unique_ptr<PendingSave> FileSaver::beginSave(QString fileName) {
   const QString folderPath = m_downloads.isEmpty() ? m_documents : m_downloads;
   if (folderPath.isEmpty()) fail(QStringLiteral("There is no Downloads or Documents folder"));
   const QDir folder(folderPath);
   if (!folder.mkpath(QStringLiteral(".")))
     fail(QStringLiteral("Cannot create the folder %1").arg(folderPath));
-
-  const QString path = reserveFreeName(folder, safeFileName(fileName));
-  // Written beside the target and renamed over the placeholder, synced to disk first.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    const QString error = file.errorString();
-    file.cancelWriting();
-    QFile::remove(path);
-    fail(QStringLiteral("%1: %2").arg(path, error));
-  }
-  co_return QDir::toNativeSeparators(path);
+  // Written beside the reserved name and renamed over it, synced to disk first.
+  return std::make_unique<PendingSave>(reserveFreeName(folder, safeFileName(fileName)));
 }

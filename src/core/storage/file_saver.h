@@ -5,7 +5,10 @@
 #include <QRect>
 #include <QString>
 
+#include <memory>
 #include <stdexcept>
+
+class PendingSave;
 
 // The file system refused a save; what() holds its message.
 class FileSaveError : public std::runtime_error {
@@ -25,6 +28,9 @@ class FileSaver {
   // the full path written. Fails with FileSaveError. `anchor` (the control that asked, in
   // window coordinates) is for platforms with a share sheet; the desktop needs none.
   virtual QCoro::Task<QString> saveFile(QString fileName, QByteArray bytes, QRect anchor);
+  // The same place and name for a file written as its bytes come (a download): the name is
+  // taken now, the file shows under it once committed. Fails with FileSaveError.
+  virtual std::unique_ptr<PendingSave> beginSave(QString fileName);
 
  private:
   QString m_downloads;
