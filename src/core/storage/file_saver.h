@@ -16,6 +16,9 @@ class FileSaveError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Logs the refusal, then raises it as a FileSaveError.
+[[noreturn]] void failSave(const QString &message);
+
 // Writes files for the user (QR images, report exports) into Downloads, or Documents when
 // there is no Downloads folder. One instance per scope; tests put their folders in place.
 class FileSaver {
@@ -28,8 +31,8 @@ class FileSaver {
   // the full path written. Fails with FileSaveError. `anchor` (the control that asked, in
   // window coordinates) is for platforms with a share sheet; the desktop needs none.
   virtual QCoro::Task<QString> saveFile(QString fileName, QByteArray bytes, QRect anchor);
-  // The same place and name for a file written as its bytes come (a download): the name is
-  // taken now, the file shows under it once committed. Fails with FileSaveError.
+  // The same place and name for a file written as its bytes come (a download): nothing shows
+  // under the name until the save is committed. Fails with FileSaveError.
   virtual std::unique_ptr<PendingSave> beginSave(QString fileName);
 
  private:

@@ -1,12 +1,12 @@
 #include "core/storage/pending_save.h"
 
-#include "core/logging/log_categories.h"
 #include "core/storage/file_saver.h"
+#include "core/storage/safe_file_name.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QtConcurrent/QtConcurrentRun>
 
 #ifdef Q_OS_WIN
@@ -16,6 +16,9 @@
 #endif
 
 namespace {
+// Enough for any real use; it stops a loop over a folder that refuses every name.
+constexpr int kMaxNumberedNames = 1000;
+
 bool syncToDisk(int descriptor) {
 #ifdef Q_OS_WIN
   return _commit(descriptor) == 0;
@@ -25,18 +28,16 @@ bool syncToDisk(int descriptor) {
 }
 }  // namespace
 
-PendingSave::PendingSave(QString path)
-    : m_path(std::move(path)), m_file(std::make_shared<QSaveFile>(m_path)) {
-  if (!m_file->open(QIODevice::WriteOnly)) {
-    const QString error = m_file->errorString();
-    discard();
-    qCWarning(lcStorage).noquote() << "saving a file failed:" << m_path << error;
-    throw FileSaveError(QStringLiteral("%1: %2").arg(m_path, error).toStdString());
-  }
+PendingSave::PendingSave(QString folder, QString name)
+    : m_folder(std::move(folder)),
+      m_name(std::move(name)),
+      m_file(std::make_shared<QTemporaryFile>(
+          QDir(m_folder).filePath(u'.' + m_name + QStringLiteral(".XXXXXX.part")))) {
+  if (!m_file->open()) failSave(QStringLiteral("%1: %2").arg(m_folder, m_file->errorString()));
 }
 
 PendingSave::~PendingSave() {
-  if (!m_done) discard();
+  if (!m_done) m_file->remove();
 }
 
 QIODevice &PendingSave::device() {
@@ -50,33 +51,34 @@ bool PendingSave::writeFailed() const {
 QCoro::Task<QString> PendingSave::commit() {
   m_done = true;
   // Locals only from here: the caller may be gone when the sync is done.
-  const std::shared_ptr<QSaveFile> file = m_file;
-  const QString path = m_path;
-  // The sync to disk may take long for a large file: it runs off the UI thread on the bare
-  // descriptor (a QObject stays on its own thread), so the commit's own sync finds nothing left.
+  const std::shared_ptr<QTemporaryFile> file = m_file;
+  const QDir folder(m_folder);
+  const QString name = m_name;
+  // The sync may take long for a large file: it runs off the UI thread on the bare descriptor,
+  // as a QObject stays on its own thread.
   bool synced = file->error() == QFileDevice::NoError && file->flush();
   const int descriptor = file->handle();
   if (synced && descriptor >= 0)
     synced = co_await QtConcurrent::run([descriptor] { return syncToDisk(descriptor); });
-  if (!synced || !file->commit()) {
+  if (!synced) {
     const QString error = file->errorString();
-    discardFile(*file, path);
-    qCWarning(lcStorage).noquote() << "saving a file failed:" << path << error;
-    throw FileSaveError(QStringLiteral("%1: %2").arg(path, error).toStdString());
+    file->remove();
+    failSave(QStringLiteral("%1: %2").arg(folder.filePath(name), error));
   }
-  co_return QDir::toNativeSeparators(path);
-}
-
-void PendingSave::discard() {
-  m_done = true;
-  discardFile(*m_file, m_path);
-}
-
-void PendingSave::discardFile(QSaveFile &file, const QString &path) {
-  // A cancelled save's commit removes its temporary file.
-  if (file.isOpen()) {
-    file.cancelWriting();
-    file.commit();
+  // A rename never replaces a file, so a name another save took meanwhile is passed over.
+  for (int n = 0; n <= kMaxNumberedNames; ++n) {
+    const QString path = folder.filePath(n == 0 ? name : numberedFileName(name, n));
+    if (QFile::exists(path)) continue;
+    if (file->rename(path)) {
+      file->setAutoRemove(false);
+      co_return QDir::toNativeSeparators(path);
+    }
+    if (!QFile::exists(path)) {
+      const QString error = file->errorString();
+      file->remove();
+      failSave(QStringLiteral("%1: %2").arg(path, error));
+    }
   }
-  QFile::remove(path);
+  file->remove();
+  failSave(QStringLiteral("No free file name for %1 in %2").arg(name, folder.path()));
 }

@@ -6,15 +6,15 @@
 
 #include <memory>
 
-class QSaveFile;
+class QTemporaryFile;
 
-// A file the user asked for, written while its bytes come: they go to a temporary file
-// beside its name, which takes the file's place only at commit(). Dropped before that (a
-// failure, a cancel, a limit), it leaves nothing behind, the reserved name included.
+// A file the user asked for, written while its bytes come: they go to a hidden temporary file
+// beside its name, which takes the first free form of that name only at commit(). Dropped
+// before that (a failure, a cancel, a limit), it leaves nothing behind.
 class PendingSave {
  public:
-  // `path` is the reserved, empty file the save will replace.
-  explicit PendingSave(QString path);
+  // Fails with FileSaveError when the folder takes no file.
+  PendingSave(QString folder, QString name);
   ~PendingSave();
   PendingSave(const PendingSave &) = delete;
   PendingSave &operator=(const PendingSave &) = delete;
@@ -23,15 +23,14 @@ class PendingSave {
   QIODevice &device();
   // A write was refused (a full disk, a folder gone).
   bool writeFailed() const;
-  // Syncs the file to disk off the UI thread and puts it in place; gives its native path.
-  // Fails with FileSaveError, leaving nothing behind.
+  // Syncs the file to disk off the UI thread, then names it: `name`, or "name (1).ext" and so
+  // on when that is taken, never replacing a file. Gives its native path. Fails with
+  // FileSaveError, leaving nothing behind.
   QCoro::Task<QString> commit();
 
  private:
-  void discard();
-  static void discardFile(QSaveFile &file, const QString &path);
-
-  QString m_path;
-  std::shared_ptr<QSaveFile> m_file;
+  QString m_folder;
+  QString m_name;
+  std::shared_ptr<QTemporaryFile> m_file;
   bool m_done = false;
 };

@@ -227,7 +227,9 @@ TEST_F(ReportExportTest, FileIsWrittenAsItComesAndACutOneLeavesNothing) {
   // What came is on disk while the rest is awaited, not held until the end.
   ASSERT_TRUE(waitUntil([&] { return bytesBeingWritten() == 64; }));
   EXPECT_TRUE(screen->exporting());
-  EXPECT_EQ(downloaded().size(), 1) << "its name is taken, empty until the file is whole";
+  for (const QString &name : downloaded())
+    EXPECT_TRUE(name.startsWith(u'.') && name.endsWith(QStringLiteral(".part")))
+        << name.toStdString() << ": nothing shows under its own name until it is whole";
   ASSERT_TRUE(waitUntil([&] { return toastShown() == text(u"reports.download_failed"); },
                         std::chrono::seconds(10)));
   EXPECT_FALSE(screen->exporting());
