@@ -222,6 +222,10 @@ void DevServer::dispatch(HttpRequest request, HttpConnection *connection) {
       connection->drop();
       return;
     }
+    if (plan.cutAfterBytes) {
+      connection->answerCut(reply, *plan.cutAfterBytes, plan.cutHold);
+      return;
+    }
     connection->answer(reply);
   };
   if (plan.delay.count() > 0) {

@@ -48,6 +48,13 @@ void FaultInjector::answerAfterCommit(const QByteArray &method, const QString &p
   m_rules.push_back({Kind::AfterCommit, method, pathPattern, times, reply, {}});
 }
 
+void FaultInjector::cutAnswer(const QByteArray &method, const QString &pathPattern, qsizetype bytes,
+                              std::chrono::milliseconds hold, int times) {
+  Rule rule{Kind::Cut, method, pathPattern, times, {}, hold};
+  rule.bytes = std::max(bytes, qsizetype(0));
+  m_rules.push_back(rule);
+}
+
 bool FaultInjector::take(Kind kind, const QByteArray &method, const QString &apiPath, Rule *out) {
   for (auto it = m_rules.begin(); it != m_rules.end(); ++it) {
     if (it->kind != kind || it->times == 0) continue;
@@ -70,6 +77,9 @@ FaultInjector::Plan FaultInjector::planFor(const QByteArray &method, const QStri
     plan.dropAfterCommit = true;
   } else if (take(Kind::AfterCommit, method, apiPath, &rule)) {
     plan.afterCommit = rule.failure;
+  } else if (take(Kind::Cut, method, apiPath, &rule)) {
+    plan.cutAfterBytes = rule.bytes;
+    plan.cutHold = rule.delay;
   }
   return plan;
 }

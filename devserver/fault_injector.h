@@ -16,6 +16,9 @@ class FaultInjector {
     std::chrono::milliseconds delay{0};
     bool dropAfterCommit = false;  // run the request, then close the socket without answering
     std::optional<HttpReply> afterCommit;  // run the request, then answer this instead
+    // Run the request, send its answer's head and this much of its body, then cut it off.
+    std::optional<qsizetype> cutAfterBytes;
+    std::chrono::milliseconds cutHold{0};  // how long the cut answer stalls before the cut
   };
 
   // Answers the next `times` matching requests with status and error code, running nothing.
@@ -42,12 +45,16 @@ class FaultInjector {
   // gateway's 502 or a garbled body after the work was done).
   void answerAfterCommit(const QByteArray &method, const QString &pathPattern,
                          const HttpReply &reply, int times = 1);
+  // Runs the next `times` matching requests, sends their answer's head (with its whole length)
+  // and its first `bytes`, stalls for `hold`, then closes the connection.
+  void cutAnswer(const QByteArray &method, const QString &pathPattern, qsizetype bytes,
+                 std::chrono::milliseconds hold, int times = 1);
   void clear() { m_rules.clear(); }
 
   Plan planFor(const QByteArray &method, const QString &apiPath);
 
  private:
-  enum class Kind { Fail, Delay, Drop, AfterCommit };
+  enum class Kind { Fail, Delay, Drop, AfterCommit, Cut };
   struct Rule {
     Kind kind = Kind::Fail;
     QByteArray method;
@@ -57,6 +64,7 @@ class FaultInjector {
     std::chrono::milliseconds delay{0};
     int every = 1;  // only each every-th match takes the rule
     int seen = 0;
+    qsizetype bytes = 0;  // what a cut answer sends of its body
   };
   bool take(Kind kind, const QByteArray &method, const QString &apiPath, Rule *out);
 

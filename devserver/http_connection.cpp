@@ -6,6 +6,8 @@
 #include <QTcpSocket>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 // How much of the caller's data the socket buffers; more waits in the kernel, so a caller that
 // sends faster than the server reads is slowed down instead of filling memory.
@@ -196,6 +198,18 @@ void HttpConnection::answer(const HttpReply &reply) {
 void HttpConnection::drop() {
   if (!m_socket || m_state != State::Busy) return;
   closeSoon();
+}
+
+void HttpConnection::answerCut(const HttpReply &reply, qsizetype bodyBytes,
+                               std::chrono::milliseconds hold) {
+  if (!m_socket || m_state != State::Busy) return;
+  const QByteArray whole = reply.serialise("close");
+  const qsizetype bodyStart = whole.indexOf("\r\n\r\n") + 4;
+  m_socket->write(whole.left(bodyStart + std::clamp(bodyBytes, qsizetype(0), reply.body.size())));
+  m_socket->flush();
+  QTimer::singleShot(hold, this, [this] {
+    if (m_socket && m_state == State::Busy) closeSoon();
+  });
 }
 
 void HttpConnection::refuse(int status, const QString &code, const QString &message,

@@ -51,6 +51,9 @@ class HttpConnection : public QObject {
   void answer(const HttpReply &reply);
   // Closes without an answer.
   void drop();
+  // Sends the answer's head and the first `bodyBytes` of its body, then closes after `hold`:
+  // an answer cut off as it came.
+  void answerCut(const HttpReply &reply, qsizetype bodyBytes, std::chrono::milliseconds hold);
 
  private:
   enum class State { Waiting, Head, Body, Busy, Discarding, Closed };

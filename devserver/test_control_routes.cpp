@@ -60,6 +60,12 @@ void DevServer::addControlRoutes() {
     m_faults.dropAfterCommit(methodOf(body), controlText(body, "path"), intOr(body, "times", 1));
     return done();
   });
+  r.add("POST", QStringLiteral("/faults/raw"), Access::Public, [this](const RouteContext &c) {
+    const Json body = c.request.jsonObject();
+    m_faults.answerRawNext(methodOf(body), controlText(body, "path"),
+                           controlText(body, "body").toUtf8(), intOr(body, "times", 1));
+    return done();
+  });
   r.add("DELETE", QStringLiteral("/faults"), Access::Public, [this](const RouteContext &) {
     m_faults.clear();
     return done();

@@ -1,4 +1,5 @@
 #include "dev_server_fixture.h"
+#include "raw_connection.h"
 
 #include <QElapsedTimer>
 
@@ -111,6 +112,25 @@ TEST_F(TestControlTest, AnswerAfterCommitRunsTheRequestThenAnswersTheFault) {
   EXPECT_TRUE(api.get("/app/config").body.is_object());
 }
 
+TEST_F(TestControlTest, CutAnswerSendsItsHeadAndFirstBytesThenStallsAndCloses) {
+  const Json whole = api.get("/app/config").body;
+  const QByteArray wholeBytes = QByteArray::fromStdString(whole.dump());
+  server.faults().cutAnswer("GET", "/app/config", 10, std::chrono::milliseconds(400));
+  RawConnection connection(server.port());
+  connection.send(RawConnection::request("GET", "/v1/app/config"));
+  QElapsedTimer clock;
+  clock.start();
+  ASSERT_FALSE(connection.next(std::chrono::milliseconds(200))) << "the answer is not whole";
+  EXPECT_TRUE(connection.pending().startsWith("HTTP/1.1 200"));
+  // The head announces the whole body; only its first bytes follow.
+  EXPECT_TRUE(connection.pending().contains("\r\n\r\n" + wholeBytes.left(10)));
+  EXPECT_FALSE(connection.pending().contains(wholeBytes.left(11)));
+  ASSERT_TRUE(connection.waitClosed());
+  EXPECT_GE(clock.elapsed(), 400);
+  EXPECT_FALSE(connection.pending().contains(wholeBytes.left(11)));
+  EXPECT_EQ(api.get("/app/config").body, whole) << "once only";
+}
+
 TEST_F(TestControlTest, RequestLogKeepsWhatWasSentInOrder) {
   const Tokens tokens = signIn(kWaiterEmail, kWaiterPassword);
   api.get("/app/config?platform=windows&version=0.1.0", tokens.access);
@@ -152,6 +172,19 @@ TEST_F(TestControlTest, ControlPathsSteerTheServerOverHttp) {
 
   EXPECT_EQ(control.post("/__test/faults/fail", Json{{"path", "/me"}}).status, 400)
       << "a fault needs its code";
+
+  // A 200 whose bytes are not what the path promises, once.
+  EXPECT_EQ(control
+                .post("/__test/faults/raw",
+                      Json{{"method", "GET"}, {"path", "/app/config"}, {"body", "<html>"}})
+                .status,
+            200);
+  const WireAnswer garbled = api.get("/app/config");
+  EXPECT_EQ(garbled.status, 200);
+  EXPECT_EQ(garbled.raw, "<html>");
+  EXPECT_TRUE(api.get("/app/config").body.is_object());
+  EXPECT_EQ(control.post("/__test/faults/raw", Json{{"path", "/app/config"}}).status, 400)
+      << "a raw answer needs its body";
 }
 
 TEST_F(TestControlTest, ResetReseedsAndForgetsSessions) {

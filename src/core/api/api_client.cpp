@@ -105,11 +105,13 @@ QCoro::Task<Json> ApiClient::del(QString path, std::optional<Json> data) {
   return sendMain({"DELETE", std::move(path), {}, std::move(data), std::nullopt});
 }
 
-QCoro::Task<TransportAnswer> ApiClient::getBytes(QString path, QueryParams query,
-                                                 std::chrono::milliseconds receiveTimeout) {
+QCoro::Task<TransportAnswer> ApiClient::download(QString path, QueryParams query,
+                                                 std::chrono::milliseconds receiveTimeout,
+                                                 DownloadTarget target) {
   Request request{"GET", std::move(path), std::move(query), std::nullopt, std::nullopt};
   request.receiveTimeout = receiveTimeout;
   request.maxAnswerBytes = kMaxDownloadBytes;
+  request.target = std::move(target);
   return sendMainRaw(std::move(request));
 }
 
@@ -164,8 +166,13 @@ QCoro::Task<TransportAnswer> ApiClient::sendMainRaw(Request request) {
     if (request.body) body = QByteArray::fromStdString(request.body->dump());
     QElapsedTimer took;
     took.start();
-    TransportOutcome outcome = co_await m_main.send(prepared, request.verb, body,
-                                                    request.receiveTimeout, request.maxAnswerBytes);
+    TransportOutcome outcome;
+    if (request.target)
+      outcome = co_await m_main.download(prepared, *request.target, request.receiveTimeout,
+                                         request.maxAnswerBytes);
+    else
+      outcome = co_await m_main.send(prepared, request.verb, body, request.receiveTimeout,
+                                     request.maxAnswerBytes);
     stopIfGone(alive);
     logApiRequest(request.verb, request.path, outcome, took);
     if (auto *answer = std::get_if<TransportAnswer>(&outcome)) co_return std::move(*answer);

@@ -70,11 +70,13 @@ class ApiClient : public QObject {
   QCoro::Task<Json> put(QString path, Json data);
   QCoro::Task<Json> patch(QString path, Json data);
   QCoro::Task<Json> del(QString path, std::optional<Json> data = std::nullopt);
-  // A GET on the main transport whose answer is taken whole (bytes and headers), for file
-  // downloads of up to kMaxDownloadBytes; `receiveTimeout` replaces the transport's limit for
-  // this one request.
-  QCoro::Task<TransportAnswer> getBytes(QString path, QueryParams query,
-                                        std::chrono::milliseconds receiveTimeout);
+  // A GET on the main transport for file downloads of up to kMaxDownloadBytes: the body goes
+  // to `target` as it arrives and the answer holds the status and headers only;
+  // `receiveTimeout` replaces the transport's limit for this one request. After a failure,
+  // what the target was given is the caller's to discard.
+  QCoro::Task<TransportAnswer> download(QString path, QueryParams query,
+                                        std::chrono::milliseconds receiveTimeout,
+                                        DownloadTarget target);
 
   // Buys a new token pair with the stored refresh token; joins a renewal that runs.
   QCoro::Task<bool> refreshSession();
@@ -109,6 +111,8 @@ class ApiClient : public QObject {
     std::optional<std::chrono::milliseconds> receiveTimeout = std::nullopt;
     AnswerShape shape = AnswerShape::anyJson;
     qint64 maxAnswerBytes = HttpTransport::kMaxAnswerBytes;
+    // A download's body goes here rather than into the answer.
+    std::optional<DownloadTarget> target = std::nullopt;
   };
   struct Renewal {
     bool renewed = false;

@@ -3,6 +3,7 @@
 #include "core/api/one_shot_body.h"
 #include "core/api/reply_deadline.h"
 #include "core/api/reply_size_limit.h"
+#include "core/api/reply_stream.h"
 
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
@@ -71,6 +72,18 @@ bool isSafeMethod(const QByteArray &verb) {
   return verb == "GET" || verb == "HEAD";
 }
 
+// A download its target stopped: a write the file refused, or a caller that gave it up.
+std::optional<TransportFailure> streamFailure(const ReplyStream &stream) {
+  TransportFailure failure;
+  if (stream.writeFailed())
+    failure.cause = GenericError{QStringLiteral("the download could not be written")};
+  else if (stream.stopped())
+    failure.kind = QStringLiteral("cancel");
+  else
+    return std::nullopt;
+  return failure;
+}
+
 struct ReplyDeleter {
   void operator()(QNetworkReply *reply) const {
     if (reply) reply->deleteLater();
@@ -112,6 +125,14 @@ QCoro::Task<TransportOutcome> HttpTransport::send(
   return run(std::move(request), std::move(start), receiveTimeout, maxAnswerBytes);
 }
 
+QCoro::Task<TransportOutcome> HttpTransport::download(
+    QNetworkRequest request, DownloadTarget target,
+    std::optional<std::chrono::milliseconds> receiveTimeout, qint64 maxAnswerBytes) {
+  ReplyStarter start = [this](const QNetworkRequest &prepared) { return m_network.get(prepared); };
+  return run(std::move(request), std::move(start), receiveTimeout, maxAnswerBytes,
+             std::move(target));
+}
+
 QCoro::Task<TransportOutcome> HttpTransport::postForm(
     QNetworkRequest request, QHttpMultiPart *form,
     std::optional<std::chrono::milliseconds> receiveTimeout) {
@@ -128,7 +149,8 @@ QCoro::Task<TransportOutcome> HttpTransport::postForm(
 
 QCoro::Task<TransportOutcome> HttpTransport::run(
     QNetworkRequest request, ReplyStarter start,
-    std::optional<std::chrono::milliseconds> receiveTimeout, qint64 maxAnswerBytes) {
+    std::optional<std::chrono::milliseconds> receiveTimeout, qint64 maxAnswerBytes,
+    std::optional<DownloadTarget> target) {
   // A redirect would carry the bearer token to wherever the answer points.
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                        QNetworkRequest::ManualRedirectPolicy);
@@ -152,7 +174,10 @@ QCoro::Task<TransportOutcome> HttpTransport::run(
   TransportTimeouts limits = m_timeouts;
   if (receiveTimeout) limits.receive = *receiveTimeout;
   auto *deadline = new ReplyDeadline(reply.get(), limits);
-  const auto *size = new ReplySizeLimit(reply.get(), maxAnswerBytes);
+  auto *size = new ReplySizeLimit(reply.get(), maxAnswerBytes);
+  // Ends with this request, so nothing is written to the target once the caller has its answer.
+  std::optional<ReplyStream> stream;
+  if (target) stream.emplace(reply.get(), std::move(*target), *size);
 
   bool pinRejected = false;
   if (m_pinning.enabled()) {
@@ -185,6 +210,7 @@ QCoro::Task<TransportOutcome> HttpTransport::run(
 
   const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   TransportFailure failure;
+  if (stream && stream->raised()) std::rethrow_exception(stream->raised());
   if (pinRejected) {
     failure.kind = QStringLiteral("badCertificate");
     co_return failure;
@@ -203,12 +229,19 @@ QCoro::Task<TransportOutcome> HttpTransport::run(
     co_return failure;
   }
   const int status = statusAttribute.toInt();
-  const QByteArray bytes = reply->readAll();
+  if (stream)
+    if (std::optional<TransportFailure> stopped = streamFailure(*stream)) co_return *stopped;
   // An answer cut off while its body arrived is no answer.
   if (reply->error() != QNetworkReply::NoError && status >= 200 && status < 300) {
     failure.kind = failureKind(reply->error());
     co_return failure;
   }
+  if (stream && status >= 200 && status < 300) {
+    if (stream->finish()) co_return TransportAnswer{status, {}, reply->rawHeaderPairs()};
+    if (stream->raised()) std::rethrow_exception(stream->raised());
+    co_return streamFailure(*stream).value_or(failure);
+  }
+  const QByteArray bytes = reply->readAll();
   if (status >= 200 && status < 300)
     co_return TransportAnswer{status, bytes, reply->rawHeaderPairs()};
   failure.response = TransportFailure::Response{status, TransportFailure::decodeBody(bytes)};

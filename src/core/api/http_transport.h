@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/download_target.h"
 #include "core/api/key_pinning.h"
 #include "core/api/transport_failure.h"
 #include "core/api/transport_timeouts.h"
@@ -54,6 +55,12 @@ class HttpTransport {
       QNetworkRequest request, QByteArray verb, std::optional<QByteArray> body,
       std::optional<std::chrono::milliseconds> receiveTimeout = std::nullopt,
       qint64 maxAnswerBytes = kMaxAnswerBytes);
+  // A GET whose successful body goes to `target` as it arrives; the answer given back holds
+  // its status and headers only. A failure after the target opened leaves what it wrote to
+  // the target to discard. What the target raises is raised again here.
+  QCoro::Task<TransportOutcome> download(QNetworkRequest request, DownloadTarget target,
+                                         std::optional<std::chrono::milliseconds> receiveTimeout,
+                                         qint64 maxAnswerBytes);
   // Posts a multipart form; the reply takes the form over.
   QCoro::Task<TransportOutcome> postForm(
       QNetworkRequest request, QHttpMultiPart *form,
@@ -63,7 +70,8 @@ class HttpTransport {
   using ReplyStarter = std::function<QNetworkReply *(const QNetworkRequest &)>;
   QCoro::Task<TransportOutcome> run(QNetworkRequest request, ReplyStarter start,
                                     std::optional<std::chrono::milliseconds> receiveTimeout,
-                                    qint64 maxAnswerBytes = kMaxAnswerBytes);
+                                    qint64 maxAnswerBytes = kMaxAnswerBytes,
+                                    std::optional<DownloadTarget> target = std::nullopt);
 
   QNetworkAccessManager &m_network;
   TransportTimeouts m_timeouts;

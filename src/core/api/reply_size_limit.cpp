@@ -13,9 +13,15 @@ ReplySizeLimit::ReplySizeLimit(QNetworkReply *reply, qint64 maxBytes)
   });
   connect(reply, &QNetworkReply::downloadProgress, this,
           [this](qint64 received, qint64 total) { check(std::max(received, total)); });
-  // Progress signals are spaced out by Qt; every arrival of data is not, and nothing reads the
-  // reply before it ends, so what it holds is what came.
-  connect(reply, &QNetworkReply::readyRead, this, [this] { check(m_reply->bytesAvailable()); });
+  // Progress signals are spaced out by Qt; every arrival of data is not. What came is what the
+  // reply holds and what a reader took out of it.
+  connect(reply, &QNetworkReply::readyRead, this,
+          [this] { check(m_drained + m_reply->bytesAvailable()); });
+}
+
+void ReplySizeLimit::noteDrained(qint64 bytes) {
+  m_drained += bytes;
+  check(m_drained + m_reply->bytesAvailable());
 }
 
 void ReplySizeLimit::check(qint64 bytes) {

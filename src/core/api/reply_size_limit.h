@@ -11,11 +11,14 @@ class ReplySizeLimit : public QObject {
   ReplySizeLimit(QNetworkReply *reply, qint64 maxBytes);
 
   bool exceeded() const { return m_exceeded; }
+  // Counts bytes a reader took out of the reply as they came (a download written to a file).
+  void noteDrained(qint64 bytes);
 
  private:
   void check(qint64 bytes);
 
   QNetworkReply *m_reply;
   qint64 m_maxBytes;
+  qint64 m_drained = 0;
   bool m_exceeded = false;
 };

@@ -4,6 +4,7 @@
 #include "core/i18n/translations.h"
 #include "core/state/state_scope.h"
 #include "core/storage/file_saver.h"
+#include "core/storage/pending_save.h"
 #include "design/toast.h"
 #include "features/branches/selected_branch_notifier.h"
 #include "features/reports/report_clock.h"
@@ -14,22 +15,12 @@
 
 #include <QPointer>
 
-namespace {
+#include <memory>
 
-// Where a share sheet would point on platforms that have one: the header's end corner.
-constexpr int kAnchorSide = 44;
-constexpr int kAnchorInset = 8;
+namespace {
 
 bool stillShown(const QPointer<ReportsScreen> &page) {
   return page && page->isVisible();
-}
-
-QRect exportAnchor(const QWidget &page) {
-  const QWidget *window = page.window();
-  const int x = page.layoutDirection() == Qt::RightToLeft
-                    ? kAnchorInset
-                    : window->width() - kAnchorSide - kAnchorInset;
-  return {x, 0, kAnchorSide, kAnchorSide};
 }
 
 // "tr" of "tr_TR" or "pt-BR": the language alone.
@@ -38,14 +29,6 @@ QString languageCode(const QString &locale) {
 }
 
 }  // namespace
-
-QCoro::Task<std::optional<QString>> saveReportFile(FileSaver &saver, ReportFile file,
-                                                   QRect anchor) {
-  QCoro::Task<QString> saving = saver.saveFile(file.fileName, std::move(file.bytes), anchor);
-  const QString path = co_await std::move(saving);
-  if (path.isEmpty()) co_return std::nullopt;
-  co_return path;
-}
 
 QCoro::Task<> exportReport(ReportsScreen *screen, ReportSummary summary) {
   const QPointer<ReportsScreen> page(screen);
@@ -60,31 +43,46 @@ QCoro::Task<> exportReport(ReportsScreen *screen, ReportSummary summary) {
   std::optional<QString> branchId;
   if (!filter.allBranches()) branchId = scope.read<SelectedBranchNotifier>().value();
   page->setExporting(true);
+  // The file is named by the answer and written while it comes; dropped, it leaves nothing.
+  FileSaver &saver = scope.read<FileSaver>();
+  std::unique_ptr<PendingSave> save;
+  bool saveRefused = false;
+  ReportFileSink sink;
+  sink.open = [&](const QString &fileName) -> QIODevice * {
+    if (!stillShown(page)) return nullptr;
+    try {
+      save = saver.beginSave(fileName);
+    } catch (const FileSaveError &) {
+      saveRefused = true;
+      return nullptr;
+    }
+    return &save->device();
+  };
+  sink.wanted = [page] { return stillShown(page); };
   QCoro::Task<Result<ReportFile>> download = scope.read<ReportsRepository>().fetchReportExport(
       *kind, branchId, range.start, languageCode(t.locale()), reportPresetQuery(filter.preset()),
-      range.end);
+      range.end, std::move(sink));
   const Result<ReportFile> result = co_await std::move(download);
   // A tab left meanwhile stays alive behind the others: its button must work again.
   if (page) page->setExporting(false);
   if (!stillShown(page)) co_return;
 
-  const ReportFile *file = result.value();
-  if (!file) {
+  const bool writeFailed = save && save->writeFailed();
+  if (!result.value() && !saveRefused && !writeFailed) {
     showToast(page, t.text(TextKey(u"reports.download_failed")), true);
     co_return;
   }
   std::optional<QString> path;
-  bool saveFailed = false;
-  try {
-    QCoro::Task<std::optional<QString>> saving =
-        saveReportFile(scope.read<FileSaver>(), *file, exportAnchor(*page));
-    path = co_await std::move(saving);
-  } catch (const std::exception &) {
-    saveFailed = true;
+  if (result.value() && save) {
+    try {
+      QCoro::Task<QString> committing = save->commit();
+      path = co_await std::move(committing);
+    } catch (const FileSaveError &) {
+    }
   }
   if (!stillShown(page)) co_return;
-  if (saveFailed)
-    showToast(page, t.text(TextKey(u"reports.save_failed")), true);
-  else if (path)
+  if (path)
     showToast(page, t.text(TextKey(u"reports.saved_to"), {{QStringLiteral("path"), *path}}));
+  else
+    showToast(page, t.text(TextKey(u"reports.save_failed")), true);
 }

@@ -59,7 +59,7 @@ constexpr std::chrono::seconds kExportReceiveTimeout{60};
 
 QCoro::Task<ReportFile> fetchExport(ApiClient &api, ReportExport kind,
                                     std::optional<QString> branchId, QDate from, QString lang,
-                                    std::optional<QString> preset, QDate to) {
+                                    std::optional<QString> preset, QDate to, ReportFileSink sink) {
   QueryParams query;
   if (preset) {
     query.append({QStringLiteral("preset"), *preset});
@@ -70,11 +70,16 @@ QCoro::Task<ReportFile> fetchExport(ApiClient &api, ReportExport kind,
   if (branchId) query.append({QStringLiteral("branch_id"), *branchId});
   query.append(reportExportFormat(kind));
   query.append({QStringLiteral("lang"), lang});
-  const TransportAnswer answer = co_await api.getBytes(QStringLiteral("/reports/export"),
-                                                       std::move(query), kExportReceiveTimeout);
   ReportFile file;
-  file.fileName = contentDispositionFileName(answer.header("content-disposition"));
-  file.bytes = answer.body;
+  DownloadTarget target;
+  // The name is read before any byte is written: a name that cannot be read fails the download.
+  target.open = [&file, open = std::move(sink.open)](const TransportAnswer &head) {
+    file.fileName = contentDispositionFileName(head.header("content-disposition"));
+    return open(file.fileName);
+  };
+  target.wanted = std::move(sink.wanted);
+  co_await api.download(QStringLiteral("/reports/export"), std::move(query), kExportReceiveTimeout,
+                        std::move(target));
   co_return file;
 }
 
@@ -92,7 +97,7 @@ QCoro::Task<Result<ReportSummary>> ReportsRepository::fetchReportSummary(
 
 QCoro::Task<Result<ReportFile>> ReportsRepository::fetchReportExport(
     ReportExport kind, std::optional<QString> branchId, QDate from, QString lang,
-    std::optional<QString> preset, QDate to) {
-  co_return co_await runGuarded(
-      fetchExport(m_api, kind, std::move(branchId), from, std::move(lang), std::move(preset), to));
+    std::optional<QString> preset, QDate to, ReportFileSink sink) {
+  co_return co_await runGuarded(fetchExport(m_api, kind, std::move(branchId), from, std::move(lang),
+                                            std::move(preset), to, std::move(sink)));
 }

@@ -30,12 +30,13 @@ class ReportsRepository {
                                                                 QDate from,
                                                                 std::optional<QString> preset,
                                                                 QDate to);
-  // A report file of the period and scope, as the server renders it, with the server's name.
+  // A report file of the period and scope, as the server renders it, with the server's name;
+  // its bytes go to `sink` as they come. After a failure, what the sink got is not the file.
   virtual QCoro::Task<Result<ReportFile>> fetchReportExport(ReportExport kind,
                                                             std::optional<QString> branchId,
                                                             QDate from, QString lang,
-                                                            std::optional<QString> preset,
-                                                            QDate to);
+                                                            std::optional<QString> preset, QDate to,
+                                                            ReportFileSink sink);
 
  private:
   ApiClient &m_api;

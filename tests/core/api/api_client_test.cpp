@@ -7,6 +7,7 @@
 #include "printers.h"
 #include "run_task.h"
 
+#include <QBuffer>
 #include <QLocale>
 
 #include <functional>
@@ -86,13 +87,46 @@ TEST_F(ApiClientTest, UnreadableAnswersFailRatherThanReadAsEmpty) {
 
 TEST_F(ApiClientTest, AnswerPastTheSizeLimitFailsAsItArrives) {
   const QString config = QStringLiteral("/app/config");
-  const QByteArray huge = "{\"pad\": \"" +
-                          QByteArray(HttpTransport::kMaxAnswerBytes + 1024, 'x') + "\"}";
+  const QByteArray huge =
+      "{\"pad\": \"" + QByteArray(HttpTransport::kMaxAnswerBytes + 1024, 'x') + "\"}";
   server.faults().answerRawNext("GET", config, huge);
   const AppError error = errorOf(api->get(config));
   EXPECT_TRUE(error.is<GenericError>()) << error;
   // The next answer of a normal size reads again.
   EXPECT_TRUE(runTask(api->get(config)).is_object());
+}
+
+TEST_F(ApiClientTest, DownloadPastItsLimitFailsBeforeItsTargetOpens) {
+  const QString config = QStringLiteral("/app/config");
+  constexpr qint64 limit = 64 * 1024;
+  HttpTransport transport(api->network(), TransportTimeouts{}, api->pinning());
+  QBuffer written;
+  written.open(QIODevice::WriteOnly);
+  int opened = 0;
+  const DownloadTarget target{[&](const TransportAnswer &) -> QIODevice * {
+                                ++opened;
+                                return &written;
+                              },
+                              {}};
+  const QNetworkRequest request(joinUrl(server.apiUrl(), config));
+  server.faults().answerRawNext("GET", config, QByteArray(4 * limit, 'x'));
+  const TransportOutcome refused =
+      runTask(transport.download(request, target, std::nullopt, limit));
+  const auto *failure = std::get_if<TransportFailure>(&refused);
+  ASSERT_NE(failure, nullptr);
+  ASSERT_TRUE(failure->cause.has_value());
+  EXPECT_TRUE(failure->cause->is<GenericError>()) << *failure->cause;
+  EXPECT_EQ(opened, 0);
+  EXPECT_TRUE(written.data().isEmpty());
+
+  // Within the limit the body goes to the target, not into the answer.
+  server.faults().answerRawNext("GET", config, QByteArray(limit, 'y'));
+  const TransportOutcome taken = runTask(transport.download(request, target, std::nullopt, limit));
+  const auto *answer = std::get_if<TransportAnswer>(&taken);
+  ASSERT_NE(answer, nullptr);
+  EXPECT_TRUE(answer->body.isEmpty());
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(written.data(), QByteArray(limit, 'y'));
 }
 
 TEST_F(ApiClientTest, QueryValuesArePercentEncodedInFull) {

@@ -5,7 +5,11 @@
 #include "dev_server.h"
 #include "table_service_json.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QStandardPaths>
+
+#include <memory>
 
 namespace e2e_testing {
 
@@ -67,6 +71,16 @@ FaultInjector &RestaurantFixture::faults() {
 
 RequestLog &RestaurantFixture::log() {
   return server->requestLog();
+}
+
+int RestaurantFixture::control(const QByteArray &method, const QString &path, const Json &body) {
+  QNetworkAccessManager network;
+  QNetworkRequest request(QUrl(server->baseUrl().toString() + QStringLiteral("/__test") + path));
+  request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+  const std::unique_ptr<QNetworkReply> reply(
+      network.sendCustomRequest(request, method, QByteArray::fromStdString(body.dump())));
+  testing_support::waitUntil([&] { return reply->isFinished(); });
+  return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
 
 int RestaurantFixture::emitEvent(const QString &type, const std::optional<QString> &branchId,

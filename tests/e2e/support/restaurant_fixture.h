@@ -46,8 +46,7 @@ class RestaurantFixture : public ::testing::Test {
   RestaurantClient &newClient(RestaurantClient::Options options = {});
   // A new client in the app's own window, signed in through its login screen and connected.
   // `prepare` sets up the client's services before the window reads any of them.
-  ClientWindow &openApp(DemoUser user,
-                        const std::function<void(RestaurantClient &)> &prepare = {});
+  ClientWindow &openApp(DemoUser user, const std::function<void(RestaurantClient &)> &prepare = {});
   // A new client in the app's own window, at its login screen.
   ClientWindow &openLogin(const std::function<void(RestaurantClient &)> &prepare = {});
 
@@ -57,6 +56,9 @@ class RestaurantFixture : public ::testing::Test {
   qsizetype requests(const QByteArray &method, const QString &path) {
     return log().count(method, path);
   }
+  // Steers the server over its "/__test/" paths, as a test in another process would; the
+  // status of the answer (0 when none came).
+  int control(const QByteArray &method, const QString &path, const Json &body = Json::object());
   // Sends a realtime event of the demo tenant to every socket; returns how many got it.
   int emitEvent(const QString &type, const std::optional<QString> &branchId, const Json &data);
   // Cuts every realtime socket without a close frame.

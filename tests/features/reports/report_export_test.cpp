@@ -17,6 +17,7 @@
 #include "run_task.h"
 #include "screen_check.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -208,6 +209,63 @@ TEST_F(ReportExportTest, HostileNameLandsInsideDownloads) {
   EXPECT_EQ(QDir(home.path()).entryList({QStringLiteral("CON*")}), QStringList());
 }
 
+TEST_F(ReportExportTest, FileIsWrittenAsItComesAndACutOneLeavesNothing) {
+  ReportsScreen *screen = open();
+  // The answer's head and its first bytes, a stall, then the connection is cut.
+  faults().cutAnswer("GET", QStringLiteral("/reports/export"), 64, std::chrono::milliseconds(1500));
+  startExport(screen, QStringLiteral("pdf"));
+  // The file being written may have no name yet (Linux makes it unnamed until it is put in
+  // place), so it is found among this process's open files.
+  const auto bytesBeingWritten = [&] {
+    const QString folder = QDir(downloads.path()).canonicalPath() + u'/';
+    qint64 bytes = 0;
+    for (const QFileInfo &open :
+         QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::Files | QDir::System))
+      if (open.symLinkTarget().startsWith(folder)) bytes += open.size();
+    return bytes;
+  };
+  // What came is on disk while the rest is awaited, not held until the end.
+  ASSERT_TRUE(waitUntil([&] { return bytesBeingWritten() == 64; }));
+  EXPECT_TRUE(screen->exporting());
+  for (const QString &name : downloaded())
+    EXPECT_TRUE(name.startsWith(u'.') && name.endsWith(QStringLiteral(".part")))
+        << name.toStdString() << ": nothing shows under its own name until it is whole";
+  ASSERT_TRUE(waitUntil([&] { return toastShown() == text(u"reports.download_failed"); },
+                        std::chrono::seconds(10)));
+  EXPECT_FALSE(screen->exporting());
+  EXPECT_EQ(downloaded(), QStringList()) << "no part of the file, nor its reserved name, is left";
+
+  // The next download comes whole, under the name the cut one did not keep.
+  const QString path = exportedFile(screen, QStringLiteral("pdf"));
+  ASSERT_FALSE(path.isEmpty());
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  EXPECT_TRUE(bytes.startsWith("%PDF-"));
+  EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
+  EXPECT_FALSE(QFileInfo(path).fileName().contains(QStringLiteral("(1)")));
+}
+
+TEST_F(ReportExportTest, RefusedSaveShowsTheSaveErrorAndLeavesNothing) {
+  ReportsScreen *screen = open();
+  // A regular file where Downloads should be refuses every save, whoever runs the test.
+  ASSERT_TRUE(QDir().rmdir(downloads.path()));
+  QFile blocker(downloads.path());
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  const qsizetype before = log().count("GET", QStringLiteral("/reports/export"));
+  startExport(screen, QStringLiteral("csv"));
+  ASSERT_TRUE(waitUntil([&] { return toastShown() == text(u"reports.save_failed"); },
+                        std::chrono::seconds(10)));
+  EXPECT_EQ(log().count("GET", QStringLiteral("/reports/export")), before + 1);
+  EXPECT_FALSE(screen->exporting());
+  EXPECT_TRUE(screen->downloadButton()->isTapEnabled());
+  EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList{QFileInfo(downloads.path()).fileName()});
+  ASSERT_TRUE(QFile::remove(downloads.path()));
+  ASSERT_TRUE(QDir().mkdir(downloads.path()));
+}
+
 TEST_F(ReportExportTest, UnreadableNamesFailTheDownload) {
   ReportsScreen *screen = open();
   const QList<QByteArray> cases[] = {
@@ -238,9 +296,16 @@ TEST_F(ReportExportTest, UnreadableNamesFailTheDownload) {
 TEST_F(ReportExportTest, RefusedExportShowsTheErrorAndWritesNothing) {
   // The repository reads the byte body as the server's JSON error.
   faults().failNext("GET", QStringLiteral("/reports/export"), 403, QStringLiteral("forbidden"));
+  bool opened = false;
+  ReportFileSink sink;
+  sink.open = [&](const QString &) -> QIODevice * {
+    opened = true;
+    return nullptr;
+  };
   const Result<ReportFile> refused = runTask(scope.read<ReportsRepository>().fetchReportExport(
       ReportExport::excel, std::nullopt, QDate::currentDate(), QStringLiteral("en"),
-      QStringLiteral("today"), QDate::currentDate()));
+      QStringLiteral("today"), QDate::currentDate(), sink));
+  EXPECT_FALSE(opened);
   ASSERT_NE(refused.error(), nullptr);
   const ApiError *api = refused.error()->as<ApiError>();
   ASSERT_NE(api, nullptr);
@@ -259,11 +324,21 @@ TEST_F(ReportExportTest, DownloadsRenewTheSignInAndTakeTheirOwnReceiveTimeout) {
   const QueryParams query{{QStringLiteral("preset"), QStringLiteral("today")},
                           {QStringLiteral("format"), QStringLiteral("csv")},
                           {QStringLiteral("table"), QStringLiteral("products")}};
-  // A refused token is renewed once and the download asked again.
+  QBuffer written;
+  written.open(QIODevice::WriteOnly);
+  int opened = 0;
+  const DownloadTarget target{[&](const TransportAnswer &) -> QIODevice * {
+                                ++opened;
+                                return &written;
+                              },
+                              {}};
+  // A refused token is renewed once and the download asked again; the refusal opens nothing.
   revokeAccessTokens();
-  const TransportAnswer answer =
-      runTask(api->getBytes(QStringLiteral("/reports/export"), query, std::chrono::seconds(60)));
-  EXPECT_TRUE(answer.body.startsWith("Product,"));
+  const TransportAnswer answer = runTask(
+      api->download(QStringLiteral("/reports/export"), query, std::chrono::seconds(60), target));
+  EXPECT_TRUE(written.data().startsWith("Product,"));
+  EXPECT_TRUE(answer.body.isEmpty());
+  EXPECT_EQ(opened, 1);
   EXPECT_TRUE(answer.header("Content-Disposition").has_value());
   EXPECT_EQ(log().count("POST", QStringLiteral("/auth/refresh")), 1);
   EXPECT_EQ(log().count("GET", QStringLiteral("/reports/export")), 2);
@@ -271,8 +346,8 @@ TEST_F(ReportExportTest, DownloadsRenewTheSignInAndTakeTheirOwnReceiveTimeout) {
   // The limit given is this request's own: a slow answer past it fails as a receive timeout.
   faults().delay("GET", QStringLiteral("/reports/export"), std::chrono::milliseconds(1500), 1);
   try {
-    runTask(
-        api->getBytes(QStringLiteral("/reports/export"), query, std::chrono::milliseconds(300)));
+    runTask(api->download(QStringLiteral("/reports/export"), query, std::chrono::milliseconds(300),
+                          target));
     ADD_FAILURE() << "the download did not time out";
   } catch (const AppError &error) {
     const NetworkError *network = error.as<NetworkError>();
