@@ -1,4 +1,5 @@
 #include "features/reports/reports_screen.h"
+#include "core/i18n/translations.h"
 #include "core/config/remote_config_notifier.h"
 #include "design/empty_state.h"
 #include "design/glass_button.h"
