@@ -100,8 +100,14 @@ void HeatmapGrid::paintEvent(QPaintEvent *) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(glass().seed, tokens::size::focusRing));
     p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), heatmap_metrics::radius,
-                      heatmap_metrics::radius);
+    // Round the cells only: the weekday labels stand clear of it.
+    QRectF ring = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const double edge = heatmap_metrics::labelColumn - heatmap_metrics::outline;
+    if (layoutDirection() == Qt::RightToLeft)
+      ring.setRight(width() - edge);
+    else
+      ring.setLeft(edge);
+    p.drawRoundedRect(ring, heatmap_metrics::radius, heatmap_metrics::radius);
   }
 }
 
