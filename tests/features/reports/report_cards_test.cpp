@@ -134,7 +134,7 @@ TEST_F(ReportCardsTest, ShareLabelCutOnItsSecondLineKeepsTheDetailsStyle) {
   const double between = (relativeLuminance(compositeOver(palette.text, Qt::white)) +
                           relativeLuminance(compositeOver(palette.textSecondary, Qt::white))) /
                          2;
-  EXPECT_LT(relativeLuminance(darkest(0)), between);  // "Hall" in the text colour
+  EXPECT_LT(relativeLuminance(darkest(0)), between);          // "Hall" in the text colour
   EXPECT_GT(relativeLuminance(darkest(lineHeight)), between)  // only the detail below
       << darkest(lineHeight).name().toStdString();
   // The cut line still ends in an ellipsis at the end of the room.
