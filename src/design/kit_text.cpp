@@ -20,13 +20,20 @@ KitText::KitText(QString text, KitTextStyle style, QWidget *parent)
 }
 
 KitAccessibleTraits KitText::accessibleTraits() const {
-  return accessibleRoleOnly(QAccessible::StaticText);
+  KitAccessibleTraits traits = accessibleRoleOnly(QAccessible::StaticText);
+  traits.hidden = m_readerHidden;
+  return traits;
+}
+
+void KitText::hideFromReaders() {
+  m_readerHidden = true;
+  setAccessibleName({});
 }
 
 void KitText::setText(QString text) {
   if (text == m_text) return;
   m_text = std::move(text);
-  setAccessibleName(m_text);
+  if (!m_readerHidden) setAccessibleName(m_text);
   updateGeometry();
   update();
 }

@@ -63,6 +63,8 @@ class KitText : public KitWidget {
 
   const QString &text() const { return m_text; }
   void setText(QString text);
+  // Keeps the text out of what readers read, whatever it says later.
+  void hideFromReaders();
   const KitTextStyle &textStyle() const { return m_style; }
   void setTextStyle(KitTextStyle style);
   QFont font() const;
@@ -85,4 +87,5 @@ class KitText : public KitWidget {
 
   QString m_text;
   KitTextStyle m_style;
+  bool m_readerHidden = false;
 };

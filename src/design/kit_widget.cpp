@@ -13,6 +13,10 @@ KitAccessibleTraits KitWidget::accessibleTraits() const {
   return {};
 }
 
+KitAccessibleItem KitWidget::accessibleItem(int) const {
+  return {};
+}
+
 bool KitWidget::event(QEvent *event) {
   if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) follow();
   return QWidget::event(event);

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+struct KitAccessibleItem;
 struct KitAccessibleTraits;
 
 // Base of the kit's widgets: finds the context in force and repaints when it changes, also
@@ -26,6 +27,9 @@ class KitWidget : public QWidget {
   virtual bool isAccessibleActionEnabled() const { return true; }
   // Runs one of the actions of accessibleTraits() for a reader.
   virtual void doAccessibleAction(const QString &name) { Q_UNUSED(name); }
+  // The painted parts a reader moves through, each its own node after the child widgets.
+  virtual int accessibleItemCount() const { return 0; }
+  virtual KitAccessibleItem accessibleItem(int index) const;
 
  protected:
   bool event(QEvent *event) override;

@@ -21,7 +21,7 @@ std::vector<ReaderEvents::Seen> &ReaderEvents::seen() {
 }
 
 void ReaderEvents::record(QAccessibleEvent *event) {
-  Seen s{event->object(), event->type(), {}};
+  Seen s{event->object(), event->type(), {}, event->child()};
   if (event->type() == QAccessible::StateChanged)
     s.changed = static_cast<QAccessibleStateChangeEvent *>(event)->changedStates();
   seen().push_back(s);
@@ -55,6 +55,13 @@ int ReaderEvents::selectedChanges(const QObject *object) const {
   return int(std::count_if(seen().begin(), seen().end(), [&](const Seen &s) {
     return s.object == object && s.type == QAccessible::StateChanged && s.changed.selected;
   }));
+}
+
+std::vector<int> ReaderEvents::focusedChildren(const QObject *object) const {
+  std::vector<int> children;
+  for (const Seen &s : seen())
+    if (s.object == object && s.type == QAccessible::Focus) children.push_back(s.child);
+  return children;
 }
 
 }  // namespace testing_support

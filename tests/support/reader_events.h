@@ -19,12 +19,15 @@ class ReaderEvents {
   // State changes of `object` that name the checked (or the selected) state.
   int checkedChanges(const QObject *object) const;
   int selectedChanges(const QObject *object) const;
+  // The children of `object` that focus events moved to, in order (-1: the object itself).
+  std::vector<int> focusedChildren(const QObject *object) const;
 
  private:
   struct Seen {
     const QObject *object;
     QAccessible::Event type;
     QAccessible::State changed;
+    int child = -1;
   };
   static void record(QAccessibleEvent *event);
   static std::vector<Seen> &seen();

@@ -1,6 +1,5 @@
 #include "features/reports/adjustments_section.h"
 
-#include "core/i18n/local_digits.h"
 #include "core/i18n/translations.h"
 #include "design/divider_line.h"
 #include "design/kit_text.h"
@@ -55,7 +54,7 @@ AdjustmentsSection::AdjustmentsSection(const Translations &translations, const D
                               : reason.reason();
       addRow(column,
              kind + QStringLiteral(" · ") + why + QStringLiteral(" ×") +
-                 localNumber(reason.count(), translations.locale()),
+                 QString::number(reason.count()),
              money(reason.amount()), false);
     }
   }

@@ -2,12 +2,16 @@
 
 #include "core/i18n/skeleton_date_format.h"
 #include "core/i18n/translations.h"
+#include "design/colour_math.h"
+#include "design/design_tokens.h"
 #include "design/kit_text.h"
 #include "features/reports/report_money.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 constexpr int kHeatTextGap = 4;
@@ -24,16 +28,54 @@ QString heatmapHourLabel(const QString &localeTag, int hour) {
   return formatSkeleton(QDateTime(QDate(2024, 1, 1), QTime(hour, 0)), u"j", localeTag);
 }
 
+QColor heatmapBaseColour(const GlassPalette &palette) {
+  return compositeOver(palette.divider, palette.glassBase());
+}
+
 HeatmapGrid::HeatmapGrid(HeatmapPainter::Model model, QStringList rowLabels, QWidget *parent)
-    : KitWidget(parent), m_model(std::move(model)), m_rowLabels(std::move(rowLabels)) {
-  setFixedHeight(int(m_model->rows.size() * heatmap_metrics::row));
+    : KitWidget(parent) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setFocusPolicy(Qt::StrongFocus);
+  setModel(std::move(model), std::move(rowLabels));
+}
+
+void HeatmapGrid::setModel(HeatmapPainter::Model model, QStringList rowLabels) {
+  m_model = std::move(model);
+  m_rowLabels = std::move(rowLabels);
+  setFixedHeight(int(m_model->rows.size() * heatmap_metrics::row));
+  if (m_selected && indexOf(*m_selected) < 0) setSelectedCell(std::nullopt);
+  update();
 }
 
 HeatmapPainter HeatmapGrid::painter() const {
   return HeatmapPainter(m_model, m_rowLabels, theme().font(TextRole::bodySmall),
-                        glass().textSecondary, glass().divider, glass().accent, m_selected,
-                        glass().text, layoutDirection() == Qt::RightToLeft);
+                        glass().textSecondary, heatmapBaseColour(glass()), glass().accent,
+                        m_selected, glass().text, layoutDirection() == Qt::RightToLeft);
+}
+
+int HeatmapGrid::indexOf(const HeatmapSlot &slot) const {
+  const qsizetype row = m_model->rows.indexOf(slot.first);
+  const qsizetype column = m_model->columns.indexOf(slot.second);
+  if (row < 0 || column < 0) return -1;
+  return int(row * m_model->columns.size() + column);
+}
+
+KitAccessibleTraits HeatmapGrid::accessibleTraits() const {
+  return accessibleRoleOnly(QAccessible::List);
+}
+
+int HeatmapGrid::accessibleItemCount() const {
+  return int(m_model->rows.size() * m_model->columns.size());
+}
+
+KitAccessibleItem HeatmapGrid::accessibleItem(int index) const {
+  const qsizetype columns = m_model->columns.size();
+  if (columns == 0) return {};
+  const qsizetype row = index / columns;
+  const qsizetype column = index % columns;
+  const HeatmapSlot slot{m_model->rows.value(row), m_model->columns.value(column)};
+  return {m_names.value(index), painter().cellRect(row, column, width()).toAlignedRect(),
+          m_selected == slot};
 }
 
 void HeatmapGrid::setSelectedCell(std::optional<HeatmapSlot> slot) {
@@ -41,6 +83,8 @@ void HeatmapGrid::setSelectedCell(std::optional<HeatmapSlot> slot) {
   m_selected = slot;
   update();
   emit selectionChanged();
+  if (m_selected && hasFocus())
+    if (const int index = indexOf(*m_selected); index >= 0) announceItemFocus(this, index);
 }
 
 void HeatmapGrid::selectAt(const QPointF &position) {
@@ -52,6 +96,19 @@ void HeatmapGrid::selectAt(const QPointF &position) {
 void HeatmapGrid::paintEvent(QPaintEvent *) {
   QPainter p(this);
   painter().paint(p, size());
+  if (m_focusShown && hasFocus()) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(glass().seed, tokens::size::focusRing));
+    p.setBrush(Qt::NoBrush);
+    // Round the cells only: the weekday labels stand clear of it.
+    QRectF ring = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const double edge = heatmap_metrics::labelColumn - heatmap_metrics::outline;
+    if (layoutDirection() == Qt::RightToLeft)
+      ring.setRight(width() - edge);
+    else
+      ring.setLeft(edge);
+    p.drawRoundedRect(ring, heatmap_metrics::radius, heatmap_metrics::radius);
+  }
 }
 
 void HeatmapGrid::mousePressEvent(QMouseEvent *event) {
@@ -64,11 +121,59 @@ void HeatmapGrid::mouseMoveEvent(QMouseEvent *event) {
   event->accept();
 }
 
+void HeatmapGrid::keyPressEvent(QKeyEvent *event) {
+  const qsizetype rows = m_model->rows.size();
+  const qsizetype columns = m_model->columns.size();
+  const int key = event->key();
+  const bool handled = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up ||
+                       key == Qt::Key_Down || key == Qt::Key_Home || key == Qt::Key_End;
+  if (rows == 0 || columns == 0 || !handled) return KitWidget::keyPressEvent(event);
+  // The first key lands on the busiest cell; later ones step from the selected slot.
+  const std::optional<HeatmapSlot> start = m_selected ? m_selected : m_keyStart;
+  const int index = start ? indexOf(*start) : -1;
+  qsizetype row = index >= 0 ? index / columns : 0;
+  qsizetype column = index >= 0 ? index % columns : 0;
+  if (m_selected) {
+    const int forward = layoutDirection() == Qt::RightToLeft ? -1 : 1;
+    if (key == Qt::Key_Right) column += forward;
+    if (key == Qt::Key_Left) column -= forward;
+    if (key == Qt::Key_Down) ++row;
+    if (key == Qt::Key_Up) --row;
+  }
+  if (key == Qt::Key_Home) column = 0;
+  if (key == Qt::Key_End) column = columns - 1;
+  row = std::clamp<qsizetype>(row, 0, rows - 1);
+  column = std::clamp<qsizetype>(column, 0, columns - 1);
+  m_focusShown = true;
+  update();
+  setSelectedCell(HeatmapSlot{m_model->rows[row], m_model->columns[column]});
+  event->accept();
+}
+
+void HeatmapGrid::focusInEvent(QFocusEvent *event) {
+  m_focusShown = event->reason() != Qt::MouseFocusReason;
+  update();
+  if (m_selected)
+    if (const int index = indexOf(*m_selected); index >= 0) announceItemFocus(this, index);
+  KitWidget::focusInEvent(event);
+}
+
+void HeatmapGrid::focusOutEvent(QFocusEvent *event) {
+  update();
+  KitWidget::focusOutEvent(event);
+}
+
 HeatmapHourLabels::HeatmapHourLabels(QList<int> columns, QStringList labels, QWidget *parent)
     : KitWidget(parent), m_columns(std::move(columns)), m_labels(std::move(labels)) {
   setFixedHeight(heatmap_metrics::hourStrip);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void HeatmapHourLabels::setColumns(QList<int> columns, QStringList labels) {
+  m_columns = std::move(columns);
+  m_labels = std::move(labels);
+  update();
 }
 
 double HeatmapHourLabels::labelStart(qsizetype column) const {
@@ -136,18 +241,35 @@ void BusiestHoursHeatmap::rebuild(std::optional<HeatmapSlot> keep) {
   QStringList rowLabels, hourLabels;
   for (int weekday : model->rows) rowLabels << heatmapWeekdayLabel(locale, weekday);
   for (int hour : model->columns) hourLabels << heatmapHourLabel(locale, hour);
-  delete m_gridArea;
-  m_gridArea = new QWidget;
-  m_grid = new HeatmapGrid(m_model, rowLabels);
-  m_grid->setSelectedCell(keep);
-  m_hours = new HeatmapHourLabels(model->columns, hourLabels);
-  auto *area = new QVBoxLayout(m_gridArea);
-  area->setContentsMargins(0, 0, 0, 0);
-  area->setSpacing(heatmap_metrics::hourGap);
-  area->addWidget(m_grid);
-  area->addWidget(m_hours);
-  layout()->addWidget(m_gridArea);
-  connect(m_grid, &HeatmapGrid::selectionChanged, this, [this] { updateText(); });
+  // The grid stays the same widget across new figures, so focus and selection survive them.
+  if (m_grid) {
+    m_grid->setModel(m_model, rowLabels);
+    m_grid->setSelectedCell(keep && m_model->rows.contains(keep->first) &&
+                                    m_model->columns.contains(keep->second)
+                                ? keep
+                                : std::nullopt);
+    m_hours->setColumns(model->columns, hourLabels);
+  } else {
+    m_gridArea = new QWidget;
+    m_grid = new HeatmapGrid(m_model, rowLabels);
+    m_grid->setSelectedCell(keep);
+    m_hours = new HeatmapHourLabels(model->columns, hourLabels);
+    auto *area = new QVBoxLayout(m_gridArea);
+    area->setContentsMargins(0, 0, 0, 0);
+    area->setSpacing(heatmap_metrics::hourGap);
+    area->addWidget(m_grid);
+    area->addWidget(m_hours);
+    layout()->addWidget(m_gridArea);
+    connect(m_grid, &HeatmapGrid::selectionChanged, this, [this] { updateText(); });
+  }
+  QStringList names;
+  for (int weekday : model->rows)
+    for (int hour : model->columns) names << cellText({weekday, hour});
+  m_grid->setSlotNames(std::move(names));
+  if (const std::optional<HourStat> busiest = heatmapBusiest(*model))
+    m_grid->setKeyStart(HeatmapSlot{int(busiest->weekday()), int(busiest->hour())});
+  else
+    m_grid->setKeyStart(std::nullopt);
   updateText();
 }
 
@@ -171,18 +293,19 @@ QString BusiestHoursHeatmap::shownText() const {
   return m_text->text();
 }
 
+QString BusiestHoursHeatmap::cellText(const HeatmapSlot &slot) const {
+  const std::optional<HourStat> cell = heatmapCellAt(*m_model, slot.first, slot.second);
+  return m_translations.text(
+      TextKey(u"reports.heat_cell"),
+      {{"time", timeOf(slot)},
+       {"amount", reportMoney(m_translations, cell ? cell->revenue() : 0, m_currency)},
+       {"bills", QString::number(cell ? cell->bills() : 0)}});
+}
+
 void BusiestHoursHeatmap::updateText() {
   const QString busiest = busiestText();
   m_grid->setAccessibleName(busiest);
-  if (const std::optional<HeatmapSlot> &slot = m_grid->selectedCell()) {
-    if (const std::optional<HourStat> cell = heatmapCellAt(*m_model, slot->first, slot->second)) {
-      m_text->setText(
-          m_translations.text(TextKey(u"reports.heat_cell"),
-                              {{"time", timeOf(*slot)},
-                               {"amount", reportMoney(m_translations, cell->revenue(), m_currency)},
-                               {"bills", QString::number(cell->bills())}}));
-      return;
-    }
-  }
-  m_text->setText(busiest);
+  const std::optional<HeatmapSlot> &slot = m_grid->selectedCell();
+  m_text->setText(slot && heatmapCellAt(*m_model, slot->first, slot->second) ? cellText(*slot)
+                                                                             : busiest);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/glass_surface.h"
+#include "design/kit_accessible.h"
 #include "features/reports/bar_chart_painter.h"
 #include "features/reports/report_summary.h"
 
@@ -18,16 +19,25 @@ QList<DailyRevenuePoint> dailyRevenuePoints(const QDate &from, const QDate &to,
 // The index of the day with the greatest revenue, the earliest among equals; none without days.
 std::optional<qsizetype> bestDayIndex(const QList<DailyRevenuePoint> &points);
 
-// The bars of the chart with their pointer handling: a press or a drag selects the day under
-// the pointer, letting go returns to the best day.
+// The bars of the chart with their pointer and key handling: a press or a drag selects the day
+// under the pointer and the end of a drag returns to the best day; the arrow keys, Home and End
+// move the selection, and each bar is a node of its own for readers.
 class DailyRevenueBars : public KitWidget {
   Q_OBJECT
  public:
   DailyRevenueBars(BarChartPainter::Values values, qsizetype peak, QWidget *parent = nullptr);
 
+  // New days in place, keeping focus; the selection is the caller's to keep or clear.
+  void setValues(BarChartPainter::Values values, qsizetype peak);
+  // What a reader hears for each bar, one per day.
+  void setBarNames(QStringList names) { m_names = std::move(names); }
   std::optional<qsizetype> selectedIndex() const { return m_selected; }
   void setSelectedIndex(std::optional<qsizetype> index);
   BarChartPainter painter() const;
+
+  KitAccessibleTraits accessibleTraits() const override;
+  int accessibleItemCount() const override;
+  KitAccessibleItem accessibleItem(int index) const override;
 
  signals:
   void selectionChanged();
@@ -37,10 +47,14 @@ class DailyRevenueBars : public KitWidget {
   void mousePressEvent(QMouseEvent *event) override;
   void mouseMoveEvent(QMouseEvent *event) override;
   void mouseReleaseEvent(QMouseEvent *event) override;
+  void keyPressEvent(QKeyEvent *event) override;
+  void focusInEvent(QFocusEvent *event) override;
+  void focusOutEvent(QFocusEvent *event) override;
   void kitChanged() override;
 
  private:
   void selectAt(double x);
+  qsizetype count() const { return m_values ? m_values->size() : 0; }
 
   struct KeptFrame {
     QImage image;
@@ -52,7 +66,15 @@ class DailyRevenueBars : public KitWidget {
   BarChartPainter::Values m_values;
   qsizetype m_peak;
   std::optional<qsizetype> m_selected;
+  QStringList m_names;
+  double m_pressX = 0;
+  bool m_dragging = false;
+  bool m_focusShown = false;
 };
+
+// The dimmed bars' colour: the accent at 45 % over the card, taken towards the secondary text
+// colour until it stands 3:1 from the card, so that the days around the highlight stay legible.
+QColor barChartDimColour(const GlassPalette &palette);
 
 // The card of the overview that shows a period's revenue per day, names the best day and reads
 // out the day under the pointer.
@@ -73,7 +95,10 @@ class DailyRevenueChart : public GlassSurface {
 
  private:
   void rebuild(std::optional<qsizetype> keepSelection);
+  void clearArea();
   void updateHeadline();
+  // A day as the title row and readers give it: its date and revenue.
+  QString barText(const DailyRevenuePoint &point) const;
 
   const Translations &m_translations;
   ReportSummary m_summary;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 constexpr int kShareLabelLines = 2;
@@ -49,6 +50,11 @@ double ReportShareBar::fraction() const {
   return std::clamp(m_percent / 100.0, 0.0, 1.0);
 }
 
+QColor ReportShareBar::fillColour() const {
+  if (m_followsSeed) return glass().seed;
+  return m_colour.value_or(glass().accent);
+}
+
 void ReportShareBar::paintEvent(QPaintEvent *) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
@@ -63,7 +69,7 @@ void ReportShareBar::paintEvent(QPaintEvent *) {
   if (filled <= 0) return;
   QRectF fill(track.left(), track.top(), filled, track.height());
   if (layoutDirection() == Qt::RightToLeft) fill.moveRight(track.right());
-  p.fillRect(fill, m_colour.value_or(glass().accent));
+  p.fillRect(fill, fillColour());
 }
 
 ReportShareLabel::ReportShareLabel(QString label, std::optional<QString> detail, QWidget *parent)
@@ -81,23 +87,34 @@ namespace {
 struct ShareLabelLayout {
   QString text;
   QTextLayout layout;
+  qsizetype detailStart = -1;
   double lineHeight = 0;
   int lines = 0;
   bool cut = false;
 };
 
+// The label in the body style and, from `detailStart` to the end, the detail in the small
+// secondary style; a negative start has no detail.
+void formatShareText(QTextLayout &layout, const AppTheme &theme, const GlassPalette &palette,
+                     const QString &text, qsizetype detailStart) {
+  layout.setText(text);
+  layout.setFont(theme.font(TextRole::bodyMedium));
+  if (detailStart >= 0 && detailStart < text.size()) {
+    QTextCharFormat small;
+    small.setFont(theme.font(TextRole::bodySmall));
+    small.setForeground(palette.textSecondary);
+    layout.setFormats({{int(detailStart), int(text.size() - detailStart), small}});
+  } else {
+    layout.clearFormats();
+  }
+}
+
 void layOutShareLabel(ShareLabelLayout &out, const AppTheme &theme, const GlassPalette &palette,
                       const QString &label, const std::optional<QString> &detail, double width) {
   const QFont body = theme.font(TextRole::bodyMedium);
   out.text = detail ? label + QStringLiteral("  ") + *detail : label;
-  out.layout.setText(out.text);
-  out.layout.setFont(body);
-  if (detail) {
-    QTextCharFormat small;
-    small.setFont(theme.font(TextRole::bodySmall));
-    small.setForeground(palette.textSecondary);
-    out.layout.setFormats({{int(label.size() + 2), int(detail->size()), small}});
-  }
+  out.detailStart = detail ? label.size() + 2 : -1;
+  formatShareText(out.layout, theme, palette, out.text, out.detailStart);
   out.lineHeight = QFontMetricsF(body).height();
   out.layout.beginLayout();
   for (QTextLine line = out.layout.createLine(); line.isValid(); line = out.layout.createLine()) {
@@ -110,6 +127,56 @@ void layOutShareLabel(ShareLabelLayout &out, const AppTheme &theme, const GlassP
     ++out.lines;
   }
   out.layout.endLayout();
+}
+
+// The text from `start` on, cut with an ellipsis to `width` and laid out as one line, each part
+// in its own style. The caller ends the layout.
+struct CutLine {
+  QTextLayout layout;
+  QTextLine line;
+};
+
+void layOutCutLine(CutLine &out, const ShareLabelLayout &laid, const AppTheme &theme,
+                   const GlassPalette &palette, qsizetype start, double width,
+                   const QTextOption &option) {
+  const QString rest = laid.text.mid(start);
+  const qsizetype detailFrom =
+      laid.detailStart < 0 ? -1 : std::max<qsizetype>(0, laid.detailStart - start);
+  // The kept part without the spaces it ends with; the ellipsis takes the style before it.
+  const auto kept = [&](qsizetype keep) {
+    QString part = rest.left(keep);
+    while (!part.isEmpty() && part.back().isSpace()) part.chop(1);
+    return part;
+  };
+  const auto detailIn = [&](const QString &part) {
+    return detailFrom >= 0 && detailFrom < part.size() ? detailFrom : -1;
+  };
+  const auto widthOf = [&](const QString &part) {
+    QTextLayout probe;
+    formatShareText(probe, theme, palette, part + QChar(0x2026), detailIn(part));
+    probe.beginLayout();
+    QTextLine line = probe.createLine();
+    line.setLineWidth(std::numeric_limits<int>::max() / 4);
+    const double natural = line.naturalTextWidth();
+    probe.endLayout();
+    return natural;
+  };
+  // The longest start of the rest that fits with its ellipsis.
+  qsizetype low = 0;
+  qsizetype high = rest.size();
+  while (low < high) {
+    const qsizetype mid = (low + high + 1) / 2;
+    if (widthOf(kept(mid)) <= width)
+      low = mid;
+    else
+      high = mid - 1;
+  }
+  const QString part = kept(low);
+  formatShareText(out.layout, theme, palette, part + QChar(0x2026), detailIn(part));
+  out.layout.setTextOption(option);
+  out.layout.beginLayout();
+  out.line = out.layout.createLine();
+  out.line.setLineWidth(std::max(1.0, width));
 }
 
 }  // namespace
@@ -136,21 +203,18 @@ void ReportShareLabel::paintEvent(QPaintEvent *) {
   ShareLabelLayout laid;
   layOutShareLabel(laid, theme(), glass(), m_label, m_detail, width());
   // The line is aligned when drawn, so no offset of our own is added below.
-  laid.layout.setTextOption(QTextOption(
-      Qt::AlignAbsolute | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft)));
+  const QTextOption option(Qt::AlignAbsolute |
+                           (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+  laid.layout.setTextOption(option);
   for (int i = 0; i < laid.lines; ++i) {
     const QTextLine line = laid.layout.lineAt(i);
-    const bool last = i + 1 == laid.lines;
-    if (last && laid.cut) {
-      // The rest of the text, cut to the width in the label's font.
-      const QFont body = theme().font(TextRole::bodyMedium);
-      p.setFont(body);
-      const QString rest =
-          QFontMetricsF(body).elidedText(laid.text.mid(line.textStart()), Qt::ElideRight, width());
-      p.drawText(
-          QRectF(0, line.y(), width(), laid.lineHeight),
-          int(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading)) | Qt::AlignVCenter,
-          rest);
+    if (i + 1 == laid.lines && laid.cut) {
+      // The rest of the text cut to the width, the detail still small and grey.
+      CutLine cut;
+      layOutCutLine(cut, laid, theme(), glass(), line.textStart(), width(), option);
+      cut.line.setPosition(QPointF(0, line.y()));
+      cut.layout.endLayout();
+      cut.layout.draw(&p, QPointF(0, 0));
       continue;
     }
     line.draw(&p, QPointF(0, 0));

@@ -30,6 +30,12 @@ class ReportShareBar : public KitWidget {
   ReportShareBar(int percent, std::optional<QColor> colour, QWidget *parent = nullptr);
   // The filled part, 0 to 1.
   double fraction() const;
+  // Fills in the palette's seed colour, as it is in the theme shown, in place of a fixed one.
+  void followSeed() {
+    m_followsSeed = true;
+    update();
+  }
+  QColor fillColour() const;
 
  protected:
   void paintEvent(QPaintEvent *event) override;
@@ -37,6 +43,7 @@ class ReportShareBar : public KitWidget {
  private:
   int m_percent;
   std::optional<QColor> m_colour;
+  bool m_followsSeed = false;
 };
 
 // The label of a share row with its detail after two spaces in the small secondary style,

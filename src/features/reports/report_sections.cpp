@@ -1,6 +1,5 @@
 #include "features/reports/report_sections.h"
 
-#include "core/i18n/local_digits.h"
 #include "core/i18n/translations.h"
 #include "design/glass_button.h"
 #include "design/kit_text.h"
@@ -40,9 +39,9 @@ SectionLabel *sectionLabel(const Translations &translations, const QString &id) 
   return reportSectionLabel(translations, id);
 }
 
-// A count in the language's digits.
-QString count(const Translations &t, qint64 n) {
-  return localNumber(n, t.locale());
+// Counts are plain decimal numbers, as every other figure of the page that counts things.
+QString count(qint64 n) {
+  return QString::number(n);
 }
 
 std::optional<qint64> previousOf(const std::optional<ComparePoint> &compare,
@@ -93,14 +92,14 @@ QList<QWidget *> reportOverviewBlocks(const Translations &t, const ReportSummary
   }
   const std::optional<ComparePoint> &compare = r.compare();
   blocks << new ReportKpiRow(
-      t, {{t.text(TextKey(u"reports.bills")), count(t, r.closedBills()), std::nullopt,
+      t, {{t.text(TextKey(u"reports.bills")), count(r.closedBills()), std::nullopt,
            ReportChange{r.closedBills(), previousOf(compare, &ComparePoint::closedBills)}},
           {t.text(TextKey(u"reports.average_bill")), money(r.averageBill()), std::nullopt,
            ReportChange{r.averageBill(), previousOf(compare, &ComparePoint::averageBill)}}});
   if (r.guests() > 0)
     blocks << new ReportKpiRow(
         t,
-        {{t.text(TextKey(u"reports.guests")), count(t, r.guests()), std::nullopt,
+        {{t.text(TextKey(u"reports.guests")), count(r.guests()), std::nullopt,
           ReportChange{r.guests(), previousOf(compare, &ComparePoint::guests)}},
          {t.text(TextKey(u"reports.per_guest")), money(r.perGuest()), std::nullopt, std::nullopt}});
   const QString tableTime =
@@ -108,7 +107,7 @@ QList<QWidget *> reportOverviewBlocks(const Translations &t, const ReportSummary
           ? QStringLiteral("—")
           : t.text(TextKey(u"reports.minutes"), {{"n", QString::number(r.avgTableMinutes())}});
   blocks << new ReportKpiRow(
-      t, {{t.text(TextKey(u"reports.open")), count(t, r.openBills()), money(r.openBillsTotal()),
+      t, {{t.text(TextKey(u"reports.open")), count(r.openBills()), money(r.openBillsTotal()),
            std::nullopt},
           {t.text(TextKey(u"reports.table_time")), tableTime, std::nullopt, std::nullopt}});
   return blocks;
@@ -177,7 +176,7 @@ void ReportProductsSection::setReport(const DailyReport &report) {
     QList<QWidget *> rows;
     for (const CategoryStat &category : report.byCategory())
       rows << new ReportShareRow(t, category.name(),
-                                 count(t, category.quantity()) + QStringLiteral(" ×"),
+                                 count(category.quantity()) + QStringLiteral(" ×"),
                                  reportMoney(t, category.revenue(), report.currency()),
                                  reportShare(category.revenue(), sum));
     categories->addWidget(
@@ -197,7 +196,7 @@ void ReportProductsSection::rebuildList() {
   rows.reserve(shown.size());
   for (const TopProduct &product : shown)
     rows.append({product.name(), product.category(),
-                 count(t, product.quantity()) + QStringLiteral(" ×"),
+                 count(product.quantity()) + QStringLiteral(" ×"),
                  reportMoney(t, product.revenue(), m_report.currency())});
   m_shownRows = rows.size();
   const QString empty = m_report.products().isEmpty() ? t.text(TextKey(u"reports.no_sales"))
@@ -335,11 +334,15 @@ QList<QWidget *> reportCashBlocks(const Translations &t, const DailyReport &r) {
   qint64 sum = 0;
   for (const PaymentMethodItem &item : methods) sum += item.amount;
   QList<QWidget *> payments;
-  for (const PaymentMethodItem &item : methods)
-    if (item.amount > 0)
-      payments << new ReportShareRow(
-          t, item.label, std::nullopt, money(item.amount), reportShare(item.amount, sum),
-          item.colour.isValid() ? std::optional<QColor>(item.colour) : std::nullopt);
+  for (const PaymentMethodItem &item : methods) {
+    if (item.amount <= 0) continue;
+    auto *row = new ReportShareRow(
+        t, item.label, std::nullopt, money(item.amount), reportShare(item.amount, sum),
+        item.colour.isValid() ? std::optional<QColor>(item.colour) : std::nullopt);
+    // The seed is the theme's, known only where the row is shown.
+    if (item.method == QLatin1String("meal_voucher")) row->bar()->followSeed();
+    payments << row;
+  }
   if (sum == 0) payments << new ReportValueRow(t.text(TextKey(u"reports.no_sales")), QString());
   if (r.collectedTotal() > 0)
     payments << new ReportValueRow(t.text(TextKey(u"reports.collected")),
@@ -347,12 +350,12 @@ QList<QWidget *> reportCashBlocks(const Translations &t, const DailyReport &r) {
   const QString times = QStringLiteral(" × · ");
   QList<QWidget *> cancellations{
       new ReportValueRow(t.text(TextKey(u"reports.cancelled")),
-                         count(t, r.cancelledItems()) + times + money(r.cancelledAmount())),
-      new ReportValueRow(t.text(TextKey(u"reports.void_bills_label")), count(t, r.voidBills()))};
+                         count(r.cancelledItems()) + times + money(r.cancelledAmount())),
+      new ReportValueRow(t.text(TextKey(u"reports.void_bills_label")), count(r.voidBills()))};
   for (const CancelStat &cancel : r.cancelReasons())
     cancellations << new ReportValueRow(
         cancel.reason().isEmpty() ? t.text(TextKey(u"reports.cancel_no_reason")) : cancel.reason(),
-        count(t, cancel.quantity()) + times + money(cancel.amount()), true);
+        count(cancel.quantity()) + times + money(cancel.amount()), true);
   return {new ReportCard(t.text(TextKey(u"reports.payments")), payments),
           new ReportCard(t.text(TextKey(u"reports.cancellations")), cancellations)};
 }

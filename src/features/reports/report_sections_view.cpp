@@ -76,7 +76,12 @@ void ReportSectionsView::refill(QVBoxLayout *blocksLayout, const QList<QWidget *
     }
     delete item;
   }
-  for (QWidget *block : blocks) blocksLayout->addWidget(block);
+  for (QWidget *block : blocks) {
+    blocksLayout->addWidget(block);
+    // Shown now, not on a later turn: a layout pass in between would lay the page out without
+    // them, shorten it and pull the reader's scroll up.
+    block->show();
+  }
 }
 
 void ReportSectionsView::setSummary(const ReportSummary &summary) {

@@ -1,3 +1,4 @@
+#include "design/colour_math.h"
 #include "design/kit_text.h"
 #include "features/reports/adjustments_section.h"
 #include "features/reports/change_indicator.h"
@@ -106,6 +107,42 @@ TEST_F(ReportCardsTest, AdjustmentsTakeOffWithMinusAndAddWithPlus) {
                                      text(u"reports.auto_rounding") + " ×3: " + money(500),
                                  QStringLiteral("refund · Late ×1: ") + money(100),
                              }));
+}
+
+// A detail too long for two lines is cut on the second, still small and grey.
+TEST_F(ReportCardsTest, ShareLabelCutOnItsSecondLineKeepsTheDetailsStyle) {
+  auto *label = shown(
+      new ReportShareLabel(QStringLiteral("Hall"),
+                           QStringLiteral("twelve bills closed at the long tables by the window "
+                                          "and the garden doors, before the evening service")),
+      160);
+  label->resize(160, label->heightForWidth(160));
+  const QImage image = label->grab().toImage();
+  const int lineHeight = image.height() / 2;
+  ASSERT_GT(lineHeight, 8);
+  // Glyphs as they show on a white card.
+  const auto darkest = [&](int top) {
+    QColor found(Qt::white);
+    for (int y = top; y < top + lineHeight; ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = compositeOver(image.pixelColor(x, y), Qt::white);
+        if (relativeLuminance(c) < relativeLuminance(found)) found = c;
+      }
+    return found;
+  };
+  const GlassPalette &palette = context->palette();
+  const double between = (relativeLuminance(compositeOver(palette.text, Qt::white)) +
+                          relativeLuminance(compositeOver(palette.textSecondary, Qt::white))) /
+                         2;
+  EXPECT_LT(relativeLuminance(darkest(0)), between);          // "Hall" in the text colour
+  EXPECT_GT(relativeLuminance(darkest(lineHeight)), between)  // only the detail below
+      << darkest(lineHeight).name().toStdString();
+  // The cut line still ends in an ellipsis at the end of the room.
+  int lastInk = 0;
+  for (int x = 0; x < image.width(); ++x)
+    for (int y = lineHeight; y < image.height(); ++y)
+      if (image.pixelColor(x, y).alpha() > 0) lastInk = std::max(lastInk, x);
+  EXPECT_GT(lastInk, image.width() * 3 / 4);
 }
 
 TEST_F(ReportCardsTest, ShareBarFillsItsShareClampedToTheTrack) {

@@ -157,4 +157,22 @@ TEST_F(ReportSectionsTest, CashListsMethodsWithSalesAndNamesEveryCancellation) {
   EXPECT_FALSE(shown.contains(text(u"reports.no_sales")));
 }
 
+// Meal vouchers take the branding colour as it was chosen, not the accent made from it; every
+// count is a plain decimal number, in Arabic too.
+TEST_F(ReportSectionsTest, CashTakesTheSeedForVouchersAndWritesCountsPlainly) {
+  useLanguage(QStringLiteral("ar"));
+  ASSERT_NE(context->palette().seed.rgb(), context->palette().accent.rgb());
+  const DailyReport r = report(R"({"by_method": {"meal_voucher": 300},
+      "cancelled_items": 12, "cancelled_amount": 40, "void_bills": 3,
+      "cancel_reasons": [{"reason": "Late", "quantity": 12, "amount": 40}]})");
+  QWidget *cash = shownSlivers(reportCashSection(*translations, r));
+  const QList<ReportShareRow *> rows = cash->findChildren<ReportShareRow *>();
+  ASSERT_EQ(rows.size(), 1);
+  const QImage bar = rows[0]->bar()->grab().toImage();
+  EXPECT_EQ(bar.pixelColor(bar.width() / 2, bar.height() / 2).rgb(), context->palette().seed.rgb());
+  const QStringList shown = texts(cash);
+  EXPECT_EQ(shown.count("12 × · " + money(40)), 2) << shown.join(" | ").toStdString();
+  EXPECT_TRUE(shown.contains("3"));
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "features/reports/reports_screen.h"
 #include "core/config/remote_config_notifier.h"
+#include "core/i18n/translations.h"
 #include "design/empty_state.h"
 #include "design/glass_button.h"
 #include "design/glass_chip.h"
