@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 QString formatMoney(const QWidget *widget, qint64 minorUnits, const QString &currency) {
   KitContext &kit = KitContext::of(widget);
   return kit.moneyFormatter().format(minorUnits, kit.moneyLocaleTag(),
@@ -39,6 +41,12 @@ void MoneyText::setAlignment(Qt::Alignment alignment) {
   update();
 }
 
+void MoneyText::setScaleToFit(bool scale) {
+  m_scaleToFit = scale;
+  updateGeometry();
+  update();
+}
+
 QString MoneyText::text() const {
   return formatMoney(this, m_amount);
 }
@@ -54,11 +62,20 @@ QSize MoneyText::sizeHint() const {
   return QSize(qCeil(tabularTextWidth(font, text())) + 1, qCeil(lineHeight));
 }
 
+QSize MoneyText::minimumSizeHint() const {
+  if (!m_scaleToFit) return KitWidget::minimumSizeHint();
+  return {0, sizeHint().height()};
+}
+
 void MoneyText::paintEvent(QPaintEvent *) {
   QPainter p(this);
   p.setRenderHint(QPainter::TextAntialiasing);
   const TextStyle &style = theme().style(m_role);
-  p.setFont(style.font);
+  QFont font = style.font;
+  const double natural = tabularTextWidth(font, text());
+  if (m_scaleToFit && natural > width() && natural > 0)
+    font.setPixelSize(std::max(1, int(font.pixelSize() * width() / natural)));
+  p.setFont(font);
   p.setPen(m_colour.value_or(style.colour));
   drawTabularText(p, QRectF(rect()), m_alignment, text());
 }

@@ -17,8 +17,11 @@ class MoneyText : public KitWidget {
   // A type-scale role and colour other than body medium in `text`.
   void setTextStyle(TextRole role, std::optional<QColor> colour = std::nullopt);
   void setAlignment(Qt::Alignment alignment);
+  // Shrinks the font to the width instead of running past it.
+  void setScaleToFit(bool scale);
   QString text() const;
   QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
   KitAccessibleTraits accessibleTraits() const override;
 
  protected:
@@ -30,6 +33,7 @@ class MoneyText : public KitWidget {
   TextRole m_role = TextRole::bodyMedium;
   std::optional<QColor> m_colour;
   Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
+  bool m_scaleToFit = false;
 };
 
 // An amount in the money locale and currency in force for `widget`; `currency` overrides it

@@ -6,8 +6,8 @@
 #include "design/kit_context.h"
 #include "design/money_text.h"
 #include "design/pill_badge.h"
-#include "features/history/history_figures.h"
 #include "features/common/payment_method_label.h"
+#include "features/history/history_figures.h"
 
 #include <QPainter>
 
@@ -125,8 +125,8 @@ void HistoryRow::paintContent(QPainter &painter, const QRectF &area) {
     start.setRight(end.left() - 8);
   const Qt::Alignment startAlign = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
   double pillWidth = 0;
-  PillBadge pill(m_voidLabel, glass().textSecondary);
-  if (!m_voidLabel.isEmpty()) pillWidth = pill.sizeHint().width() + 8;
+  const QSize pillSize = m_voidLabel.isEmpty() ? QSize() : PillBadge::measure(*this, m_voidLabel);
+  if (!m_voidLabel.isEmpty()) pillWidth = pillSize.width() + 8;
   const QString table = nameMetrics.elidedText(m_entry.bill().tableName(), Qt::ElideRight,
                                                std::max(0.0, start.width() - pillWidth));
   painter.setFont(nameFont);
@@ -135,14 +135,11 @@ void HistoryRow::paintContent(QPainter &painter, const QRectF &area) {
                    startAlign, table);
   if (!m_voidLabel.isEmpty()) {
     const double tableWidth = nameMetrics.horizontalAdvance(table);
-    const QSize size = pill.sizeHint();
     const double x =
-        rtl ? start.right() - tableWidth - 8 - size.width() : start.left() + tableWidth + 8;
-    pill.resize(size);
-    painter.save();
-    painter.translate(x, start.top() + (nameMetrics.height() - size.height()) / 2);
-    pill.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-    painter.restore();
+        rtl ? start.right() - tableWidth - 8 - pillSize.width() : start.left() + tableWidth + 8;
+    const QPointF at(x, start.top() + (nameMetrics.height() - pillSize.height()) / 2);
+    PillBadge::paint(painter, QRectF(at, QSizeF(pillSize)), *this, m_voidLabel,
+                     glass().textSecondary);
   }
   painter.setFont(smallFont);
   painter.setPen(glass().textSecondary);

@@ -19,13 +19,13 @@
 #include "features/bill/table_data_links.h"
 #include "features/branches/branches_notifier.h"
 #include "features/branches/selected_branch_notifier.h"
+#include "features/common/date_range_picker.h"
 #include "features/floor/branch_picker_button.h"
 #include "features/history/history_detail_sheet.h"
 #include "features/history/history_figures.h"
 #include "features/history/history_list.h"
 #include "features/history/history_notifier.h"
 #include "features/history/history_period_bar.h"
-#include "features/history/history_range_picker.h"
 #include "features/history/history_row.h"
 #include "features/history/history_summary_card.h"
 #include "features/history/staff_names_notifier.h"
@@ -290,15 +290,17 @@ QCoro::Task<> HistoryScreen::pickCustomRange() {
   const Translations &translations = m_scope.read<Translations>();
   const QDate today = m_scope.read<HistoryClock>().now().date();
   const HistoryFilter filter = m_scope.read<HistoryFilterNotifier>().value();
-  std::optional<HistoryDays> initial;
-  if (filter.from) initial = HistoryDays(*filter.from, filter.to.value_or(*filter.from));
+  std::optional<DayRange> initial;
+  if (filter.from) initial = DayRange(*filter.from, filter.to.value_or(*filter.from));
   QPointer<HistoryScreen> self(this);
   const std::optional<QVariant> chosen = co_await showAdaptiveSheet(
       this, translations.text(TextKey(u"history.custom")),
       [today, initial, &translations](ModalSurface &surface) -> QWidget * {
-        auto *picker = new HistoryRangePicker(today, initial, translations);
+        auto *picker =
+            new DateRangePicker(DateRangePicker::threeYearsBefore(today), today, initial,
+                                translations.text(TextKey(u"history.custom_pick")), translations);
         QPointer<ModalSurface> sheet(&surface);
-        QObject::connect(picker, &HistoryRangePicker::saved, picker, [sheet](HistoryDays days) {
+        QObject::connect(picker, &DateRangePicker::saved, picker, [sheet](DayRange days) {
           if (sheet) sheet->close(QVariant::fromValue(QList<QDate>{days.first, days.second}));
         });
         return picker;

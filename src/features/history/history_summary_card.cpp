@@ -41,6 +41,11 @@ HistorySummaryCard::HistorySummaryCard(HistoryTotals totals, bool partial,
   column->addWidget(revenueLabel);
   column->addSpacing(4);
   m_revenue->setObjectName(QStringLiteral("historyRevenue"));
+  m_revenue->setScaleToFit(true);
+  // Figures read left to right by themselves; the amount's start follows the language.
+  const Qt::Alignment start =
+      translations.layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+  m_revenue->setAlignment(Qt::AlignAbsolute | start | Qt::AlignVCenter);
   column->addWidget(m_revenue);
   column->addSpacing(16);
 
@@ -60,9 +65,6 @@ HistorySummaryCard::HistorySummaryCard(HistoryTotals totals, bool partial,
         new ThemedLabel(cells[i].first, TextRole::labelMedium, &GlassPalette::textSecondary);
     auto *value = new ThemedLabel(cells[i].second, TextRole::titleMedium, &GlassPalette::text);
     label->setWordWrap(true);
-    // Figures read left to right by themselves; the cell's start follows the language.
-    const Qt::Alignment start =
-        translations.layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
     label->setAlignment(Qt::AlignAbsolute | start | Qt::AlignTop);
     value->setAlignment(Qt::AlignAbsolute | start | Qt::AlignTop);
     m_labels << label;

@@ -13,11 +13,11 @@
 #include "design/section_label.h"
 #include "design/toast.h"
 #include "features/branches/selected_branch_notifier.h"
+#include "features/common/date_range_picker.h"
 #include "features/history/history_detail_sheet.h"
 #include "features/history/history_item_row.h"
 #include "features/history/history_notifier.h"
 #include "features/history/history_period_bar.h"
-#include "features/history/history_range_picker.h"
 #include "features/history/history_row.h"
 #include "features/history/history_summary_card.h"
 #include "features/history/staff_names_notifier.h"
@@ -113,6 +113,53 @@ TEST_F(HistoryScreenTest, DayGroupsUnderTheTotalsWithTimesPeopleAndMethods) {
   EXPECT_EQ(summary->totals().byMethod.value("cash"), 50000 + 3 * 6000);
   EXPECT_EQ(summary->averageText(), "20 min");  // 21, 20, 20, 20
   EXPECT_EQ(screen->loadMoreButton(), nullptr);
+}
+
+// The painted extent of a widget's own drawing.
+QRect inkOf(QWidget *widget) {
+  QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  QRect ink;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qAlpha(image.pixel(x, y)) > 0) ink |= QRect(x, y, 1, 1);
+  return ink;
+}
+
+// A large revenue shrinks to a narrow card instead of being cut at its edge, and sits at the
+// reading start of the page in either direction.
+TEST_F(HistoryScreenTest, TheRevenueShrinksToTheCardFromTheReadingStart) {
+  for (const QString &locale : {QStringLiteral("en"), QStringLiteral("ar")}) {
+    SCOPED_TRACE(locale.toStdString());
+    Translations &translations = scope.read<Translations>();
+    translations.setAppLocale(locale);
+    HistoryTotals totals;
+    totals.revenue = 987654321012;
+    auto *card = new HistorySummaryCard(totals, false, translations, &window);
+    window.setLayoutDirection(translations.layoutDirection());
+    window.show();
+    card->show();
+    auto *revenue = card->findChild<QWidget *>(QStringLiteral("historyRevenue"));
+    ASSERT_NE(revenue, nullptr);
+    const bool rtl = locale == "ar";
+    card->resize(1000, 400);
+    QApplication::processEvents();
+    const QRect wide = inkOf(revenue);
+    ASSERT_FALSE(wide.isEmpty());
+    if (rtl)
+      EXPECT_GT(wide.right(), revenue->width() - 8) << wide.right() << " of " << revenue->width();
+    else
+      EXPECT_LT(wide.left(), 8);
+    card->resize(200, 400);
+    QApplication::processEvents();
+    ASSERT_LT(revenue->width(), wide.width());
+    const QRect narrow = inkOf(revenue);
+    // Smaller glyphs, centred on the same line: a cut amount keeps the wide one's top.
+    EXPECT_GT(narrow.top(), wide.top() + 1);
+    EXPECT_LE(narrow.width(), revenue->width());
+    delete card;
+  }
 }
 
 TEST_F(HistoryScreenTest, TheListAndTheEmptyPeriodPassTheScreenCheck) {
@@ -224,14 +271,14 @@ TEST_F(HistoryScreenTest, PickingABranchAndAPeriodByTapKeepsThePageStanding) {
 }
 
 TEST_F(HistoryScreenTest, TheCustomPickerSpansThreeYearsAndSetsTheRange) {
-  EXPECT_EQ(HistoryRangePicker::firstSelectable(QDate(2028, 2, 29)), QDate(2025, 3, 1));
-  EXPECT_EQ(HistoryRangePicker::firstSelectable(QDate(2026, 12, 16)), QDate(2023, 12, 16));
+  EXPECT_EQ(DateRangePicker::threeYearsBefore(QDate(2028, 2, 29)), QDate(2025, 3, 1));
+  EXPECT_EQ(DateRangePicker::threeYearsBefore(QDate(2026, 12, 16)), QDate(2023, 12, 16));
   HistoryScreen *screen = open();
   tapHistory(screen->periodBar()->chips().last());
-  HistoryRangePicker *picker = nullptr;
+  DateRangePicker *picker = nullptr;
   ASSERT_TRUE(waitUntil([&] {
     ModalSurface *top = OverlayLayer::of(&window).topSurface();
-    picker = top ? top->findChild<HistoryRangePicker *>() : nullptr;
+    picker = top ? top->findChild<DateRangePicker *>() : nullptr;
     return picker != nullptr;
   }));
   const QDate today = QDate::currentDate();

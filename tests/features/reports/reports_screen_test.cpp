@@ -11,6 +11,7 @@
 #include "design/search_field.h"
 #include "design/section_bar.h"
 #include "design/toast.h"
+#include "features/common/date_range_picker.h"
 #include "features/reports/busiest_hours_heatmap.h"
 #include "features/reports/daily_revenue_chart.h"
 #include "features/reports/report_chip_row.h"
@@ -22,7 +23,7 @@
 #include "screen_check.h"
 #include "table_service_fixture.h"
 
-#include <QDateEdit>
+#include <QCalendarWidget>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -222,20 +223,26 @@ TEST_F(ReportsScreenTest, FirstLoadFailingShowsTheErrorAndKeepsLaterFailuresQuie
   EXPECT_TRUE(showsSections(screen));
 }
 
-TEST_F(ReportsScreenTest, CustomRangeIsCheckedBeforeItIsTaken) {
+TEST_F(ReportsScreenTest, CustomRangeIsPickedOnTheCalendarAndCheckedBeforeItIsTaken) {
   ReportsScreen *screen = open();
   ASSERT_TRUE(waitUntil([&] { return showsSections(screen); }));
   const QDate today = QDate::currentDate();
   const auto pick = [&](QDate from, QDate to) {
     screen->pickCustomRange();
     ModalSurface *sheet = nullptr;
+    DateRangePicker *picker = nullptr;
     ASSERT_TRUE(waitUntil([&] {
       sheet = OverlayLayer::of(&window).topSurface();
-      return sheet && !sheet->isFinished() && sheet->findChild<QDateEdit *>("range-from");
+      picker = sheet && !sheet->isFinished() ? sheet->findChild<DateRangePicker *>() : nullptr;
+      return picker != nullptr;
     }));
-    sheet->findChild<QDateEdit *>("range-from")->setDate(from);
-    sheet->findChild<QDateEdit *>("range-to")->setDate(to);
-    emit sheet->findChild<GlassButton *>("range-save")->tapped();
+    // The history's calendar, over the reports' three years up to today.
+    EXPECT_EQ(picker->calendar()->minimumDate(), DateRangePicker::threeYearsBefore(today));
+    EXPECT_EQ(picker->calendar()->maximumDate(), today);
+    picker->pick(to);
+    picker->pick(from);
+    QTest::mouseClick(picker->saveButton(), Qt::LeftButton, {},
+                      picker->saveButton()->rect().center());
     ASSERT_TRUE(waitUntil([&] { return sheet->isFinished(); }));
   };
   pick(today.addDays(-366), today);  // 367 days

@@ -11,26 +11,26 @@ class GlassButton;
 class QCalendarWidget;
 class Translations;
 
-using HistoryDays = std::pair<QDate, QDate>;
+using DayRange = std::pair<QDate, QDate>;
 
-// A calendar of the three years up to today: the first tap picks the first day, the second
-// the last (either order), and save confirms.
-class HistoryRangePicker : public KitWidget {
+// A calendar from `first` to `last`: the first tap picks the first day, the second the last
+// (either order), and save confirms.
+class DateRangePicker : public KitWidget {
   Q_OBJECT
  public:
-  HistoryRangePicker(QDate today, std::optional<HistoryDays> initial,
-                     const Translations &translations, QWidget *parent = nullptr);
+  DateRangePicker(QDate first, QDate last, std::optional<DayRange> initial, const QString &help,
+                  const Translations &translations, QWidget *parent = nullptr);
 
   // Year − 3 on the same day; 29 February falls to 1 March.
-  static QDate firstSelectable(QDate today);
+  static QDate threeYearsBefore(QDate today);
 
   QCalendarWidget *calendar() const { return m_calendar; }
   GlassButton *saveButton() const { return m_save; }
-  std::optional<HistoryDays> chosen() const;
+  std::optional<DayRange> chosen() const;
   void pick(QDate day);
 
  signals:
-  void saved(HistoryDays days);
+  void saved(DayRange days);
 
  private:
   void showChoice();

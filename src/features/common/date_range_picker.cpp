@@ -1,30 +1,32 @@
-#include "features/history/history_range_picker.h"
+#include "features/common/date_range_picker.h"
 
 #include "core/i18n/translations.h"
 #include "design/glass_button.h"
-#include "features/bill/bill_blocks.h"
+#include "design/themed_label.h"
 
 #include <QCalendarWidget>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
 
-QDate HistoryRangePicker::firstSelectable(QDate today) {
+QDate DateRangePicker::threeYearsBefore(QDate today) {
   const QDate shifted(today.year() - 3, today.month(), 1);
   return shifted.addDays(today.day() - 1);
 }
 
-HistoryRangePicker::HistoryRangePicker(QDate today, std::optional<HistoryDays> initial,
-                                       const Translations &translations, QWidget *parent)
+DateRangePicker::DateRangePicker(QDate first, QDate last, std::optional<DayRange> initial,
+                                 const QString &help, const Translations &translations,
+                                 QWidget *parent)
     : KitWidget(parent), m_calendar(new QCalendarWidget), m_save(new GlassButton) {
-  setObjectName(QStringLiteral("historyRangePicker"));
+  setObjectName(QStringLiteral("dateRangePicker"));
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(12);
-  column->addWidget(bill_blocks::text(translations.text(TextKey(u"history.custom_pick")),
-                                      TextRole::bodyMedium, &GlassPalette::textSecondary));
-  m_calendar->setMinimumDate(firstSelectable(today));
-  m_calendar->setMaximumDate(today);
-  m_calendar->setSelectedDate(initial ? initial->first : today);
+  auto *helpText = new ThemedLabel(help, TextRole::bodyMedium, &GlassPalette::textSecondary);
+  helpText->setWordWrap(true);
+  column->addWidget(helpText);
+  m_calendar->setMinimumDate(first);
+  m_calendar->setMaximumDate(last);
+  m_calendar->setSelectedDate(initial ? initial->first : last);
   m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
   m_calendar->setGridVisible(false);
   m_calendar->setLocale(QLocale(translations.locale()));
@@ -43,7 +45,7 @@ HistoryRangePicker::HistoryRangePicker(QDate today, std::optional<HistoryDays> i
   showChoice();
 }
 
-void HistoryRangePicker::pick(QDate day) {
+void DateRangePicker::pick(QDate day) {
   if (!m_first || m_last) {
     m_first = day;
     m_last.reset();
@@ -53,13 +55,13 @@ void HistoryRangePicker::pick(QDate day) {
   showChoice();
 }
 
-std::optional<HistoryDays> HistoryRangePicker::chosen() const {
+std::optional<DayRange> DateRangePicker::chosen() const {
   if (!m_first) return std::nullopt;
   const QDate last = m_last.value_or(*m_first);
   return std::pair(std::min(*m_first, last), std::max(*m_first, last));
 }
 
-void HistoryRangePicker::showChoice() {
+void DateRangePicker::showChoice() {
   m_calendar->setDateTextFormat(QDate(), QTextCharFormat());
   m_save->setTapEnabled(chosen().has_value());
   const auto days = chosen();
