@@ -9,22 +9,25 @@
 #include "design/option_picker.h"
 #include "design/overlay_layer.h"
 #include "design/page_scaffold.h"
+#include "design/themed_label.h"
 #include "design/toast.h"
-#include "features/common/activity_actor_filter.h"
 #include "features/activity/activity_clock.h"
 #include "features/activity/activity_entry_card.h"
 #include "features/activity/activity_notifier.h"
 #include "features/activity/actor_filter_chip.h"
 #include "features/branches/branches_notifier.h"
+#include "features/common/activity_actor_filter.h"
 #include "features/staff/staff_list_notifier.h"
 #include "run_task.h"
 #include "screen_check.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -181,6 +184,46 @@ TEST_F(ActivityScreenTest, ThePersonPickerNarrowsTheLogAndEveryoneClearsIt) {
   ASSERT_NE(screen->filterChip()->clearButton(), nullptr);
   tapWidget(screen->filterChip()->clearButton());
   ASSERT_TRUE(waitUntil([&] { return settled(screen, 2); }));
+}
+
+// The name as the pill draws it.
+QString chipName(const ActorFilterChip *chip) {
+  const auto *label = chip->findChild<QLabel *>(QStringLiteral("actorFilterLabel"));
+  if (const auto *themed = qobject_cast<const ThemedLabel *>(label)) return themed->shownText();
+  return label ? label->text() : QString();
+}
+
+TEST_F(ActivityScreenTest, ThePersonChipStaysInSightAndNamesToTheRoomItHas) {
+  writeEntries(60, {QStringLiteral("u-manager")});
+  ActivityScreen *screen = open();
+  ASSERT_TRUE(waitUntil([&] { return settled(screen, 50); }));
+  QScrollBar *bar = screen->scaffold()->scrollArea()->verticalScrollBar();
+  ASSERT_TRUE(waitUntil([&] { return screen->isLaidOut() && bar->maximum() > 1000; }));
+  bar->setValue(bar->maximum() / 2);
+  ASSERT_TRUE(waitUntil([&] {
+    const ActorFilterChip *chip = screen->filterChip();
+    if (!chip || !chip->isVisibleTo(screen)) return false;
+    const QRect shown(chip->mapTo(screen, QPoint()), chip->size());
+    return screen->rect().contains(shown) && shown.top() < screen->height() / 4;
+  })) << "chip at "
+      << screen->filterChip()->mapTo(screen, QPoint()).y();
+
+  // A long name is cut only where the pill runs out of room.
+  const QString name = QStringLiteral("Maximiliana Konstantinopoulou-Wetherby of the Terrace");
+  QWidget frame(&window);
+  auto *layout = new QVBoxLayout(&frame);
+  auto *chip = new ActorFilterChip(QStringLiteral("u-long"), {{QStringLiteral("u-long"), name}},
+                                   scope.read<Translations>());
+  layout->addWidget(chip);
+  frame.resize(900, 80);
+  frame.show();
+  ASSERT_TRUE(waitUntil([&] { return chip->width() > 800; }));
+  EXPECT_EQ(chipName(chip), name);
+  frame.resize(300, 80);
+  ASSERT_TRUE(waitUntil([&] { return chip->width() <= 300; }));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(chipName(chip).endsWith(QStringLiteral("…"))) << chipName(chip).toStdString();
+  EXPECT_LE(chip->pill()->geometry().right(), chip->width());
 }
 
 TEST_F(ActivityScreenTest, ScrollingNearTheEndLoadsTheNextPageOnce) {
