@@ -186,6 +186,46 @@ TEST_F(ActivityScreenTest, ThePersonPickerNarrowsTheLogAndEveryoneClearsIt) {
   ASSERT_TRUE(waitUntil([&] { return settled(screen, 2); }));
 }
 
+// A raw object keeps its lines and indentation in a narrow window: it scrolls sideways instead of
+// wrapping, and the toggle above it keeps its whole pill.
+TEST_F(ActivityScreenTest, TheRawViewScrollsSidewaysRatherThanWrapping) {
+  clearLog();
+  const std::string longName(120, 'x');
+  writeEntryAt(kNow.addSecs(-60), QStringLiteral("product.updated"), QStringLiteral("u-owner"),
+               Json{{"name", longName}, {"price", 6500}}, Json{{"name", longName}});
+  window.resize(480, 900);
+  ActivityScreen *screen = open();
+  ASSERT_TRUE(waitUntil([&] { return settled(screen, 1); }));
+  tapWidget(card(screen, QStringLiteral("product.updated")));
+  ASSERT_TRUE(waitUntil([&] {
+    ActivityEntryCard *c = card(screen, QStringLiteral("product.updated"));
+    return c && c->rawButton() && c->rawButton()->isVisible();
+  }));
+  GlassButton *toggle = card(screen, QStringLiteral("product.updated"))->rawButton();
+  EXPECT_GE(toggle->height(), toggle->sizeHint().height());
+  tapWidget(toggle);
+  ASSERT_TRUE(waitUntil([&] {
+    ActivityEntryCard *c = card(screen, QStringLiteral("product.updated"));
+    return c && c->rawTexts().size() == 2 && c->isVisible();
+  }));
+  ActivityEntryCard *open = card(screen, QStringLiteral("product.updated"));
+  QLabel *raw = nullptr;
+  for (QLabel *label : open->findChildren<QLabel *>())
+    if (label->text() == open->rawTexts().first()) raw = label;
+  ASSERT_NE(raw, nullptr);
+  QCoreApplication::processEvents();
+  const QString line =
+      QStringLiteral("  \"name\": \"") + QString::fromStdString(longName) + QStringLiteral("\",");
+  EXPECT_GE(raw->width(), raw->fontMetrics().horizontalAdvance(line));
+  EXPECT_LT(raw->height(), raw->fontMetrics().lineSpacing() * 6);  // four lines, none wrapped
+  QScrollArea *sideways = nullptr;
+  for (QWidget *up = raw->parentWidget(); up && up != open; up = up->parentWidget())
+    if (auto *area = qobject_cast<QScrollArea *>(up)) sideways = area;
+  ASSERT_NE(sideways, nullptr);
+  EXPECT_GT(sideways->horizontalScrollBar()->maximum(), 0);
+  EXPECT_LE(open->mapTo(screen, QPoint(open->width(), 0)).x(), screen->width());
+}
+
 // The name as the pill draws it.
 QString chipName(const ActorFilterChip *chip) {
   const auto *label = chip->findChild<QLabel *>(QStringLiteral("actorFilterLabel"));
