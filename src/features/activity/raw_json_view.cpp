@@ -8,6 +8,8 @@ RawJsonView::RawJsonView(QLabel *text, QWidget *parent) : QScrollArea(parent), m
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  // JSON reads left to right in every language, from its first column.
+  setLayoutDirection(Qt::LeftToRight);
   m_text->setWordWrap(false);
   setWidget(m_text);
   // The card's glass shows through.

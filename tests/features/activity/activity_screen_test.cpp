@@ -186,14 +186,15 @@ TEST_F(ActivityScreenTest, ThePersonPickerNarrowsTheLogAndEveryoneClearsIt) {
   ASSERT_TRUE(waitUntil([&] { return settled(screen, 2); }));
 }
 
-// A raw object keeps its lines and indentation in a narrow window: it scrolls sideways instead of
-// wrapping, and the toggle above it keeps its whole pill.
+// A raw object keeps its lines and indentation in a narrow right-to-left window: it scrolls
+// sideways instead of wrapping, and the toggle above it keeps its whole pill.
 TEST_F(ActivityScreenTest, TheRawViewScrollsSidewaysRatherThanWrapping) {
   clearLog();
   const std::string longName(120, 'x');
   writeEntryAt(kNow.addSecs(-60), QStringLiteral("product.updated"), QStringLiteral("u-owner"),
                Json{{"name", longName}, {"price", 6500}}, Json{{"name", longName}});
   window.resize(480, 900);
+  window.setLayoutDirection(Qt::RightToLeft);
   ActivityScreen *screen = open();
   ASSERT_TRUE(waitUntil([&] { return settled(screen, 1); }));
   tapWidget(card(screen, QStringLiteral("product.updated")));
@@ -223,6 +224,8 @@ TEST_F(ActivityScreenTest, TheRawViewScrollsSidewaysRatherThanWrapping) {
     if (auto *area = qobject_cast<QScrollArea *>(up)) sideways = area;
   ASSERT_NE(sideways, nullptr);
   EXPECT_GT(sideways->horizontalScrollBar()->maximum(), 0);
+  // JSON reads left to right in every language: in Arabic it still opens at its first column.
+  EXPECT_EQ(raw->mapTo(sideways->viewport(), QPoint()).x(), 0);
   EXPECT_LE(open->mapTo(screen, QPoint(open->width(), 0)).x(), screen->width());
 }
 
