@@ -145,6 +145,12 @@ TEST_F(ActivityScreenTest, ThePersonPickerNarrowsTheLogAndEveryoneClearsIt) {
   EXPECT_EQ(screen->filterChip()->label(), text(u"activity.everyone"));
   EXPECT_EQ(screen->filterChip()->clearButton(), nullptr);
 
+  // The chip is built again once the names are in: tap the one that stays, laid out.
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(waitUntil([&] {
+    const QWidget *pill = screen->filterChip()->pill();
+    return pill->isVisible() && !pill->size().isEmpty();
+  }));
   tapWidget(screen->filterChip()->pill());
   ASSERT_NE(picker(), nullptr);
   QStringList labels;
