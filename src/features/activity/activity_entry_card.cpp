@@ -4,6 +4,8 @@
 #include "core/i18n/translations.h"
 #include "design/glass_button.h"
 #include "features/activity/activity_icon.h"
+#include "features/activity/raw_json_view.h"
+#include "features/activity/raw_toggle_button.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,7 +18,6 @@ constexpr int kCardChevron = 22;
 constexpr int kCardRadius = 24;
 constexpr double kCardPressedScale = 0.99;
 constexpr int kCardMinHeight = 60;
-constexpr int kRawButtonHeight = 48;
 
 QLabel *cardLabel(const QString &text) {
   auto *label = new QLabel(text);
@@ -134,12 +135,9 @@ void ActivityEntryCard::build() {
       column->addWidget(m_ip);
     }
     if (entry.hasRawData()) {
-      m_rawButton =
-          new GlassButton(m_fields.rawShown ? m_translations.text(TextKey(u"activity.hide_raw"))
-                                            : m_translations.text(TextKey(u"activity.show_raw")),
-                          // A ghost's accent text is too faint on the tinted cards in dark.
-                          GlassButtonVariant::glass);
-      m_rawButton->setFixedHeight(kRawButtonHeight);
+      m_rawButton = new RawToggleButton(m_fields.rawShown
+                                            ? m_translations.text(TextKey(u"activity.hide_raw"))
+                                            : m_translations.text(TextKey(u"activity.show_raw")));
       if (m_fields.onToggleRaw)
         connect(m_rawButton, &Pressable::tapped, this, m_fields.onToggleRaw);
       column->addWidget(m_rawButton, 0, Qt::AlignLeading);
@@ -155,9 +153,10 @@ void ActivityEntryCard::build() {
           auto *raw = new QLabel(auditRawJson(*object));
           raw->setTextFormat(Qt::PlainText);
           raw->setTextInteractionFlags(Qt::TextSelectableByMouse);
-          raw->setWordWrap(true);
           m_rawTexts << raw;
-          column->addWidget(raw);
+          auto *view = new RawJsonView(raw);
+          m_rawViews << view;
+          column->addWidget(view);
           column->addSpacing(8);
         }
       }
@@ -210,5 +209,6 @@ void ActivityEntryCard::kitChanged() {
     raw->setFont(mono);
     paintText(raw, glass().text);
   }
+  for (RawJsonView *view : m_rawViews) view->refit();
   Pressable::kitChanged();
 }

@@ -13,6 +13,7 @@
 
 class GlassButton;
 class QLabel;
+class RawJsonView;
 class QVBoxLayout;
 class Translations;
 
@@ -59,5 +60,6 @@ class ActivityEntryCard : public Pressable {
   GlassButton *m_rawButton = nullptr;
   QList<QLabel *> m_rawCaptions;
   QList<QLabel *> m_rawTexts;
+  QList<RawJsonView *> m_rawViews;
   QWidget *m_chevron = nullptr;
 };

@@ -16,7 +16,6 @@
 #include "design/page_scaffold.h"
 #include "design/section_label.h"
 #include "design/toast.h"
-#include "features/common/activity_actor_filter.h"
 #include "features/activity/activity_clock.h"
 #include "features/activity/activity_days.h"
 #include "features/activity/activity_entry_card.h"
@@ -24,6 +23,7 @@
 #include "features/activity/activity_notifier.h"
 #include "features/activity/actor_filter_chip.h"
 #include "features/branches/branches_notifier.h"
+#include "features/common/activity_actor_filter.h"
 #include "features/staff/staff_list_notifier.h"
 #include "shell/refresh_with_toast.h"
 
@@ -36,7 +36,6 @@
 
 namespace {
 constexpr int kActivityColumn = 720;
-constexpr int kActivitySide = 16;
 constexpr int kActivityChipHeight = 48;
 }  // namespace
 
@@ -112,12 +111,10 @@ void ActivityScreen::buildScaffold() {
   fields.title = translations.text(TextKey(u"activity.title"));
   fields.subtitle = translations.text(TextKey(u"activity.subtitle"));
   fields.leading = back;
-  // The chip opens the content: the header column keeps the height it measured first.
-  auto *chipRow = new QWidget;
-  auto *chipRowLayout = new QVBoxLayout(chipRow);
-  chipRowLayout->setContentsMargins(kActivitySide, 16, kActivitySide, 0);
-  chipRowLayout->addWidget(new MaxWidthBox(m_chipBox, kActivityColumn));
-  fields.slivers = {chipRow, m_body};
+  // Under the header and out of the scrolled list: once the page scrolls, the chip moves into
+  // the bar, so the filter stays in reach however far down the reader is.
+  fields.toolbar = new MaxWidthBox(m_chipBox, kActivityColumn);
+  fields.slivers = {m_body};
   fields.limitWidth = true;
   QPointer<ActivityScreen> self(this);
   fields.onRefresh = [self]() -> QCoro::Task<> {

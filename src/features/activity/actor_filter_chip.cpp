@@ -5,10 +5,10 @@
 #include "design/glass_surface.h"
 #include "design/option_picker.h"
 #include "design/pressable.h"
+#include "design/themed_label.h"
 #include "features/activity/activity_icon.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPointer>
 
 #include <algorithm>
@@ -19,10 +19,13 @@ constexpr int kChipInset = 16;
 constexpr int kChipIcon = 20;
 constexpr int kChipGap = 8;
 
-QLabel *chipLabel() {
-  auto *label = new QLabel;
+// Cut with an ellipsis to the width the pill gives it, never to a width of its own.
+ThemedLabel *chipLabel(TextColour colour, int weight) {
+  auto *label = new ThemedLabel({}, TextRole::bodyMedium, colour);
   label->setTextFormat(Qt::PlainText);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  label->setRole(TextRole::bodyMedium, 0, weight);
+  label->setElided(true);
   return label;
 }
 }  // namespace
@@ -59,8 +62,8 @@ ActorFilterChip::ActorFilterChip(std::optional<QString> selectedId,
                             std::nullopt, false);
   contentRow->addWidget(m_icon);
   contentRow->addSpacing(kChipGap);
-  m_caption = chipLabel();
-  m_value = chipLabel();
+  m_caption = chipLabel(&GlassPalette::textMuted, 0);
+  m_value = chipLabel(&GlassPalette::text, 600);
   m_value->setObjectName(QStringLiteral("actorFilterLabel"));
   contentRow->addWidget(m_caption);
   contentRow->addWidget(m_value, 1);
@@ -88,6 +91,10 @@ QString ActorFilterChip::label() const {
   if (!m_selectedId) return m_translations.text(TextKey(u"activity.everyone"));
   return m_actorNames.value(*m_selectedId,
                             m_translations.text(TextKey(u"activity.unknown_person")));
+}
+
+QString ActorFilterChip::shownLabel() const {
+  return m_value->shownText();
 }
 
 QList<ActorFilterChip::Person> ActorFilterChip::sortedPeople(
@@ -120,17 +127,6 @@ QCoro::Task<> ActorFilterChip::pick() {
 void ActorFilterChip::kitChanged() {
   const QString caption = m_translations.text(TextKey(u"activity.person"));
   m_caption->setText(caption + QStringLiteral(": "));
-  m_caption->setFont(theme().style(TextRole::bodyMedium).font);
-  m_value->setFont(theme().font(TextRole::bodyMedium, 0, 600));
-  QPalette muted = m_caption->palette();
-  muted.setColor(QPalette::WindowText, glass().textMuted);
-  m_caption->setPalette(muted);
-  QPalette normal = m_value->palette();
-  normal.setColor(QPalette::WindowText, glass().text);
-  m_value->setPalette(normal);
-  // Both shortened with an ellipsis when the pill cannot grow further.
-  const QFontMetrics metrics(m_value->font());
-  m_value->setText(metrics.elidedText(label(), Qt::ElideRight, 320));
-  m_value->setMinimumWidth(0);
+  m_value->setText(label());
   m_pill->setSemanticLabel(caption + QStringLiteral(", ") + label());
 }

@@ -11,7 +11,7 @@
 
 class GlassIconButton;
 class Pressable;
-class QLabel;
+class ThemedLabel;
 class Translations;
 
 // The person filter of the activity log: a pill naming the chosen person (or everyone) that
@@ -32,6 +32,8 @@ class ActorFilterChip : public KitWidget {
   static QList<Person> sortedPeople(const QHash<QString, QString> &actorNames);
   Pressable *pill() const { return m_pill; }
   GlassIconButton *clearButton() const { return m_clear; }
+  // The person's name as the pill draws it, shortened to the room it has.
+  QString shownLabel() const;
 
  signals:
   // A new value for the filter: an id, or none for everyone.
@@ -47,8 +49,8 @@ class ActorFilterChip : public KitWidget {
   QHash<QString, QString> m_actorNames;
   const Translations &m_translations;
   Pressable *m_pill = nullptr;
-  QLabel *m_caption = nullptr;
-  QLabel *m_value = nullptr;
+  ThemedLabel *m_caption = nullptr;
+  ThemedLabel *m_value = nullptr;
   QWidget *m_icon = nullptr;
   QWidget *m_expand = nullptr;
   GlassIconButton *m_clear = nullptr;

@@ -108,6 +108,40 @@ TEST_F(ActivityCardTest, TheDiffKeepsBeforesOrderThenAftersNewKeysWithoutIds) {
             text(u"activity.actions.order_item_cancelled"));
 }
 
+// Every action the server is known to log, and every field it puts in before and after, reads
+// as words rather than as a raw code.
+TEST_F(ActivityCardTest, EveryLoggedActionAndFieldHasAText) {
+  const char *actions[] = {
+      "auth.login",           "auth.login_failed",      "auth.logout",
+      "auth.refresh_reuse",   "branch.created",         "branch.updated",
+      "category.created",     "category.updated",       "category.archived",
+      "product.created",      "product.updated",        "product.price_override",
+      "table.created",        "table.updated",          "order.created",
+      "order_item.cancelled", "session.closed",         "session.reopened",
+      "staff.created",        "staff.updated",          "staff.removed",
+      "staff.password_reset", "settings.bills_updated",
+  };
+  for (const char *action : actions) {
+    const AuditEntry logged = entry((R"({"id":"1","created_at":"2026-01-02T03:04:05Z","action":")" +
+                                     std::string(action) + R"("})")
+                                        .c_str());
+    EXPECT_NE(auditActionTitle(logged, texts()), QString::fromLatin1(action)) << action;
+  }
+  const char *fields[] = {"name",           "email",        "role",     "branch_ids", "status",
+                          "permissions",    "area",         "capacity", "is_active",  "price",
+                          "price_override", "translations", "quantity", "unit_price", "reason",
+                          "total",          "tip",          "payments", "items",      "address"};
+  for (const char *field : fields) {
+    const QString key = QString::fromLatin1(field);
+    const AuditEntry logged = entry((R"({"id":"1","created_at":"2026-01-02T03:04:05Z","after":{")" +
+                                     std::string(field) + R"(":1}})")
+                                        .c_str());
+    const QList<AuditFieldRow> rows = auditFieldDiff(logged, branches, texts());
+    ASSERT_EQ(rows.size(), 1) << field;
+    EXPECT_NE(rows.front().label, key) << field;
+  }
+}
+
 TEST_F(ActivityCardTest, TheMetaLineNamesThePersonRoleAndBranch) {
   const AuditEntry known = entry(R"({"id":"1","created_at":"2026-01-02T03:04:05Z",
     "action":"table.created","actor_id":"u1","actor_role":"manager","branch_id":"b-hall"})");

@@ -9,22 +9,25 @@
 #include "design/option_picker.h"
 #include "design/overlay_layer.h"
 #include "design/page_scaffold.h"
+#include "design/themed_label.h"
 #include "design/toast.h"
-#include "features/common/activity_actor_filter.h"
 #include "features/activity/activity_clock.h"
 #include "features/activity/activity_entry_card.h"
 #include "features/activity/activity_notifier.h"
 #include "features/activity/actor_filter_chip.h"
 #include "features/branches/branches_notifier.h"
+#include "features/common/activity_actor_filter.h"
 #include "features/staff/staff_list_notifier.h"
 #include "run_task.h"
 #include "screen_check.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -142,6 +145,12 @@ TEST_F(ActivityScreenTest, ThePersonPickerNarrowsTheLogAndEveryoneClearsIt) {
   EXPECT_EQ(screen->filterChip()->label(), text(u"activity.everyone"));
   EXPECT_EQ(screen->filterChip()->clearButton(), nullptr);
 
+  // The chip is built again once the names are in: tap the one that stays, laid out.
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(waitUntil([&] {
+    const QWidget *pill = screen->filterChip()->pill();
+    return pill->isVisible() && !pill->size().isEmpty();
+  }));
   tapWidget(screen->filterChip()->pill());
   ASSERT_NE(picker(), nullptr);
   QStringList labels;
@@ -181,6 +190,89 @@ TEST_F(ActivityScreenTest, ThePersonPickerNarrowsTheLogAndEveryoneClearsIt) {
   ASSERT_NE(screen->filterChip()->clearButton(), nullptr);
   tapWidget(screen->filterChip()->clearButton());
   ASSERT_TRUE(waitUntil([&] { return settled(screen, 2); }));
+}
+
+// A raw object keeps its lines and indentation in a narrow right-to-left window: it scrolls
+// sideways instead of wrapping, and the toggle above it keeps its whole pill.
+TEST_F(ActivityScreenTest, TheRawViewScrollsSidewaysRatherThanWrapping) {
+  clearLog();
+  const std::string longName(120, 'x');
+  writeEntryAt(kNow.addSecs(-60), QStringLiteral("product.updated"), QStringLiteral("u-owner"),
+               Json{{"name", longName}, {"price", 6500}}, Json{{"name", longName}});
+  window.resize(480, 900);
+  window.setLayoutDirection(Qt::RightToLeft);
+  ActivityScreen *screen = open();
+  ASSERT_TRUE(waitUntil([&] { return settled(screen, 1); }));
+  tapWidget(card(screen, QStringLiteral("product.updated")));
+  ASSERT_TRUE(waitUntil([&] {
+    ActivityEntryCard *c = card(screen, QStringLiteral("product.updated"));
+    return c && c->rawButton() && c->rawButton()->isVisible();
+  }));
+  GlassButton *toggle = card(screen, QStringLiteral("product.updated"))->rawButton();
+  EXPECT_GE(toggle->height(), toggle->sizeHint().height());
+  tapWidget(toggle);
+  ASSERT_TRUE(waitUntil([&] {
+    ActivityEntryCard *c = card(screen, QStringLiteral("product.updated"));
+    return c && c->rawTexts().size() == 2 && c->isVisible();
+  }));
+  ActivityEntryCard *open = card(screen, QStringLiteral("product.updated"));
+  QLabel *raw = nullptr;
+  for (QLabel *label : open->findChildren<QLabel *>())
+    if (label->text() == open->rawTexts().first()) raw = label;
+  ASSERT_NE(raw, nullptr);
+  QCoreApplication::processEvents();
+  const QString line =
+      QStringLiteral("  \"name\": \"") + QString::fromStdString(longName) + QStringLiteral("\",");
+  EXPECT_GE(raw->width(), raw->fontMetrics().horizontalAdvance(line));
+  EXPECT_LT(raw->height(), raw->fontMetrics().lineSpacing() * 6);  // four lines, none wrapped
+  QScrollArea *sideways = nullptr;
+  for (QWidget *up = raw->parentWidget(); up && up != open; up = up->parentWidget())
+    if (auto *area = qobject_cast<QScrollArea *>(up)) sideways = area;
+  ASSERT_NE(sideways, nullptr);
+  EXPECT_GT(sideways->horizontalScrollBar()->maximum(), 0);
+  // JSON reads left to right in every language: in Arabic it still opens at its first column.
+  EXPECT_EQ(raw->mapTo(sideways->viewport(), QPoint()).x(), 0);
+  EXPECT_LE(open->mapTo(screen, QPoint(open->width(), 0)).x(), screen->width());
+}
+
+// The name as the pill draws it.
+QString chipName(const ActorFilterChip *chip) {
+  const auto *label = chip->findChild<QLabel *>(QStringLiteral("actorFilterLabel"));
+  if (const auto *themed = qobject_cast<const ThemedLabel *>(label)) return themed->shownText();
+  return label ? label->text() : QString();
+}
+
+TEST_F(ActivityScreenTest, ThePersonChipStaysInSightAndNamesToTheRoomItHas) {
+  writeEntries(60, {QStringLiteral("u-manager")});
+  ActivityScreen *screen = open();
+  ASSERT_TRUE(waitUntil([&] { return settled(screen, 50); }));
+  QScrollBar *bar = screen->scaffold()->scrollArea()->verticalScrollBar();
+  ASSERT_TRUE(waitUntil([&] { return screen->isLaidOut() && bar->maximum() > 1000; }));
+  bar->setValue(bar->maximum() / 2);
+  ASSERT_TRUE(waitUntil([&] {
+    const ActorFilterChip *chip = screen->filterChip();
+    if (!chip || !chip->isVisibleTo(screen)) return false;
+    const QRect shown(chip->mapTo(screen, QPoint()), chip->size());
+    return screen->rect().contains(shown) && shown.top() < screen->height() / 4;
+  })) << "chip at "
+      << screen->filterChip()->mapTo(screen, QPoint()).y();
+
+  // A long name is cut only where the pill runs out of room.
+  const QString name = QStringLiteral("Maximiliana Konstantinopoulou-Wetherby of the Terrace");
+  QWidget frame(&window);
+  auto *layout = new QVBoxLayout(&frame);
+  auto *chip = new ActorFilterChip(QStringLiteral("u-long"), {{QStringLiteral("u-long"), name}},
+                                   scope.read<Translations>());
+  layout->addWidget(chip);
+  frame.resize(900, 80);
+  frame.show();
+  ASSERT_TRUE(waitUntil([&] { return chip->width() > 800; }));
+  EXPECT_EQ(chipName(chip), name);
+  frame.resize(300, 80);
+  ASSERT_TRUE(waitUntil([&] { return chip->width() <= 300; }));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(chipName(chip).endsWith(QStringLiteral("…"))) << chipName(chip).toStdString();
+  EXPECT_LE(chip->pill()->geometry().right(), chip->width());
 }
 
 TEST_F(ActivityScreenTest, ScrollingNearTheEndLoadsTheNextPageOnce) {
