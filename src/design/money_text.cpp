@@ -71,11 +71,15 @@ void MoneyText::paintEvent(QPaintEvent *) {
   QPainter p(this);
   p.setRenderHint(QPainter::TextAntialiasing);
   const TextStyle &style = theme().style(m_role);
+  const QString shown = text();
   QFont font = style.font;
-  const double natural = tabularTextWidth(font, text());
-  if (m_scaleToFit && natural > width() && natural > 0)
-    font.setPixelSize(std::max(1, int(font.pixelSize() * width() / natural)));
+  // Measured only where asked: amounts paint in every list row.
+  if (m_scaleToFit) {
+    const double natural = tabularTextWidth(font, shown);
+    if (natural > width() && natural > 0)
+      font.setPixelSize(std::max(1, int(font.pixelSize() * width() / natural)));
+  }
   p.setFont(font);
   p.setPen(m_colour.value_or(style.colour));
-  drawTabularText(p, QRectF(rect()), m_alignment, text());
+  drawTabularText(p, QRectF(rect()), m_alignment, shown);
 }
