@@ -55,15 +55,27 @@ if(ZELPO_WERROR)
 endif()
 
 if(ZELPO_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  set(ZELPO_SANITIZE_COMPILE_OPTIONS -fsanitize=address,undefined -fno-omit-frame-pointer)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # GCC's instrumentation hides stores from its flow analysis, so this warning fires on
     # sound code (an optional<QString> assigned in a test); its manual advises against
     # -Werror with the sanitizers for this reason.
-    add_compile_options(-Wno-maybe-uninitialized)
+    list(APPEND ZELPO_SANITIZE_COMPILE_OPTIONS -Wno-maybe-uninitialized)
   endif()
+  # Options of the instrumented code alone (the sanitized lane's optimisation level), so that
+  # code left uninstrumented keeps the build type's own flags.
+  set(ZELPO_SANITIZED_CODE_OPTIONS "" CACHE STRING
+      "Extra compile options of the instrumented code (for example -O1 -g1)")
+  separate_arguments(zelpo_sanitized_code_options UNIX_COMMAND "${ZELPO_SANITIZED_CODE_OPTIONS}")
+  list(APPEND ZELPO_SANITIZE_COMPILE_OPTIONS ${zelpo_sanitized_code_options})
+  add_compile_options(${ZELPO_SANITIZE_COMPILE_OPTIONS})
+  add_link_options(-fsanitize=address,undefined)
 endif()
+# Off: the test code itself (the test binaries' own sources, not the client or the development
+# server they drive) is compiled exactly as in a build without sanitizers, so its objects are
+# the main build's, straight from the compiler cache. The sanitizers' runtime is linked in and
+# checks every allocation and every access of the instrumented code either way.
+option(ZELPO_SANITIZE_TEST_CODE "Instrument the tests' own code too when sanitizing" ON)
 
 # A static library of one layer of the client.
 function(zelpo_layer target)
