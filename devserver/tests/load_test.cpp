@@ -127,8 +127,8 @@ TEST(DevServerLoad, MemoryStaysBoundedAndHalfSentRequestsShutNobodyOut) {
       path = "/v1/branches/b-hall/kitchen";
     }
     caller.send(RawConnection::request(method, path, body, headers));
-    const std::optional<RawAnswer> answer = caller.next(std::chrono::seconds(10));
-    failures += !answer || answer->status < 200 || answer->status >= 300;
+    const std::optional<int> status = caller.nextStatus(std::chrono::seconds(10));
+    failures += !status || *status < 200 || *status >= 300;
   };
   for (int i = 0; i < 200; ++i) request(i);
   settle();
