@@ -2,6 +2,7 @@
 
 #include "table_service_json.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -68,22 +69,28 @@ HttpReply KitchenModule::board(const RouteContext &context) {
   std::vector<Ticket> tickets;
   for (const TableSession &session : caller.data->sessions) {
     if (session.branchId != branchId) continue;
+    // One pass over the lines: most bills, the closed ones above all, have nothing left on the
+    // board.
+    QHash<QString, Json> itemsByOrder;
+    for (const OrderLine &line : session.lines) {
+      if (line.prepStatus == QLatin1String("served")) continue;
+      if (byStation && line.station != station) continue;
+      auto items = itemsByOrder.find(line.orderId);
+      if (items == itemsByOrder.end()) items = itemsByOrder.insert(line.orderId, Json::array());
+      items->push_back({{"id", stdString(line.id)},
+                        {"product_name", stdString(line.productName)},
+                        {"quantity", line.quantity},
+                        {"note", stdString(line.note)},
+                        {"station", stdString(line.station)},
+                        {"prep_status", stdString(line.prepStatus)},
+                        {"status", line.cancelled ? "cancelled" : "active"},
+                        {"cancel_reason", table_service_json::nullableText(line.cancelReason)}});
+    }
+    if (itemsByOrder.isEmpty()) continue;
     for (const OrderRecord &order : session.orders) {
-      Json items = Json::array();
-      for (const OrderLine &line : session.lines) {
-        if (line.orderId != order.id || line.prepStatus == QLatin1String("served")) continue;
-        if (byStation && line.station != station) continue;
-        items.push_back({{"id", stdString(line.id)},
-                         {"product_name", stdString(line.productName)},
-                         {"quantity", line.quantity},
-                         {"note", stdString(line.note)},
-                         {"station", stdString(line.station)},
-                         {"prep_status", stdString(line.prepStatus)},
-                         {"status", line.cancelled ? "cancelled" : "active"},
-                         {"cancel_reason", table_service_json::nullableText(line.cancelReason)}});
-      }
       // A cancelled line stays until the kitchen acknowledges it by marking it served.
-      if (items.empty()) continue;
+      const auto items = itemsByOrder.find(order.id);
+      if (items == itemsByOrder.end()) continue;
       tickets.push_back({order.createdAt,
                          {{"order_id", stdString(order.id)},
                           {"session_id", stdString(session.id)},
@@ -92,13 +99,13 @@ HttpReply KitchenModule::board(const RouteContext &context) {
                           {"waiter_name", stdString(userName(caller, order.waiterId))},
                           {"note", ""},
                           {"created_at", stdString(table_service_json::time(order.createdAt))},
-                          {"items", items}}});
+                          {"items", std::move(*items)}}});
     }
   }
   std::stable_sort(tickets.begin(), tickets.end(),
                    [](const Ticket &a, const Ticket &b) { return a.createdAt < b.createdAt; });
   Json items = Json::array();
-  for (const Ticket &ticket : tickets) items.push_back(ticket.json);
+  for (Ticket &ticket : tickets) items.push_back(std::move(ticket.json));
   return HttpReply::json({{"items", items}});
 }
 
@@ -145,7 +152,9 @@ HttpReply KitchenModule::markPrep(const RouteContext &context) {
       return TableServiceAccess::conflict(
           QStringLiteral("invalid_transition"),
           QStringLiteral("A line moves forward, or back one step, and a served line stays."),
-          {{"item_id", stdString(line->id)}, {"from", stdString(line->prepStatus)}, {"to", stdString(status)}});
+          {{"item_id", stdString(line->id)},
+           {"from", stdString(line->prepStatus)},
+           {"to", stdString(status)}});
     }
     lines.emplace_back(session, line);
   }

@@ -98,25 +98,37 @@ TEST(DevServerLoad, MemoryStaysBoundedAndHalfSentRequestsShutNobodyOut) {
   const std::string access =
       api.post(QStringLiteral("/auth/login"), waiterLogin).body["session"]["access_token"];
   const QByteArray bearer = QByteArray::fromStdString(access);
+  const QByteArray authorization = "Authorization: Bearer " + bearer + "\r\n";
+  const QByteArray login = QByteArray::fromStdString(waiterLogin.dump());
   const QStringList tables = {"t-h1", "t-h2", "t-h3", "t-h4", "t-h5", "t-w1", "t-w2", "t-w3"};
+  // The many requests go over one kept-alive connection on this thread, beside the server:
+  // a client on a thread of its own would pass every request between threads four times,
+  // and on a busy machine the test would time those waits rather than the server.
+  RawConnection caller(server.port());
   int failures = 0;
   const auto request = [&](int i) {
-    WireAnswer answer;
+    QByteArray method = "GET", path, body, headers = authorization;
     if (i % 50 == 0) {
       const Json order = {{"idempotency_key", "load-" + std::to_string(i)},
                           {"items", {{{"product_id", "p-latte"}, {"quantity", 1}}}}};
-      answer = api.post(QStringLiteral("/tables/%1/orders").arg(tables[(i / 50) % tables.size()]),
-                        order, bearer);
+      method = "POST";
+      path = "/v1/tables/" + tables[(i / 50) % tables.size()].toLatin1() + "/orders";
+      body = QByteArray::fromStdString(order.dump());
     } else if (i % 20 == 1) {
-      answer = api.post(QStringLiteral("/auth/login"), waiterLogin);
+      method = "POST";
+      path = "/v1/auth/login";
+      body = login;
+      headers.clear();
     } else if (i % 3 == 0) {
-      answer = api.get(QStringLiteral("/branches/b-hall/tables"), bearer);
+      path = "/v1/branches/b-hall/tables";
     } else if (i % 3 == 1) {
-      answer = api.get(QStringLiteral("/me"), bearer);
+      path = "/v1/me";
     } else {
-      answer = api.get(QStringLiteral("/branches/b-hall/kitchen"), bearer);
+      path = "/v1/branches/b-hall/kitchen";
     }
-    failures += answer.status < 200 || answer.status >= 300;
+    caller.send(RawConnection::request(method, path, body, headers));
+    const std::optional<int> status = caller.nextStatus(std::chrono::seconds(10));
+    failures += !status || *status < 200 || *status >= 300;
   };
   for (int i = 0; i < 200; ++i) request(i);
   settle();

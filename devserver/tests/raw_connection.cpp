@@ -27,7 +27,7 @@ void RawConnection::send(const QByteArray &bytes) {
   m_socket.flush();
 }
 
-std::optional<RawAnswer> RawConnection::take() {
+std::optional<RawAnswer> RawConnection::take(bool readJson) {
   const qsizetype end = m_received.indexOf("\r\n\r\n");
   if (end < 0) return std::nullopt;
   QList<QByteArray> lines = m_received.left(end).split('\n');
@@ -44,26 +44,36 @@ std::optional<RawAnswer> RawConnection::take() {
   // An interim answer carries no body and is not the answer.
   if (answer.status == 100) {
     m_received.remove(0, end + 4);
-    return take();
+    return take(readJson);
   }
   if (m_received.size() < end + 4 + length) return std::nullopt;
   answer.body = m_received.mid(end + 4, length);
   m_received.remove(0, end + 4 + length);
+  if (!readJson) return answer;
   answer.json = Json::parse(answer.body.constBegin(), answer.body.constEnd(), nullptr, false);
   if (answer.json.is_discarded()) answer.json = nullptr;
   return answer;
 }
 
-std::optional<RawAnswer> RawConnection::next(std::chrono::milliseconds timeout) {
+std::optional<RawAnswer> RawConnection::await(std::chrono::milliseconds timeout, bool readJson) {
   std::optional<RawAnswer> answer;
   waitUntil(
       [&] {
-        answer = take();
+        answer = take(readJson);
         return answer.has_value() || m_socket.state() == QAbstractSocket::UnconnectedState;
       },
       timeout);
-  if (!answer) answer = take();
+  if (!answer) answer = take(readJson);
   return answer;
+}
+
+std::optional<RawAnswer> RawConnection::next(std::chrono::milliseconds timeout) {
+  return await(timeout, true);
+}
+
+std::optional<int> RawConnection::nextStatus(std::chrono::milliseconds timeout) {
+  const std::optional<RawAnswer> answer = await(timeout, false);
+  return answer ? std::optional<int>(answer->status) : std::nullopt;
 }
 
 bool RawConnection::waitClosed(std::chrono::milliseconds timeout) {

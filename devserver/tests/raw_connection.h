@@ -34,6 +34,8 @@ class RawConnection {
   void send(const QByteArray &bytes);
   // The next whole answer; none when none came in time or the server closed first.
   std::optional<RawAnswer> next(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+  // The status of the next whole answer, its body not read as JSON (a load of many requests).
+  std::optional<int> nextStatus(std::chrono::milliseconds timeout = std::chrono::seconds(5));
   // Whether the server closes the connection in time.
   bool waitClosed(std::chrono::milliseconds timeout = std::chrono::seconds(5));
   QTcpSocket &socket() { return m_socket; }
@@ -46,7 +48,8 @@ class RawConnection {
                             const QByteArray &body = {}, const QByteArray &headers = {});
 
  private:
-  std::optional<RawAnswer> take();
+  std::optional<RawAnswer> take(bool readJson = true);
+  std::optional<RawAnswer> await(std::chrono::milliseconds timeout, bool readJson);
 
   QTcpSocket m_socket;
   QByteArray m_received;

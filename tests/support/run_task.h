@@ -65,16 +65,24 @@ T runTask(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::chrono::
   if constexpr (!std::is_void_v<T>) return std::move(*outcome->value);
 }
 
-// Spins the event loop until `condition` holds or the timeout passes; returns whether it held.
+// Runs the event loop until `condition` holds or the timeout passes; returns whether it held.
+// The condition is read once what was pending has been handled, and between events the thread
+// sleeps rather than spins, so a waiting test leaves the cores to the work it waits for and to
+// the tests beside it; the tick wakes it for a condition that no event of this thread
+// announces.
 template <class Condition>
 bool waitUntil(Condition condition, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+  if (condition()) return true;
   QElapsedTimer clock;
   clock.start();
-  while (!condition()) {
-    if (clock.elapsed() > timeout.count()) return false;
+  QTimer tick;
+  tick.start(std::chrono::milliseconds(5));
+  while (true) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (condition()) return true;
+    if (clock.elapsed() > timeout.count()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   }
-  return true;
 }
 
 }  // namespace testing_support

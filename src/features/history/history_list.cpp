@@ -69,10 +69,15 @@ HistoryList::HistoryList(const Translations &translations, Actions actions, QWid
 
 bool HistoryList::setState(const HistoryState &state, const StaffNames &names) {
   const QStringList ids = idsOf(state.items);
-  // Older pages below the shown ones, written with the same names: only the new rows are made.
-  const bool appended = m_built && names == m_names && ids.size() >= m_ids.size() &&
+  // The same bills, perhaps with older pages below them: only the new rows are made, and
+  // names that came later are written into the rows shown.
+  const bool appended = m_built && ids.size() >= m_ids.size() &&
                         std::equal(m_ids.cbegin(), m_ids.cend(), ids.cbegin());
   if (appended) {
+    if (names != m_names) {
+      m_names = names;
+      for (HistoryRow *row : rows()) row->setNames(m_names);
+    }
     if (ids.size() > m_ids.size()) appendEntries(state.items.mid(m_ids.size()));
   } else {
     clearDays();

@@ -29,7 +29,7 @@ class HistoryList : public QWidget {
 
   HistoryList(const Translations &translations, Actions actions, QWidget *parent = nullptr);
 
-  // Shows `state`; false when the rows had to be laid out anew (another list, other names).
+  // Shows `state`; false when the rows had to be laid out anew (other bills or another order).
   bool setState(const HistoryState &state, const StaffNames &names);
 
   QList<HistoryRow *> rows() const;

@@ -11,6 +11,8 @@
 
 #include <QPainter>
 
+#include <utility>
+
 namespace {
 constexpr int kHistoryRowMinHeight = 64;
 constexpr int kHistoryRowStartPad = 16;
@@ -18,6 +20,16 @@ constexpr int kHistoryRowPad = 12;
 constexpr int kHistoryRowChevron = 22;
 constexpr double kHistoryRowChevronOpacity = 0.6;
 constexpr int kHistoryRowNameWeight = 600;
+
+QString historyRowLine(const HistoryEntry &entry, const StaffNames &names,
+                       const Translations &translations) {
+  QStringList parts{historyDateText(entry.closedAt().value_or(entry.bill().openedAt()), u"Hm",
+                                    translations.locale())};
+  if (const auto duration = billDuration(entry)) parts << durationText(translations, *duration);
+  const QString staff = staffNamesText(waiterIdsOf(entry), names);
+  if (!staff.isEmpty()) parts << staff;
+  return parts.join(QStringLiteral(" · "));
+}
 }  // namespace
 
 HistoryRow::HistoryRow(HistoryEntry entry, const StaffNames &names,
@@ -26,12 +38,7 @@ HistoryRow::HistoryRow(HistoryEntry entry, const StaffNames &names,
   setPressedScale(0.99);
   setFocusRadius(24);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  QStringList parts{historyDateText(m_entry.closedAt().value_or(m_entry.bill().openedAt()), u"Hm",
-                                    translations.locale())};
-  if (const auto duration = billDuration(m_entry)) parts << durationText(translations, *duration);
-  const QString staff = staffNamesText(waiterIdsOf(m_entry), names);
-  if (!staff.isEmpty()) parts << staff;
-  m_line = parts.join(QStringLiteral(" · "));
+  m_line = historyRowLine(m_entry, names, translations);
   QStringList methods;
   for (const auto &[method, amount] : paymentsByMethod(m_entry))
     methods << paymentMethodLabel(translations, method);
@@ -39,6 +46,14 @@ HistoryRow::HistoryRow(HistoryEntry entry, const StaffNames &names,
   if (m_entry.bill().status() == BillStatus::voided)
     m_voidLabel = translations.text(TextKey(u"history.status_void"));
   kitChanged();
+}
+
+void HistoryRow::setNames(const StaffNames &names) {
+  QString line = historyRowLine(m_entry, names, m_translations);
+  if (line == m_line) return;
+  m_line = std::move(line);
+  setSemanticLabel(accessibleText());
+  update();
 }
 
 QString HistoryRow::accessibleText() const {

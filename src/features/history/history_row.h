@@ -15,6 +15,8 @@ class HistoryRow : public Pressable {
              QWidget *parent = nullptr);
 
   const HistoryEntry &entry() const { return m_entry; }
+  // Names the people of the second line anew (the staff list answered after the bills).
+  void setNames(const StaffNames &names);
   // "12:30 · 25 min · Ayşe", as the second line reads.
   const QString &lineText() const { return m_line; }
   const QString &methodsText() const { return m_methods; }

@@ -2,12 +2,12 @@
 #include "core/i18n/translations.h"
 #include "design/empty_state.h"
 #include "design/glass_back_button.h"
-#include "design/kit_context.h"
 #include "design/glass_button.h"
+#include "design/kit_context.h"
 #include "design/modal_surface.h"
 #include "design/money_text.h"
-#include "design/page_scaffold.h"
 #include "design/overlay_layer.h"
+#include "design/page_scaffold.h"
 #include "design/quantity_stepper.h"
 #include "design/search_field.h"
 #include "features/bill/bill_family.h"
@@ -28,13 +28,14 @@
 #include "printers.h"
 #include "run_task.h"
 #include "screen_check.h"
-#include "tab_walk.h"
 #include "shell/offline_banner.h"
+#include "tab_walk.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 using features_testing::FloorScreensFixture;
@@ -305,8 +306,7 @@ TEST_F(OrderScreenTest, OrderAndBillPagesShowTheOfflineStripWhileTheChannelIsDow
   };
   const auto stripOpen = [&] {
     OfflineBanner *strip = stripOf();
-    return strip && strip->height() == strip->openHeight() &&
-           strip->geometry().top() == 0;
+    return strip && strip->height() == strip->openHeight() && strip->geometry().top() == 0;
   };
   OrderScreen *order = openOrder("t-h1");
   click(order->tileFor(espresso));
@@ -334,9 +334,9 @@ TEST_F(OrderScreenTest, TheOpenBillInTheSubtitleReadsInTheWindowsMoneyFormat) {
   auto *kit = new KitContext(window.get());
   kit->setMoney(QStringLiteral("en"), QStringLiteral("TRY"));
   const Json item = {{"product_id", "p-latte"}, {"quantity", 1}, {"note", ""}};
-  testing_support::runTask(api->post(
-      QStringLiteral("/tables/t-h1/orders"),
-      Json{{"idempotency_key", "subtitle-money"}, {"items", Json::array({item})}}));
+  testing_support::runTask(
+      api->post(QStringLiteral("/tables/t-h1/orders"),
+                Json{{"idempotency_key", "subtitle-money"}, {"items", Json::array({item})}}));
   // The bill is known before the page is made.
   BillNotifier &bill = scope.read<BillFamily>().of(QStringLiteral("t-h1"));
   bill.invalidate();
@@ -344,8 +344,8 @@ TEST_F(OrderScreenTest, TheOpenBillInTheSubtitleReadsInTheWindowsMoneyFormat) {
   setFlag("floor.open_bill", false);  // the tile opens the order, not the bill
   OrderScreen *order = openOrder("t-h1");
   ASSERT_TRUE(waitUntil([&] { return order->viewBillButton()->isVisibleTo(order); }));
-  EXPECT_EQ(order->page()->subtitle(),
-            tr(TextKey(u"order.bill_open"), {{QStringLiteral("total"), formatMoney(order, 11000)}}));
+  EXPECT_EQ(order->page()->subtitle(), tr(TextKey(u"order.bill_open"),
+                                          {{QStringLiteral("total"), formatMoney(order, 11000)}}));
   EXPECT_TRUE(order->page()->subtitle().contains(QStringLiteral("110.00")))
       << order->page()->subtitle().toStdString();
 }
@@ -457,8 +457,10 @@ TEST_F(OrderLongNamesTest, NoteSheetPassesTheScreenCheck) {
          ASSERT_TRUE(waitUntil([&] { return order->tileFor(espresso); }));
          ProductTile *tile = order->tileFor(espresso);
          ASSERT_TRUE(screen_check::openSheet(order, [&] {
+           // Held until the long press has fired, however late a busy machine runs its timer.
+           QSignalSpy held(tile, &Pressable::longPressed);
            QTest::mousePress(tile, Qt::LeftButton, {}, tile->rect().center());
-           QTest::qWait(tokens::duration::longPress + 100);
+           waitUntil([&] { return held.count() > 0; }, std::chrono::seconds(10));
            QTest::mouseRelease(tile, Qt::LeftButton, {}, tile->rect().center());
          }));
          cartOf("t-h1").setNote(espresso, screen_check::longNote());

@@ -343,6 +343,31 @@ TEST_F(HistoryScreenTest, TheWheelAtTheTopRefreshesOnceAndLoadMoreAppendsInPlace
   EXPECT_EQ(screen->summary()->totals().closedCount, 60);
 }
 
+// The staff list often answers after the bills: its names are written into the rows shown,
+// which stay the same widgets under the reader's focus and a tap on its way.
+TEST_F(HistoryScreenTest, StaffNamesArrivingAfterTheBillsNameTheRowsInPlace) {
+  addTerraceBills(3, QDateTime::currentDateTime().addDays(-1));
+  faults().delay("GET", QStringLiteral("/staff"), std::chrono::milliseconds(1500), 1);
+  HistoryScreen *screen = open();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  showTerrace();
+  ASSERT_TRUE(waitUntil([&] { return screen->rows().size() == 3; }));
+  ASSERT_TRUE(scope.read<StaffNamesNotifier>().value().isLoading()) << "the names came first";
+  const QPointer<HistoryRow> row(screen->rows()[1]);
+  EXPECT_FALSE(row->lineText().contains(QStringLiteral("Wendy Waiter")));
+  row->setFocus(Qt::TabFocusReason);
+
+  ASSERT_TRUE(waitUntil([&] { return names().contains(QStringLiteral("u-waiter")); },
+                        std::chrono::seconds(5)));
+  QTest::qWait(50);  // the body takes a change on the next turn of the loop
+  ASSERT_TRUE(row) << "the row was made anew";
+  EXPECT_TRUE(row->lineText().endsWith(QStringLiteral("Wendy Waiter")))
+      << row->lineText().toStdString();
+  EXPECT_TRUE(row->accessibleText().contains(QStringLiteral("Wendy Waiter")));
+  EXPECT_TRUE(row->hasFocus());
+  EXPECT_EQ(screen->rows().size(), 3);
+}
+
 // A pull that fails says so and keeps the bills shown.
 TEST_F(HistoryScreenTest, AFailedPullToastsItsErrorAndKeepsTheBills) {
   addTerraceBills(5, QDateTime::currentDateTime().addDays(-1));
