@@ -229,24 +229,41 @@ TEST_F(ManagerFloorTest, ManagerSwitchesBranchAndSeesTodaysFigures) {
   EXPECT_EQ(top<FloorScreen>()->summaryStrip()->rows(), 2);
 }
 
-TEST_F(ManagerFloorTest, GarbageAnswerShowsTheErrorAndItsRetryLoadsTheTables) {
-  FloorScreen *screen = floor();
-  faults().answerRawNext("GET", QStringLiteral("/branches/b-terrace/tables"),
-                         "<html><body>502 Bad Gateway</body></html>");
-  OverlayLayer::of(window.get()).answerNextPick(1);
-  click(screen->branchPicker());
+TEST_F(ManagerFloorTest, UnreadableAnswersShowTheErrorAndItsRetryLoadsTheTables) {
+  const QString terraceTables = QStringLiteral("/branches/b-terrace/tables");
+  const QByteArray bodies[] = {
+      "<html><body>502 Bad Gateway</body></html>",
+      QByteArray(300, '[') + QByteArray(300, ']'),  // past the nesting limit
+      R"([{"id":"t-g1","name":"Garden 1"}])",       // a list where an object is due
+  };
   EmptyState *state = nullptr;
-  ASSERT_TRUE(waitUntil([&] {
+  const auto errorShown = [&] {
     auto *now = top<FloorScreen>();
     state = now ? qobject_cast<EmptyState *>(now->bodyState()) : nullptr;
     if (!state)
       state = now && now->bodyState() ? now->bodyState()->findChild<EmptyState *>() : nullptr;
-    return state != nullptr;
-  }));
-  EXPECT_EQ(state->title(), tr(TextKey(u"errors.generic")));
-  EXPECT_TRUE(top<FloorScreen>()->tiles().isEmpty());
-  ASSERT_TRUE(state->actionButton());
-  EXPECT_EQ(state->actionButton()->label(), tr(TextKey(u"common.retry")));
+    return state != nullptr && state->actionButton() != nullptr;
+  };
+  FloorScreen *screen = floor();
+  for (const QByteArray &body : bodies) {
+    SCOPED_TRACE(body.left(40).toStdString());
+    faults().answerRawNext("GET", terraceTables, body);
+    const qsizetype before = log().count("GET", terraceTables);
+    if (before == 0) {
+      OverlayLayer::of(window.get()).answerNextPick(1);
+      click(screen->branchPicker());
+    } else {
+      ASSERT_TRUE(errorShown());
+      click(state->actionButton());
+    }
+    // The answer is in once the request is logged; the error shows when it is read.
+    ASSERT_TRUE(waitUntil([&] { return log().count("GET", terraceTables) > before; }));
+    QTest::qWait(150);
+    ASSERT_TRUE(waitUntil(errorShown));
+    EXPECT_EQ(state->title(), tr(TextKey(u"errors.generic")));
+    EXPECT_TRUE(top<FloorScreen>()->tiles().isEmpty());
+    EXPECT_EQ(state->actionButton()->label(), tr(TextKey(u"common.retry")));
+  }
   click(state->actionButton());
   ASSERT_TRUE(waitUntil([&] { return !top<FloorScreen>()->tiles().isEmpty(); }));
   EXPECT_FALSE(top<FloorScreen>()->bodyState());
