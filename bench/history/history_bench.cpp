@@ -5,6 +5,7 @@
 #include "features/branches/branches_notifier.h"
 #include "features/history/history_notifier.h"
 #include "features/history/history_screen.h"
+#include "models/json_parse.h"
 #include "support/bench_frames.h"
 #include "support/offline_client.h"
 #include "support/screen_bench.h"
@@ -14,6 +15,8 @@
 #include <QUuid>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -24,10 +27,10 @@ struct HistoryBenchClient : OfflineBenchClient {
   HistoryBenchClient() : OfflineBenchClient({benchBranch(kHistoryBenchBranch)}) {}
 };
 
-// `bills` closed bills in pages of a hundred as the server writes them, newest first, one
-// every 28 minutes or so (2,000 bills span 40 days).
-std::vector<Json> historyPages(int bills) {
-  std::vector<Json> pages;
+// `bills` closed bills in pages of a hundred as the server writes them (the answers' bodies),
+// newest first, one every 28 minutes or so (2,000 bills span 40 days).
+std::vector<std::string> historyPages(int bills) {
+  std::vector<std::string> pages;
   const QDateTime newest = QDateTime::currentDateTimeUtc().addDays(-1);
   for (int page = 0; page * 100 < bills; ++page) {
     Json items = Json::array();
@@ -63,15 +66,18 @@ std::vector<Json> historyPages(int bills) {
                        {"opened_by", "u-a"},
                        {"closed_by", "u-b"}});
     }
-    pages.push_back({{"items", items}});
+    pages.push_back(Json{{"items", items}}.dump());
   }
   return pages;
 }
 
-QList<HistoryEntry> readHistoryPages(const std::vector<Json> &pages) {
+// Each answer read as the client reads it, one page at a time.
+QList<HistoryEntry> readHistoryPages(const std::vector<std::string> &pages) {
   QList<HistoryEntry> entries;
-  for (const Json &page : pages)
+  for (const std::string &body : pages) {
+    const Json page = parseJsonText(body);
     for (const Json &item : page["items"]) entries << HistoryEntry::fromJson(item);
+  }
   return entries;
 }
 
@@ -108,7 +114,7 @@ struct HistoryWindow {
 
 void BM_HistoryFirstPaint(benchmark::State &state) {
   const int bills = int(state.range(0));
-  const std::vector<Json> pages = historyPages(bills);
+  const std::vector<std::string> pages = historyPages(bills);
   double readMs = 0, paintMs = 0, peak = 0;
   for (auto _ : state) {
     resetPeak();
@@ -138,10 +144,10 @@ void BM_HistoryFirstPaint(benchmark::State &state) {
 }
 
 void BM_HistoryScroll(benchmark::State &state) {
-  const int bills = int(state.range(0));
-  resetPeak();
+  QList<HistoryEntry> entries = readHistoryPages(historyPages(int(state.range(0))));
+  resetPeak();  // from the bills as read, as the client holds them
   HistoryWindow shown;
-  showHistory(shown.client->scope, readHistoryPages(historyPages(bills)));
+  showHistory(shown.client->scope, std::move(entries));
   if (!screen_bench::settleShown(shown.window, shown.area(), [&] { return shown.showsBills(); })) {
     state.SkipWithError("the history showed no bill");
     return;
