@@ -4,6 +4,7 @@
 #include "design/app_fonts.h"
 #include "features/branches/branches_notifier.h"
 #include "features/history/history_notifier.h"
+#include "features/history/history_row.h"
 #include "features/history/history_screen.h"
 #include "models/json_parse.h"
 #include "support/bench_frames.h"
@@ -14,6 +15,7 @@
 #include <QScrollArea>
 #include <QUuid>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,8 +106,12 @@ struct HistoryWindow {
     screen_bench::settleShown(window, area(), [] { return true; });
   }
   QScrollArea &area() const { return *screen->scaffold()->scrollArea(); }
-  // Rows the list shows, and that it shows at least one.
-  bool showsBills() const { return !screen->rows().isEmpty(); }
+  // Whether the list shows a bill (asking the screen for its rows would make every one).
+  bool showsBills() const {
+    const QList<HistoryRow *> made = screen->body()->findChildren<HistoryRow *>();
+    return std::any_of(made.cbegin(), made.cend(),
+                       [](const HistoryRow *row) { return row->isVisible(); });
+  }
 
   std::unique_ptr<HistoryBenchClient> client = std::make_unique<HistoryBenchClient>();
   QWidget window;

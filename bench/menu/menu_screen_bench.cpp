@@ -7,6 +7,7 @@
 #include "features/branches/branches_notifier.h"
 #include "features/menu/branch_products_family.h"
 #include "features/menu/menu_categories_notifier.h"
+#include "features/menu/menu_product_tile.h"
 #include "features/menu/menu_screen.h"
 #include "support/bench_frames.h"
 #include "support/offline_client.h"
@@ -81,8 +82,11 @@ struct ShownMenu {
   MenuScreen *menu;
 };
 
+// Whether the menu shows a product (asking it for its tiles could make them all).
 bool showsProducts(MenuScreen &menu) {
-  return !menu.tiles().isEmpty();
+  const QList<MenuProductTile *> made = menu.findChildren<MenuProductTile *>();
+  return std::any_of(made.cbegin(), made.cend(),
+                     [](const MenuProductTile *tile) { return tile->isVisible(); });
 }
 
 void BM_MenuFirstPaint(benchmark::State &state) {

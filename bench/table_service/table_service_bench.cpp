@@ -10,11 +10,13 @@
 #include "design/page_scaffold.h"
 #include "features/branches/branches_notifier.h"
 #include "features/floor/floor_screen.h"
+#include "features/floor/floor_table_tile.h"
 #include "features/floor/table_grid.h"
 #include "features/floor/tables_family.h"
 #include "features/menu/branch_products_family.h"
 #include "features/menu/order_categories_notifier.h"
 #include "features/order/order_screen.h"
+#include "features/order/product_tile.h"
 #include "support/bench_frames.h"
 #include "support/offline_client.h"
 #include "support/screen_bench.h"
@@ -45,6 +47,14 @@ const QString kBranch = QStringLiteral("b-bench");
 struct OfflineClient : OfflineBenchClient {
   OfflineClient() : OfflineBenchClient({benchBranch(kBranch)}) {}
 };
+
+// Whether `screen` shows a tile of `Tile` (asking the screen for its tiles makes them all).
+template <typename Tile>
+bool shows(const QWidget &screen) {
+  const QList<Tile *> made = screen.findChildren<Tile *>();
+  return std::any_of(made.cbegin(), made.cend(),
+                     [](const Tile *tile) { return tile->isVisible(); });
+}
 
 std::unique_ptr<OfflineClient> offlineScope() {
   return std::make_unique<OfflineClient>();
@@ -247,7 +257,7 @@ void BM_FloorFirstPaint(benchmark::State &state) {
     clock.start();
     scope->read<TablesFamily>().tables(kBranch)->setData(list);
     if (!screen_bench::settleShown(window, *floor->page()->scrollArea(),
-                                   [&] { return !floor->tiles().isEmpty(); })) {
+                                   [&] { return shows<FloorTableTile>(*floor); })) {
       state.SkipWithError("the floor showed no table");
       return;
     }
@@ -277,7 +287,8 @@ struct FloorWindow {
       floor->setGeometry(window.rect());
     window.show();
     client->scope.read<TablesFamily>().tables(kBranch)->setData(list);
-    shown = screen_bench::settleShown(window, area(), [this] { return !floor->tiles().isEmpty(); });
+    shown =
+        screen_bench::settleShown(window, area(), [this] { return shows<FloorTableTile>(*floor); });
   }
   QScrollArea &area() const { return *floor->page()->scrollArea(); }
 
@@ -365,7 +376,7 @@ void BM_OrderFirstPaint(benchmark::State &state) {
     clock.start();
     scope->read<BranchProductsFamily>().products(kBranch)->setData(list);
     if (!screen_bench::settleShown(window, *order->page()->scrollArea(),
-                                   [&] { return !order->tiles().isEmpty(); })) {
+                                   [&] { return shows<ProductTile>(*order); })) {
       state.SkipWithError("the order screen showed no product");
       return;
     }
@@ -391,7 +402,7 @@ void BM_OrderScroll(benchmark::State &state) {
   window.show();
   scope->read<BranchProductsFamily>().products(kBranch)->setData(list);
   if (!screen_bench::settleShown(window, *order->page()->scrollArea(),
-                                 [&] { return !order->tiles().isEmpty(); })) {
+                                 [&] { return shows<ProductTile>(*order); })) {
     state.SkipWithError("the order screen showed no product");
     return;
   }

@@ -69,7 +69,10 @@ int ProductTile::nameLinesFor(double tileWidth) {
 }
 
 double productTileHeight(const QWidget *context, double x) {
-  const AppTheme &theme = KitContext::of(context).theme();
+  return productTileHeight(KitContext::of(context).theme(), x);
+}
+
+double productTileHeight(const AppTheme &theme, double x) {
   const double nameLine = lineHeightOf(theme.font(TextRole::titleSmall));
   const double priceLine = QFontMetricsF(theme.font(TextRole::labelLarge)).height();
   return (x - 2 * kTileInset) * kImageRatio + 10 + 10 + ProductTile::nameLinesFor(x) * nameLine +
@@ -243,8 +246,7 @@ void ProductTile::paintContent(QPainter &p, const QRectF &area) {
       .paint(p, imageBox, this, m_images);
 
   // Name and price start at the page's reading start, Latin letters or not.
-  const Qt::Alignment start =
-      readingAlignment(Qt::AlignLeft | Qt::AlignVCenter, layoutDirection());
+  const Qt::Alignment start = readingAlignment(Qt::AlignLeft | Qt::AlignVCenter, layoutDirection());
   p.setPen(pal.text);
   double y = nameBox.top();
   for (const ShapedLine &line : t.name) {

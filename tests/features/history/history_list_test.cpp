@@ -46,7 +46,7 @@ class LongHistoryTest : public HistoryFixture {
     scope.read<SelectedBranchNotifier>().select(kTerrace);
     ASSERT_TRUE(waitUntil([&] {
       return screen->list() && screen->list()->billCount() == kBills &&
-             !screen->list()->shownRows().isEmpty();
+             !screen->list()->shownRows().isEmpty() && bar()->maximum() > 0;
     }));
   }
   HistoryList *list() const { return screen->list(); }
@@ -126,7 +126,9 @@ TEST_F(LongHistoryTest, TabReachesEveryBillInOrderEachNamed) {
     auto *row = qobject_cast<HistoryRow *>(QApplication::focusWidget());
     ASSERT_NE(row, nullptr) << "after " << i << " presses";
     ASSERT_EQ(row->entry().bill().id(), bills[i]);
-    EXPECT_TRUE(viewport()->rect().intersects(inView(row))) << i;
+    EXPECT_TRUE(viewport()->rect().intersects(inView(row)))
+        << i << ": row at " << inView(row).y() << ", view " << bar()->value() << " of "
+        << bar()->maximum() << ", list " << list()->height();
     QAccessibleInterface *node = QAccessible::queryAccessibleInterface(row);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->text(QAccessible::Name), row->accessibleText());
