@@ -230,10 +230,21 @@ void HistoryList::follow() {
   for (QWidget *w = parentWidget(); w && !view; w = w->parentWidget())
     view = qobject_cast<QScrollArea *>(w);
   if (view == m_view) return;
-  if (m_view) disconnect(m_view->verticalScrollBar(), nullptr, this, nullptr);
+  if (m_view) {
+    disconnect(m_view->verticalScrollBar(), nullptr, this, nullptr);
+    m_view->viewport()->removeEventFilter(this);
+  }
   m_view = view;
-  if (m_view)
-    connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, &HistoryList::fill);
+  if (!m_view) return;
+  connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, &HistoryList::fill);
+  // A taller view shows more rows without the list itself moving or changing.
+  m_view->viewport()->installEventFilter(this);
+}
+
+bool HistoryList::eventFilter(QObject *watched, QEvent *event) {
+  if (m_view && watched == m_view->viewport() && event->type() == QEvent::Resize)
+    QMetaObject::invokeMethod(this, &HistoryList::fill, Qt::QueuedConnection);
+  return KitWidget::eventFilter(watched, event);
 }
 
 void HistoryList::fill() {

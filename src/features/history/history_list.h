@@ -56,6 +56,7 @@ class HistoryList : public KitWidget {
   QSize sizeHint() const override;
 
  protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
   void paintEvent(QPaintEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
   void showEvent(QShowEvent *event) override;

@@ -114,6 +114,28 @@ TEST_F(LongHistoryTest, RowsFollowTheViewInOrderOverTheWholeList) {
   EXPECT_EQ(shownBills().last(), bills.last());
   const QRect oldest = inView(list()->shownRows().last());
   EXPECT_TRUE(viewport()->rect().contains(oldest)) << oldest.y();
+
+  // A taller window shows rows all the way down without a scroll.
+  bar()->setValue(bar()->maximum() / 3);
+  QApplication::processEvents();
+  window.resize(1100, 2400);
+  screen->resize(window.size());
+  ASSERT_TRUE(waitUntil([&] { return viewport()->height() > 2000; }));
+  QTest::qWait(20);
+  // (Two rows' height, in case a day's caption lies there.)
+  const int bottom = viewport()->height() - 200;
+  const QList<HistoryRow *> shown = list()->shownRows();
+  EXPECT_TRUE(std::any_of(shown.cbegin(), shown.cend(),
+                          [&](const HistoryRow *row) {
+                            const QRect at = inView(row);
+                            return at.top() >= bottom && at.top() < viewport()->height();
+                          }))
+      << "no row below " << bottom << " of the view; at " << bar()->value() << " of "
+      << bar()->maximum() << ", rows at " << [&] {
+           std::string ys;
+           for (const HistoryRow *row : shown) ys += std::to_string(inView(row).y()) + " ";
+           return ys;
+         }();
 }
 
 // Tab goes from bill to bill in order well past the rows first made, each scrolled into view
