@@ -123,7 +123,7 @@ void ProductTile::sync() {
   setSemanticLabel(m_fields.soldOut ? m_fields.name + QStringLiteral(", ") + m_fields.soldOutLabel
                                     : m_fields.name);
   // The name is the label; the price and what the cart holds are read after it.
-  QString details = formatMoney(this, m_fields.price);
+  QString details = formatMoney(kit(), m_fields.price);
   if (const Translations *t = kit().translations(); t && m_fields.quantity > 0)
     details += QStringLiteral(", ") +
                t->text(TextKey(u"order.tile_in_cart"), {{"n", QString::number(m_fields.quantity)}});
@@ -214,7 +214,7 @@ const ProductTile::Texts &ProductTile::textsFor(double width) {
         QFontMetricsF(soldOut).elidedText(m_fields.soldOutLabel, Qt::ElideRight, textWidth),
         soldOut);
   } else {
-    const QString price = formatMoney(this, m_fields.price);
+    const QString price = formatMoney(kit(), m_fields.price);
     QFont money = priceFont;
     const double natural = QFontMetricsF(money).horizontalAdvance(price);
     if (natural > textWidth && natural > 0)
