@@ -4,14 +4,21 @@
 #include "design/app_fonts.h"
 #include "features/branches/branches_notifier.h"
 #include "features/history/history_notifier.h"
+#include "features/history/history_row.h"
 #include "features/history/history_screen.h"
+#include "models/json_parse.h"
 #include "support/bench_frames.h"
 #include "support/offline_client.h"
+#include "support/screen_bench.h"
 
 #include <QApplication>
+#include <QScrollArea>
 #include <QUuid>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -22,13 +29,14 @@ struct HistoryBenchClient : OfflineBenchClient {
   HistoryBenchClient() : OfflineBenchClient({benchBranch(kHistoryBenchBranch)}) {}
 };
 
-// Twenty pages of a hundred bills as the server writes them, newest first over 40 days.
-std::vector<Json> historyPages() {
-  std::vector<Json> pages;
+// `bills` closed bills in pages of a hundred as the server writes them (the answers' bodies),
+// newest first, one every 28 minutes or so (2,000 bills span 40 days).
+std::vector<std::string> historyPages(int bills) {
+  std::vector<std::string> pages;
   const QDateTime newest = QDateTime::currentDateTimeUtc().addDays(-1);
-  for (int page = 0; page < 20; ++page) {
+  for (int page = 0; page * 100 < bills; ++page) {
     Json items = Json::array();
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 100 && page * 100 + i < bills; ++i) {
       const int n = page * 100 + i;
       const QDateTime closed = newest.addSecs(-qint64(n) * 1700);
       const auto iso = [](const QDateTime &t) {
@@ -60,15 +68,18 @@ std::vector<Json> historyPages() {
                        {"opened_by", "u-a"},
                        {"closed_by", "u-b"}});
     }
-    pages.push_back({{"items", items}});
+    pages.push_back(Json{{"items", items}}.dump());
   }
   return pages;
 }
 
-QList<HistoryEntry> readHistoryPages(const std::vector<Json> &pages) {
+// Each answer read as the client reads it, one page at a time.
+QList<HistoryEntry> readHistoryPages(const std::vector<std::string> &pages) {
   QList<HistoryEntry> entries;
-  for (const Json &page : pages)
+  for (const std::string &body : pages) {
+    const Json page = parseJsonText(body);
     for (const Json &item : page["items"]) entries << HistoryEntry::fromJson(item);
+  }
   return entries;
 }
 
@@ -78,63 +89,115 @@ void showHistory(StateScope &scope, QList<HistoryEntry> entries) {
   scope.read<HistoryNotifier>().setValue(std::move(view));
 }
 
-void BM_HistoryTwentyPagesToFirstPaint(benchmark::State &state) {
-  const std::vector<Json> pages = historyPages();
-  QElapsedTimer clock;
-  qint64 readNanos = 0;
-  qint64 paintNanos = 0;
-  for (auto _ : state) {
-    auto client = std::make_unique<HistoryBenchClient>();
-    QWidget window;
+// The history screen in a window of the client's size, once the notifier's own first load
+// (to a closed port) has failed, so the bench's bills are not replaced by it.
+struct HistoryWindow {
+  HistoryWindow() {
     window.resize(1280, 820);
-    auto *screen = new HistoryScreen(client->scope, &window);
+    screen = new HistoryScreen(client->scope, &window);
     screen->setGeometry(window.rect());
     window.show();
-    QApplication::processEvents();
-    QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 5000 && !client->scope.read<HistoryNotifier>().value().error) {
+      QApplication::sendPostedEvents();
+      QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    screen_bench::settleShown(window, area(), [] { return true; });
+  }
+  QScrollArea &area() const { return *screen->scaffold()->scrollArea(); }
+  // Whether the list shows a bill (asking the screen for its rows would make every one).
+  bool showsBills() const {
+    const QList<HistoryRow *> made = screen->body()->findChildren<HistoryRow *>();
+    return std::any_of(made.cbegin(), made.cend(),
+                       [](const HistoryRow *row) { return row->isVisible(); });
+  }
+
+  std::unique_ptr<HistoryBenchClient> client = std::make_unique<HistoryBenchClient>();
+  QWidget window;
+  HistoryScreen *screen = nullptr;
+};
+
+void BM_HistoryFirstPaint(benchmark::State &state) {
+  const int bills = int(state.range(0));
+  const std::vector<std::string> pages = historyPages(bills);
+  double readMs = 0, paintMs = 0, peak = 0;
+  for (auto _ : state) {
+    resetPeak();
+    HistoryWindow shown;
+    QElapsedTimer clock;
     clock.start();
     QList<HistoryEntry> entries = readHistoryPages(pages);
-    readNanos += clock.nsecsElapsed();
+    readMs += double(clock.nsecsElapsed()) / 1e6;
     clock.start();  // the last page has arrived
-    showHistory(client->scope, std::move(entries));
-    QApplication::sendPostedEvents();
-    render(window, frame);
-    const qint64 spent = clock.nsecsElapsed();
-    paintNanos += spent;
-    state.SetIterationTime(double(spent) / 1e9);
-    benchmark::DoNotOptimize(frame.constBits());
+    showHistory(shown.client->scope, std::move(entries));
+    if (!screen_bench::settleShown(shown.window, shown.area(),
+                                   [&] { return shown.showsBills(); })) {
+      state.SkipWithError("the history showed no bill");
+      return;
+    }
+    const double spent = double(clock.nsecsElapsed()) / 1e6;
+    paintMs += spent;
+    state.SetIterationTime(spent / 1e3);
+    peak = std::max(peak, peakMegabytes());
   }
-  state.counters["ms_reading_20_pages"] = double(readNanos) / 1e6 / double(state.iterations());
-  state.counters["ms_to_first_paint"] = double(paintNanos) / 1e6 / double(state.iterations());
+  const double n = double(state.iterations());
+  state.counters["ms_reading_pages"] = readMs / n;
+  state.counters["ms_to_first_paint"] = paintMs / n;
+  state.counters["peak_MB"] = peak;
+  screen_bench::Growth::table().record("history first paint", state,
+                                       {"ms_reading_pages", "ms_to_first_paint", "peak_MB"});
+}
+
+void BM_HistoryScroll(benchmark::State &state) {
+  QList<HistoryEntry> entries = readHistoryPages(historyPages(int(state.range(0))));
+  resetPeak();  // from the bills as read, as the client holds them
+  HistoryWindow shown;
+  showHistory(shown.client->scope, std::move(entries));
+  if (!screen_bench::settleShown(shown.window, shown.area(), [&] { return shown.showsBills(); })) {
+    state.SkipWithError("the history showed no bill");
+    return;
+  }
+  screen_bench::ScrollFrames frames(shown.window, shown.area());
+  if (!frames.scrolls()) {
+    state.SkipWithError("the history does not scroll: its layout never settled");
+    return;
+  }
+  double total = 0, worst = 0;
+  for (auto _ : state) {
+    const double spent = frames.frame();
+    state.SetIterationTime(spent / 1e3);
+    total += spent;
+    worst = std::max(worst, spent);
+  }
+  if (frames.stuck() > 0) state.SkipWithError("a frame did not move the view");
+  state.counters["ms_per_frame"] = total / double(state.iterations());
+  state.counters["worst_ms"] = worst;
   state.counters["peak_MB"] = peakMegabytes();
+  screen_bench::Growth::table().record("history scroll", state,
+                                       {"ms_per_frame", "worst_ms", "peak_MB"});
 }
 
-void BM_HistoryScroll2000Bills(benchmark::State &state) {
-  auto client = std::make_unique<HistoryBenchClient>();
-  QWidget window;
-  window.resize(1280, 820);
-  auto *screen = new HistoryScreen(client->scope, &window);
-  screen->setGeometry(window.rect());
-  window.show();
-  showHistory(client->scope, readHistoryPages(historyPages()));
-  QApplication::processEvents();
-  scrollFrames(state, window, *screen->scaffold());
-}
-
-BENCHMARK(BM_HistoryTwentyPagesToFirstPaint)
+BENCHMARK(BM_HistoryFirstPaint)
+    ->Arg(100)
+    ->Arg(2000)
+    ->Arg(10000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-BENCHMARK(BM_HistoryScroll2000Bills)->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_HistoryScroll)
+    ->Arg(100)
+    ->Arg(2000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(120);
 
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  screen_bench::startLikeClient();
   QApplication app(argc, argv);
-  registerAppFonts();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  screen_bench::styleLikeClient();
+  return screen_bench::runBenchmarks(argc, argv);
 }

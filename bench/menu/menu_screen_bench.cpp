@@ -7,9 +7,11 @@
 #include "features/branches/branches_notifier.h"
 #include "features/menu/branch_products_family.h"
 #include "features/menu/menu_categories_notifier.h"
+#include "features/menu/menu_product_tile.h"
 #include "features/menu/menu_screen.h"
 #include "support/bench_frames.h"
 #include "support/offline_client.h"
+#include "support/screen_bench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -29,7 +31,6 @@ namespace {
 
 const QString kMenuBranch = QStringLiteral("b-bench");
 constexpr int kMenuCategories = 60;
-constexpr int kMenuProducts = 2000;
 
 // A client that talks to nothing: the lists come in through the holders themselves.
 struct OfflineMenuClient : OfflineBenchClient {
@@ -50,9 +51,9 @@ QList<Category> menuCategories() {
   return out;
 }
 
-QList<Product> menuProducts() {
+QList<Product> menuProducts(int count) {
   QList<Product> out;
-  for (int i = 0; i < kMenuProducts; ++i) {
+  for (int i = 0; i < count; ++i) {
     Product::Fields fields;
     fields.id = QStringLiteral("p-%1").arg(i);
     fields.categoryId = QStringLiteral("c-%1").arg(i % kMenuCategories);
@@ -69,14 +70,6 @@ QList<Product> menuProducts() {
   return out;
 }
 
-// What one turn of the event loop does after an input: posted events (layouts, deferred
-// builds and deletions), then the paint.
-void finishFrame(QWidget &window, QImage &frame) {
-  QApplication::sendPostedEvents();
-  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  render(window, frame);
-}
-
 struct ShownMenu {
   explicit ShownMenu(OfflineMenuClient &client) {
     window.resize(1280, 820);
@@ -89,29 +82,42 @@ struct ShownMenu {
   MenuScreen *menu;
 };
 
+// Whether the menu shows a product (asking it for its tiles could make them all).
+bool showsProducts(MenuScreen &menu) {
+  const QList<MenuProductTile *> made = menu.findChildren<MenuProductTile *>();
+  return std::any_of(made.cbegin(), made.cend(),
+                     [](const MenuProductTile *tile) { return tile->isVisible(); });
+}
+
 void BM_MenuFirstPaint(benchmark::State &state) {
+  const int count = int(state.range(0));
   const QList<Category> categories = menuCategories();
-  const QList<Product> products = menuProducts();
-  QElapsedTimer clock;
-  qint64 nanos = 0;
+  const QList<Product> products = menuProducts(count);
+  double paintMs = 0, peak = 0;
   for (auto _ : state) {
     resetPeak();
     auto client = std::make_unique<OfflineMenuClient>();
     client->scope.read<MenuCategoriesNotifier>().setData(categories);
     ShownMenu shown(*client);
-    settle(*shown.menu->page()->scrollArea());
-    QImage frame(shown.window.size(), QImage::Format_ARGB32_Premultiplied);
+    QScrollArea &area = *shown.menu->page()->scrollArea();
+    screen_bench::settleShown(shown.window, area, [] { return true; });
+    QElapsedTimer clock;
     clock.start();
     client->scope.read<BranchProductsFamily>().products(kMenuBranch)->setData(products);
-    settle(*shown.menu->page()->scrollArea());  // the complete page, not a half-built one
-    render(shown.window, frame);
-    const qint64 spent = clock.nsecsElapsed();
-    nanos += spent;
-    state.SetIterationTime(double(spent) / 1e9);  // only the data-to-paint span counts
-    benchmark::DoNotOptimize(frame.constBits());
+    // The complete page painted, not a half-built one.
+    if (!screen_bench::settleShown(shown.window, area,
+                                   [&] { return showsProducts(*shown.menu); })) {
+      state.SkipWithError("the menu showed no product");
+      return;
+    }
+    const double spent = double(clock.nsecsElapsed()) / 1e6;
+    paintMs += spent;
+    state.SetIterationTime(spent / 1e3);  // only the data-to-paint span counts
+    peak = std::max(peak, peakMegabytes());
   }
-  state.counters["ms_to_first_paint"] = double(nanos) / 1e6 / double(state.iterations());
-  state.counters["peak_MB"] = peakMegabytes();
+  state.counters["ms_to_first_paint"] = paintMs / double(state.iterations());
+  state.counters["peak_MB"] = peak;
+  screen_bench::Growth::table().record("menu first paint", state, {"ms_to_first_paint", "peak_MB"});
 }
 
 void BM_MenuScroll(benchmark::State &state) {
@@ -119,38 +125,33 @@ void BM_MenuScroll(benchmark::State &state) {
   client->scope.read<MenuCategoriesNotifier>().setData(menuCategories());
   ShownMenu shown(*client);
   resetPeak();
-  client->scope.read<BranchProductsFamily>().products(kMenuBranch)->setData(menuProducts());
-  QScrollArea *area = shown.menu->page()->scrollArea();
-  settle(*area);
-  QScrollBar *bar = area->verticalScrollBar();
-  if (bar->maximum() <= 0) {
+  client->scope.read<BranchProductsFamily>()
+      .products(kMenuBranch)
+      ->setData(menuProducts(int(state.range(0))));
+  QScrollArea &area = *shown.menu->page()->scrollArea();
+  if (!screen_bench::settleShown(shown.window, area, [&] { return showsProducts(*shown.menu); })) {
+    state.SkipWithError("the menu showed no product");
+    return;
+  }
+  // The scroll itself counts: sections coming into view are built in it.
+  screen_bench::ScrollFrames frames(shown.window, area);
+  if (!frames.scrolls()) {
     state.SkipWithError("the content does not scroll: its layout never settled");
     return;
   }
-  QImage frame(shown.window.size(), QImage::Format_ARGB32_Premultiplied);
-  QElapsedTimer clock;
-  double worst = 0;
-  qint64 nanos = 0;
-  int direction = 1;
-  int stuck = 0;
+  double total = 0, worst = 0;
   for (auto _ : state) {
-    const int before = bar->value();
-    const int next = before + direction * 48;
-    if (next >= bar->maximum() || next <= 0) direction = -direction;
-    // The scroll itself counts: sections coming into view are built in it.
-    clock.start();
-    bar->setValue(std::clamp(next, 0, bar->maximum()));
-    finishFrame(shown.window, frame);
-    const qint64 spent = clock.nsecsElapsed();
-    if (bar->value() == before) ++stuck;
-    nanos += spent;
-    worst = std::max(worst, double(spent) / 1e6);
-    benchmark::DoNotOptimize(frame.constBits());
+    const double spent = frames.frame();
+    state.SetIterationTime(spent / 1e3);
+    total += spent;
+    worst = std::max(worst, spent);
   }
-  if (stuck > 0) state.SkipWithError("a frame did not move the view");
-  state.counters["ms_per_frame"] = double(nanos) / 1e6 / double(state.iterations());
+  if (frames.stuck() > 0) state.SkipWithError("a frame did not move the view");
+  state.counters["ms_per_frame"] = total / double(state.iterations());
   state.counters["worst_frame_ms"] = worst;
   state.counters["peak_MB"] = peakMegabytes();
+  screen_bench::Growth::table().record("menu scroll", state,
+                                       {"ms_per_frame", "worst_frame_ms", "peak_MB"});
 }
 
 // One key typed into the search, until the filtered page has painted.
@@ -158,10 +159,15 @@ void BM_MenuSearchKeystroke(benchmark::State &state) {
   auto client = std::make_unique<OfflineMenuClient>();
   client->scope.read<MenuCategoriesNotifier>().setData(menuCategories());
   ShownMenu shown(*client);
-  client->scope.read<BranchProductsFamily>().products(kMenuBranch)->setData(menuProducts());
-  settle(*shown.menu->page()->scrollArea());
+  client->scope.read<BranchProductsFamily>()
+      .products(kMenuBranch)
+      ->setData(menuProducts(int(state.range(0))));
+  if (!screen_bench::settleShown(shown.window, *shown.menu->page()->scrollArea(),
+                                 [&] { return showsProducts(*shown.menu); })) {
+    state.SkipWithError("the menu showed no product");
+    return;
+  }
   QLineEdit *input = shown.menu->searchField()->input();
-  QImage frame(shown.window.size(), QImage::Format_ARGB32_Premultiplied);
   QElapsedTimer clock;
   double worst = 0;
   qint64 nanos = 0;
@@ -176,29 +182,46 @@ void BM_MenuSearchKeystroke(benchmark::State &state) {
     const QString before = input->text();
     clock.start();
     QApplication::sendEvent(input, &press);
-    finishFrame(shown.window, frame);
+    screen_bench::finishFrame(shown.window);
     const qint64 spent = clock.nsecsElapsed();
     if (input->text() == before) state.SkipWithError("a key did not change the search");
     nanos += spent;
+    state.SetIterationTime(double(spent) / 1e9);
     worst = std::max(worst, double(spent) / 1e6);
-    benchmark::DoNotOptimize(frame.constBits());
   }
   state.counters["ms_per_keystroke"] = double(nanos) / 1e6 / double(state.iterations());
   state.counters["worst_keystroke_ms"] = worst;
+  screen_bench::Growth::table().record("menu keystroke", state,
+                                       {"ms_per_keystroke", "worst_keystroke_ms"});
 }
 
-BENCHMARK(BM_MenuFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_MenuScroll)->Unit(benchmark::kMillisecond)->Iterations(120);
-BENCHMARK(BM_MenuSearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(16);
+BENCHMARK(BM_MenuFirstPaint)
+    ->Arg(200)
+    ->Arg(2000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_MenuScroll)
+    ->Arg(200)
+    ->Arg(2000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(120);
+BENCHMARK(BM_MenuSearchKeystroke)
+    ->Arg(200)
+    ->Arg(2000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(16);
 
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  screen_bench::startLikeClient();
   QApplication app(argc, argv);
-  registerAppFonts();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  screen_bench::styleLikeClient();
+  return screen_bench::runBenchmarks(argc, argv);
 }

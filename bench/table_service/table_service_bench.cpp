@@ -10,13 +10,16 @@
 #include "design/page_scaffold.h"
 #include "features/branches/branches_notifier.h"
 #include "features/floor/floor_screen.h"
+#include "features/floor/floor_table_tile.h"
 #include "features/floor/table_grid.h"
 #include "features/floor/tables_family.h"
 #include "features/menu/branch_products_family.h"
 #include "features/menu/order_categories_notifier.h"
 #include "features/order/order_screen.h"
+#include "features/order/product_tile.h"
 #include "support/bench_frames.h"
 #include "support/offline_client.h"
+#include "support/screen_bench.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -44,6 +47,14 @@ const QString kBranch = QStringLiteral("b-bench");
 struct OfflineClient : OfflineBenchClient {
   OfflineClient() : OfflineBenchClient({benchBranch(kBranch)}) {}
 };
+
+// Whether `screen` shows a tile of `Tile` (asking the screen for its tiles makes them all).
+template <typename Tile>
+bool shows(const QWidget &screen) {
+  const QList<Tile *> made = screen.findChildren<Tile *>();
+  return std::any_of(made.cbegin(), made.cend(),
+                     [](const Tile *tile) { return tile->isVisible(); });
+}
 
 std::unique_ptr<OfflineClient> offlineScope() {
   return std::make_unique<OfflineClient>();
@@ -169,42 +180,12 @@ QWidget *plainOrder(const QList<Category> &cats, const QList<Product> &list, QWi
   return area;
 }
 
-// One scroll step per frame, top to bottom and back; the view must really move.
-class Scroller {
- public:
-  Scroller(QWidget &window, QScrollArea &area)
-      : m_window(window),
-        m_bar(*area.verticalScrollBar()),
-        m_frame(window.size(), QImage::Format_ARGB32_Premultiplied) {}
-  bool scrolls() const { return m_bar.maximum() > 0; }
-  // Moves one step and paints; returns the milliseconds the paint took.
-  double frame() {
-    const int before = m_bar.value();
-    int next = before + m_direction * 48;
-    if (next >= m_bar.maximum() || next <= 0) m_direction = -m_direction;
-    m_bar.setValue(std::clamp(next, 0, m_bar.maximum()));
-    if (m_bar.value() == before) ++m_stuck;
-    QElapsedTimer clock;
-    clock.start();
-    render(m_window, m_frame);
-    benchmark::DoNotOptimize(m_frame.constBits());
-    return double(clock.nsecsElapsed()) / 1e6;
-  }
-  int stuck() const { return m_stuck; }
-
- private:
-  QWidget &m_window;
-  QScrollBar &m_bar;
-  QImage m_frame;
-  int m_direction = 1;
-  int m_stuck = 0;
-};
-
-// Times glass and plain frames in turn, so both see the same load.
-void scrollFrames(benchmark::State &state, QWidget &glassWindow, QScrollArea &glassArea,
-                  QWidget &plainWindow, QScrollArea &plainArea) {
-  Scroller glass(glassWindow, glassArea);
-  Scroller plain(plainWindow, plainArea);
+// Times glass and plain frames in turn, so both see the same load; each frame from the
+// scroll to the window's own repaint.
+void scrollFrames(benchmark::State &state, const char *figure, QWidget &glassWindow,
+                  QScrollArea &glassArea, QWidget &plainWindow, QScrollArea &plainArea) {
+  screen_bench::ScrollFrames glass(glassWindow, glassArea);
+  screen_bench::ScrollFrames plain(plainWindow, plainArea);
   if (!glass.scrolls() || !plain.scrolls()) {
     state.SkipWithError("the content does not scroll: its layout never settled");
     return;
@@ -217,13 +198,15 @@ void scrollFrames(benchmark::State &state, QWidget &glassWindow, QScrollArea &gl
     worst = std::max(worst, spent);
     plainMs += plain.frame();
   }
-  if (glass.stuck() > 0) state.SkipWithError("a frame did not move the view");
+  if (glass.stuck() > 0 || plain.stuck() > 0) state.SkipWithError("a frame did not move the view");
   const double n = double(state.iterations());
   state.counters["ms_per_frame"] = glassMs / n;
   state.counters["plain_ms"] = plainMs / n;
   state.counters["ratio"] = glassMs / plainMs;
   state.counters["worst_ms"] = worst;
   state.counters["peak_MB"] = peakMegabytes();
+  screen_bench::Growth::table().record(figure, state,
+                                       {"ms_per_frame", "plain_ms", "worst_ms", "peak_MB"});
 }
 
 struct FirstPaintTimes {
@@ -232,12 +215,13 @@ struct FirstPaintTimes {
   double peakMb = 0;
 };
 
-void reportFirstPaint(benchmark::State &state, const FirstPaintTimes &t) {
+void reportFirstPaint(benchmark::State &state, const char *figure, const FirstPaintTimes &t) {
   const double n = double(state.iterations());
   state.counters["ms_to_first_paint"] = t.glassMs / n;
   state.counters["plain_ms"] = t.plainMs / n;
   state.counters["ratio"] = t.glassMs / t.plainMs;
   state.counters["peak_MB"] = t.peakMb;
+  screen_bench::Growth::table().record(figure, state, {"ms_to_first_paint", "plain_ms", "peak_MB"});
 }
 
 // From the data to the first complete paint of the plain screen `build` makes.
@@ -247,19 +231,16 @@ double plainFirstPaint(Build build) {
   window.resize(1280, 820);
   window.show();
   QApplication::processEvents();
-  QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
   QElapsedTimer clock;
   clock.start();
   auto *area = static_cast<QScrollArea *>(build(&window));
   area->show();
-  settle(*area);
-  render(window, frame);
-  benchmark::DoNotOptimize(frame.constBits());
+  screen_bench::settleShown(window, *area, [] { return true; });
   return double(clock.nsecsElapsed()) / 1e6;
 }
 
-void BM_FloorFirstPaint300Tables(benchmark::State &state) {
-  const QList<TableInfo> list = tables(300);
+void BM_FloorFirstPaint(benchmark::State &state) {
+  const QList<TableInfo> list = tables(int(state.range(0)));
   FirstPaintTimes t;
   for (auto _ : state) {
     t.plainMs += plainFirstPaint([&](QWidget *w) { return plainFloor(list, w); });
@@ -271,20 +252,21 @@ void BM_FloorFirstPaint300Tables(benchmark::State &state) {
     auto *floor = new FloorScreen(*scope, &window);
     floor->setGeometry(window.rect());
     window.show();
-    QApplication::processEvents();
-    QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
+    screen_bench::settleShown(window, *floor->page()->scrollArea(), [] { return true; });
     QElapsedTimer clock;
     clock.start();
     scope->read<TablesFamily>().tables(kBranch)->setData(list);
-    settle(*floor->page()->scrollArea());
-    render(window, frame);
+    if (!screen_bench::settleShown(window, *floor->page()->scrollArea(),
+                                   [&] { return shows<FloorTableTile>(*floor); })) {
+      state.SkipWithError("the floor showed no table");
+      return;
+    }
     const double spent = double(clock.nsecsElapsed()) / 1e6;
     t.glassMs += spent;
     state.SetIterationTime(spent / 1e3);  // only the data-to-paint span counts
-    benchmark::DoNotOptimize(frame.constBits());
     t.peakMb = std::max(t.peakMb, peakMegabytes());
   }
-  reportFirstPaint(state, t);
+  reportFirstPaint(state, "floor first paint", t);
 }
 
 // The floor of 300 tables in a window of the client's size, its layout settled; `inShell`
@@ -305,32 +287,39 @@ struct FloorWindow {
       floor->setGeometry(window.rect());
     window.show();
     client->scope.read<TablesFamily>().tables(kBranch)->setData(list);
-    settle(area());
+    shown =
+        screen_bench::settleShown(window, area(), [this] { return shows<FloorTableTile>(*floor); });
   }
   QScrollArea &area() const { return *floor->page()->scrollArea(); }
 
   std::unique_ptr<OfflineClient> client = offlineScope();
   QWidget window;
   FloorScreen *floor = nullptr;
+  bool shown = false;
 };
 
 void floorScroll(benchmark::State &state, bool inShell) {
-  const QList<TableInfo> list = tables(300);
+  const QList<TableInfo> list = tables(int(state.range(0)));
   FloorWindow glass(list, inShell);
+  if (!glass.shown) {
+    state.SkipWithError("the floor showed no table");
+    return;
+  }
   QWidget plainWindow;
   plainWindow.resize(1280, 820);
   auto *plain = static_cast<QScrollArea *>(plainFloor(list, &plainWindow));
   plainWindow.show();
-  settle(*plain);
-  scrollFrames(state, glass.window, glass.area(), plainWindow, *plain);
+  screen_bench::settleShown(plainWindow, *plain, [] { return true; });
+  scrollFrames(state, inShell ? "floor scroll in the shell" : "floor scroll", glass.window,
+               glass.area(), plainWindow, *plain);
 }
 
-void BM_FloorScroll300Tables(benchmark::State &state) {
+void BM_FloorScroll(benchmark::State &state) {
   floorScroll(state, false);
 }
 
 // The floor as a tab of the signed-in shell shows it.
-void BM_FloorScrollInShell300Tables(benchmark::State &state) {
+void BM_FloorScrollInShell(benchmark::State &state) {
   floorScroll(state, true);
 }
 
@@ -366,9 +355,9 @@ void BM_FloorWatchdog60s(benchmark::State &state) {
   if (quality.value() != GlassQuality::full) state.SkipWithError("the watchdog lowered the glass");
 }
 
-void BM_OrderFirstPaint2000Products(benchmark::State &state) {
+void BM_OrderFirstPaint(benchmark::State &state) {
   const QList<Category> cats = categories(20);
-  const QList<Product> list = products(2000, 20);
+  const QList<Product> list = products(int(state.range(0)), 20);
   FirstPaintTimes t;
   for (auto _ : state) {
     t.plainMs += plainFirstPaint([&](QWidget *w) { return plainOrder(cats, list, w); });
@@ -382,25 +371,26 @@ void BM_OrderFirstPaint2000Products(benchmark::State &state) {
         *scope, OrderRouteArgs{QStringLiteral("t-0"), QStringLiteral("Table 1"), kBranch}, &window);
     order->setGeometry(window.rect());
     window.show();
-    QApplication::processEvents();
-    QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
+    screen_bench::settleShown(window, *order->page()->scrollArea(), [] { return true; });
     QElapsedTimer clock;
     clock.start();
     scope->read<BranchProductsFamily>().products(kBranch)->setData(list);
-    settle(*order->page()->scrollArea());
-    render(window, frame);
+    if (!screen_bench::settleShown(window, *order->page()->scrollArea(),
+                                   [&] { return shows<ProductTile>(*order); })) {
+      state.SkipWithError("the order screen showed no product");
+      return;
+    }
     const double spent = double(clock.nsecsElapsed()) / 1e6;
     t.glassMs += spent;
     state.SetIterationTime(spent / 1e3);  // only the data-to-paint span counts
-    benchmark::DoNotOptimize(frame.constBits());
     t.peakMb = std::max(t.peakMb, peakMegabytes());
   }
-  reportFirstPaint(state, t);
+  reportFirstPaint(state, "order first paint", t);
 }
 
-void BM_OrderScroll2000Products(benchmark::State &state) {
+void BM_OrderScroll(benchmark::State &state) {
   const QList<Category> cats = categories(20);
-  const QList<Product> list = products(2000, 20);
+  const QList<Product> list = products(int(state.range(0)), 20);
   auto client = offlineScope();
   StateScope *scope = &client->scope;
   scope->read<OrderCategoriesNotifier>().setData(cats);
@@ -411,30 +401,52 @@ void BM_OrderScroll2000Products(benchmark::State &state) {
   order->setGeometry(window.rect());
   window.show();
   scope->read<BranchProductsFamily>().products(kBranch)->setData(list);
-  settle(*order->page()->scrollArea());
+  if (!screen_bench::settleShown(window, *order->page()->scrollArea(),
+                                 [&] { return shows<ProductTile>(*order); })) {
+    state.SkipWithError("the order screen showed no product");
+    return;
+  }
   QWidget plainWindow;
   plainWindow.resize(1280, 820);
   auto *plain = static_cast<QScrollArea *>(plainOrder(cats, list, &plainWindow));
   plainWindow.show();
-  settle(*plain);
-  scrollFrames(state, window, *order->page()->scrollArea(), plainWindow, *plain);
+  screen_bench::settleShown(plainWindow, *plain, [] { return true; });
+  scrollFrames(state, "order scroll", window, *order->page()->scrollArea(), plainWindow, *plain);
 }
 
-BENCHMARK(BM_FloorFirstPaint300Tables)
+BENCHMARK(BM_FloorFirstPaint)
+    ->Arg(50)
+    ->Arg(300)
+    ->Arg(1000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
-BENCHMARK(BM_FloorScroll300Tables)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(120);
-BENCHMARK(BM_FloorScrollInShell300Tables)
+BENCHMARK(BM_FloorScroll)
+    ->Arg(50)
+    ->Arg(300)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(120);
+BENCHMARK(BM_FloorScrollInShell)
+    ->Arg(50)
+    ->Arg(300)
+    ->Arg(1000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(120);
 BENCHMARK(BM_FloorWatchdog60s)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(BM_OrderFirstPaint2000Products)
+BENCHMARK(BM_OrderFirstPaint)
+    ->Arg(200)
+    ->Arg(2000)
+    ->Arg(10000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-BENCHMARK(BM_OrderScroll2000Products)
+BENCHMARK(BM_OrderScroll)
+    ->Arg(200)
+    ->Arg(2000)
+    ->Arg(10000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(120);
@@ -442,14 +454,10 @@ BENCHMARK(BM_OrderScroll2000Products)
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  screen_bench::startLikeClient();
   QApplication app(argc, argv);
   // The font and scroll bars the client itself starts with, for both the glass and the plain
   // screens.
-  if (registerAppFonts()) QApplication::setFont(QFont(kAppFontFamily));
-  useKitScrollBars();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  screen_bench::styleLikeClient();
+  return screen_bench::runBenchmarks(argc, argv);
 }

@@ -39,6 +39,38 @@ inline QRgb scaledPixel(QRgb x, uint alpha) {
 constexpr double kKeptWideRowWidth = 4096;
 constexpr double kKeptWideRowHeight = 256;
 
+QColor sheenTopFor(const GlassPalette &p, const QColor &fill) {
+  const double sheen = p.isDark() ? tokens::opacity::sheenDark : tokens::opacity::sheenLight;
+  return compositeOver(withAlpha(p.borderTop, sheen), fill);
+}
+
+// A panel's fill with its sheen and the hairline, inside `area`, shape by shape.
+void paintFaceShapes(QPainter &on, const QRectF &area, double radius, bool solid,
+                     const QColor &fill, const QColor &sheenTop, const GlassPalette &p) {
+  QPainterPath shape;
+  shape.addRoundedRect(area, radius, radius);
+  on.setPen(Qt::NoPen);
+  if (solid) {
+    on.setBrush(fill);
+  } else {
+    QLinearGradient g(area.center().x(), area.top(), area.center().x(), area.bottom());
+    g.setColorAt(0, sheenTop);
+    g.setColorAt(tokens::opacity::sheenStop, fill);
+    g.setColorAt(1, fill);
+    on.setBrush(g);
+  }
+  on.drawPath(shape);
+  // Hairline, fading from top to bottom; at solid an outline that shows on a flat page.
+  const QRectF line = area.adjusted(0.5, 0.5, -0.5, -0.5);
+  QLinearGradient stroke(line.center().x(), line.top(), line.center().x(), line.bottom());
+  stroke.setColorAt(0, p.borderTop);
+  stroke.setColorAt(1, p.borderBottom);
+  on.setPen(solid ? QPen(p.solidOutline(), 1) : QPen(QBrush(stroke), 1));
+  on.setBrush(Qt::NoBrush);
+  const double lineRadius = std::max(0.0, radius - 0.5);
+  on.drawRoundedRect(line, lineRadius, lineRadius);
+}
+
 }  // namespace
 
 void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
@@ -55,43 +87,13 @@ void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
     behind = backdrop(sigma, painter);
   }
   const bool hasBackdrop = !behind.image.isNull() && !behind.source.isEmpty();
-  QList<ShadowSpec> shadowSpecs;
-  if (style.shadow) {
-    if (style.frosted && !solid)
-      shadowSpecs << ShadowSpec{
-          withAlpha(p.shadow, p.shadow.alphaF() * tokens::opacity::largeShadow), QPointF(0, 6), 24,
-          -6};
-    shadowSpecs << ShadowSpec{withAlpha(p.shadow, p.shadow.alphaF() * tokens::opacity::smallShadow),
-                              QPointF(0, 1), 2, 0};
-  }
+  const QList<ShadowSpec> shadowSpecs = glassShadows(style, p, quality);
   const QColor fill = glassFillFor(p, style, quality);
-  const double sheen = p.isDark() ? tokens::opacity::sheenDark : tokens::opacity::sheenLight;
-  const QColor sheenTop = compositeOver(withAlpha(p.borderTop, sheen), fill);
+  const QColor sheenTop = sheenTopFor(p, fill);
 
   // The panel's fill with its sheen and the hairline, inside `area`.
   auto paintFace = [&](QPainter &on, const QRectF &area) {
-    QPainterPath shape;
-    shape.addRoundedRect(area, radius, radius);
-    on.setPen(Qt::NoPen);
-    if (solid) {
-      on.setBrush(fill);
-    } else {
-      QLinearGradient g(area.center().x(), area.top(), area.center().x(), area.bottom());
-      g.setColorAt(0, sheenTop);
-      g.setColorAt(tokens::opacity::sheenStop, fill);
-      g.setColorAt(1, fill);
-      on.setBrush(g);
-    }
-    on.drawPath(shape);
-    // Hairline, fading from top to bottom; at solid an outline that shows on a flat page.
-    const QRectF line = area.adjusted(0.5, 0.5, -0.5, -0.5);
-    QLinearGradient stroke(line.center().x(), line.top(), line.center().x(), line.bottom());
-    stroke.setColorAt(0, p.borderTop);
-    stroke.setColorAt(1, p.borderBottom);
-    on.setPen(solid ? QPen(p.solidOutline(), 1) : QPen(QBrush(stroke), 1));
-    on.setBrush(Qt::NoBrush);
-    const double lineRadius = std::max(0.0, radius - 0.5);
-    on.drawRoundedRect(line, lineRadius, lineRadius);
+    paintFaceShapes(on, area, radius, solid, fill, sheenTop, p);
   };
   // The backdrop as a texture filling the panel's shape.
   auto paintBackdrop = [&](QPainter &on, const QRectF &area) {
@@ -116,9 +118,15 @@ void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
     // Shadows, backdrop and face as kept images: a frame only copies and blends them.
     const QSize size = rect.size().toSize();
     const QPointF at = rect.topLeft();
-    const PanelLook look{size,           radius,           fill.rgba(),
-                         sheenTop.rgba(), p.borderTop.rgba(), p.borderBottom.rgba(),
-                         p.shadow.rgba(), int(shadowSpecs.size()), solid};
+    const PanelLook look{size,
+                         radius,
+                         fill.rgba(),
+                         sheenTop.rgba(),
+                         p.borderTop.rgba(),
+                         p.borderBottom.rgba(),
+                         p.shadow.rgba(),
+                         int(shadowSpecs.size()),
+                         solid};
     const PanelLayers layers = shadows.panel(look, [&] {
       PanelLayers made;
       QList<ShadowImage> parts;
@@ -164,8 +172,7 @@ void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
       while (made.wholeTo > made.wholeFrom && !whole(made.wholeTo - 1)) --made.wholeTo;
       return made;
     });
-    const bool unscaled = hasBackdrop &&
-                          std::abs(behind.source.width() - rect.width()) < 1e-6 &&
+    const bool unscaled = hasBackdrop && std::abs(behind.source.width() - rect.width()) < 1e-6 &&
                           std::abs(behind.source.height() - rect.height()) < 1e-6;
     const QPointF from = behind.source.topLeft();
     const bool copied = unscaled && std::abs(from.x() - std::round(from.x())) < 1e-6 &&
@@ -261,22 +268,22 @@ void paintRoundedFill(QPainter &painter, const QRectF &rect, double radius, cons
   if (how == GlassPaint::layered && painter.testRenderHint(QPainter::Antialiasing) &&
       keptImageFits(painter, rect)) {
     const QSize size = rect.size().toSize();
-    const QImage fill = shadows.layer(QStringLiteral("fill|%1x%2|%3|%4")
-                                          .arg(size.width())
-                                          .arg(size.height())
-                                          .arg(radius)
-                                          .arg(colour.rgba(), 8, 16),
-                                      [&] {
-                                        QImage image(size, QImage::Format_ARGB32_Premultiplied);
-                                        image.fill(Qt::transparent);
-                                        QPainter on(&image);
-                                        on.setRenderHint(QPainter::Antialiasing);
-                                        on.setPen(Qt::NoPen);
-                                        on.setBrush(colour);
-                                        on.drawRoundedRect(QRectF(QPointF(0, 0), rect.size()),
-                                                           radius, radius);
-                                        return image;
-                                      });
+    const QImage fill =
+        shadows.layer(QStringLiteral("fill|%1x%2|%3|%4")
+                          .arg(size.width())
+                          .arg(size.height())
+                          .arg(radius)
+                          .arg(colour.rgba(), 8, 16),
+                      [&] {
+                        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+                        image.fill(Qt::transparent);
+                        QPainter on(&image);
+                        on.setRenderHint(QPainter::Antialiasing);
+                        on.setPen(Qt::NoPen);
+                        on.setBrush(colour);
+                        on.drawRoundedRect(QRectF(QPointF(0, 0), rect.size()), radius, radius);
+                        return image;
+                      });
     drawImageInBands(painter, rect.topLeft(), fill);
     return;
   }
@@ -285,4 +292,47 @@ void paintRoundedFill(QPainter &painter, const QRectF &rect, double radius, cons
   painter.setBrush(colour);
   painter.drawRoundedRect(rect, radius, radius);
   painter.restore();
+}
+
+QList<ShadowSpec> glassShadows(const GlassStyle &style, const GlassPalette &p,
+                               GlassQuality quality) {
+  QList<ShadowSpec> specs;
+  if (!style.shadow) return specs;
+  const bool solid = quality == GlassQuality::solid;
+  if (style.frosted && !solid)
+    specs << ShadowSpec{withAlpha(p.shadow, p.shadow.alphaF() * tokens::opacity::largeShadow),
+                        QPointF(0, 6), 24, -6};
+  specs << ShadowSpec{withAlpha(p.shadow, p.shadow.alphaF() * tokens::opacity::smallShadow),
+                      QPointF(0, 1), 2, 0};
+  return specs;
+}
+
+namespace {
+// Rows painted at once: an anti-aliased edge makes a few spans a row, and Qt hands a fill of
+// 96 spans or more to its threads.
+constexpr int kGlassBandRows = 24;
+}  // namespace
+
+void paintGlassBand(QPainter &painter, const QRectF &rect, const QRect &visible,
+                    const GlassStyle &style, const GlassPalette &p, GlassQuality quality,
+                    ShadowCache &shadows) {
+  if (rect.isEmpty()) return;
+  const bool solid = quality == GlassQuality::solid;
+  const double radius = std::min(style.radius, std::min(rect.width(), rect.height()) / 2);
+  const QList<ShadowSpec> specs = glassShadows(style, p, quality);
+  QRectF reach = rect;
+  for (const ShadowSpec &spec : specs) reach |= rect + shadowRoom(spec);
+  const QRect shown = reach.toAlignedRect() & visible;
+  const QColor fill = glassFillFor(p, style, quality);
+  const QColor sheenTop = sheenTopFor(p, fill);
+  for (int top = shown.top(); top <= shown.bottom(); top += kGlassBandRows) {
+    const QRect band(shown.left(), top, shown.width(),
+                     std::min(kGlassBandRows, shown.bottom() + 1 - top));
+    painter.save();
+    painter.setClipRect(band, Qt::IntersectClip);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    for (const ShadowSpec &spec : specs) shadows.paintSliced(painter, rect, radius, spec);
+    paintFaceShapes(painter, rect, radius, solid, fill, sheenTop, p);
+    painter.restore();
+  }
 }

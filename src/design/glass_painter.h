@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QMarginsF>
 #include <QRectF>
 
@@ -13,6 +14,7 @@
 
 class QPainter;
 class ShadowCache;
+struct ShadowSpec;
 struct GlassPalette;
 
 // How one glass panel looks.
@@ -58,3 +60,14 @@ void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
 // to Qt's threads), else directly.
 void paintRoundedFill(QPainter &painter, const QRectF &rect, double radius, const QColor &colour,
                       ShadowCache &shadows, GlassPaint how = GlassPaint::layered);
+
+// The shadows a panel of `style` casts at `quality`, largest first.
+QList<ShadowSpec> glassShadows(const GlassStyle &style, const GlassPalette &palette,
+                               GlassQuality quality);
+
+// Paints the part of the panel `rect` that falls in `visible`, for a panel far taller than
+// the view that shows it (a day of a long list): only the rows in view are painted, a band at
+// a time, its shadows from their corners and a stretched middle. A panel without backdrop.
+void paintGlassBand(QPainter &painter, const QRectF &rect, const QRect &visible,
+                    const GlassStyle &style, const GlassPalette &palette, GlassQuality quality,
+                    ShadowCache &shadows);

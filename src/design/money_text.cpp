@@ -8,7 +8,10 @@
 #include <algorithm>
 
 QString formatMoney(const QWidget *widget, qint64 minorUnits, const QString &currency) {
-  KitContext &kit = KitContext::of(widget);
+  return formatMoney(KitContext::of(widget), minorUnits, currency);
+}
+
+QString formatMoney(KitContext &kit, qint64 minorUnits, const QString &currency) {
   return kit.moneyFormatter().format(minorUnits, kit.moneyLocaleTag(),
                                      currency.isEmpty() ? kit.moneyCurrency() : currency);
 }

@@ -39,3 +39,5 @@ class MoneyText : public KitWidget {
 // An amount in the money locale and currency in force for `widget`; `currency` overrides it
 // (reports carry their own).
 QString formatMoney(const QWidget *widget, qint64 minorUnits, const QString &currency = {});
+// The same with a context already found (a kit widget's followed one).
+QString formatMoney(KitContext &kit, qint64 minorUnits, const QString &currency = {});

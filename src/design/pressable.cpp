@@ -120,7 +120,7 @@ void Pressable::doAccessibleAction(const QString &name) {
 }
 
 void Pressable::retarget() {
-  const bool still = !m_tapEnabled || reduceMotionOf(this);
+  const bool still = !m_tapEnabled || kit().accessibility().reduceMotion;
   const double target = still       ? 1.0
                         : m_pressed ? m_pressedScale
                         : m_hovered ? tokens::scale::hover

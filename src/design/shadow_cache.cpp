@@ -115,8 +115,14 @@ void ShadowCache::paint(QPainter &painter, const QRectF &rect, double radius,
   drawImageInBands(painter, rect.topLeft() + shadow.origin, shadow.image);
 }
 
+void ShadowCache::paintSliced(QPainter &painter, const QRectF &rect, double radius,
+                              const ShadowSpec &spec) {
+  paintStretched(painter, rect, radius, spec,
+                 painter.device() ? painter.device()->devicePixelRatioF() : 1.0, true);
+}
+
 void ShadowCache::paintStretched(QPainter &painter, const QRectF &rect, double radius,
-                                 const ShadowSpec &spec, qreal dpr) {
+                                 const ShadowSpec &spec, qreal dpr, bool fillMiddle) {
   // Away from the corners (radius plus the blur's reach) a shadow's cross-section is the same
   // all along a side: a short shadow of the same corners, its middle stretched, is the same.
   const double sigma = shadowSigma(spec.blurRadius);
@@ -144,8 +150,13 @@ void ShadowCache::paintStretched(QPainter &painter, const QRectF &rect, double r
   for (int row = 0; row < 3; ++row)
     for (int column = 0; column < 3; ++column) {
       if (sw[column] <= 0 || sh[row] <= 0 || tw[column] <= 0 || th[row] <= 0) continue;
-      painter.drawImage(QRectF(origin.x() + xs[column], origin.y() + ys[row], tw[column], th[row]),
-                        image, QRectF(sx[column], sy[row], sw[column], sh[row]));
+      const QRectF target(origin.x() + xs[column], origin.y() + ys[row], tw[column], th[row]);
+      if (fillMiddle && row == 1 && column == 1) {
+        const QRgb middle = image.pixel(sx[1], sy[1]);
+        if (qAlpha(middle) > 0) painter.fillRect(target, QColor::fromRgba(qUnpremultiply(middle)));
+        continue;
+      }
+      painter.drawImage(target, image, QRectF(sx[column], sy[row], sw[column], sh[row]));
     }
 }
 

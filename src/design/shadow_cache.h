@@ -63,6 +63,9 @@ class ShadowCache {
  public:
   // Paints the shadow of the rounded rectangle `rect` (radius clamped to a pill).
   void paint(QPainter &painter, const QRectF &rect, double radius, const ShadowSpec &spec);
+  // The same from its corners and a stretched middle whatever its size, so only a small image
+  // is kept: for a panel far larger than the part of it painted.
+  void paintSliced(QPainter &painter, const QRectF &rect, double radius, const ShadowSpec &spec);
   // The shadow of a rounded rectangle of `size`, at `dpr` device pixels per pixel.
   ShadowImage shadowFor(const QSizeF &size, double radius, const ShadowSpec &spec, qreal dpr);
   // A layer painted once by `make` and kept under `key`.
@@ -91,8 +94,10 @@ class ShadowCache {
   int renders() const { return m_renders; }
 
  private:
+  // `fillMiddle`: the middle, one colour all over, is filled rather than stretched from its
+  // pixel, which costs a filtered read per pixel painted.
   void paintStretched(QPainter &painter, const QRectF &rect, double radius, const ShadowSpec &spec,
-                      qreal dpr);
+                      qreal dpr, bool fillMiddle = false);
 
   static constexpr int kLimit = 256;
   QHash<QString, QImage> m_cache;

@@ -8,9 +8,9 @@
 #include "design/money_text.h"
 #include "design/pill_badge.h"
 #include "features/bill/bill_blocks.h"
+#include "features/common/payment_method_label.h"
 #include "features/history/history_figures.h"
 #include "features/history/history_item_row.h"
-#include "features/common/payment_method_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

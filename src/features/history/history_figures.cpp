@@ -24,16 +24,31 @@ OrderedMap<qint64> paymentsByMethod(const HistoryEntry &entry) {
   return sums;
 }
 
+QList<std::pair<QDate, QList<int>>> groupHistoryIndexesByDay(const QList<HistoryEntry> &entries) {
+  QList<std::pair<QDate, QList<int>>> groups;
+  for (int i = 0; i < entries.size(); ++i) {
+    const HistoryEntry &entry = entries[i];
+    const QDate day = localDayOf(entry.closedAt().value_or(entry.bill().openedAt()));
+    // Newest first, a bill's day is nearly always the last one begun.
+    auto it = !groups.isEmpty() && groups.last().first == day
+                  ? groups.end() - 1
+                  : std::find_if(groups.begin(), groups.end(),
+                                 [&](const auto &group) { return group.first == day; });
+    if (it == groups.end())
+      groups.append({day, {i}});
+    else
+      it->second.append(i);
+  }
+  return groups;
+}
+
 HistoryDayGroups groupHistoryByDay(const QList<HistoryEntry> &entries) {
   HistoryDayGroups groups;
-  for (const HistoryEntry &entry : entries) {
-    const QDate day = localDayOf(entry.closedAt().value_or(entry.bill().openedAt()));
-    auto it = std::find_if(groups.begin(), groups.end(),
-                           [&](const auto &group) { return group.first == day; });
-    if (it == groups.end())
-      groups.append({day, {entry}});
-    else
-      it->second.append(entry);
+  for (const auto &[day, indexes] : groupHistoryIndexesByDay(entries)) {
+    QList<HistoryEntry> dayEntries;
+    dayEntries.reserve(indexes.size());
+    for (int i : indexes) dayEntries.append(entries[i]);
+    groups.append({day, std::move(dayEntries)});
   }
   return groups;
 }

@@ -32,6 +32,8 @@ OrderedMap<qint64> paymentsByMethod(const HistoryEntry &entry);
 // Grouped by the local day of closing (of opening when the closing time is unknown); days
 // in the order they first appear.
 HistoryDayGroups groupHistoryByDay(const QList<HistoryEntry> &entries);
+// The same groups as the entries' places in `entries`.
+QList<std::pair<QDate, QList<int>>> groupHistoryIndexesByDay(const QList<HistoryEntry> &entries);
 HistoryTotals historyTotals(const QList<HistoryEntry> &entries);
 // The distinct waiters of the bill's lines in order; the one who opened it when none.
 QStringList waiterIdsOf(const HistoryEntry &entry);

@@ -34,24 +34,25 @@ QString historyRowLine(const HistoryEntry &entry, const StaffNames &names,
 
 HistoryRow::HistoryRow(HistoryEntry entry, const StaffNames &names,
                        const Translations &translations, QWidget *parent)
-    : Pressable(parent), m_entry(std::move(entry)), m_translations(translations) {
+    : Pressable(parent), m_translations(translations) {
   setPressedScale(0.99);
   setFocusRadius(24);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setEntry(std::move(entry), names);
+}
+
+void HistoryRow::setEntry(HistoryEntry entry, const StaffNames &names) {
+  m_entry = std::move(entry);
+  const Translations &translations = m_translations;
   m_line = historyRowLine(m_entry, names, translations);
   QStringList methods;
   for (const auto &[method, amount] : paymentsByMethod(m_entry))
     methods << paymentMethodLabel(translations, method);
   m_methods = methods.join(QStringLiteral(" + "));
-  if (m_entry.bill().status() == BillStatus::voided)
-    m_voidLabel = translations.text(TextKey(u"history.status_void"));
-  kitChanged();
-}
-
-void HistoryRow::setNames(const StaffNames &names) {
-  QString line = historyRowLine(m_entry, names, m_translations);
-  if (line == m_line) return;
-  m_line = std::move(line);
+  m_voidLabel = m_entry.bill().status() == BillStatus::voided
+                    ? translations.text(TextKey(u"history.status_void"))
+                    : QString();
+  m_total = formatMoney(this, m_entry.bill().total());
   setSemanticLabel(accessibleText());
   update();
 }
@@ -74,11 +75,15 @@ void HistoryRow::kitChanged() {
   updateGeometry();
 }
 
-QSize HistoryRow::sizeHint() const {
-  const QFontMetrics name(theme().font(TextRole::bodyLarge, 0, kHistoryRowNameWeight));
-  const QFontMetrics small(theme().style(TextRole::bodySmall).font);
+int HistoryRow::heightFor(const AppTheme &theme) {
+  const QFontMetrics name(theme.font(TextRole::bodyLarge, 0, kHistoryRowNameWeight));
+  const QFontMetrics small(theme.style(TextRole::bodySmall).font);
   const int height = kHistoryRowPad * 2 + name.height() + 2 + small.height() * 2;
-  return {320, std::max(kHistoryRowMinHeight, height)};
+  return std::max(kHistoryRowMinHeight, height);
+}
+
+QSize HistoryRow::sizeHint() const {
+  return {320, heightFor(theme())};
 }
 
 QSize HistoryRow::minimumSizeHint() const {

@@ -7,21 +7,24 @@
 class Translations;
 
 // One bill of the history: table and times at the start, total and payment methods at the
-// end. Painted rather than built from labels, so a long history stays cheap to show.
+// end. Painted rather than built from labels, so a long history stays cheap to show; a list
+// hands a row another bill instead of making a new one.
 class HistoryRow : public Pressable {
   Q_OBJECT
  public:
   HistoryRow(HistoryEntry entry, const StaffNames &names, const Translations &translations,
              QWidget *parent = nullptr);
 
+  // Shows another bill, or the same one as reloaded, in this row.
+  void setEntry(HistoryEntry entry, const StaffNames &names);
   const HistoryEntry &entry() const { return m_entry; }
-  // Names the people of the second line anew (the staff list answered after the bills).
-  void setNames(const StaffNames &names);
   // "12:30 · 25 min · Ayşe", as the second line reads.
   const QString &lineText() const { return m_line; }
   const QString &methodsText() const { return m_methods; }
   QString accessibleText() const;
 
+  // The height of every row in `theme`.
+  static int heightFor(const AppTheme &theme);
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 

@@ -216,20 +216,14 @@ HistoryList *HistoryScreen::newList() {
 
 void HistoryScreen::updateList(HistoryList &list, const HistoryState &state,
                                const StaffNames &names) {
+  // The bills still listed keep their rows, and with them the reader's focus; the place in
+  // the page is kept through the layout pass that follows.
   QScrollBar *bar = m_scaffold->scrollArea()->verticalScrollBar();
   const int scroll = bar->value();
-  std::optional<QString> focusedBill;
-  if (auto *row = qobject_cast<HistoryRow *>(QApplication::focusWidget());
-      row && list.isAncestorOf(row))
-    focusedBill = row->entry().bill().id();
-  if (list.setState(state, names)) return;
-  // The rows were made anew: the reader keeps their place and the bill they were on.
-  if (focusedBill)
-    for (HistoryRow *row : list.rows())
-      if (row->entry().bill().id() == *focusedBill) row->setFocus(Qt::OtherFocusReason);
+  list.setState(state, names);
   const QPointer<QScrollBar> kept(bar);
   QTimer::singleShot(0, this, [kept, scroll] {
-    if (kept) kept->setValue(scroll);
+    if (kept && kept->value() != scroll) kept->setValue(scroll);
   });
 }
 

@@ -30,7 +30,9 @@ class HistoryScreen : public QWidget {
   PageScaffold *scaffold() const { return m_scaffold; }
   HistoryPeriodBar *periodBar() const { return m_periodBar; }
   QWidget *body() const { return m_body; }
+  // Every bill's row (see HistoryList::rows); the list itself makes only those near the view.
   QList<HistoryRow *> rows() const;
+  HistoryList *list() const { return shownList(); }
   HistorySummaryCard *summary() const;
   GlassButton *loadMoreButton() const;
 

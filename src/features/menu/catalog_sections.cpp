@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -80,10 +81,26 @@ void CatalogSectionBody::watchScroll() {
   for (QWidget *w = parentWidget(); w; w = w->parentWidget())
     if (auto *scroll = qobject_cast<QScrollArea *>(w)) {
       m_scroll = scroll;
-      connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
-              [this] { checkWhenSettled(); });
+      connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        checkWhenSettled();
+        buildAheadWhenIdle();
+      });
       return;
     }
+}
+
+void CatalogSectionBody::buildAheadWhenIdle() {
+  if (!m_build || m_aheadPosted || !m_scroll || !isVisible()) return;
+  QWidget *viewport = m_scroll->viewport();
+  const int ahead = viewport->height() + kLazyBodyMargin;
+  const QRect soon = viewport->rect().adjusted(0, -ahead, 0, ahead);
+  if (!soon.intersects(QRect(mapTo(viewport, QPoint(0, 0)), size()))) return;
+  m_aheadPosted = true;
+  // A zero timer fires once the posted events and the frame's paint are done.
+  QTimer::singleShot(0, this, [this] {
+    m_aheadPosted = false;
+    buildBody();
+  });
 }
 
 void CatalogSectionBody::buildIfNear() {

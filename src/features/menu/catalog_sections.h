@@ -52,10 +52,15 @@ class CatalogSectionBody : public QWidget {
   // yet grown to its content, items squeezed together) would put far sections in view.
   void checkWhenSettled();
 
+  // While the page scrolls, a body coming within a view's height of the view is built when
+  // the loop is next idle, ahead of the frame that brings it in.
+  void buildAheadWhenIdle();
+
   std::function<QWidget *()> m_build;
   QVBoxLayout *m_layout;
   QPointer<QScrollArea> m_scroll;
   bool m_checkPosted = false;
+  bool m_aheadPosted = false;
 };
 
 // The stable handle by which the section bar finds a block: the header that bears it.

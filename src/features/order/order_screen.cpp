@@ -21,6 +21,7 @@
 #include "design/toast.h"
 #include "features/bill/bill_family.h"
 #include "features/branches/selected_branch_notifier.h"
+#include "features/common/product_image_cache.h"
 #include "features/floor/tables_family.h"
 #include "features/menu/branch_products_family.h"
 #include "features/menu/catalog_sections.h"
@@ -31,10 +32,11 @@
 #include "features/order/cart_panel.h"
 #include "features/order/cart_review_sheet.h"
 #include "features/order/product_grid.h"
-#include "features/common/product_image_cache.h"
 #include "features/order/product_tile.h"
 #include "shell/pushed_page_frame.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QShortcut>
@@ -370,7 +372,32 @@ QWidget *OrderScreen::buildProductGrid(const QList<Product> &products, bool inse
   return grid;
 }
 
+namespace {
+const QEvent::Type kOrderLaidOut = static_cast<QEvent::Type>(QEvent::registerEventType());
+}  // namespace
+
+void OrderScreen::holdPaintsUntilLaidOut() {
+  QWidget *content = m_page->content();
+  if (!content || !isVisible()) return;
+  content->setUpdatesEnabled(false);
+  if (m_paintsHeld) return;
+  m_paintsHeld = true;
+  // Layout requests are posted at normal priority, so a low one is handled after them all,
+  // those the passes post included.
+  QCoreApplication::postEvent(this, new QEvent(kOrderLaidOut), Qt::LowEventPriority);
+}
+
+bool OrderScreen::event(QEvent *event) {
+  if (event->type() == kOrderLaidOut) {
+    m_paintsHeld = false;
+    if (QWidget *content = m_page->content()) content->setUpdatesEnabled(true);
+    return true;
+  }
+  return KitWidget::event(event);
+}
+
 void OrderScreen::rebuildBody() {
+  holdPaintsUntilLaidOut();
   clearBody();
   m_shownMissing = tableMissing();
   if (m_shownMissing) {

@@ -1,5 +1,6 @@
 #include "features/order/product_grid.h"
 
+#include "design/kit_context.h"
 #include "design/window_class.h"
 #include "features/order/product_tile.h"
 
@@ -53,8 +54,8 @@ int ProductGrid::heightForWidth(int width) const {
   const int rows = int((m_tiles.size() + columns - 1) / columns);
   // The first and last rows keep room for their shadows and badges.
   const QMarginsF overflow = ProductTile::overflow();
-  return int(std::ceil(rows * productTileHeight(this, tileWidth) + (rows - 1) * gap +
-                       overflow.top() + overflow.bottom()));
+  return int(std::ceil(rows * tileHeight(tileWidth) + (rows - 1) * gap + overflow.top() +
+                       overflow.bottom()));
 }
 
 QSize ProductGrid::sizeHint() const {
@@ -68,7 +69,13 @@ void ProductGrid::resizeEvent(QResizeEvent *) {
   place();
 }
 
+double ProductGrid::tileHeight(double tileWidth) const {
+  return m_kit ? productTileHeight(m_kit->theme(), tileWidth) : productTileHeight(this, tileWidth);
+}
+
 void ProductGrid::showEvent(QShowEvent *) {
+  // Placing the tiles reads the theme for every cell: the context is looked up once here.
+  m_kit = &KitContext::of(this);
   follow();
   makeNearView();
 }
@@ -94,7 +101,7 @@ QRect ProductGrid::cellFor(int index) const {
   const double inner = innerWidth(width());
   const int columns = columnsFor(inner, compact());
   const double tileWidth = (inner - (columns - 1) * gap) / columns;
-  const double tileHeight = productTileHeight(this, tileWidth);
+  const double tileHeight = this->tileHeight(tileWidth);
   const QMarginsF overflow = ProductTile::overflow();
   double x = pad.left() + (index % columns) * (tileWidth + gap);
   if (layoutDirection() == Qt::RightToLeft) x = width() - x - tileWidth;

@@ -7,6 +7,7 @@
 #include <functional>
 
 class ProductTile;
+class KitContext;
 class QScrollArea;
 
 // The tiles of a list of products in rows of equal cells, 12 px apart; the column count
@@ -41,6 +42,8 @@ class ProductGrid : public QWidget {
 
  private:
   bool compact() const;
+  // The tiles' height at `tileWidth`, from the kit context found once while the grid is shown.
+  double tileHeight(double tileWidth) const;
   double innerWidth(int width) const;
   QRect cellFor(int index) const;
   void place();
@@ -51,5 +54,6 @@ class ProductGrid : public QWidget {
   TileMaker m_make;
   QList<ProductTile *> m_tiles;  // Null until made.
   QPointer<QScrollArea> m_view;
+  QPointer<KitContext> m_kit;
   bool m_insetByPage;
 };

@@ -2,6 +2,7 @@
 
 #include "design/image_bands.h"
 #include "design/kit_context.h"
+#include "design/kit_widget.h"
 #include "design/shadow_cache.h"
 #include "features/common/product_image_cache.h"
 
@@ -14,6 +15,12 @@
 #include <cmath>
 
 namespace {
+
+// The context a kit widget follows once shown, without walking its parents on every paint.
+KitContext &kitOf(const QWidget *owner) {
+  if (const auto *widget = qobject_cast<const KitWidget *>(owner)) return widget->kit();
+  return KitContext::of(owner);
+}
 constexpr double kRadius = 18;
 constexpr double kAccentMix = 0.25;
 constexpr double kLetterInset = 4;
@@ -63,7 +70,7 @@ void ProductImage::paint(QPainter &p, const QRectF &area, const QWidget *owner,
     // its clipped gradient and letter are fills the raster engine would hand to its threads.
     const QPointF corner(std::floor(area.x()), std::floor(area.y()));
     const QRectF inside = area.translated(-corner);
-    KitContext &kit = KitContext::of(owner);
+    KitContext &kit = kitOf(owner);
     const QColor base = baseColour(m_name, kit.palette().isDark());
     const QString key = QStringLiteral("placeholder|%1|%2,%3,%4,%5|%6|%7|%8|%9|%10")
                             .arg(base.rgba(), 8, 16)
@@ -120,7 +127,7 @@ void ProductImage::paint(QPainter &p, const QRectF &area, const QWidget *owner,
 
 // Inside the clip of the picture's rounded shape.
 void ProductImage::paintPlaceholder(QPainter &p, const QRectF &area, const QWidget *owner) const {
-  const KitContext &kit = KitContext::of(owner);
+  const KitContext &kit = kitOf(owner);
   const GlassPalette &pal = kit.palette();
   // Gradient placeholder with the initial.
   const QColor base = baseColour(m_name, pal.isDark());

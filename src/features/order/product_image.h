@@ -26,8 +26,8 @@ class ProductImage {
 
   // `cache` fetches the picture; without one only the placeholder shows. The placeholder
   // comes from a kept image where it can (the same look), or is always painted shape by shape.
-  void paint(QPainter &painter, const QRectF &area, const QWidget *owner,
-             ProductImageCache *cache, GlassPaint how = GlassPaint::layered) const;
+  void paint(QPainter &painter, const QRectF &area, const QWidget *owner, ProductImageCache *cache,
+             GlassPaint how = GlassPaint::layered) const;
 
  private:
   void paintPlaceholder(QPainter &painter, const QRectF &area, const QWidget *owner) const;

@@ -69,7 +69,10 @@ int ProductTile::nameLinesFor(double tileWidth) {
 }
 
 double productTileHeight(const QWidget *context, double x) {
-  const AppTheme &theme = KitContext::of(context).theme();
+  return productTileHeight(KitContext::of(context).theme(), x);
+}
+
+double productTileHeight(const AppTheme &theme, double x) {
   const double nameLine = lineHeightOf(theme.font(TextRole::titleSmall));
   const double priceLine = QFontMetricsF(theme.font(TextRole::labelLarge)).height();
   return (x - 2 * kTileInset) * kImageRatio + 10 + 10 + ProductTile::nameLinesFor(x) * nameLine +
@@ -120,7 +123,7 @@ void ProductTile::sync() {
   setSemanticLabel(m_fields.soldOut ? m_fields.name + QStringLiteral(", ") + m_fields.soldOutLabel
                                     : m_fields.name);
   // The name is the label; the price and what the cart holds are read after it.
-  QString details = formatMoney(this, m_fields.price);
+  QString details = formatMoney(kit(), m_fields.price);
   if (const Translations *t = kit().translations(); t && m_fields.quantity > 0)
     details += QStringLiteral(", ") +
                t->text(TextKey(u"order.tile_in_cart"), {{"n", QString::number(m_fields.quantity)}});
@@ -211,7 +214,7 @@ const ProductTile::Texts &ProductTile::textsFor(double width) {
         QFontMetricsF(soldOut).elidedText(m_fields.soldOutLabel, Qt::ElideRight, textWidth),
         soldOut);
   } else {
-    const QString price = formatMoney(this, m_fields.price);
+    const QString price = formatMoney(kit(), m_fields.price);
     QFont money = priceFont;
     const double natural = QFontMetricsF(money).horizontalAdvance(price);
     if (natural > textWidth && natural > 0)
@@ -243,8 +246,7 @@ void ProductTile::paintContent(QPainter &p, const QRectF &area) {
       .paint(p, imageBox, this, m_images);
 
   // Name and price start at the page's reading start, Latin letters or not.
-  const Qt::Alignment start =
-      readingAlignment(Qt::AlignLeft | Qt::AlignVCenter, layoutDirection());
+  const Qt::Alignment start = readingAlignment(Qt::AlignLeft | Qt::AlignVCenter, layoutDirection());
   p.setPen(pal.text);
   double y = nameBox.top();
   for (const ShapedLine &line : t.name) {

@@ -79,3 +79,4 @@ class ProductTile : public Pressable {
 
 // The height of a tile of width `x`: the picture (x − 20) × 0.78, the name's lines, the price.
 double productTileHeight(const QWidget *context, double x);
+double productTileHeight(const AppTheme &theme, double x);
