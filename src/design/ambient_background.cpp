@@ -81,11 +81,11 @@ void AmbientBackground::paintEvent(QPaintEvent *event) {
   // The half-size backdrop, stretched once per size and then copied as it is.
   const qreal dpr = devicePixelRatioF();
   if (m_stretched.isNull()) {
-    QImage stretched =
-        m_image.scaled(size() * dpr, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     // An opaque backdrop without an alpha channel is copied, not blended, every frame.
-    if (glass().background.alpha() == 255)
-      stretched = std::move(stretched).convertToFormat(QImage::Format_RGB32);
+    QImage stretched(size() * dpr, glass().background.alpha() == 255
+                                       ? QImage::Format_RGB32
+                                       : QImage::Format_ARGB32_Premultiplied);
+    stretchInBands(stretched, m_image);
     m_stretched = QPixmap::fromImage(std::move(stretched));
     m_stretched.setDevicePixelRatio(dpr);
   }
@@ -169,9 +169,9 @@ BackdropSource backdropBehind(const QWidget *panel, const QRectF &rect, QWidget 
         } else {
           beneath = target.copy(area);
         }
-        QImage image = beneath.scaled(
-            (QSizeF(area.size()) * deviceScale).toSize().expandedTo(QSize(1, 1)),
-            Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        QImage image =
+            beneath.scaled((QSizeF(area.size()) * deviceScale).toSize().expandedTo(QSize(1, 1)),
+                           Qt::IgnoreAspectRatio, Qt::FastTransformation);
         image.setDevicePixelRatio(1);
         blurImage(image, sigma * scale);
         return {image, QRectF((under.topLeft() - area.topLeft()) * deviceScale,

@@ -43,14 +43,13 @@ QImage wholeShadow(const QSizeF &size, double radius, const ShadowSpec &spec, qr
   QImage image((QSizeF(shape.width() + 2 * margin, shape.height() + 2 * margin) * dpr).toSize(),
                QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
-  {
-    QPainter p(&image);
+  image.setDevicePixelRatio(dpr);
+  paintInBands(image, [&](QPainter &p) {
     p.setRenderHint(QPainter::Antialiasing);
-    p.scale(dpr, dpr);
     p.setPen(Qt::NoPen);
     p.setBrush(spec.colour);
     p.drawRoundedRect(QRectF(margin, margin, shape.width(), shape.height()), r, r);
-  }
+  });
   blurImage(image, sigma * dpr);
   image.setDevicePixelRatio(dpr);
   return image;
