@@ -84,6 +84,37 @@ QImage AmbientImageCache::get(const AmbientKey &key) {
   return image;
 }
 
+std::shared_ptr<void> AmbientImageCache::sharedForm(
+    const AmbientKey &key, const QSize &pixels, int sigmaTenths,
+    const std::function<std::shared_ptr<void>()> &make) {
+  m_forms.remove_if([](const SharedForm &form) { return form.form.expired(); });
+  for (const SharedForm &form : m_forms)
+    if (form.sigmaTenths == sigmaTenths && form.pixels == pixels && form.key == key)
+      if (std::shared_ptr<void> held = form.form.lock()) return held;
+  std::shared_ptr<void> made = make();
+  m_forms.push_back({key, pixels, sigmaTenths, made});
+  return made;
+}
+
+std::shared_ptr<const QPixmap> AmbientImageCache::stretched(const AmbientKey &key,
+                                                            const QSize &pixels,
+                                                            const std::function<QPixmap()> &make) {
+  return std::static_pointer_cast<const QPixmap>(
+      sharedForm(key, pixels, -1, [&] { return std::make_shared<QPixmap>(make()); }));
+}
+
+std::shared_ptr<AmbientFrost> AmbientImageCache::frost(const AmbientKey &key, const QSize &pixels,
+                                                       int sigmaTenths,
+                                                       const std::function<AmbientFrost()> &make) {
+  return std::static_pointer_cast<AmbientFrost>(
+      sharedForm(key, pixels, sigmaTenths, [&] { return std::make_shared<AmbientFrost>(make()); }));
+}
+
+int AmbientImageCache::sharedForms() {
+  m_forms.remove_if([](const SharedForm &form) { return form.form.expired(); });
+  return static_cast<int>(m_forms.size());
+}
+
 QImage AmbientImageCache::render(const AmbientKey &key) {
   QImage image(key.width, key.height, QImage::Format_ARGB32_Premultiplied);
   // Base colour.

@@ -116,15 +116,22 @@ void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
     // Shadows, backdrop and face as kept images: a frame only copies and blends them.
     const QSize size = rect.size().toSize();
     const QPointF at = rect.topLeft();
-    const PanelLook look{size,           radius,           fill.rgba(),
-                         sheenTop.rgba(), p.borderTop.rgba(), p.borderBottom.rgba(),
-                         p.shadow.rgba(), int(shadowSpecs.size()), solid};
+    const PanelLook look{size,
+                         radius,
+                         fill.rgba(),
+                         sheenTop.rgba(),
+                         p.borderTop.rgba(),
+                         p.borderBottom.rgba(),
+                         p.shadow.rgba(),
+                         int(shadowSpecs.size()),
+                         solid};
     const PanelLayers layers = shadows.panel(look, [&] {
       PanelLayers made;
       QList<ShadowImage> parts;
       QRectF bounds;
       for (const ShadowSpec &spec : shadowSpecs) {
-        const ShadowImage part = shadows.shadowFor(rect.size(), radius, spec, 1.0);
+        // Only its small prototype is kept: the panel keeps the whole in its own layer.
+        const ShadowImage part = shadows.shadowFor(rect.size(), radius, spec, 1.0, false);
         if (part.image.isNull()) continue;
         parts << part;
         bounds |= QRectF(part.origin, QSizeF(part.image.size()));
@@ -164,8 +171,7 @@ void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
       while (made.wholeTo > made.wholeFrom && !whole(made.wholeTo - 1)) --made.wholeTo;
       return made;
     });
-    const bool unscaled = hasBackdrop &&
-                          std::abs(behind.source.width() - rect.width()) < 1e-6 &&
+    const bool unscaled = hasBackdrop && std::abs(behind.source.width() - rect.width()) < 1e-6 &&
                           std::abs(behind.source.height() - rect.height()) < 1e-6;
     const QPointF from = behind.source.topLeft();
     const bool copied = unscaled && std::abs(from.x() - std::round(from.x())) < 1e-6 &&
@@ -261,22 +267,22 @@ void paintRoundedFill(QPainter &painter, const QRectF &rect, double radius, cons
   if (how == GlassPaint::layered && painter.testRenderHint(QPainter::Antialiasing) &&
       keptImageFits(painter, rect)) {
     const QSize size = rect.size().toSize();
-    const QImage fill = shadows.layer(QStringLiteral("fill|%1x%2|%3|%4")
-                                          .arg(size.width())
-                                          .arg(size.height())
-                                          .arg(radius)
-                                          .arg(colour.rgba(), 8, 16),
-                                      [&] {
-                                        QImage image(size, QImage::Format_ARGB32_Premultiplied);
-                                        image.fill(Qt::transparent);
-                                        QPainter on(&image);
-                                        on.setRenderHint(QPainter::Antialiasing);
-                                        on.setPen(Qt::NoPen);
-                                        on.setBrush(colour);
-                                        on.drawRoundedRect(QRectF(QPointF(0, 0), rect.size()),
-                                                           radius, radius);
-                                        return image;
-                                      });
+    const QImage fill =
+        shadows.layer(QStringLiteral("fill|%1x%2|%3|%4")
+                          .arg(size.width())
+                          .arg(size.height())
+                          .arg(radius)
+                          .arg(colour.rgba(), 8, 16),
+                      [&] {
+                        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+                        image.fill(Qt::transparent);
+                        QPainter on(&image);
+                        on.setRenderHint(QPainter::Antialiasing);
+                        on.setPen(Qt::NoPen);
+                        on.setBrush(colour);
+                        on.drawRoundedRect(QRectF(QPointF(0, 0), rect.size()), radius, radius);
+                        return image;
+                      });
     drawImageInBands(painter, rect.topLeft(), fill);
     return;
   }

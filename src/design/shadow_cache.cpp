@@ -62,7 +62,7 @@ size_t qHash(const PanelLook &look, size_t seed) {
 }
 
 ShadowImage ShadowCache::shadowFor(const QSizeF &size, double radius, const ShadowSpec &spec,
-                                   qreal dpr) {
+                                   qreal dpr, bool keep) {
   const QSizeF shape(size.width() + 2 * spec.spread, size.height() + 2 * spec.spread);
   if (spec.colour.alpha() == 0 || shape.width() <= 0 || shape.height() <= 0) return {};
   const double sigma = shadowSigma(spec.blurRadius);
@@ -75,7 +75,8 @@ ShadowImage ShadowCache::shadowFor(const QSizeF &size, double radius, const Shad
                           .arg(sigma)
                           .arg(spec.colour.rgba(), 8, 16)
                           .arg(dpr);
-  QImage image = m_cache.value(key);
+  const QImage *kept = m_cache.find(key);
+  QImage image = kept ? *kept : QImage();
   if (image.isNull()) {
     const QSizeF logical(shape.width() + 2 * margin, shape.height() + 2 * margin);
     // Blurring costs by area: a large panel's shadow is its small prototype's (the same
@@ -95,9 +96,7 @@ ShadowImage ShadowCache::shadowFor(const QSizeF &size, double radius, const Shad
       ++m_renders;
     }
     image.setDevicePixelRatio(dpr);
-    // Sizes that come and go (a window being resized) must not pile up.
-    if (m_cache.size() >= kLimit) m_cache.clear();
-    m_cache.insert(key, image);
+    if (keep) m_cache.insert(key, image);
   }
   return {image, QPointF(-spec.spread, -spec.spread) + spec.offset - QPointF(margin, margin)};
 }

@@ -137,6 +137,30 @@ TEST(AmbientImageCache, BlobsAreBrighterAtTheirCentresThanTheBackgroundElsewhere
   EXPECT_EQ(img.pixelColor(639, 409).alpha(), 255);
 }
 
+// Pages that show the same backdrop at the same size share its full-size forms (the stretched
+// backdrop, the frost of each blur), which go with the last page that shows them.
+TEST(AmbientImageCache, PagesOfOneBackdropShareItsFullSizeForms) {
+  QWidget window;
+  auto *kit = new KitContext(&window);
+  window.resize(400, 300);
+  auto *first = new AmbientBackground(&window);
+  auto *second = new AmbientBackground(&window);
+  auto *other = new AmbientBackground(&window);
+  first->setGeometry(window.rect());
+  second->setGeometry(window.rect());
+  other->setGeometry(0, 0, 200, 300);
+  window.show();
+  for (AmbientBackground *page : {first, second, other}) {
+    (void)page->grab();
+    page->backdropFor(page, QRectF(10, 10, 100, 50), 12);
+  }
+  EXPECT_EQ(kit->ambientCache().sharedForms(), 4);  // two sizes, each stretched and frosted
+  delete first;
+  EXPECT_EQ(kit->ambientCache().sharedForms(), 4);
+  delete second;
+  EXPECT_EQ(kit->ambientCache().sharedForms(), 2);
+}
+
 // The backdrop as a painter draws it: the background, then each blob an ellipse filled with a
 // radial gradient from its colour to nothing.
 QImage paintedBackdrop(const AmbientKey &key) {
