@@ -55,6 +55,16 @@ QImage wholeShadow(const QSizeF &size, double radius, const ShadowSpec &spec, qr
   return image;
 }
 
+PanelPieces slicePanel(const PanelLayers &layers) {
+  return {sliceColumns(layers.shadows), layers.shadowsAt, sliceColumns(layers.face),
+          sliceColumns(layers.mask),    layers.wholeFrom, layers.wholeTo};
+}
+
+PanelLayers joinPanel(const PanelPieces &pieces) {
+  return {joinColumns(pieces.shadows), pieces.shadowsAt, joinColumns(pieces.face),
+          joinColumns(pieces.mask),    pieces.wholeFrom, pieces.wholeTo};
+}
+
 size_t qHash(const PanelLook &look, size_t seed) {
   return qHashMulti(seed, look.size.width(), look.size.height(), look.radius, look.fill,
                     look.sheenTop, look.borderTop, look.borderBottom, look.shadow, look.shadows,

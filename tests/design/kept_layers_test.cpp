@@ -1,4 +1,6 @@
 #include "design/byte_lru.h"
+#include "design/column_slices.h"
+#include "design/glass_painter.h"
 #include "design/shadow_cache.h"
 
 #include <QImage>
@@ -46,6 +48,43 @@ TEST(ByteLru, ShadowCacheStaysWithinItsBudgetAsSizesComeAndGo) {
   const int before = shadows.renders();
   shadows.paint(painter, QRectF(10, 10, 853, 600), 24, spec);
   EXPECT_EQ(shadows.renders(), before);
+}
+
+// A tall panel's layers are held at the width of their ends and come back pixel for pixel;
+// a panel painted from them paints what one painted from its whole layers does.
+TEST(ColumnSlices, PanelLayersComeBackWholeFromTheirEnds) {
+  const GlassPalette palette = GlassPalette::fromSeed(Brightness::light);
+  const auto paint = [&](ShadowCache &shadows, int height) {
+    QImage image(420, 820, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    GlassStyle style;
+    style.shadow = true;
+    paintGlass(painter, QRectF(20, 20, 350, height), style, palette, GlassQuality::full, shadows);
+    return image;
+  };
+  ShadowCache shadows;
+  const QImage first = paint(shadows, 760);  // made, kept in pieces and whole
+  // Two more looks push the first one's whole layers out; its pieces stay.
+  paint(shadows, 750);
+  paint(shadows, 740);
+  const int blurs = shadows.renders();
+  EXPECT_EQ(paint(shadows, 760), first);
+  EXPECT_EQ(shadows.renders(), blurs) << "put together from its pieces, not made again";
+
+  // Their pieces alone.
+  PanelLayers layers;
+  layers.face = first.copy(20, 20, 350, 760);
+  const ColumnSlices face = sliceColumns(layers.face);
+  ASSERT_TRUE(face.sliced());
+  EXPECT_LT(face.bytes() * 4, layers.face.sizeInBytes());
+  EXPECT_EQ(joinColumns(face), layers.face);
+  // An image without a long run of equal columns stays whole.
+  QImage noise(200, 10, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < noise.height(); ++y)
+    for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, qRgba(x, y, 0, 255));
+  EXPECT_FALSE(sliceColumns(noise).sliced());
+  EXPECT_EQ(joinColumns(sliceColumns(noise)), noise);
 }
 
 }  // namespace
