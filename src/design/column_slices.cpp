@@ -2,18 +2,29 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
 // Below this many repeated columns the ends are not worth keeping apart.
 constexpr int kShortestRun = 64;
 
-bool sameColumns(const QImage &image, int a, int b) {
-  for (int y = 0; y < image.height(); ++y) {
+// The columns either side of `middle` that repeat it in every row, found a row at a time so
+// memory is read in order: [left, right].
+std::pair<int, int> repeatedRun(const QImage &image, int middle) {
+  int left = 0;
+  int right = image.width() - 1;
+  for (int y = 0; y < image.height() && right - left + 1 >= kShortestRun; ++y) {
     const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-    if (line[a] != line[b]) return false;
+    const QRgb value = line[middle];
+    int l = middle;
+    while (l > left && line[l - 1] == value) --l;
+    int r = middle;
+    while (r < right && line[r + 1] == value) ++r;
+    left = l;
+    right = r;
   }
-  return true;
+  return {left, right};
 }
 
 }  // namespace
@@ -22,10 +33,7 @@ ColumnSlices sliceColumns(const QImage &image) {
   ColumnSlices slices{image, image.width(), image.width()};
   if (image.isNull() || image.depth() != 32 || image.width() < kShortestRun + 2) return slices;
   const int middle = image.width() / 2;
-  int left = middle;
-  while (left > 0 && sameColumns(image, left - 1, middle)) --left;
-  int right = middle;
-  while (right + 1 < image.width() && sameColumns(image, right + 1, middle)) ++right;
+  const auto [left, right] = repeatedRun(image, middle);
   if (right - left + 1 < kShortestRun) return slices;
   const int tail = image.width() - right - 1;
   QImage ends(left + 1 + tail, image.height(), image.format());

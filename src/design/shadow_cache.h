@@ -96,7 +96,7 @@ class ShadowCache {
   static constexpr qsizetype kLayerBytes = 4 << 20;
   static constexpr qsizetype kPanelBytes = 12 << 20;
   // Large panels put together again, the ones painted lately.
-  static constexpr qsizetype kJoinedPanelBytes = 6 << 20;
+  static constexpr qsizetype kJoinedPanelBytes = 16 << 20;
 
   // Paints the shadow of the rounded rectangle `rect` (radius clamped to a pill).
   void paint(QPainter &painter, const QRectF &rect, double radius, const ShadowSpec &spec);
