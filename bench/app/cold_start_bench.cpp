@@ -100,6 +100,12 @@ Launch launchProbe(const std::string &program, const std::string &platform) {
   return launch;
 }
 
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 // Each iteration starts the client and then the empty window, so both see the same load.
 void coldStart(benchmark::State &state, const std::string &platform) {
   if (platform == "xcb" && !std::getenv("DISPLAY")) {
@@ -108,9 +114,10 @@ void coldStart(benchmark::State &state, const std::string &platform) {
   }
   double peakMb = 0;
   double emptyPeakMb = 0;
-  double inProcessMs = 0;
-  double clientMs = 0;
-  double emptyMs = 0;
+  std::vector<double> inProcessMs;
+  std::vector<double> clientMs;
+  std::vector<double> emptyMs;
+  std::vector<double> ratios;
   for (auto _ : state) {
     const Launch launch = launchProbe(COLD_START_PROBE, platform);
     const Launch empty = launchProbe(EMPTY_WINDOW_PROBE, platform);
@@ -121,16 +128,18 @@ void coldStart(benchmark::State &state, const std::string &platform) {
     state.SetIterationTime(launch.wallMs / 1000.0);
     peakMb = std::max(peakMb, double(launch.peakKb) / 1024.0);
     emptyPeakMb = std::max(emptyPeakMb, double(empty.peakKb) / 1024.0);
-    inProcessMs += launch.inProcessMs;
-    clientMs += launch.wallMs;
-    emptyMs += empty.wallMs;
+    inProcessMs.push_back(launch.inProcessMs);
+    clientMs.push_back(launch.wallMs);
+    emptyMs.push_back(empty.wallMs);
+    ratios.push_back(launch.wallMs / empty.wallMs);
   }
-  const double n = double(state.iterations());
+  // Medians: one run held up by the machine's load must not move the figures.
   state.counters["peak_MB"] = peakMb;
   state.counters["empty_peak_MB"] = emptyPeakMb;
-  state.counters["from_main_ms"] = inProcessMs / n;
-  state.counters["empty_ms"] = emptyMs / n;
-  state.counters["ratio"] = clientMs / emptyMs;
+  state.counters["median_ms"] = median(clientMs);
+  state.counters["from_main_ms"] = median(inProcessMs);
+  state.counters["empty_ms"] = median(emptyMs);
+  state.counters["ratio"] = median(ratios);
 }
 
 }  // namespace

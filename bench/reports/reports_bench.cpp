@@ -2,12 +2,16 @@
 #include "core/state/state_scope.h"
 #include "core/storage/token_store.h"
 #include "design/app_fonts.h"
+#include "design/glass_surface.h"
 #include "design/kit_context.h"
+#include "design/kit_scroll_style.h"
+#include "design/page_scaffold.h"
 #include "design/search_field.h"
 #include "design/section_bar.h"
 #include "features/branches/branches_notifier.h"
 #include "features/reports/report_filter_notifier.h"
 #include "features/reports/report_sections.h"
+#include "features/reports/report_sections_view.h"
 #include "features/reports/report_summary_notifier.h"
 #include "features/reports/reports_screen.h"
 #include "models/json_parse.h"
@@ -19,9 +23,12 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QUuid>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -132,42 +139,118 @@ ReportSummary readSummary(const QByteArray &answer) {
                             to.addDays(-(kBenchDays - 1)), to);
 }
 
-// What follows a change until the window has painted it once: the layout requests, then the
-// window's own repaint (the offscreen platform paints into its backing store as a screen would).
-void paintShown() {
-  QApplication::sendPostedEvents();
+// Notes the end of every turn of the event loop in which a widget of the window painted: the
+// window's own repaint (the offscreen platform paints into its backing store as a screen would)
+// is the one paint of a frame, nothing is rendered a second time.
+class PaintWatch : public QObject {
+ public:
+  explicit PaintWatch(QWidget &window) : m_window(window) {
+    QApplication::instance()->installEventFilter(this);
+  }
+  ~PaintWatch() override { QApplication::instance()->removeEventFilter(this); }
+
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->window() == &m_window)
+      m_painted = true;
+    return false;
+  }
+  // Takes and clears the note of a paint since the last call.
+  bool takePainted() { return std::exchange(m_painted, false); }
+
+ private:
+  QWidget &m_window;
+  bool m_painted = false;
+};
+
+struct Settled {
+  double ms = 0;    // from the clock's start to the end of the last turn that painted
+  int frames = 0;   // turns that painted
+  bool ok = false;  // the page stopped changing within the turns allowed
+};
+
+// Runs the event loop until the page has settled: its content's height the same and nothing
+// painted for a few turns. What counts is the time to the end of the last painted turn, the
+// frame a user sees last.
+Settled settlePainted(PaintWatch &watch, QScrollArea &area, const QElapsedTimer &clock) {
+  Settled settled;
+  int last = area.widget() ? area.widget()->height() : -1;
+  int quiet = 0;
+  for (int turn = 0; turn < 400 && quiet < 3; ++turn) {
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+    const int height = area.widget() ? area.widget()->height() : -1;
+    const bool painted = watch.takePainted();
+    if (painted) {
+      ++settled.frames;
+      settled.ms = double(clock.nsecsElapsed()) / 1e6;
+    }
+    quiet = painted || height != last ? 0 : quiet + 1;
+    last = height;
+  }
+  settled.ok = quiet >= 3 && settled.frames > 0;
+  return settled;
 }
 
+// A page of the client's size, shown and painted before anything is timed.
 struct ShownReports {
-  explicit ShownReports(StateScope &scope) {
+  explicit ShownReports(StateScope &scope) : watch(window) {
     window.resize(1280, 820);
     new KitContext(&window);
     screen = new ReportsScreen(scope, &window);
     screen->setGeometry(window.rect());
     window.show();
-    QApplication::processEvents();
+    settle(*screen->scaffold()->scrollArea());
+    watch.takePainted();
+  }
+  Settled settleTimed(const QElapsedTimer &clock) {
+    return settlePainted(watch, *screen->scaffold()->scrollArea(), clock);
+  }
+  // The overview shows its figures in view: the sections are there and their first blocks lie
+  // within the window.
+  bool overviewShown() const {
+    const ReportSectionsView *sections = screen->sections();
+    if (!sections || !sections->isVisible() || !sections->sectionBar()) return false;
+    const QScrollArea &area = *screen->scaffold()->scrollArea();
+    const QRect view(area.viewport()->mapToGlobal(QPoint()), area.viewport()->size());
+    int inView = 0;
+    for (const QWidget *block : sections->findChildren<GlassSurface *>())
+      if (block->isVisible() && view.intersects(QRect(block->mapToGlobal(QPoint()), block->size())))
+        ++inView;
+    return inView > 0 && area.widget()->height() > area.viewport()->height();
   }
   QWidget window;
+  PaintWatch watch;
   ReportsScreen *screen;
 };
 
-// From the summary's bytes to the overview painted whole: read, state set, page rebuilt.
+// From the summary's bytes to the settled overview painted: read, state set, page built and
+// laid out, every frame until it stops changing.
 void BM_ReportsSummaryToFirstPaint(benchmark::State &state) {
   const QByteArray answer = summaryAnswer();
   QElapsedTimer clock;
   double worst = 0;
+  double first = 0;
+  int frames = 0;
   for (auto _ : state) {
+    resetPeak();
     auto client = std::make_unique<ReportsBenchClient>();
     ShownReports shown(client->scope);
     clock.start();  // the answer has arrived
     client->scope.read<ReportSummaryNotifier>().setData(readSummary(answer));
-    paintShown();
-    const qint64 spent = clock.nsecsElapsed();
-    worst = std::max(worst, double(spent) / 1e6);
-    state.SetIterationTime(double(spent) / 1e9);
-    if (!shown.screen->sectionBar()) state.SkipWithError("the sections did not show");
+    const Settled settled = shown.settleTimed(clock);
+    if (!settled.ok || !shown.overviewShown()) {
+      state.SkipWithError("the overview never settled with its figures in view");
+      return;
+    }
+    worst = std::max(worst, settled.ms);
+    first += settled.ms;
+    frames = std::max(frames, settled.frames);
+    state.SetIterationTime(settled.ms / 1e3);
   }
+  state.counters["ms_to_settled"] = first / double(state.iterations());
   state.counters["worst_ms"] = worst;
+  state.counters["frames"] = frames;
   state.counters["peak_MB"] = peakMegabytes();
 }
 
@@ -177,29 +260,37 @@ void BM_ReportsSwitchSection(benchmark::State &state) {
   auto client = std::make_unique<ReportsBenchClient>();
   client->scope.read<ReportSummaryNotifier>().setData(readSummary(summaryAnswer()));
   ShownReports shown(client->scope);
+  QScrollBar *bar = shown.screen->scaffold()->scrollArea()->verticalScrollBar();
   QElapsedTimer clock;
   double worst = 0;
   int next = 0;
   for (auto _ : state) {
     const QString id = kReportSectionIds[++next % kReportSectionIds.size()];
+    const int before = bar->value();
     clock.start();
     shown.screen->sectionBar()->bar()->scrollToSection(id);
-    paintShown();
-    const double spent = double(clock.nsecsElapsed()) / 1e6;
-    worst = std::max(worst, spent);
-    state.SetIterationTime(spent / 1e3);
+    const Settled settled = shown.settleTimed(clock);
+    if (!settled.ok || bar->value() == before) {
+      state.SkipWithError("a jump did not move the page");
+      return;
+    }
+    worst = std::max(worst, settled.ms);
+    state.SetIterationTime(settled.ms / 1e3);
   }
   state.counters["worst_ms"] = worst;
 }
 
-// One key typed into the product search, until the filtered list has painted.
+// One key typed into the product search, until the filtered list has painted and settled.
 void BM_ReportsProductSearchKeystroke(benchmark::State &state) {
   auto client = std::make_unique<ReportsBenchClient>();
   client->scope.read<ReportSummaryNotifier>().setData(readSummary(summaryAnswer()));
   ShownReports shown(client->scope);
   shown.screen->sectionBar()->bar()->scrollToSection(QStringLiteral("products"));
-  QApplication::processEvents();
-  QLineEdit *input = shown.screen->findChild<ReportProductsSection *>()->search()->input();
+  auto *products = shown.screen->findChild<ReportProductsSection *>();
+  QLineEdit *input = products->search()->input();
+  // The reader scrolls down to the field, as its list would be beneath it.
+  shown.screen->scaffold()->scrollArea()->ensureWidgetVisible(products->search(), 0, 240);
+  settle(*shown.screen->scaffold()->scrollArea());
   QElapsedTimer clock;
   double worst = 0;
   int typed = 0;
@@ -211,12 +302,16 @@ void BM_ReportsProductSearchKeystroke(benchmark::State &state) {
                                         : QStringLiteral("ş");
     QKeyEvent press(QEvent::KeyPress, erase ? Qt::Key_Backspace : Qt::Key_A, Qt::NoModifier,
                     erase ? QString() : letter);
+    const QString before = input->text();
     clock.start();
     QApplication::sendEvent(input, &press);
-    paintShown();
-    const double spent = double(clock.nsecsElapsed()) / 1e6;
-    worst = std::max(worst, spent);
-    state.SetIterationTime(spent / 1e3);
+    const Settled settled = shown.settleTimed(clock);
+    if (!settled.ok || input->text() == before) {
+      state.SkipWithError("a key did not change the search, or its page never settled");
+      return;
+    }
+    worst = std::max(worst, settled.ms);
+    state.SetIterationTime(settled.ms / 1e3);
   }
   state.counters["worst_ms"] = worst;
 }
@@ -238,7 +333,9 @@ int main(int argc, char **argv) {
   // A section jump then lands at once: the frame timed is the one that shows the section.
   qputenv("ZELPO_REDUCE_MOTION", "1");
   QApplication app(argc, argv);
-  registerAppFonts();
+  // The font and scroll bars the client itself starts with.
+  if (registerAppFonts()) QApplication::setFont(QFont(kAppFontFamily));
+  useKitScrollBars();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -37,7 +37,12 @@ void showAndFocusWindow(QWidget &window) {
   window.show();
   window.raise();
   window.activateWindow();
-  window.setFocus(Qt::ActiveWindowFocusReason);
+  // A page already shown inside (the login, when no stored session is found at once) has given
+  // its field the focus; the window only takes it when nothing inside has it.
+  if (QWidget *inside = window.focusWidget(); inside && inside != &window)
+    inside->setFocus(Qt::ActiveWindowFocusReason);
+  else
+    window.setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void centreWindow(QWidget &window) {

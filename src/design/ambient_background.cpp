@@ -43,21 +43,21 @@ void AmbientBackground::refresh() {
   if (width() <= 0 || height() <= 0) {
     m_key = {};
     m_image = {};
-    m_stretched = {};
+    m_stretched.reset();
     m_blurred.clear();
     return;
   }
   const AmbientKey next = keyFor(size(), glass());
   if (next == m_key && !m_image.isNull()) {
-    if (m_stretched.size() != size() * devicePixelRatioF()) {
-      m_stretched = {};
+    if (m_stretched && m_stretched->size() != size() * devicePixelRatioF()) {
+      m_stretched.reset();
       m_blurred.clear();
     }
     return;
   }
   m_key = next;
   m_image = kit().ambientCache().get(next);
-  m_stretched = {};
+  m_stretched.reset();
   m_blurred.clear();
 }
 
@@ -80,17 +80,20 @@ void AmbientBackground::paintEvent(QPaintEvent *event) {
   }
   // The half-size backdrop, stretched once per size and then copied as it is.
   const qreal dpr = devicePixelRatioF();
-  if (m_stretched.isNull()) {
-    QImage stretched =
-        m_image.scaled(size() * dpr, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    // An opaque backdrop without an alpha channel is copied, not blended, every frame.
-    if (glass().background.alpha() == 255)
-      stretched = std::move(stretched).convertToFormat(QImage::Format_RGB32);
-    m_stretched = QPixmap::fromImage(std::move(stretched));
-    m_stretched.setDevicePixelRatio(dpr);
+  if (!m_stretched) {
+    const QSize pixels = size() * dpr;
+    const bool opaque = glass().background.alpha() == 255;
+    m_stretched = kit().ambientCache().stretched(m_key, pixels, [&] {
+      // An opaque backdrop without an alpha channel is copied, not blended, every frame.
+      QImage stretched(pixels, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+      stretchInBands(stretched, m_image);
+      QPixmap pixmap = QPixmap::fromImage(std::move(stretched));
+      pixmap.setDevicePixelRatio(dpr);
+      return pixmap;
+    });
   }
   for (const QRect &r : event->region())
-    drawPixmapInBands(p, r, m_stretched,
+    drawPixmapInBands(p, r, *m_stretched,
                       QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr).toRect());
 }
 
@@ -102,17 +105,19 @@ Backdrop AmbientBackground::backdropFor(const QWidget *panel, const QRectF &rect
   if (it == m_blurred.end()) {
     // Blurred once per sigma and stretched to the page's pixels: the backdrop does not move
     // when content scrolls over it, so every panel, wherever it is, copies its part as it is.
-    Frosted frosted;
-    frosted.small = downscaledBlur(m_image, sigma * tokens::ambient::scale, kBlurredScale);
-    frosted.full = QImage((QSizeF(size()) * dpr).toSize().expandedTo(QSize(1, 1)),
-                          QImage::Format_ARGB32_Premultiplied);
-    frosted.filled = QList<bool>((frosted.full.height() + kFrostBand - 1) / kFrostBand, false);
-    it = m_blurred.insert(key, frosted);
+    const QSize pixels = (QSizeF(size()) * dpr).toSize().expandedTo(QSize(1, 1));
+    it = m_blurred.insert(key, kit().ambientCache().frost(m_key, pixels, key, [&] {
+      AmbientFrost frosted;
+      frosted.small = downscaledBlur(m_image, sigma * tokens::ambient::scale, kBlurredScale);
+      frosted.full = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+      frosted.filled = QList<bool>((frosted.full.height() + kFrostBand - 1) / kFrostBand, false);
+      return frosted;
+    }));
   }
   const QRectF here = rect.translated(panel->mapTo(this, QPoint(0, 0)));
   // Only the bands under a panel are stretched; each with the whole image's mapping, so
   // bands meet without a seam.
-  Frosted &frosted = *it;
+  AmbientFrost &frosted = **it;
   const QRect rows = QRectF(here.topLeft() * dpr, here.size() * dpr).toAlignedRect();
   const int first = std::max(0, rows.top() / kFrostBand);
   const int last = std::min(int(frosted.filled.size()) - 1, rows.bottom() / kFrostBand);
@@ -169,9 +174,9 @@ BackdropSource backdropBehind(const QWidget *panel, const QRectF &rect, QWidget 
         } else {
           beneath = target.copy(area);
         }
-        QImage image = beneath.scaled(
-            (QSizeF(area.size()) * deviceScale).toSize().expandedTo(QSize(1, 1)),
-            Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        QImage image =
+            beneath.scaled((QSizeF(area.size()) * deviceScale).toSize().expandedTo(QSize(1, 1)),
+                           Qt::IgnoreAspectRatio, Qt::FastTransformation);
         image.setDevicePixelRatio(1);
         blurImage(image, sigma * scale);
         return {image, QRectF((under.topLeft() - area.topLeft()) * deviceScale,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/ambient_image_cache.h"
 #include "design/ambient_key.h"
 #include "design/backdrop_readback.h"
 #include "design/glass_painter.h"
@@ -9,6 +10,8 @@
 #include <QImage>
 #include <QList>
 #include <QPixmap>
+
+#include <memory>
 
 // The warm backdrop behind a page: the palette background with three soft colour blobs,
 // painted at half resolution once per size and palette and shared through the client's cache.
@@ -42,15 +45,9 @@ class AmbientBackground : public KitWidget {
 
   AmbientKey m_key;
   QImage m_image;
-  QPixmap m_stretched;
-  // The blurred backdrop for one sigma at the page's pixels, stretched band by band as panels
-  // ask for them.
-  struct Frosted {
-    QImage small;
-    QImage full;
-    QList<bool> filled;
-  };
-  QHash<int, Frosted> m_blurred;  // Keyed by sigma in tenths of a pixel.
+  // Shared with the other pages that show the same backdrop at the same size.
+  std::shared_ptr<const QPixmap> m_stretched;
+  QHash<int, std::shared_ptr<AmbientFrost>> m_blurred;  // Keyed by sigma in tenths of a pixel.
 };
 
 // The backdrop behind `panel` from anything below it: the ambient background it sits on, or,

@@ -3,10 +3,12 @@
 #include "design/colour_math.h"
 #include "design/design_tokens.h"
 
-#include <QPainter>
-#include <QRadialGradient>
+#include <QColor>
+#include <QPointF>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace {
 
@@ -15,6 +17,54 @@ struct Blob {
 };
 // Top-left, right, and just below the bottom edge.
 constexpr Blob kBlobs[] = {{0.08, 0.02, 0.95}, {0.98, 0.30, 0.85}, {0.30, 1.02, 1.05}};
+
+// Steps of a blob's gradient from its centre to its edge, as many as a painter's gradient has.
+constexpr int kBlobSteps = 1024;
+
+// `pixel` (premultiplied) times `alpha` / 255, all four channels at once, rounded as a painter
+// rounds.
+inline QRgb byteMul(QRgb pixel, uint alpha) {
+  uint t = (pixel & 0xff00ff) * alpha;
+  t = ((t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+  uint x = ((pixel >> 8) & 0xff00ff) * alpha;
+  x = (x + ((x >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+  return x | t;
+}
+
+// A disc of `radius` around `centre` whose colour fades linearly from `colour` at the centre to
+// transparent at its edge, blended over `image` (premultiplied), as a painter draws an ellipse
+// filled with that radial gradient: the gradient's colours in a table, each pixel taking the
+// step of its distance. At the edge the gradient has faded out, so the edge needs no
+// anti-aliasing of its own.
+void drawBlob(QImage &image, const QPointF &centre, double radius, const QColor &colour) {
+  if (radius <= 0) return;
+  std::array<QRgb, kBlobSteps> steps;
+  for (int k = 0; k < kBlobSteps; ++k) {
+    QColor step = colour;
+    step.setAlphaF(colour.alphaF() * (1 - double(k) / (kBlobSteps - 1)));
+    steps[size_t(k)] = qPremultiply(step.rgba());
+  }
+  const float scale = float((kBlobSteps - 1) / radius);
+  const int top = std::max(0, int(std::floor(centre.y() - radius)));
+  const int bottom = std::min(image.height() - 1, int(std::ceil(centre.y() + radius)));
+  for (int y = top; y <= bottom; ++y) {
+    const double dy = y + 0.5 - centre.y();
+    const double reach = radius * radius - dy * dy;
+    if (reach <= 0) continue;
+    const double half = std::sqrt(reach);
+    const int left = std::max(0, int(std::floor(centre.x() - half)));
+    const int right = std::min(image.width() - 1, int(std::ceil(centre.x() + half)));
+    auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+    const float dy2 = float(dy * dy);
+    for (int x = left; x <= right; ++x) {
+      const float dx = float(x + 0.5 - centre.x());
+      const int step = int(std::sqrt(dx * dx + dy2) * scale + 0.5f);
+      if (step >= kBlobSteps) continue;
+      const QRgb source = steps[size_t(step)];
+      line[x] = source + byteMul(line[x], 255 - qAlpha(source));
+    }
+  }
+}
 
 }  // namespace
 
@@ -34,26 +84,51 @@ QImage AmbientImageCache::get(const AmbientKey &key) {
   return image;
 }
 
+std::shared_ptr<void> AmbientImageCache::sharedForm(
+    const AmbientKey &key, const QSize &pixels, int sigmaTenths,
+    const std::function<std::shared_ptr<void>()> &make) {
+  m_forms.remove_if([](const SharedForm &form) { return form.form.expired(); });
+  for (const SharedForm &form : m_forms)
+    if (form.sigmaTenths == sigmaTenths && form.pixels == pixels && form.key == key)
+      if (std::shared_ptr<void> held = form.form.lock()) return held;
+  std::shared_ptr<void> made = make();
+  m_forms.push_back({key, pixels, sigmaTenths, made});
+  return made;
+}
+
+std::shared_ptr<const QPixmap> AmbientImageCache::stretched(const AmbientKey &key,
+                                                            const QSize &pixels,
+                                                            const std::function<QPixmap()> &make) {
+  return std::static_pointer_cast<const QPixmap>(
+      sharedForm(key, pixels, -1, [&] { return std::make_shared<QPixmap>(make()); }));
+}
+
+std::shared_ptr<AmbientFrost> AmbientImageCache::frost(const AmbientKey &key, const QSize &pixels,
+                                                       int sigmaTenths,
+                                                       const std::function<AmbientFrost()> &make) {
+  return std::static_pointer_cast<AmbientFrost>(
+      sharedForm(key, pixels, sigmaTenths, [&] { return std::make_shared<AmbientFrost>(make()); }));
+}
+
+int AmbientImageCache::sharedForms() {
+  m_forms.remove_if([](const SharedForm &form) { return form.form.expired(); });
+  return static_cast<int>(m_forms.size());
+}
+
 QImage AmbientImageCache::render(const AmbientKey &key) {
   QImage image(key.width, key.height, QImage::Format_ARGB32_Premultiplied);
-  const double w = key.width, h = key.height;
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
   // Base colour.
-  p.fillRect(image.rect(), key.background);
-  // Blobs, in order, each fading out at its radius.
+  image.fill(key.background);
+  const double w = key.width, h = key.height;
   const double m = std::clamp(std::min(w, h) / tokens::ambient::scale, tokens::ambient::minRadius,
                               tokens::ambient::maxRadius);
   const double alpha = key.dark ? tokens::opacity::blobDark : tokens::opacity::blobLight;
-  for (int i = 0; i < std::min<int>(3, static_cast<int>(key.colours.size())); ++i) {
-    const QPointF centre(kBlobs[i].x * w, kBlobs[i].y * h);
-    const double r = m * 0.5 * kBlobs[i].radius;
-    QRadialGradient g(centre, r);
-    g.setColorAt(0, withAlpha(key.colours[i], alpha));
-    g.setColorAt(1, withAlpha(key.colours[i], 0));
-    p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    p.drawEllipse(centre, r, r);
-  }
+  // Blobs, in order, each fading out at its radius: a radial gradient from the colour at
+  // `alpha` to nothing, drawn over what is there. Worked out here rather than by a painter,
+  // whose fills of an image this large go to Qt's thread pool, and this is painted before the
+  // first frame.
+  for (int i = 0; i < std::min<int>(3, static_cast<int>(key.colours.size())); ++i)
+    drawBlob(image, QPointF(kBlobs[i].x * w, kBlobs[i].y * h), m * 0.5 * kBlobs[i].radius,
+             withAlpha(key.colours[i], alpha));
   return image;
 }

@@ -3,9 +3,21 @@
 #include "design/ambient_key.h"
 
 #include <QImage>
+#include <QList>
+#include <QPixmap>
 
+#include <functional>
 #include <list>
+#include <memory>
 #include <utility>
+
+// The blurred backdrop for one sigma at a page's pixels, stretched band by band as panels ask
+// for them.
+struct AmbientFrost {
+  QImage small;
+  QImage full;
+  QList<bool> filled;
+};
 
 // The backdrops of one client, least recently used first, at most four. QImage is shared by
 // reference count, so a page that still shows an evicted image keeps it alive on its own.
@@ -18,7 +30,27 @@ class AmbientImageCache {
 
   static QImage render(const AmbientKey &key);
 
+  // The full-size forms of a backdrop, made once for all the pages that show it at the same
+  // size (a page under a sheet, the shell and a pushed screen): each page holds a handle, and
+  // the form goes with the last of them. `make` makes one when no page holds it.
+  std::shared_ptr<const QPixmap> stretched(const AmbientKey &key, const QSize &pixels,
+                                           const std::function<QPixmap()> &make);
+  std::shared_ptr<AmbientFrost> frost(const AmbientKey &key, const QSize &pixels, int sigmaTenths,
+                                      const std::function<AmbientFrost()> &make);
+  // How many full-size forms pages hold now, for tests.
+  int sharedForms();
+
  private:
+  struct SharedForm {
+    AmbientKey key;
+    QSize pixels;
+    int sigmaTenths = -1;  // -1: the stretched backdrop
+    std::weak_ptr<void> form;
+  };
+  std::shared_ptr<void> sharedForm(const AmbientKey &key, const QSize &pixels, int sigmaTenths,
+                                   const std::function<std::shared_ptr<void>()> &make);
+
   std::list<std::pair<AmbientKey, QImage>> m_entries;
+  std::list<SharedForm> m_forms;
   int m_renders = 0;
 };

@@ -132,7 +132,8 @@ void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
       QList<ShadowImage> parts;
       QRectF bounds;
       for (const ShadowSpec &spec : shadowSpecs) {
-        const ShadowImage part = shadows.shadowFor(rect.size(), radius, spec, 1.0);
+        // Only its small prototype is kept: the panel keeps the whole in its own layer.
+        const ShadowImage part = shadows.shadowFor(rect.size(), radius, spec, 1.0, false);
         if (part.image.isNull()) continue;
         parts << part;
         bounds |= QRectF(part.origin, QSizeF(part.image.size()));

@@ -11,6 +11,9 @@ namespace {
 
 // Under the height at which the raster engine splits a blend across its threads.
 constexpr int kBandRows = 64;
+// A filled shape makes a span or more per row (its anti-aliased edges more): the engine splits
+// from 96 spans on.
+constexpr int kPaintBandRows = 8;
 
 }  // namespace
 
@@ -29,6 +32,27 @@ void drawImageInBands(QPainter &painter, const QPointF &at, const QImage &image,
     const int rows = std::min(kBandRows, source.height() - top);
     painter.drawImage(at + QPointF(0, top), image,
                       QRectF(source.x(), source.y() + top, source.width(), rows));
+  }
+}
+
+void paintInBands(QImage &image, const std::function<void(QPainter &)> &paint) {
+  const qreal dpr = image.devicePixelRatio();
+  for (int top = 0; top < image.height(); top += kPaintBandRows) {
+    QPainter painter(&image);
+    // Whole device rows, whatever the painter's scale.
+    painter.setClipRect(QRectF(0, top / dpr, image.width() / dpr, kPaintBandRows / dpr));
+    paint(painter);
+  }
+}
+
+void stretchInBands(QImage &target, const QImage &source) {
+  const QRectF whole(QPointF(0, 0), QSizeF(target.size()));
+  for (int top = 0; top < target.height(); top += kPaintBandRows) {
+    QPainter painter(&target);
+    painter.setClipRect(QRect(0, top, target.width(), kPaintBandRows));
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(whole, source, QRectF(source.rect()));
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <QPointF>
 
+#include <functional>
+
 class QImage;
 class QPainter;
 class QPixmap;
@@ -14,6 +16,13 @@ void drawImageInBands(QPainter &painter, const QPointF &at, const QImage &image)
 // The rows `source` of `image` (device pixels, unscaled) the same way, its top-left at `at`.
 void drawImageInBands(QPainter &painter, const QPointF &at, const QImage &image,
                       const QRect &source);
+// Runs `paint` on `image` once for each band of a few rows, clipped to it: the same pixels as
+// one pass, with no fill long enough for Qt's raster engine to hand it to its thread pool
+// (waking and waiting on its threads costs more than the fill of a backdrop or a shadow on
+// a busy machine, and starts them before the first frame).
+void paintInBands(QImage &image, const std::function<void(QPainter &)> &paint);
+// `source` stretched smoothly over the whole of `target` in bands the same way.
+void stretchInBands(QImage &target, const QImage &source);
 // Whether what `painter` paints lands on the device shifted by whole pixels only, one device
 // pixel per pixel: then kept images are copied as they are.
 bool landsOnWholePixels(const QPainter &painter);

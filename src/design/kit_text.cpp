@@ -34,6 +34,7 @@ void KitText::setText(QString text) {
   if (text == m_text) return;
   m_text = std::move(text);
   if (!m_readerHidden) setAccessibleName(m_text);
+  forgetMeasures();
   updateGeometry();
   update();
 }
@@ -41,6 +42,7 @@ void KitText::setText(QString text) {
 void KitText::setTextStyle(KitTextStyle style) {
   m_style = style;
   applySizePolicy();
+  forgetMeasures();
   updateGeometry();
   update();
 }
@@ -71,10 +73,17 @@ QColor KitText::colour() const {
 }
 
 QSize KitText::sizeHint() const {
+  if (m_hint) return *m_hint;
   const QFont f = font();
   const QFontMetricsF fm(f);
   const double width = m_style.tabular ? tabularTextWidth(f, m_text) : fm.horizontalAdvance(m_text);
-  return {int(std::ceil(width)) + 1, int(std::ceil(fm.height()))};
+  m_hint = QSize(int(std::ceil(width)) + 1, int(std::ceil(fm.height())));
+  return *m_hint;
+}
+
+void KitText::forgetMeasures() {
+  m_lines.clear();
+  m_hint.reset();
 }
 
 QSize KitText::minimumSizeHint() const {
@@ -87,11 +96,13 @@ int KitText::heightForWidth(int width) const {
   return int(std::ceil(std::max<qsizetype>(1, linesFor(width).size()) * fm.height()));
 }
 
-QStringList KitText::linesFor(double width) const {
+QStringList KitText::linesFor(int width) const {
+  if (m_style.maxLines <= 1 || width <= 0) return {m_text};
+  if (const auto it = m_lines.constFind(width); it != m_lines.constEnd()) return *it;
   const QFont f = font();
   const QFontMetricsF fm(f);
-  if (m_style.maxLines <= 1 || width <= 0) return {m_text};
-  QStringList lines;
+  if (m_lines.size() >= 8) m_lines.clear();
+  QStringList &lines = m_lines[width];
   QTextLayout layout(m_text, f);
   layout.beginLayout();
   for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -152,6 +163,7 @@ void KitText::paintEvent(QPaintEvent *) {
 }
 
 void KitText::kitChanged() {
+  forgetMeasures();
   updateGeometry();
   update();
 }

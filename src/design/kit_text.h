@@ -3,6 +3,9 @@
 #include "design/app_theme.h"
 #include "design/kit_widget.h"
 
+#include <QHash>
+#include <QSize>
+
 #include <optional>
 
 // The look of a KitText: a role of the type scale, a palette tone (or a fixed colour), and
@@ -82,10 +85,14 @@ class KitText : public KitWidget {
 
  private:
   void applySizePolicy();
-  // The lines the text takes at `width`, at most maxLines, the last one elided.
-  QStringList linesFor(double width) const;
+  // The lines the text takes at `width`, at most maxLines, the last one elided; kept per width,
+  // as a layout pass asks for the same few widths many times over.
+  QStringList linesFor(int width) const;
+  void forgetMeasures();
 
   QString m_text;
   KitTextStyle m_style;
   bool m_readerHidden = false;
+  mutable QHash<int, QStringList> m_lines;
+  mutable std::optional<QSize> m_hint;
 };

@@ -43,17 +43,26 @@ QImage wholeShadow(const QSizeF &size, double radius, const ShadowSpec &spec, qr
   QImage image((QSizeF(shape.width() + 2 * margin, shape.height() + 2 * margin) * dpr).toSize(),
                QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
-  {
-    QPainter p(&image);
+  image.setDevicePixelRatio(dpr);
+  paintInBands(image, [&](QPainter &p) {
     p.setRenderHint(QPainter::Antialiasing);
-    p.scale(dpr, dpr);
     p.setPen(Qt::NoPen);
     p.setBrush(spec.colour);
     p.drawRoundedRect(QRectF(margin, margin, shape.width(), shape.height()), r, r);
-  }
+  });
   blurImage(image, sigma * dpr);
   image.setDevicePixelRatio(dpr);
   return image;
+}
+
+PanelPieces slicePanel(const PanelLayers &layers) {
+  return {sliceColumns(layers.shadows), layers.shadowsAt, sliceColumns(layers.face),
+          sliceColumns(layers.mask),    layers.wholeFrom, layers.wholeTo};
+}
+
+PanelLayers joinPanel(const PanelPieces &pieces) {
+  return {joinColumns(pieces.shadows), pieces.shadowsAt, joinColumns(pieces.face),
+          joinColumns(pieces.mask),    pieces.wholeFrom, pieces.wholeTo};
 }
 
 size_t qHash(const PanelLook &look, size_t seed) {
@@ -63,7 +72,7 @@ size_t qHash(const PanelLook &look, size_t seed) {
 }
 
 ShadowImage ShadowCache::shadowFor(const QSizeF &size, double radius, const ShadowSpec &spec,
-                                   qreal dpr) {
+                                   qreal dpr, bool keep) {
   const QSizeF shape(size.width() + 2 * spec.spread, size.height() + 2 * spec.spread);
   if (spec.colour.alpha() == 0 || shape.width() <= 0 || shape.height() <= 0) return {};
   const double sigma = shadowSigma(spec.blurRadius);
@@ -76,7 +85,8 @@ ShadowImage ShadowCache::shadowFor(const QSizeF &size, double radius, const Shad
                           .arg(sigma)
                           .arg(spec.colour.rgba(), 8, 16)
                           .arg(dpr);
-  QImage image = m_cache.value(key);
+  const QImage *kept = m_cache.find(key);
+  QImage image = kept ? *kept : QImage();
   if (image.isNull()) {
     const QSizeF logical(shape.width() + 2 * margin, shape.height() + 2 * margin);
     // Blurring costs by area: a large panel's shadow is its small prototype's (the same
@@ -96,9 +106,7 @@ ShadowImage ShadowCache::shadowFor(const QSizeF &size, double radius, const Shad
       ++m_renders;
     }
     image.setDevicePixelRatio(dpr);
-    // Sizes that come and go (a window being resized) must not pile up.
-    if (m_cache.size() >= kLimit) m_cache.clear();
-    m_cache.insert(key, image);
+    if (keep) m_cache.insert(key, image);
   }
   return {image, QPointF(-spec.spread, -spec.spread) + spec.offset - QPointF(margin, margin)};
 }

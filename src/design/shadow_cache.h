@@ -1,5 +1,8 @@
 #pragma once
 
+#include "design/byte_lru.h"
+#include "design/column_slices.h"
+
 #include <QColor>
 #include <QHash>
 #include <QImage>
@@ -57,39 +60,83 @@ size_t qHash(const PanelLook &look, size_t seed = 0);
 // frame or more every time.
 inline constexpr double kStretchedShadowFrom = 1024;
 
+// A panel's kept layers as they are held for long: each cut to the columns of its ends where
+// its middle repeats (a tall or wide panel), put together again when it is painted.
+struct PanelPieces {
+  ColumnSlices shadows;
+  QPointF shadowsAt;
+  ColumnSlices face;
+  ColumnSlices mask;
+  int wholeFrom = 0;
+  int wholeTo = 0;
+  bool sliced() const { return shadows.sliced() || face.sliced() || mask.sliced(); }
+};
+PanelPieces slicePanel(const PanelLayers &layers);
+PanelLayers joinPanel(const PanelPieces &pieces);
+
+// What kept images take of memory.
+struct ImageBytes {
+  qsizetype operator()(const QImage &image) const { return image.sizeInBytes(); }
+  qsizetype operator()(const PanelLayers &layers) const {
+    return layers.shadows.sizeInBytes() + layers.face.sizeInBytes() + layers.mask.sizeInBytes();
+  }
+  qsizetype operator()(const PanelPieces &pieces) const {
+    return pieces.shadows.bytes() + pieces.face.bytes() + pieces.mask.bytes();
+  }
+};
+
 // Blurred shadow images kept by shape, so a panel pays for its blur once per size, and the
-// other painted layers of panels (their face, their shape's mask) kept the same way.
+// other painted layers of panels (their face, their shape's mask) kept the same way. Each kind
+// is held up to a number of bytes, the least recently used going first: what the pages in view
+// paint stays, the sizes of pages left long ago (a window being resized) go.
 class ShadowCache {
  public:
+  // What each kind may hold (bytes).
+  static constexpr qsizetype kShadowBytes = 8 << 20;
+  static constexpr qsizetype kLayerBytes = 4 << 20;
+  static constexpr qsizetype kPanelBytes = 12 << 20;
+  // Large panels put together again, the ones painted lately.
+  static constexpr qsizetype kJoinedPanelBytes = 16 << 20;
+
   // Paints the shadow of the rounded rectangle `rect` (radius clamped to a pill).
   void paint(QPainter &painter, const QRectF &rect, double radius, const ShadowSpec &spec);
   // The same from its corners and a stretched middle whatever its size, so only a small image
   // is kept: for a panel far larger than the part of it painted.
   void paintSliced(QPainter &painter, const QRectF &rect, double radius, const ShadowSpec &spec);
-  // The shadow of a rounded rectangle of `size`, at `dpr` device pixels per pixel.
-  ShadowImage shadowFor(const QSizeF &size, double radius, const ShadowSpec &spec, qreal dpr);
+  // The shadow of a rounded rectangle of `size`, at `dpr` device pixels per pixel; kept unless
+  // `keep` is false (a panel that keeps its shadows in a layer of its own).
+  ShadowImage shadowFor(const QSizeF &size, double radius, const ShadowSpec &spec, qreal dpr,
+                        bool keep = true);
   // A layer painted once by `make` and kept under `key`.
   template <typename Make>
   QImage layer(const QString &key, Make make) {
-    QImage image = m_layers.value(key);
-    if (image.isNull()) {
-      image = make();
-      if (m_layers.size() >= kLimit) m_layers.clear();
-      m_layers.insert(key, image);
-    }
+    if (const QImage *kept = m_layers.find(key)) return *kept;
+    QImage image = make();
+    m_layers.insert(key, image);
     return image;
   }
   // The layers of a panel's look, made once by `make`.
+  // A large panel is kept in pieces (`PanelPieces`), and whole only while it is painted often.
   template <typename Make>
   PanelLayers panel(const PanelLook &look, Make make) {
-    auto it = m_panels.constFind(look);
-    if (it != m_panels.constEnd()) return *it;
+    if (const PanelLayers *joined = m_joined.find(look)) return *joined;
+    if (const PanelPieces *kept = m_panels.find(look)) {
+      if (!kept->sliced()) return joinPanel(*kept);
+      PanelLayers joined = joinPanel(*kept);
+      m_joined.insert(look, joined);
+      return joined;
+    }
     PanelLayers made = make();
-    if (m_panels.size() >= kLimit) m_panels.clear();
-    m_panels.insert(look, made);
+    const PanelPieces pieces = slicePanel(made);
+    m_panels.insert(look, pieces);
+    if (pieces.sliced()) m_joined.insert(look, made);
     return made;
   }
-  int size() const { return static_cast<int>(m_cache.size()); }
+  int size() const { return m_cache.size(); }
+  // The bytes every kind holds together.
+  qsizetype bytes() const {
+    return m_cache.bytes() + m_layers.bytes() + m_panels.bytes() + m_joined.bytes();
+  }
   // How many shadows were blurred, for tests and the benchmark.
   int renders() const { return m_renders; }
 
@@ -99,10 +146,10 @@ class ShadowCache {
   void paintStretched(QPainter &painter, const QRectF &rect, double radius, const ShadowSpec &spec,
                       qreal dpr, bool fillMiddle = false);
 
-  static constexpr int kLimit = 256;
-  QHash<QString, QImage> m_cache;
-  QHash<QString, QImage> m_layers;
-  QHash<PanelLook, PanelLayers> m_panels;
+  ByteLru<QString, QImage, ImageBytes> m_cache{kShadowBytes};
+  ByteLru<QString, QImage, ImageBytes> m_layers{kLayerBytes};
+  ByteLru<PanelLook, PanelPieces, ImageBytes> m_panels{kPanelBytes};
+  ByteLru<PanelLook, PanelLayers, ImageBytes> m_joined{kJoinedPanelBytes};
   int m_renders = 0;
 };
 

@@ -77,7 +77,8 @@ TEST(SessionBusGuard, LeavesAKnownBusAloneAndOtherwiseNeverAutolaunches) {
 }
 
 // The secure store asks the bus only when one can be there: an address whose every unix
-// socket is missing, or none and no per-user socket, cannot be reached.
+// socket is missing, one of no unix socket at all (a bus turned off with "disabled:", a tcp
+// bus the keychain would not use), or none and no per-user socket, cannot be reached.
 TEST(SessionBusGuard, TellsAnUnreachableBusFromTheEnvironment) {
   BusEnvironment saved;
   QTemporaryDir runtime;
@@ -98,7 +99,9 @@ TEST(SessionBusGuard, TellsAnUnreachableBusFromTheEnvironment) {
       {"present socket, escaped", "unix:path=" + present.toPercentEncoding("/"), true},
       {"second address present", "unix:path=/nonexistent/zelpo-bus;unix:path=" + present, true},
       {"abstract socket", "unix:abstract=/tmp/dbus-zelpo", true},
-      {"tcp", "tcp:host=localhost,port=4711", true},
+      {"tcp", "tcp:host=localhost,port=4711", false},
+      {"turned off", "disabled:", false},
+      {"turned off, then a present socket", "disabled:;unix:path=" + present, true},
       {"nothing, no per-user socket", QByteArray(), false},
   };
   for (const Case &c : cases) {

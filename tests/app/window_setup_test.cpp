@@ -2,7 +2,9 @@
 #include "printers.h"
 #include "run_task.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QWidget>
 
@@ -53,6 +55,19 @@ TEST(WindowSetupTest, AnyStartStateEndsNormalCentredAndShown) {
     EXPECT_EQ(window.size(), QSize(420, 640));
     EXPECT_TRUE(waitUntil([&] { return window.isActiveWindow(); }));
   }
+}
+
+// A page that took the focus before the window came up (the login, when the start finds no
+// stored session at once) keeps it: typing goes to its first field.
+TEST(WindowSetupTest, ShowingKeepsTheFocusAPageTookBeforehand) {
+  QWidget window;
+  auto *field = new QLineEdit(&window);
+  new QLineEdit(&window);
+  configureWindow(window);
+  field->setFocus();
+  showAndFocusWindow(window);
+  ASSERT_TRUE(waitUntil([&] { return window.isActiveWindow(); }));
+  EXPECT_EQ(QApplication::focusWidget(), field);
 }
 
 }  // namespace

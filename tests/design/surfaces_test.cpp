@@ -4,13 +4,17 @@
 #include "design/glass_surface.h"
 #include "design/kit_context.h"
 #include "design/kit_scroll_style.h"
+#include "image_gap.h"
 
 #include <QPainter>
+#include <QRadialGradient>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -131,6 +135,69 @@ TEST(AmbientImageCache, BlobsAreBrighterAtTheirCentresThanTheBackgroundElsewhere
   EXPECT_EQ(img.size(), QSize(640, 410));
   EXPECT_NE(img.pixelColor(51, 8).rgb(), p.background.rgb());  // Centre of blob 1.
   EXPECT_EQ(img.pixelColor(639, 409).alpha(), 255);
+}
+
+// Pages that show the same backdrop at the same size share its full-size forms (the stretched
+// backdrop, the frost of each blur), which go with the last page that shows them.
+TEST(AmbientImageCache, PagesOfOneBackdropShareItsFullSizeForms) {
+  QWidget window;
+  auto *kit = new KitContext(&window);
+  window.resize(400, 300);
+  auto *first = new AmbientBackground(&window);
+  auto *second = new AmbientBackground(&window);
+  auto *other = new AmbientBackground(&window);
+  first->setGeometry(window.rect());
+  second->setGeometry(window.rect());
+  other->setGeometry(0, 0, 200, 300);
+  window.show();
+  for (AmbientBackground *page : {first, second, other}) {
+    (void)page->grab();
+    page->backdropFor(page, QRectF(10, 10, 100, 50), 12);
+  }
+  EXPECT_EQ(kit->ambientCache().sharedForms(), 4);  // two sizes, each stretched and frosted
+  delete first;
+  EXPECT_EQ(kit->ambientCache().sharedForms(), 4);
+  delete second;
+  EXPECT_EQ(kit->ambientCache().sharedForms(), 2);
+}
+
+// The backdrop as a painter draws it: the background, then each blob an ellipse filled with a
+// radial gradient from its colour to nothing.
+QImage paintedBackdrop(const AmbientKey &key) {
+  QImage image(key.width, key.height, QImage::Format_ARGB32_Premultiplied);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.fillRect(image.rect(), key.background);
+  const double w = key.width, h = key.height;
+  const double m = std::clamp(std::min(w, h) / 0.5, 320.0, 1400.0);
+  const struct {
+    double x, y, radius;
+  } blobs[] = {{0.08, 0.02, 0.95}, {0.98, 0.30, 0.85}, {0.30, 1.02, 1.05}};
+  for (int i = 0; i < 3; ++i) {
+    const QPointF centre(blobs[i].x * w, blobs[i].y * h);
+    const double r = m * 0.5 * blobs[i].radius;
+    QColor from = key.colours[i], to = key.colours[i];
+    from.setAlphaF(key.dark ? 0.55 : 0.75);
+    to.setAlphaF(0);
+    QRadialGradient g(centre, r);
+    g.setColorAt(0, from);
+    g.setColorAt(1, to);
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawEllipse(centre, r, r);
+  }
+  return image;
+}
+
+// The backdrop is worked out pixel by pixel rather than painted; it must look the same (the
+// painter's gradient steps through a table of colours, hence a few levels apart here and there).
+TEST(AmbientImageCache, BackdropMatchesThePaintedBlobs) {
+  for (const Brightness brightness : {Brightness::light, Brightness::dark})
+    for (const QSize &area : {QSize(1280, 820), QSize(480, 820), QSize(333, 157)}) {
+      const AmbientKey key = AmbientBackground::keyFor(area, GlassPalette::fromSeed(brightness));
+      EXPECT_LE(largestChannelGap(AmbientImageCache::render(key), paintedBackdrop(key)), 3)
+          << area.width() << " × " << area.height();
+    }
 }
 
 }  // namespace

@@ -14,7 +14,9 @@ bool sessionBusReachable() {
     return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
   }
   for (const QString &address : addresses.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-    if (!address.startsWith(QLatin1String("unix:"))) return true;
+    // The keychain speaks to a session bus over a unix socket only; anything else ("disabled:",
+    // tcp) is no bus for it, and asking would only load its libraries to find that out.
+    if (!address.startsWith(QLatin1String("unix:"))) continue;
     QString path;
     for (const QString &pair : address.mid(5).split(QLatin1Char(','))) {
       if (pair.startsWith(QLatin1String("path=")))

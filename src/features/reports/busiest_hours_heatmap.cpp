@@ -74,8 +74,8 @@ KitAccessibleItem HeatmapGrid::accessibleItem(int index) const {
   const qsizetype row = index / columns;
   const qsizetype column = index % columns;
   const HeatmapSlot slot{m_model->rows.value(row), m_model->columns.value(column)};
-  return {m_names.value(index), painter().cellRect(row, column, width()).toAlignedRect(),
-          m_selected == slot};
+  return {m_names && row < m_model->rows.size() ? m_names(slot) : QString(),
+          painter().cellRect(row, column, width()).toAlignedRect(), m_selected == slot};
 }
 
 void HeatmapGrid::setSelectedCell(std::optional<HeatmapSlot> slot) {
@@ -262,10 +262,7 @@ void BusiestHoursHeatmap::rebuild(std::optional<HeatmapSlot> keep) {
     layout()->addWidget(m_gridArea);
     connect(m_grid, &HeatmapGrid::selectionChanged, this, [this] { updateText(); });
   }
-  QStringList names;
-  for (int weekday : model->rows)
-    for (int hour : model->columns) names << cellText({weekday, hour});
-  m_grid->setSlotNames(std::move(names));
+  m_grid->setSlotNames([this](const HeatmapSlot &slot) { return cellText(slot); });
   if (const std::optional<HourStat> busiest = heatmapBusiest(*model))
     m_grid->setKeyStart(HeatmapSlot{int(busiest->weekday()), int(busiest->hour())});
   else

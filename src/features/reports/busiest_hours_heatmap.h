@@ -4,6 +4,7 @@
 #include "design/kit_widget.h"
 #include "features/reports/heatmap_painter.h"
 
+#include <functional>
 #include <optional>
 
 class KitText;
@@ -20,8 +21,9 @@ class HeatmapGrid : public KitWidget {
 
   // New figures in place, keeping focus; a selection the new grid does not hold goes.
   void setModel(HeatmapPainter::Model model, QStringList rowLabels);
-  // What a reader hears for each slot, row by row.
-  void setSlotNames(QStringList names) { m_names = std::move(names); }
+  // What a reader hears for a slot, named when a reader asks.
+  using Names = std::function<QString(const HeatmapSlot &)>;
+  void setSlotNames(Names names) { m_names = std::move(names); }
   const std::optional<HeatmapSlot> &selectedCell() const { return m_selected; }
   void setSelectedCell(std::optional<HeatmapSlot> slot);
   // Where key moves start when nothing is selected.
@@ -50,7 +52,7 @@ class HeatmapGrid : public KitWidget {
 
   HeatmapPainter::Model m_model;
   QStringList m_rowLabels;
-  QStringList m_names;
+  Names m_names;
   std::optional<HeatmapSlot> m_selected;
   std::optional<HeatmapSlot> m_keyStart;
   bool m_focusShown = false;

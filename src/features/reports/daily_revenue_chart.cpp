@@ -97,8 +97,8 @@ KitAccessibleItem DailyRevenueBars::accessibleItem(int index) const {
   const BarChartGeometry g = barChartGeometry(width(), count());
   const double start =
       layoutDirection() == Qt::RightToLeft ? width() - (index + 1) * g.slot : index * g.slot;
-  return {m_names.value(index), QRectF(start, 0, g.slot, height()).toAlignedRect(),
-          m_selected == index};
+  return {m_names && index >= 0 && index < count() ? m_names(index) : QString(),
+          QRectF(start, 0, g.slot, height()).toAlignedRect(), m_selected == index};
 }
 
 void DailyRevenueBars::setSelectedIndex(std::optional<qsizetype> index) {
@@ -267,12 +267,7 @@ void DailyRevenueChart::rebuild(std::optional<qsizetype> keepSelection) {
   if (hasSales) {
     auto values = std::make_shared<QList<qint64>>();
     values->reserve(m_points.size());
-    QStringList names;
-    names.reserve(m_points.size());
-    for (const DailyRevenuePoint &point : m_points) {
-      values->append(point.revenue);
-      names << barText(point);
-    }
+    for (const DailyRevenuePoint &point : m_points) values->append(point.revenue);
     // The bars stay the same widget across new figures, so focus and selection survive them.
     if (m_bars) {
       m_bars->setValues(std::move(values), *m_best);
@@ -282,7 +277,7 @@ void DailyRevenueChart::rebuild(std::optional<qsizetype> keepSelection) {
       stack->addWidget(m_bars);
       connect(m_bars, &DailyRevenueBars::selectionChanged, this, [this] { updateHeadline(); });
     }
-    m_bars->setBarNames(std::move(names));
+    m_bars->setBarNames([this](qsizetype day) { return barText(m_points.value(day)); });
     m_bars->setSelectedIndex(keepSelection && *keepSelection < m_points.size() ? keepSelection
                                                                                : std::nullopt);
     label = m_translations.text(

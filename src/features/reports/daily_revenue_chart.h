@@ -7,6 +7,7 @@
 
 #include <QImage>
 
+#include <functional>
 #include <optional>
 
 class KitText;
@@ -29,8 +30,10 @@ class DailyRevenueBars : public KitWidget {
 
   // New days in place, keeping focus; the selection is the caller's to keep or clear.
   void setValues(BarChartPainter::Values values, qsizetype peak);
-  // What a reader hears for each bar, one per day.
-  void setBarNames(QStringList names) { m_names = std::move(names); }
+  // What a reader hears for each bar, one per day: named when a reader asks, not for every
+  // day of every new report.
+  using Names = std::function<QString(qsizetype)>;
+  void setBarNames(Names names) { m_names = std::move(names); }
   std::optional<qsizetype> selectedIndex() const { return m_selected; }
   void setSelectedIndex(std::optional<qsizetype> index);
   BarChartPainter painter() const;
@@ -66,7 +69,7 @@ class DailyRevenueBars : public KitWidget {
   BarChartPainter::Values m_values;
   qsizetype m_peak;
   std::optional<qsizetype> m_selected;
-  QStringList m_names;
+  Names m_names;
   double m_pressX = 0;
   bool m_dragging = false;
   bool m_focusShown = false;

@@ -13,23 +13,28 @@ ReportRankedList::ReportRankedList(const QList<ReportRankedRow> &rows, const QSt
   style.padding = QMarginsF(report_metrics::sectionInset, report_metrics::rankedPadY,
                             report_metrics::sectionInset, report_metrics::rankedPadY);
   m_panel = new GlassSurface(style);
-  QList<QWidget *> children;
-  if (rows.isEmpty()) {
-    auto *empty =
-        new KitText(emptyText, KitTextStyle::of(TextRole::bodyMedium).secondary().lines(3));
-    auto *box = new QWidget;
-    auto *boxLayout = new QVBoxLayout(box);
-    boxLayout->setContentsMargins(report_metrics::emptyPad, report_metrics::emptyPad,
-                                  report_metrics::emptyPad, report_metrics::emptyPad);
-    boxLayout->addWidget(empty);
-    children << box;
-  }
-  if (!rows.isEmpty()) {
-    m_rows = new ReportRankedRows(rows);
-    children << m_rows;
-  }
-  m_panel->setChild(reportColumn(children));
+  auto *empty = new KitText(emptyText, KitTextStyle::of(TextRole::bodyMedium).secondary().lines(3));
+  m_empty = new QWidget;
+  auto *boxLayout = new QVBoxLayout(m_empty);
+  boxLayout->setContentsMargins(report_metrics::emptyPad, report_metrics::emptyPad,
+                                report_metrics::emptyPad, report_metrics::emptyPad);
+  boxLayout->addWidget(empty);
+  m_rows = new ReportRankedRows({});
+  m_panel->setChild(reportColumn({m_empty, m_rows}));
+  setRows(rows);
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(report_metrics::sectionInset, 0, report_metrics::sectionInset, 0);
   layout->addWidget(m_panel);
+}
+
+void ReportRankedList::setRows(const QList<ReportRankedRow> &rows) {
+  m_rows->setRows(rows);
+  // Hidden before the other is shown, so no layout pass sees both.
+  if (rows.isEmpty()) {
+    m_rows->hide();
+    m_empty->show();
+  } else {
+    m_empty->hide();
+    m_rows->show();
+  }
 }

@@ -15,9 +15,12 @@ class ReportRankedList : public QWidget {
                    QWidget *parent = nullptr);
   GlassSurface *panel() const { return m_panel; }
   // The painted rows; null when the list is empty.
-  ReportRankedRows *rows() const { return m_rows; }
+  ReportRankedRows *rows() const { return m_rows && !m_rows->isHidden() ? m_rows : nullptr; }
+  // Shows other rows on the same panel (a search narrowing the list).
+  void setRows(const QList<ReportRankedRow> &rows);
 
  private:
   GlassSurface *m_panel;
-  ReportRankedRows *m_rows = nullptr;
+  QWidget *m_empty;
+  ReportRankedRows *m_rows;
 };

@@ -19,10 +19,12 @@ constexpr int kHairline = 1;
 
 // Widths of the texts drawn, kept across lists: a search rebuilds the list on every key, over
 // the same product names.
-int measured(const QFont &font, const QString &text, bool tabular) {
+int measured(const QFont &font, const QString &text, bool tabular,
+             const QString &fontKey = QString()) {
   static QHash<QString, int> widths;
   constexpr qsizetype kKept = 8192;
-  const QString key = font.key() + (tabular ? u'\x1e' : u'\x1f') + text;
+  const QString key =
+      (fontKey.isEmpty() ? font.key() : fontKey) + (tabular ? u'\x1e' : u'\x1f') + text;
   const auto it = widths.constFind(key);
   if (it != widths.constEnd()) return *it;
   const int width = tabular ? int(std::ceil(tabularTextWidth(font, text))) : textWidth(font, text);
@@ -32,9 +34,9 @@ int measured(const QFont &font, const QString &text, bool tabular) {
 }
 
 // The text broken into lines of `width`, the last one cut with an ellipsis when more follow.
-QStringList wrapped(const QString &text, const QFont &font, int width) {
+QStringList wrapped(const QString &text, const QFont &font, const QString &fontKey, int width) {
   // Most names fit on one line: no layout needed.
-  if (measured(font, text, false) <= width) return {text};
+  if (measured(font, text, false, fontKey) <= width) return {text};
   QStringList lines;
   QTextLayout layout(text, font);
   QTextOption option;
@@ -72,11 +74,20 @@ void drawFigure(QPainter &painter, const QRect &box, Qt::Alignment align, QStrin
 }  // namespace
 
 ReportRankedRows::ReportRankedRows(QList<ReportRankedRow> rows, QWidget *parent)
-    : KitWidget(parent), m_rows(std::move(rows)) {
+    : KitWidget(parent) {
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  setRows(std::move(rows));
+}
+
+void ReportRankedRows::setRows(QList<ReportRankedRow> rows) {
+  m_rows = std::move(rows);
+  m_placed.clear();
   QStringList names;
+  names.reserve(m_rows.size());
   for (const ReportRankedRow &row : m_rows) names << row.name;
   setAccessibleName(names.join(QStringLiteral(", ")));
+  updateGeometry();
+  update();
 }
 
 const QList<ReportRankedRows::Placed> &ReportRankedRows::placed(int width) const {
@@ -89,15 +100,16 @@ const QList<ReportRankedRows::Placed> &ReportRankedRows::placed(int width) const
   const int bodyLine = QFontMetrics(body).height();
   const int smallLine = QFontMetrics(small).height();
   const int gap = report_metrics::rankedRowPad;
+  const QString bodyKey = body.key();
   placed.reserve(m_rows.size());
   int top = 0;
   for (const ReportRankedRow &row : m_rows) {
     Placed p;
-    p.countWidth = int(std::ceil(tabularTextWidth(body, row.count)));
-    p.amountWidth = std::max(report_metrics::rankedAmountMin,
-                             int(std::ceil(tabularTextWidth(body, row.amount))));
+    p.countWidth = measured(body, row.count, true, bodyKey);
+    p.amountWidth =
+        std::max(report_metrics::rankedAmountMin, measured(body, row.amount, true, bodyKey));
     const int nameWidth = std::max(1, width - p.countWidth - p.amountWidth - 2 * gap);
-    p.name = wrapped(row.name, body, nameWidth);
+    p.name = wrapped(row.name, body, bodyKey, nameWidth);
     int content = int(p.name.size()) * bodyLine;
     if (row.detail && !row.detail->isEmpty()) content += smallLine;
     p.top = top;

@@ -26,6 +26,8 @@ class ReportRankedRows : public KitWidget {
   explicit ReportRankedRows(QList<ReportRankedRow> rows, QWidget *parent = nullptr);
 
   const QList<ReportRankedRow> &rows() const { return m_rows; }
+  // New rows in the same widget: a search keystroke lays out and paints them, nothing is made.
+  void setRows(QList<ReportRankedRow> rows);
   // The lines the name of a row is shown in at the current width.
   QStringList nameLines(qsizetype row) const;
 

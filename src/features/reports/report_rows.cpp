@@ -109,6 +109,9 @@ void formatShareText(QTextLayout &layout, const AppTheme &theme, const GlassPale
   }
 }
 
+// Wide enough that nothing breaks.
+constexpr double kUnbrokenWidth = 1 << 20;
+
 void layOutShareLabel(ShareLabelLayout &out, const AppTheme &theme, const GlassPalette &palette,
                       const QString &label, const std::optional<QString> &detail, double width) {
   const QFont body = theme.font(TextRole::bodyMedium);
@@ -182,15 +185,39 @@ void layOutCutLine(CutLine &out, const ShareLabelLayout &laid, const AppTheme &t
 }  // namespace
 
 int ReportShareLabel::heightForWidth(int width) const {
-  ShareLabelLayout laid;
-  layOutShareLabel(laid, theme(), glass(), m_label, m_detail, width);
-  return int(std::ceil(std::max(1, laid.lines) * laid.lineHeight));
+  if (const auto it = m_heights.constFind(width); it != m_heights.constEnd()) return *it;
+  if (!m_naturalWidth) {
+    ShareLabelLayout whole;
+    layOutShareLabel(whole, theme(), glass(), m_label, m_detail, kUnbrokenWidth);
+    m_naturalWidth = whole.layout.lineAt(0).naturalTextWidth();
+  }
+  int height = 0;
+  if (*m_naturalWidth <= width) {
+    // All on one line: nothing to break.
+    height = int(std::ceil(QFontMetricsF(theme().font(TextRole::bodyMedium)).height()));
+  } else {
+    ShareLabelLayout laid;
+    layOutShareLabel(laid, theme(), glass(), m_label, m_detail, width);
+    height = int(std::ceil(std::max(1, laid.lines) * laid.lineHeight));
+  }
+  if (m_heights.size() >= 8) m_heights.clear();
+  m_heights.insert(width, height);
+  return height;
+}
+
+void ReportShareLabel::kitChanged() {
+  m_heights.clear();
+  m_naturalWidth.reset();
+  m_hint.reset();
+  KitWidget::kitChanged();
 }
 
 QSize ReportShareLabel::sizeHint() const {
+  if (m_hint) return *m_hint;
   const QFontMetricsF fm(theme().font(TextRole::bodyMedium));
   const QString whole = m_detail ? m_label + QStringLiteral("  ") + *m_detail : m_label;
-  return {int(std::ceil(fm.horizontalAdvance(whole))) + 1, int(std::ceil(fm.height()))};
+  m_hint = QSize(int(std::ceil(fm.horizontalAdvance(whole))) + 1, int(std::ceil(fm.height())));
+  return *m_hint;
 }
 
 QSize ReportShareLabel::minimumSizeHint() const {

@@ -3,6 +3,7 @@
 #include "design/kit_widget.h"
 
 #include <QColor>
+#include <QHash>
 
 #include <optional>
 
@@ -59,10 +60,15 @@ class ReportShareLabel : public KitWidget {
 
  protected:
   void paintEvent(QPaintEvent *event) override;
+  void kitChanged() override;
 
  private:
   QString m_label;
   std::optional<QString> m_detail;
+  // A layout pass asks for the height of the same width many times over.
+  mutable QHash<int, int> m_heights;
+  mutable std::optional<double> m_naturalWidth;
+  mutable std::optional<QSize> m_hint;
 };
 
 // A share of a whole: label and detail, amount, percent, and a bar of the share below.

@@ -3,6 +3,7 @@
 #include "core/i18n/translations.h"
 #include "design/glass_button.h"
 #include "design/kit_text.h"
+#include "design/layout_now.h"
 #include "design/search_field.h"
 #include "design/section_label.h"
 #include "features/reports/adjustments_section.h"
@@ -138,6 +139,8 @@ ReportProductsSection::ReportProductsSection(const Translations &translations,
   connect(m_search, &SearchField::changed, this, [this](const QString &text) {
     m_state.searchText = text;
     rebuildList();
+    // The narrowed list shows in the key's own frame, not over a few half laid out ones.
+    layOutNow();
   });
   m_listArea = new QWidget;
   new QVBoxLayout(m_listArea);
@@ -201,14 +204,19 @@ void ReportProductsSection::rebuildList() {
   m_shownRows = rows.size();
   const QString empty = m_report.products().isEmpty() ? t.text(TextKey(u"reports.no_sales"))
                                                       : t.text(TextKey(u"reports.no_match"));
-  auto *list = new ReportRankedList(rows, empty);
-  if (m_list) {
-    delete area->replaceWidget(m_list, list);
-    delete m_list;
+  if (m_list && m_listEmptyText == empty) {
+    m_list->setRows(rows);
   } else {
-    area->insertWidget(0, list);
+    auto *list = new ReportRankedList(rows, empty);
+    if (m_list) {
+      delete area->replaceWidget(m_list, list);
+      delete m_list;
+    } else {
+      area->insertWidget(0, list);
+    }
+    m_list = list;
+    m_listEmptyText = empty;
   }
-  m_list = list;
   // The button is only relabelled: it is often what was just pressed.
   const bool offered = m_state.searchText.isEmpty() && filtered.size() > kTopProducts;
   if (offered)

@@ -97,6 +97,7 @@ class ReportProductsSection : public QWidget {
   SearchField *m_search = nullptr;
   QWidget *m_listArea = nullptr;
   ReportRankedList *m_list = nullptr;
+  QString m_listEmptyText;
   GlassButton *m_showAll = nullptr;
   qsizetype m_shownRows = 0;
 };

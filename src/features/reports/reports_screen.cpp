@@ -8,6 +8,7 @@
 #include "design/empty_state.h"
 #include "design/glass_chip.h"
 #include "design/glass_icon_button.h"
+#include "design/layout_now.h"
 #include "design/loading_view.h"
 #include "design/page_body.h"
 #include "design/page_scaffold.h"
@@ -224,6 +225,8 @@ void ReportsScreen::replaceShown(QWidget *next) {
   delete m_shown;
   m_shown = next;
   m_bodyLayout->addWidget(m_shown, 1);
+  // Shown now rather than on the layout's later turn, so the pass below lays it out whole.
+  if (m_body->isVisible()) m_shown->show();
 }
 
 void ReportsScreen::showSummary() {
@@ -246,6 +249,8 @@ void ReportsScreen::showSummary() {
     replaceShown(centredInBody(new ProgressSpinner));
   }
   updateDownload();
+  // The figures show settled in the first frame that has them.
+  if (isVisible()) layOutNow();
 }
 
 QCoro::Task<> ReportsScreen::pickCustomRange() {

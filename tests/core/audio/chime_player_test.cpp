@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QList>
-#include <QSoundEffect>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -31,16 +30,31 @@ class RecordingSound : public ChimeSound {
   QStringList &m_calls;
 };
 
-TEST(ChimePlayer, FirstChimeMakesThePlayerAndLaterOnesReuseIt) {
+// Whether the sound system's Qt library is mapped into this process.
+bool multimediaLoaded() {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Multimedia");
+}
+
+TEST(ChimePlayer, FirstChimeLoadsTheSoundModuleAndLaterOnesReuseIt) {
+  // Another case of this process may have played a chime already.
+  const bool fresh = !multimediaLoaded();
   ChimePlayer player;
-  EXPECT_EQ(player.player(), nullptr);
+  EXPECT_EQ(player.sound(), nullptr);
+  if (fresh) {
+    EXPECT_FALSE(multimediaLoaded()) << "nothing of the sound system before a chime";
+  }
   player.playChime();
-  const QSoundEffect *first = player.player();
+  const ChimeSound *first = player.sound();
   ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(multimediaLoaded());
   EXPECT_EQ(first->source(), QUrl(QStringLiteral("qrc:/sounds/kitchen_chime.wav")));
   EXPECT_EQ(first->loopCount(), 1);
+  // The module's player reads the asset; it reports an error only for a sound it cannot read.
+  EXPECT_TRUE(testing_support::waitUntil([&] { return first->loaded() || first->playing(); }));
+  EXPECT_FALSE(first->failed());
   player.playChime();
-  EXPECT_EQ(player.player(), first);
+  EXPECT_EQ(player.sound(), first);
 
   // A chime during a chime restarts the one sound: stopped first, then played, never a
   // second sound overlapping the first.
@@ -66,14 +80,14 @@ TEST(ChimePlayer, MissingSoundIsSwallowed) {
   const QUrl missing(QStringLiteral("qrc:/sounds/no_such_chime.wav"));
   ChimePlayer player(missing);
   player.playChime();
-  const QSoundEffect *sound = player.player();
+  const ChimeSound *sound = player.sound();
   ASSERT_NE(sound, nullptr);
   EXPECT_EQ(sound->source(), missing);
   // The sound fails to load; later chimes go on asking the same player without failing.
-  EXPECT_TRUE(testing_support::waitUntil([&] { return sound->status() == QSoundEffect::Error; }));
+  EXPECT_TRUE(testing_support::waitUntil([&] { return sound->failed(); }));
   player.playChime();
-  EXPECT_EQ(player.player(), sound);
-  EXPECT_FALSE(sound->isPlaying());
+  EXPECT_EQ(player.sound(), sound);
+  EXPECT_FALSE(sound->playing());
 }
 
 }  // namespace
