@@ -171,6 +171,7 @@ void ReviewCard::build(const Translations &translations, ProductImageCache *imag
       auto *badge = new PillBadge(translations.text(TextKey(u"reviews.new_badge")), QColor());
       badge->setObjectName(QStringLiteral("reviewNewBadge"));
       badge->setOnGlass(true);
+      badge->setReadableIcon(true);
       badge->setIcon(QStringLiteral("fiber_new_rounded"));
       m_badges << badge;
       badges->addWidget(badge);
@@ -179,6 +180,7 @@ void ReviewCard::build(const Translations &translations, ProductImageCache *imag
       auto *badge = new PillBadge(translations.text(TextKey(u"reviews.hidden_badge")), QColor());
       badge->setObjectName(QStringLiteral("reviewHiddenBadge"));
       badge->setOnGlass(true);
+      badge->setReadableIcon(true);
       badge->setIcon(QStringLiteral("visibility_off_rounded"));
       m_badges << badge;
       badges->addWidget(badge);
