@@ -37,6 +37,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using reviews_testing::ReviewsFixture;
 using testing_support::runTask;
 using testing_support::waitUntil;
@@ -305,6 +307,37 @@ TEST(ReviewCardDisplay, NamesTheSubjectAndGuestAndShowsBadgesAndReplyActions) {
       EXPECT_NEAR(texts.front().rect.left(), 10 + 13 + 4, 1);
     }
   }
+}
+
+// In Arabic a filter reads from the right: its label, the colon after it, then the value; also
+// once Qt's Arabic translation has turned the whole application right to left.
+TEST(ReviewFilterDisplay, InArabicTheColonFollowsTheLabelAndTheValueComesNext) {
+  StateScope scope;
+  Translations &translations = scope.read<Translations>();
+  translations.setAppLocale(QStringLiteral("ar"));
+  QWidget window;
+  new KitContext(&window);
+  window.setLayoutDirection(Qt::RightToLeft);
+  const QString label = translations.text(TextKey(u"reviews.filter_target"));
+  const QString value = translations.text(TextKey(u"reviews.target_all"));
+  auto *button =
+      new ReviewFilterButton(QStringLiteral("local_cafe_rounded"), label, value, &window);
+  window.resize(320, 60);
+  button->resize(300, 48);
+  window.show();
+  for (const Qt::LayoutDirection application : {Qt::LeftToRight, Qt::RightToLeft}) {
+    QGuiApplication::setLayoutDirection(application);
+    std::optional<QRectF> labelAt, colonAt, valueAt;
+    for (const screen_check::PaintedText &painted : screen_check::paintedTexts(button)) {
+      if (painted.text == label) labelAt = painted.rect;
+      if (painted.text == QStringLiteral(":")) colonAt = painted.rect;
+      if (painted.text == value) valueAt = painted.rect;
+    }
+    ASSERT_TRUE(labelAt && colonAt && valueAt);
+    EXPECT_LE(colonAt->right(), labelAt->left() + 0.5);
+    EXPECT_LT(valueAt->right(), colonAt->left());
+  }
+  QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 TEST(ReplySheetLimit, KeepsAThousandCharactersCountingAPairAsOneAndNeverSplitsIt) {
