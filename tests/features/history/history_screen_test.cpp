@@ -218,8 +218,8 @@ class HistoryLongNamesTest : public HistoryScreenTest {
   bool longNames() const override { return true; }
 };
 
-// The terrace's bills under the long names (a table, a product), one of them voided: the list,
-// the detail of the long bill and an empty period.
+// The terrace's bills under the long names (a table, a product, the waiter), one of them voided:
+// the list, the detail of the long bill and an empty period.
 TEST_F(HistoryLongNamesTest, TheListTheDetailAndTheEmptyPeriodPassTheScreenCheck) {
   TenantTables &data = server->tables().of(QStringLiteral("t-demo"));
   const auto nameOf = [](const auto &records, const char *id) {
@@ -227,6 +227,8 @@ TEST_F(HistoryLongNamesTest, TheListTheDetailAndTheEmptyPeriodPassTheScreenCheck
       if (record.id == QLatin1String(id)) return record.name;
     return QString();
   };
+  server->store().findUser(QStringLiteral("u-waiter"))->name =
+      QStringLiteral("Wendy Alexandra Montgomery-Karaosmanoğlu");
   const QString longBill = addDetailedTerraceBill();
   for (TableSession &bill : data.sessions)
     if (bill.id == longBill) {
@@ -243,8 +245,10 @@ TEST_F(HistoryLongNamesTest, TheListTheDetailAndTheEmptyPeriodPassTheScreenCheck
          .prepare =
              [&](QWidget *screen, const screen_check::ScreenLook &) {
                auto *history = static_cast<HistoryScreen *>(screen);
+               // The waiters named, or the period empty.
                ASSERT_TRUE(waitUntil([&] {
-                 return !history->rows().isEmpty() ||
+                 HistoryRow *row = rowOf(history, longBill);
+                 return (row && row->lineText().endsWith(u"Karaosmanoğlu")) ||
                         history->body()->findChild<EmptyState *>() != nullptr;
                }));
                if (then) then(history);
