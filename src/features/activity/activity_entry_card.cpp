@@ -92,7 +92,10 @@ QString ActivityEntryCard::buildMeta() const {
         parts << branch.name();
         break;
       }
-  return parts.join(QStringLiteral(" · "));
+  // Led by a name in Latin letters, the line still reads in the page's direction.
+  const QString mark =
+      m_translations.layoutDirection() == Qt::RightToLeft ? QString(QChar(0x200F)) : QString();
+  return mark + parts.join(QStringLiteral(" · "));
 }
 
 void ActivityEntryCard::build() {

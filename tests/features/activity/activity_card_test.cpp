@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -169,8 +170,8 @@ TEST_F(ActivityCardTest, TheMetaLineNamesThePersonRoleAndBranch) {
   EXPECT_EQ(meta(system).first(), text(u"activity.system"));
 }
 
-// On an Arabic page each line of an open card starts at the right, a person's or branch's
-// Latin name and the address too.
+// On an Arabic page each line of an open card starts at the right and reads from there, a
+// person's or branch's Latin name and the address too.
 TEST_F(ActivityCardTest, InArabicEveryLineStartsAtTheRightWhateverItsLetters) {
   scope.read<Translations>().setAppLocale(QStringLiteral("ar"));
   const AuditEntry updated = entry(R"({"id":"1","created_at":"2026-01-02T03:04:05Z",
@@ -197,6 +198,18 @@ TEST_F(ActivityCardTest, InArabicEveryLineStartsAtTheRightWhateverItsLetters) {
     for (const screen_check::PaintedText &run : runs) right = std::max(right, run.rect.right());
     EXPECT_GT(right, label->width() - 3) << label->text().toStdString();
   }
+  // The line reads from the right: the person, then their role.
+  const std::vector<screen_check::PaintedText> meta =
+      screen_check::paintedTexts(card.findChild<QLabel *>(QStringLiteral("activityMeta")));
+  const auto runWith = [&](const QString &part) {
+    return std::find_if(meta.begin(), meta.end(), [&](const screen_check::PaintedText &run) {
+      return run.text.contains(part);
+    });
+  };
+  const auto person = runWith(QStringLiteral("Mehmet"));
+  const auto role = runWith(text(u"staff.roles.manager"));
+  ASSERT_TRUE(person != meta.end() && role != meta.end());
+  EXPECT_GT(person->rect.left(), role->rect.right());
   scope.read<Translations>().setAppLocale(QStringLiteral("en"));
 }
 
