@@ -153,11 +153,17 @@ void ReviewCard::build(const Translations &translations, ProductImageCache *imag
   // script the table's name is in.
   const QString separator = QStringLiteral(" · ");
   const KitTextStyle quiet = KitTextStyle::of(TextRole::bodySmall).secondary();
-  line->addWidget(cardText(separator, quiet));
+  // The names give way when the line is short; the dots between them do not.
+  const auto dot = [&] {
+    KitText *text = cardText(separator, quiet);
+    text->setMinimumWidth(text->sizeHint().width());
+    return text;
+  };
+  line->addWidget(dot());
   auto *table = cardText(review.tableName(), quiet.inOwnDirection());
   table->setObjectName(QStringLiteral("reviewTable"));
   line->addWidget(table);
-  line->addWidget(cardText(separator, quiet));
+  line->addWidget(dot());
   auto *time = cardText(when, quiet);
   time->setMinimumWidth(time->sizeHint().width());
   line->addWidget(time);

@@ -311,6 +311,34 @@ TEST(ReviewCardDisplay, NamesTheSubjectAndGuestAndShowsBadgesAndReplyActions) {
 
 // In Arabic a filter reads from the right: its label, the colon after it, then the value; also
 // once Qt's Arabic translation has turned the whole application right to left.
+// In a narrow card a long guest's name and table are cut; the dots between the parts stay.
+TEST(ReviewCardDisplay, ALongGuestAndTableAreCutBeforeTheDotsBetweenThem) {
+  StateScope scope;
+  Translations &translations = scope.read<Translations>();
+  translations.setAppLocale(QStringLiteral("en"));
+  QWidget window;
+  new KitContext(&window);
+  auto *card = new ReviewCard(
+      {Review::fromJson(Json::parse(R"({"id": "r1", "created_at": "2026-03-01T10:00:00Z",
+          "nickname": "Defne Nur Yildirim-Ozdemir", "rating": 4,
+          "table_name": "Garden terrace by the fountain, window 1"})")),
+       std::nullopt, false, false},
+      translations, nullptr, &window);
+  window.resize(340, 300);
+  card->setGeometry(0, 0, 340, 300);
+  window.show();
+  QCoreApplication::processEvents();
+  int dots = 0;
+  for (KitText *part : card->findChildren<KitText *>()) {
+    if (part->text() != QStringLiteral(" · ")) continue;
+    QString drawn;
+    for (const screen_check::PaintedText &run : screen_check::paintedTexts(part)) drawn += run.text;
+    EXPECT_TRUE(drawn.contains(u'·')) << drawn.toStdString();
+    ++dots;
+  }
+  EXPECT_EQ(dots, 2);
+}
+
 TEST(ReviewFilterDisplay, InArabicTheColonFollowsTheLabelAndTheValueComesNext) {
   StateScope scope;
   Translations &translations = scope.read<Translations>();
