@@ -109,12 +109,29 @@ void formatShareText(QTextLayout &layout, const AppTheme &theme, const GlassPale
   }
 }
 
+// The options the label is laid out and drawn with: from the reading start, in the page's
+// direction.
+QTextOption shareLabelOption(Qt::LayoutDirection direction) {
+  QTextOption option(Qt::AlignAbsolute |
+                     (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+  option.setTextDirection(direction);
+  return option;
+}
+
 void layOutShareLabel(ShareLabelLayout &out, const AppTheme &theme, const GlassPalette &palette,
-                      const QString &label, const std::optional<QString> &detail, double width) {
+                      const QString &label, const std::optional<QString> &detail, double width,
+                      Qt::LayoutDirection direction) {
   const QFont body = theme.font(TextRole::bodyMedium);
-  out.text = detail ? label + QStringLiteral("  ") + *detail : label;
-  out.detailStart = detail ? label.size() + 2 : -1;
+  // Each part runs in the direction of its own letters, so the name comes first and its count
+  // after it on a page of either direction.
+  const auto isolated = [](const QString &part) {
+    return QChar(0x2068) + part +
+           QChar(0x2069);  // FIRST STRONG ISOLATE ... POP DIRECTIONAL ISOLATE
+  };
+  out.text = detail ? isolated(label) + QStringLiteral("  ") + isolated(*detail) : label;
+  out.detailStart = detail ? label.size() + 4 : -1;
   formatShareText(out.layout, theme, palette, out.text, out.detailStart);
+  out.layout.setTextOption(shareLabelOption(direction));
   out.lineHeight = QFontMetricsF(body).height();
   out.layout.beginLayout();
   for (QTextLine line = out.layout.createLine(); line.isValid(); line = out.layout.createLine()) {
@@ -183,7 +200,7 @@ void layOutCutLine(CutLine &out, const ShareLabelLayout &laid, const AppTheme &t
 
 int ReportShareLabel::heightForWidth(int width) const {
   ShareLabelLayout laid;
-  layOutShareLabel(laid, theme(), glass(), m_label, m_detail, width);
+  layOutShareLabel(laid, theme(), glass(), m_label, m_detail, width, layoutDirection());
   return int(std::ceil(std::max(1, laid.lines) * laid.lineHeight));
 }
 
@@ -201,11 +218,9 @@ void ReportShareLabel::paintEvent(QPaintEvent *) {
   QPainter p(this);
   p.setPen(glass().text);
   ShareLabelLayout laid;
-  layOutShareLabel(laid, theme(), glass(), m_label, m_detail, width());
+  layOutShareLabel(laid, theme(), glass(), m_label, m_detail, width(), layoutDirection());
   // The line is aligned when drawn, so no offset of our own is added below.
-  const QTextOption option(Qt::AlignAbsolute |
-                           (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
-  laid.layout.setTextOption(option);
+  const QTextOption option = shareLabelOption(layoutDirection());
   for (int i = 0; i < laid.lines; ++i) {
     const QTextLine line = laid.layout.lineAt(i);
     if (i + 1 == laid.lines && laid.cut) {
