@@ -122,13 +122,14 @@ void layOutShareLabel(ShareLabelLayout &out, const AppTheme &theme, const GlassP
                       const QString &label, const std::optional<QString> &detail, double width,
                       Qt::LayoutDirection direction) {
   const QFont body = theme.font(TextRole::bodyMedium);
-  // Each part runs in the direction of its own letters, so the name comes first and its count
-  // after it on a page of either direction.
-  const auto isolated = [](const QString &part) {
-    return QChar(0x2068) + part +
-           QChar(0x2069);  // FIRST STRONG ISOLATE ... POP DIRECTIONAL ISOLATE
-  };
-  out.text = detail ? isolated(label) + QStringLiteral("  ") + isolated(*detail) : label;
+  // Each part kept to itself, so the name comes first and its count after it on a page of
+  // either direction: the name runs in the direction of its letters (first strong isolate), the
+  // count in the page's (right-to-left or left-to-right isolate), as the ranked lists write it.
+  const QChar pop(0x2069);
+  const QChar pageIsolate(direction == Qt::RightToLeft ? 0x2067 : 0x2066);
+  out.text = detail
+                 ? QChar(0x2068) + label + pop + QStringLiteral("  ") + pageIsolate + *detail + pop
+                 : label;
   out.detailStart = detail ? label.size() + 4 : -1;
   formatShareText(out.layout, theme, palette, out.text, out.detailStart);
   out.layout.setTextOption(shareLabelOption(direction));

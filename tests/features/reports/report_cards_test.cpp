@@ -155,14 +155,17 @@ TEST_F(ReportCardsTest, ShareLabelReadsNameThenCountFromTheRight) {
   label->setLayoutDirection(Qt::RightToLeft);
   for (const Qt::LayoutDirection application : {Qt::LeftToRight, Qt::RightToLeft}) {
     QGuiApplication::setLayoutDirection(application);
-    std::optional<QRectF> name, count;
+    std::optional<QRectF> name, count, times;
     for (const screen_check::PaintedText &run : screen_check::paintedTexts(label)) {
       if (run.text.contains(QStringLiteral("Mains"))) name = run.rect;
       if (run.text.contains(QStringLiteral("303"))) count = run.rect;
+      if (run.text.contains(QStringLiteral("×"))) times = run.rect;
     }
-    ASSERT_TRUE(name && count);
+    ASSERT_TRUE(name && count && times);
     EXPECT_GT(name->right(), label->width() - 3) << application;
     EXPECT_LT(count->right(), name->left()) << application;
+    // "303 ×" read from the right, as the ranked lists write their counts.
+    EXPECT_LT(times->right(), count->left() + 0.5) << application;
   }
   QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }
