@@ -139,6 +139,7 @@ inline constexpr int badgeInsetX = 10;       // Badge horizontal inset.
 inline constexpr int badgeInsetY = 4;        // Badge vertical inset.
 inline constexpr int badgeIcon = 13;         // Badge icon.
 inline constexpr int badgeGap = 6;           // Badge leading to label.
+inline constexpr int badgeReadableGap = 4;   // Badge icon in the label's colour to label.
 inline constexpr int dot = 7;                // Status dot.
 inline constexpr int dotGlow = 6;            // Status dot glow blur.
 inline constexpr int focusRing = 2;          // Focus ring stroke.

@@ -124,6 +124,8 @@ void KitText::paintEvent(QPaintEvent *) {
   QFont f = font();
   const QFontMetricsF fm(f);
   const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), m_style.alignment);
+  if (m_style.ownDirection)
+    p.setLayoutDirection(m_text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
   p.setPen(colour());
   if (m_style.maxLines > 1) {
     const QStringList lines = linesFor(width());

@@ -20,6 +20,9 @@ struct KitTextStyle {
   bool tabular = false;          // digits of equal width (single lines)
   bool scaleToFit = false;       // a single line shrinks to the width instead of being cut
   Qt::Alignment alignment = Qt::AlignLeading | Qt::AlignVCenter;
+  // Someone's own words or a name: placed by the page's direction, its lines run in that of
+  // their letters, so a Latin sentence on an Arabic page keeps its full stop at its end.
+  bool ownDirection = false;
 
   static KitTextStyle of(TextRole role) {
     KitTextStyle style;
@@ -46,6 +49,9 @@ struct KitTextStyle {
   }
   KitTextStyle aligned(Qt::Alignment a) const {
     return with([a](KitTextStyle &s) { s.alignment = a; });
+  }
+  KitTextStyle inOwnDirection() const {
+    return with([](KitTextStyle &s) { s.ownDirection = true; });
   }
 
  private:

@@ -37,6 +37,10 @@ QFont badgeFont(const KitWidget &context) {
   return context.theme().font(TextRole::labelMedium, 0, 600);
 }
 
+int leadGap(bool readableIcon) {
+  return readableIcon ? tokens::size::badgeReadableGap : tokens::size::badgeGap;
+}
+
 }  // namespace
 
 PillBadge::PillBadge(const QString &label, const QColor &colour, QWidget *parent)
@@ -83,37 +87,44 @@ void PillBadge::setOnGlass(bool onGlass) {
   update();
 }
 
+void PillBadge::setReadableIcon(bool readable) {
+  m_readableIcon = readable;
+  updateGeometry();
+  update();
+}
+
 QColor PillBadge::labelColour() const {
   return labelColourOf(glass(), colour(), m_onGlass);
 }
 
 QSize PillBadge::sizeHint() const {
-  return measure(*this, m_label, m_icon);
+  return measure(*this, m_label, m_icon, m_readableIcon);
 }
 
-QSize PillBadge::measure(const KitWidget &context, const QString &label, const QString &icon) {
+QSize PillBadge::measure(const KitWidget &context, const QString &label, const QString &icon,
+                         bool readableIcon) {
   const QFont font = badgeFont(context);
   const QFontMetrics fm(font);
   const int lead = icon.isEmpty() ? tokens::size::dot : tokens::size::badgeIcon;
   return QSize(
-      2 * tokens::size::badgeInsetX + lead + tokens::size::badgeGap + textWidth(font, label),
+      2 * tokens::size::badgeInsetX + lead + leadGap(readableIcon) + textWidth(font, label),
       2 * tokens::size::badgeInsetY + std::max(fm.height(), lead));
 }
 
 void PillBadge::paintEvent(QPaintEvent *) {
   QPainter p(this);
-  paint(p, QRectF(rect()), *this, m_label, colour(), m_icon, m_onGlass);
+  paint(p, QRectF(rect()), *this, m_label, colour(), m_icon, m_onGlass, m_readableIcon);
 }
 
 void PillBadge::paint(QPainter &p, const QRectF &r, const KitWidget &context, const QString &label,
-                      const QColor &colour, const QString &icon, bool onGlass) {
+                      const QColor &colour, const QString &icon, bool onGlass, bool readableIcon) {
   // Where it lands on whole pixels of a raster a pill is copied from a kept image: a list of
   // rows shows many alike, and shaping and filling each on every frame costs. Any other
   // device (a recording of the texts, a printer) gets the pill drawn as text and shapes.
   const bool raster = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
   if (raster && keptImageFits(p, r)) {
     const QSize size = r.size().toSize();
-    const QString key = QStringLiteral("pill|%1x%2|%3|%4|%5|%6|%7|%8|%9")
+    const QString key = QStringLiteral("pill|%1x%2|%3|%4|%5|%6|%7|%8|%9|%10")
                             .arg(size.width())
                             .arg(size.height())
                             .arg(label, icon)
@@ -121,23 +132,25 @@ void PillBadge::paint(QPainter &p, const QRectF &r, const KitWidget &context, co
                             .arg(context.glass().isDark())
                             .arg(context.isRightToLeft())
                             .arg(badgeFont(context).key())
-                            .arg(onGlass);
+                            .arg(onGlass)
+                            .arg(readableIcon);
     const QImage image = context.kit().shadows().layer(key, [&] {
       QImage pill(size, QImage::Format_ARGB32_Premultiplied);
       pill.fill(Qt::transparent);
       QPainter on(&pill);
-      paintDirect(on, QRectF(QPointF(0, 0), r.size()), context, label, colour, icon, onGlass);
+      paintDirect(on, QRectF(QPointF(0, 0), r.size()), context, label, colour, icon, onGlass,
+                  readableIcon);
       return pill;
     });
     drawImageInBands(p, r.topLeft(), image);
     return;
   }
-  paintDirect(p, r, context, label, colour, icon, onGlass);
+  paintDirect(p, r, context, label, colour, icon, onGlass, readableIcon);
 }
 
 void PillBadge::paintDirect(QPainter &p, const QRectF &r, const KitWidget &context,
                             const QString &label, const QColor &colour, const QString &icon,
-                            bool onGlass) {
+                            bool onGlass, bool readableIcon) {
   p.save();
   p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                    QPainter::SmoothPixmapTransform);
@@ -146,7 +159,8 @@ void PillBadge::paintDirect(QPainter &p, const QRectF &r, const KitWidget &conte
   p.setPen(Qt::NoPen);
   p.setBrush(tintOf(glass, colour));
   p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
-  // Dot or icon in the raw colour.
+  // Dot or icon in the raw colour (or the label's).
+  const QColor labelColour = labelColourOf(glass, colour, onGlass);
   const bool rtl = context.isRightToLeft();
   double x = r.left() + tokens::size::badgeInsetX;
   if (icon.isEmpty()) {
@@ -156,15 +170,15 @@ void PillBadge::paintDirect(QPainter &p, const QRectF &r, const KitWidget &conte
   } else {
     context.kit().icons().paint(
         p, fromReadingStart(QRectF(x, r.top(), tokens::size::badgeIcon, r.height()), r, rtl), icon,
-        tokens::size::badgeIcon, colour);
+        tokens::size::badgeIcon, readableIcon ? labelColour : colour);
     x += tokens::size::badgeIcon;
   }
-  x += tokens::size::badgeGap;
+  x += leadGap(readableIcon);
   // Label, readable on the tint.
   const QFont font = badgeFont(context);
   const QRectF text(x, r.top(), r.right() - tokens::size::badgeInsetX - x, r.height());
   p.setFont(font);
-  p.setPen(labelColourOf(glass, colour, onGlass));
+  p.setPen(labelColour);
   p.drawText(fromReadingStart(text, r, rtl),
              Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
              QFontMetricsF(font).elidedText(label, Qt::ElideRight, text.width()));

@@ -19,6 +19,9 @@ class PillBadge : public KitWidget {
   // A pill that always sits on a glass card: its label needs the glass margin only, never the
   // light page's wider one.
   void setOnGlass(bool onGlass);
+  // The icon in the label's readable colour and closer to it, as a review's badge has it,
+  // instead of the raw colour.
+  void setReadableIcon(bool readable);
   // The label colour: the badge colour pushed to 6:1 against its own tint over glass (7.5:1 in
   // light themes unless the pill is on glass).
   QColor labelColour() const;
@@ -26,10 +29,11 @@ class PillBadge : public KitWidget {
   KitAccessibleTraits accessibleTraits() const override;
 
   // A pill's size and drawing, for controls that paint their pills inline.
-  static QSize measure(const KitWidget &context, const QString &label, const QString &icon = {});
+  static QSize measure(const KitWidget &context, const QString &label, const QString &icon = {},
+                       bool readableIcon = false);
   static void paint(QPainter &painter, const QRectF &rect, const KitWidget &context,
                     const QString &label, const QColor &colour, const QString &icon = {},
-                    bool onGlass = false);
+                    bool onGlass = false, bool readableIcon = false);
 
  protected:
   void paintEvent(QPaintEvent *event) override;
@@ -37,13 +41,14 @@ class PillBadge : public KitWidget {
  private:
   static void paintDirect(QPainter &painter, const QRectF &rect, const KitWidget &context,
                           const QString &label, const QColor &colour, const QString &icon,
-                          bool onGlass);
+                          bool onGlass, bool readableIcon);
 
   QString m_label;
   QColor m_colour;
   QColor GlassPalette::*m_token = nullptr;
   QString m_icon;
   bool m_onGlass = false;
+  bool m_readableIcon = false;
 };
 
 // A 7 px dot of a status colour with a soft glow; the widget keeps room for the glow.

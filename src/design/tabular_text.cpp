@@ -21,6 +21,8 @@ double advance(const QFontMetricsF &fm, QChar c, double digit) {
 
 double tabularTextWidth(const QFont &font, const QString &text) {
   const QFontMetricsF fm(font);
+  // Measured as drawn: shaped as one run.
+  if (text.isRightToLeft()) return fm.horizontalAdvance(text);
   const double digit = digitWidth(fm);
   double w = 0;
   for (QChar c : text) w += advance(fm, c, digit);

@@ -7,7 +7,8 @@
 class QPainter;
 
 // Text whose digits all take the width of the widest one, so amounts and counts do not jitter
-// as they change (Qt 6.4 offers no switch for the font's own tabular figures).
+// as they change (Qt 6.4 offers no switch for the font's own tabular figures). A right-to-left
+// text keeps the shaping of the text engine, and is measured so.
 double tabularTextWidth(const QFont &font, const QString &text);
 void drawTabularText(QPainter &painter, const QRectF &box, Qt::Alignment align,
                      const QString &text);

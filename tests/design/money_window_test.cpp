@@ -3,6 +3,7 @@
 #include "design/money_text.h"
 #include "design/window_class.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -70,6 +71,40 @@ TEST(FormatMoney, WidgetsFollowTheirContextsLocaleAndCurrency) {
   kit->setMoney(QStringLiteral("de"), QStringLiteral("EUR"));
   EXPECT_EQ(text.text(), QString::fromUtf16(u"1,50\u00A0€"));
   EXPECT_EQ(text.accessibleName(), text.text());
+}
+
+// The first and last columns `widget` paints into.
+std::pair<int, int> inkColumns(QWidget *widget) {
+  QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  widget->render(&image, {}, {}, QWidget::RenderFlags());
+  int first = image.width();
+  int last = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qAlpha(image.pixel(x, y)) > 0) {
+        first = std::min(first, x);
+        last = std::max(last, x);
+      }
+  return {first, last};
+}
+
+// An amount asks for the width its figures take, Arabic ones too, so whichever side of a row
+// it is placed at, it reaches that side's edge.
+TEST(FormatMoney, AnAmountIsAsWideAsItsFiguresInEitherDirection) {
+  QWidget window;
+  auto *kit = new KitContext(&window);
+  for (const char *locale : {"en", "ar"})
+    for (Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+      kit->setMoney(QString::fromLatin1(locale), QStringLiteral("TRY"));
+      MoneyText text(123456789, &window);
+      text.setLayoutDirection(direction);
+      text.resize(text.sizeHint());
+      const auto [first, last] = inkColumns(&text);
+      EXPECT_LE(first, 2) << locale << ' ' << direction << ' ' << text.text().toStdString();
+      EXPECT_GE(last, text.width() - 4)
+          << locale << ' ' << direction << ' ' << text.text().toStdString();
+    }
 }
 
 TEST(WindowClass, WidthThresholds) {

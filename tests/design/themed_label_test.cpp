@@ -5,10 +5,14 @@
 #include "screen_check.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -88,6 +92,46 @@ TEST(ThemedLabel, LatinTextStartsAtTheRightOfARightToLeftPage) {
   QCoreApplication::processEvents();
   EXPECT_LT(runOf(plain).right(), plain->width() / 2.0);
   EXPECT_GT(runOf(trailing).left(), trailing->width() / 2.0);
+}
+
+// Someone's own words in Latin letters on a right-to-left page start at the right but run left
+// to right to their end: the full stop after the last word, the ellipsis where the text is cut.
+TEST(KitText, OwnWordsRunInTheirLettersDirectionOnARightToLeftPage) {
+  QWidget window;
+  new KitContext(&window);
+  window.resize(300, 200);
+  window.setLayoutDirection(Qt::RightToLeft);
+  const KitTextStyle own = KitTextStyle::of(TextRole::bodyMedium).inOwnDirection();
+  auto *comment = new KitText(
+      QStringLiteral("We waited forty minutes for the flatbreads and had to ask twice."),
+      own.lines(3), &window);
+  auto *name = new KitText(QStringLiteral("Defne Nur Yildirim-Ozdemir"), own, &window);
+  comment->setGeometry(0, 0, 300, 80);
+  name->setGeometry(0, 100, 120, 30);
+  window.show();
+  QCoreApplication::processEvents();
+  const auto runs = [](KitText *text) { return screen_check::paintedTexts(text); };
+  const auto endOf = [](const std::vector<screen_check::PaintedText> &painted, QChar mark) {
+    for (const screen_check::PaintedText &run : painted)
+      if (run.text.endsWith(mark)) return std::optional(run);
+    return std::optional<screen_check::PaintedText>();
+  };
+  // Qt's Arabic translation turns the application right to left as well.
+  QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+  for (const auto &[text, mark] :
+       {std::pair(comment, QChar(u'.')), std::pair(name, QChar(0x2026))}) {
+    const std::vector<screen_check::PaintedText> painted = runs(text);
+    const std::optional<screen_check::PaintedText> last = endOf(painted, mark);
+    // Drawn as the end of a run of letters, at the right of its line.
+    ASSERT_TRUE(last && last->text.size() > 1) << text->text().toStdString();
+    for (const screen_check::PaintedText &run : painted) {
+      if (std::abs(run.rect.bottom() - last->rect.bottom()) < 1) {
+        EXPECT_LE(run.rect.right(), last->rect.right() + 0.5) << run.text.toStdString();
+      }
+    }
+    EXPECT_GT(last->rect.right(), text->width() - 3) << last->text.toStdString();
+  }
+  QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 // Captions are spaced out, but not a script whose letters join: space pulls the joins apart.

@@ -27,6 +27,26 @@ void rename(Records &records, const nlohmann::ordered_json &items) {
   }
 }
 
+// Bills kept before the renaming (the server's archive) read the new names too, as bills
+// written after it would.
+void renameBills(TenantTables &tables) {
+  QHash<QString, QString> tableNames, productNames, productCategories, categoryNames;
+  for (const auto &table : tables.tables) tableNames.insert(table.id, table.name);
+  for (const auto &category : tables.categories) categoryNames.insert(category.id, category.name);
+  for (const auto &product : tables.products) {
+    productNames.insert(product.id, product.name);
+    productCategories.insert(product.id, product.categoryId);
+  }
+  for (auto &session : tables.sessions) {
+    session.tableName = tableNames.value(session.tableId, session.tableName);
+    for (auto &line : session.lines) {
+      line.productName = productNames.value(line.productId, line.productName);
+      line.categoryName =
+          categoryNames.value(productCategories.value(line.productId), line.categoryName);
+    }
+  }
+}
+
 }  // namespace
 
 QString longNamesSeedPath() {
@@ -42,6 +62,7 @@ void applyLongNames(DevServer &server) {
     rename(tables.tables, tenant.value("tables", nlohmann::ordered_json::array()));
     rename(tables.categories, tenant.value("categories", nlohmann::ordered_json::array()));
     rename(tables.products, tenant.value("products", nlohmann::ordered_json::array()));
+    renameBills(tables);
   }
 }
 

@@ -11,7 +11,8 @@ namespace screen_check {
 // DevServerOptions::seedPath, or apply its names to a server a fixture already started.
 QString longNamesSeedPath();
 // Gives the tables, categories and products of a running server the names the long-names
-// seed has for them (ids unchanged), before a screen loads them.
+// seed has for them (ids unchanged), before a screen loads them; the bills it already keeps
+// take them too.
 void applyLongNames(DevServer &server);
 // The 200-character note of that seed (type it where a screen takes a note).
 QString longNote();

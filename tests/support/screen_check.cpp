@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -148,7 +149,13 @@ class TextRecordingDevice : public QPaintDevice {
 
 std::vector<DrawnText> textsDrawnBy(QWidget *widget) {
   TextRecordingDevice device(widget->size(), widget->logicalDpiX());
-  widget->render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
+  QPainter painter(&device);
+  // A painter on a screen takes the application's direction, which Qt's own translation turns
+  // right to left in Arabic; one on another device takes none.
+  if (QGuiApplication::layoutDirection() == Qt::RightToLeft)
+    painter.setLayoutDirection(Qt::RightToLeft);
+  widget->render(&painter, QPoint(), QRegion(), QWidget::RenderFlags());
+  painter.end();
   return std::move(device.texts());
 }
 
@@ -693,6 +700,7 @@ QStringList checkScreen(const ScreenFactory &factory, const CheckOptions &option
   registerAppFonts();
   g_spareNotYetMended = !options.strict;
   const QString languageBefore = options.translations ? options.translations->locale() : QString();
+  const Qt::LayoutDirection directionBefore = QGuiApplication::layoutDirection();
   QStringList failures;
   for (const ScreenLook &look : looks) {
     if (options.translations)
@@ -709,6 +717,7 @@ QStringList checkScreen(const ScreenFactory &factory, const CheckOptions &option
     window->setPalette(theme.qtPalette);
     window->setAutoFillBackground(true);
     window->setLayoutDirection(look.direction);
+    if (options.applicationDirection) QGuiApplication::setLayoutDirection(look.direction);
     window->resize(look.width, options.height);
     QWidget *screen = factory(look);
     if (!screen) continue;
@@ -727,6 +736,7 @@ QStringList checkScreen(const ScreenFactory &factory, const CheckOptions &option
     for (const QString &failure : checkWidget(window.get()))
       failures << look.name() + QStringLiteral(": ") + failure;
   }
+  if (options.applicationDirection) QGuiApplication::setLayoutDirection(directionBefore);
   if (options.translations && !languageBefore.isEmpty())
     options.translations->setAppLocale(languageBefore);
   return failures;

@@ -3,6 +3,7 @@
 #include "core/i18n/skeleton_date_format.h"
 #include "core/i18n/translations.h"
 #include "design/glass_button.h"
+#include "design/reading_start.h"
 #include "features/activity/activity_icon.h"
 #include "features/activity/raw_json_view.h"
 #include "features/activity/raw_toggle_button.h"
@@ -24,6 +25,8 @@ QLabel *cardLabel(const QString &text) {
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  // A line led by a Latin name still starts where the page reads from.
+  keepAlignedToReadingStart(label);
   return label;
 }
 
@@ -89,7 +92,10 @@ QString ActivityEntryCard::buildMeta() const {
         parts << branch.name();
         break;
       }
-  return parts.join(QStringLiteral(" · "));
+  // Led by a name in Latin letters, the line still reads in the page's direction.
+  const QString mark =
+      m_translations.layoutDirection() == Qt::RightToLeft ? QString(QChar(0x200F)) : QString();
+  return mark + parts.join(QStringLiteral(" · "));
 }
 
 void ActivityEntryCard::build() {

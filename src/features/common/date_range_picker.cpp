@@ -30,6 +30,10 @@ DateRangePicker::DateRangePicker(QDate first, QDate last, std::optional<DayRange
   m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
   m_calendar->setGridVisible(false);
   m_calendar->setLocale(QLocale(translations.locale()));
+  // Qt paints the weekend in pure red, which reads poorly on the sheet; every day takes the
+  // theme's text colour.
+  for (const Qt::DayOfWeek day : {Qt::Saturday, Qt::Sunday})
+    m_calendar->setWeekdayTextFormat(day, QTextCharFormat());
   column->addWidget(m_calendar);
   m_save->setLabel(translations.text(TextKey(u"common.save")));
   m_save->setExpand(true);

@@ -7,6 +7,7 @@
 #include "design/glass_surface.h"
 #include "design/money_text.h"
 #include "design/pill_badge.h"
+#include "design/reading_start.h"
 #include "features/bill/bill_blocks.h"
 #include "features/common/payment_method_label.h"
 #include "features/history/history_figures.h"
@@ -111,12 +112,16 @@ QWidget *HistoryDetailSheet::factsBlock() {
     QLabel *label =
         bill_blocks::text(m_facts[i].first, TextRole::bodyMedium, &GlassPalette::textSecondary);
     QLabel *value = bill_blocks::text(m_facts[i].second, TextRole::bodyMedium);
-    value->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    value->setAlignment(Qt::AlignVCenter);
+    keepAlignedToReadingEnd(value);
     label->setWordWrap(false);
-    QWidget *row = detailRow(label, value, 16);
-    row->layout()->setContentsMargins(0, 10, 0, 10);
-    static_cast<QHBoxLayout *>(row->layout())->setStretch(0, 0);
-    static_cast<QHBoxLayout *>(row->layout())->setStretch(1, 1);
+    // The value takes the rest of the row, so a long one wraps there and the row grows with it.
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 10, 0, 10);
+    layout->setSpacing(16);
+    layout->addWidget(label);
+    layout->addWidget(value, 1);
     rows->addWidget(row);
   }
   surface->setChild(content);

@@ -92,6 +92,10 @@ QSize HistoryRow::minimumSizeHint() const {
 
 void HistoryRow::paintContent(QPainter &painter, const QRectF &area) {
   const bool rtl = layoutDirection() == Qt::RightToLeft;
+  // The sides below are placed by hand: the painter must not mirror them again where the
+  // application runs right to left, and its lines read in the row's own direction.
+  painter.save();
+  painter.setLayoutDirection(layoutDirection());
   const QFont nameFont = theme().font(TextRole::bodyLarge, 0, kHistoryRowNameWeight);
   const QFont smallFont = theme().style(TextRole::bodySmall).font;
   const QFontMetricsF nameMetrics(nameFont);
@@ -124,7 +128,8 @@ void HistoryRow::paintContent(QPainter &painter, const QRectF &area) {
       std::max(nameMetrics.horizontalAdvance(m_total),
                std::min(smallMetrics.horizontalAdvance(m_methods), box.width() * 0.4));
   const QRectF end(rtl ? box.left() : box.right() - endWidth, box.top(), endWidth, box.height());
-  const Qt::Alignment endAlign = (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop;
+  const Qt::Alignment endAlign =
+      Qt::AlignAbsolute | (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop;
   painter.setFont(nameFont);
   painter.setPen(glass().text);
   painter.drawText(QRectF(end.left(), end.top(), end.width(), nameMetrics.height()), endAlign,
@@ -143,7 +148,8 @@ void HistoryRow::paintContent(QPainter &painter, const QRectF &area) {
     start.setLeft(end.right() + 8);
   else
     start.setRight(end.left() - 8);
-  const Qt::Alignment startAlign = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
+  const Qt::Alignment startAlign =
+      Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
   double pillWidth = 0;
   const QSize pillSize = m_voidLabel.isEmpty() ? QSize() : PillBadge::measure(*this, m_voidLabel);
   if (!m_voidLabel.isEmpty()) pillWidth = pillSize.width() + 8;
@@ -170,4 +176,5 @@ void HistoryRow::paintContent(QPainter &painter, const QRectF &area) {
   if (smallMetrics.horizontalAdvance(m_line) > start.width() * 2)
     shown = smallMetrics.elidedText(m_line, Qt::ElideRight, start.width() * 2 - 8);
   painter.drawText(lines, startAlign | Qt::TextWordWrap, shown);
+  painter.restore();
 }

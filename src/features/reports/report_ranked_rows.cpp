@@ -157,6 +157,9 @@ void ReportRankedRows::kitChanged() {
 void ReportRankedRows::paintEvent(QPaintEvent *event) {
   QPainter p(this);
   p.setRenderHint(QPainter::TextAntialiasing);
+  // The boxes are mirrored by hand, so the alignments are absolute: a painter of an application
+  // running right to left would mirror them once more.
+  p.setLayoutDirection(layoutDirection());
   const TextStyle &body = theme().style(TextRole::bodyMedium);
   const QFont small = theme().style(TextRole::bodySmall).font;
   const int bodyLine = QFontMetrics(body.font).height();
@@ -169,8 +172,8 @@ void ReportRankedRows::paintEvent(QPaintEvent *event) {
     if (rtl) box.moveLeft(w - box.left() - box.width());
     return box;
   };
-  const Qt::Alignment start = Qt::AlignLeft | Qt::AlignVCenter;
-  const Qt::Alignment end = Qt::AlignRight | Qt::AlignVCenter;
+  const Qt::Alignment start = Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter;
+  const Qt::Alignment end = Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter;
   const QList<Placed> &rows = placed(w);
   const QRect exposed = event->rect();
   for (qsizetype i = 0; i < rows.size(); ++i) {

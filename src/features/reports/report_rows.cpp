@@ -112,12 +112,30 @@ void formatShareText(QTextLayout &layout, const AppTheme &theme, const GlassPale
 // Wide enough that nothing breaks.
 constexpr double kUnbrokenWidth = 1 << 20;
 
+// The options the label is laid out and drawn with: from the reading start, in the page's
+// direction.
+QTextOption shareLabelOption(Qt::LayoutDirection direction) {
+  QTextOption option(Qt::AlignAbsolute |
+                     (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+  option.setTextDirection(direction);
+  return option;
+}
+
 void layOutShareLabel(ShareLabelLayout &out, const AppTheme &theme, const GlassPalette &palette,
-                      const QString &label, const std::optional<QString> &detail, double width) {
+                      const QString &label, const std::optional<QString> &detail, double width,
+                      Qt::LayoutDirection direction) {
   const QFont body = theme.font(TextRole::bodyMedium);
-  out.text = detail ? label + QStringLiteral("  ") + *detail : label;
-  out.detailStart = detail ? label.size() + 2 : -1;
+  // Each part kept to itself, so the name comes first and its count after it on a page of
+  // either direction: the name runs in the direction of its letters (first strong isolate), the
+  // count in the page's (right-to-left or left-to-right isolate), as the ranked lists write it.
+  const QChar pop(0x2069);
+  const QChar pageIsolate(direction == Qt::RightToLeft ? 0x2067 : 0x2066);
+  out.text = detail
+                 ? QChar(0x2068) + label + pop + QStringLiteral("  ") + pageIsolate + *detail + pop
+                 : label;
+  out.detailStart = detail ? label.size() + 4 : -1;
   formatShareText(out.layout, theme, palette, out.text, out.detailStart);
+  out.layout.setTextOption(shareLabelOption(direction));
   out.lineHeight = QFontMetricsF(body).height();
   out.layout.beginLayout();
   for (QTextLine line = out.layout.createLine(); line.isValid(); line = out.layout.createLine()) {
@@ -185,10 +203,17 @@ void layOutCutLine(CutLine &out, const ShareLabelLayout &laid, const AppTheme &t
 }  // namespace
 
 int ReportShareLabel::heightForWidth(int width) const {
+  // The isolates around the name and its count follow the direction: measures kept for one
+  // direction are not the other's.
+  if (layoutDirection() != m_measuredDirection) {
+    m_heights.clear();
+    m_naturalWidth.reset();
+    m_measuredDirection = layoutDirection();
+  }
   if (const auto it = m_heights.constFind(width); it != m_heights.constEnd()) return *it;
   if (!m_naturalWidth) {
     ShareLabelLayout whole;
-    layOutShareLabel(whole, theme(), glass(), m_label, m_detail, kUnbrokenWidth);
+    layOutShareLabel(whole, theme(), glass(), m_label, m_detail, kUnbrokenWidth, layoutDirection());
     m_naturalWidth = whole.layout.lineAt(0).naturalTextWidth();
   }
   int height = 0;
@@ -197,7 +222,7 @@ int ReportShareLabel::heightForWidth(int width) const {
     height = int(std::ceil(QFontMetricsF(theme().font(TextRole::bodyMedium)).height()));
   } else {
     ShareLabelLayout laid;
-    layOutShareLabel(laid, theme(), glass(), m_label, m_detail, width);
+    layOutShareLabel(laid, theme(), glass(), m_label, m_detail, width, layoutDirection());
     height = int(std::ceil(std::max(1, laid.lines) * laid.lineHeight));
   }
   if (m_heights.size() >= 8) m_heights.clear();
@@ -228,11 +253,9 @@ void ReportShareLabel::paintEvent(QPaintEvent *) {
   QPainter p(this);
   p.setPen(glass().text);
   ShareLabelLayout laid;
-  layOutShareLabel(laid, theme(), glass(), m_label, m_detail, width());
+  layOutShareLabel(laid, theme(), glass(), m_label, m_detail, width(), layoutDirection());
   // The line is aligned when drawn, so no offset of our own is added below.
-  const QTextOption option(Qt::AlignAbsolute |
-                           (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
-  laid.layout.setTextOption(option);
+  const QTextOption option = shareLabelOption(layoutDirection());
   for (int i = 0; i < laid.lines; ++i) {
     const QTextLine line = laid.layout.lineAt(i);
     if (i + 1 == laid.lines && laid.cut) {

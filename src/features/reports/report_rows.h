@@ -69,6 +69,7 @@ class ReportShareLabel : public KitWidget {
   mutable QHash<int, int> m_heights;
   mutable std::optional<double> m_naturalWidth;
   mutable std::optional<QSize> m_hint;
+  mutable Qt::LayoutDirection m_measuredDirection = Qt::LeftToRight;
 };
 
 // A share of a whole: label and detail, amount, percent, and a bar of the share below.

@@ -136,7 +136,8 @@ void ReviewCard::build(const Translations &translations, ProductImageCache *imag
   who->setSpacing(0);
   QString subject = translations.text(TextKey(u"reviews.cafe"));
   if (!isVenue) subject = m_fields.product ? m_fields.product->name() : QStringLiteral("—");
-  m_subject = cardText(subject, KitTextStyle::of(TextRole::bodyLarge).weighted(600).lines(2));
+  m_subject = cardText(
+      subject, KitTextStyle::of(TextRole::bodyLarge).weighted(600).lines(2).inOwnDirection());
   m_subject->setObjectName(QStringLiteral("reviewSubject"));
   who->addWidget(m_subject);
   who->addSpacing(2);
@@ -144,7 +145,7 @@ void ReviewCard::build(const Translations &translations, ProductImageCache *imag
   line->setSpacing(0);
   const QString nickname = review.nickname().trimmed();
   m_name = cardText(nickname.isEmpty() ? translations.text(TextKey(u"reviews.guest")) : nickname,
-                    KitTextStyle::of(TextRole::bodySmall).weighted(600));
+                    KitTextStyle::of(TextRole::bodySmall).weighted(600).inOwnDirection());
   line->addWidget(m_name, 0);
   const QString when = formatSkeleton(review.createdAt(), u"yMMMd", translations.locale()) + u' ' +
                        formatSkeleton(review.createdAt(), u"Hm", translations.locale());
@@ -152,11 +153,17 @@ void ReviewCard::build(const Translations &translations, ProductImageCache *imag
   // script the table's name is in.
   const QString separator = QStringLiteral(" · ");
   const KitTextStyle quiet = KitTextStyle::of(TextRole::bodySmall).secondary();
-  line->addWidget(cardText(separator, quiet));
-  auto *table = cardText(review.tableName(), quiet);
+  // The names give way when the line is short; the dots between them do not.
+  const auto dot = [&] {
+    KitText *text = cardText(separator, quiet);
+    text->setMinimumWidth(text->sizeHint().width());
+    return text;
+  };
+  line->addWidget(dot());
+  auto *table = cardText(review.tableName(), quiet.inOwnDirection());
   table->setObjectName(QStringLiteral("reviewTable"));
   line->addWidget(table);
-  line->addWidget(cardText(separator, quiet));
+  line->addWidget(dot());
   auto *time = cardText(when, quiet);
   time->setMinimumWidth(time->sizeHint().width());
   line->addWidget(time);
@@ -171,6 +178,7 @@ void ReviewCard::build(const Translations &translations, ProductImageCache *imag
       auto *badge = new PillBadge(translations.text(TextKey(u"reviews.new_badge")), QColor());
       badge->setObjectName(QStringLiteral("reviewNewBadge"));
       badge->setOnGlass(true);
+      badge->setReadableIcon(true);
       badge->setIcon(QStringLiteral("fiber_new_rounded"));
       m_badges << badge;
       badges->addWidget(badge);
@@ -179,6 +187,7 @@ void ReviewCard::build(const Translations &translations, ProductImageCache *imag
       auto *badge = new PillBadge(translations.text(TextKey(u"reviews.hidden_badge")), QColor());
       badge->setObjectName(QStringLiteral("reviewHiddenBadge"));
       badge->setOnGlass(true);
+      badge->setReadableIcon(true);
       badge->setIcon(QStringLiteral("visibility_off_rounded"));
       m_badges << badge;
       badges->addWidget(badge);
@@ -198,7 +207,8 @@ void ReviewCard::build(const Translations &translations, ProductImageCache *imag
   const QString comment = review.comment().trimmed();
   if (!comment.isEmpty()) {
     column->addSpacing(8);
-    m_comment = cardText(comment, KitTextStyle::of(TextRole::bodyMedium).lines(kCardTextLines));
+    m_comment = cardText(
+        comment, KitTextStyle::of(TextRole::bodyMedium).lines(kCardTextLines).inOwnDirection());
     m_comment->setObjectName(QStringLiteral("reviewComment"));
     column->addWidget(m_comment);
   }
@@ -221,7 +231,8 @@ void ReviewCard::build(const Translations &translations, ProductImageCache *imag
     texts->addWidget(m_replyHeading);
     texts->addSpacing(2);
     m_replyText =
-        cardText(reply->text(), KitTextStyle::of(TextRole::bodyMedium).lines(kCardTextLines));
+        cardText(reply->text(),
+                 KitTextStyle::of(TextRole::bodyMedium).lines(kCardTextLines).inOwnDirection());
     m_replyText->setObjectName(QStringLiteral("reviewReply"));
     texts->addWidget(m_replyText);
     row->addLayout(texts, 1);

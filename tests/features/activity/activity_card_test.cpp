@@ -3,9 +3,14 @@
 #include "features/activity/activity_days.h"
 #include "features/activity/activity_entry_card.h"
 #include "features/activity/audit_text.h"
+#include "screen_check.h"
+
+#include <QCoreApplication>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -163,6 +168,49 @@ TEST_F(ActivityCardTest, TheMetaLineNamesThePersonRoleAndBranch) {
   ASSERT_EQ(second.size(), 2);
   EXPECT_EQ(second[0], text(u"activity.unknown_person"));
   EXPECT_EQ(meta(system).first(), text(u"activity.system"));
+}
+
+// On an Arabic page each line of an open card starts at the right and reads from there, a
+// person's or branch's Latin name and the address too.
+TEST_F(ActivityCardTest, InArabicEveryLineStartsAtTheRightWhateverItsLetters) {
+  scope.read<Translations>().setAppLocale(QStringLiteral("ar"));
+  const AuditEntry updated = entry(R"({"id":"1","created_at":"2026-01-02T03:04:05Z",
+    "action":"table.updated","actor_id":"u1","actor_role":"manager","branch_id":"b-hall",
+    "ip":"10.0.0.7","before":{"name":"Hall 1"},"after":{"name":"Hall 2"}})");
+  ActivityEntryCard card({updated,
+                          {{QStringLiteral("u1"), QStringLiteral("Mehmet Manager")}},
+                          branches,
+                          true,
+                          [] {},
+                          false,
+                          [] {}},
+                         texts());
+  card.setLayoutDirection(Qt::RightToLeft);
+  card.resize(600, 200);
+  card.show();
+  QCoreApplication::processEvents();
+  const QList<QLabel *> labels = card.findChildren<QLabel *>();
+  ASSERT_GE(labels.size(), 4);  // title, meta, the field, the address
+  for (QLabel *label : labels) {
+    const std::vector<screen_check::PaintedText> runs = screen_check::paintedTexts(label);
+    ASSERT_FALSE(runs.empty()) << label->text().toStdString();
+    double right = 0;
+    for (const screen_check::PaintedText &run : runs) right = std::max(right, run.rect.right());
+    EXPECT_GT(right, label->width() - 3) << label->text().toStdString();
+  }
+  // The line reads from the right: the person, then their role.
+  const std::vector<screen_check::PaintedText> meta =
+      screen_check::paintedTexts(card.findChild<QLabel *>(QStringLiteral("activityMeta")));
+  const auto runWith = [&](const QString &part) {
+    return std::find_if(meta.begin(), meta.end(), [&](const screen_check::PaintedText &run) {
+      return run.text.contains(part);
+    });
+  };
+  const auto person = runWith(QStringLiteral("Mehmet"));
+  const auto role = runWith(text(u"staff.roles.manager"));
+  ASSERT_TRUE(person != meta.end() && role != meta.end());
+  EXPECT_GT(person->rect.left(), role->rect.right());
+  scope.read<Translations>().setAppLocale(QStringLiteral("en"));
 }
 
 TEST_F(ActivityCardTest, TheRawViewIsIndentedJsonInTheServersOrder) {

@@ -11,6 +11,7 @@
 #include "design/page_scaffold.h"
 #include "design/themed_label.h"
 #include "design/toast.h"
+#include "dev_server.h"
 #include "features/activity/activity_clock.h"
 #include "features/activity/activity_entry_card.h"
 #include "features/activity/activity_notifier.h"
@@ -408,15 +409,33 @@ TEST_F(ActivityScreenTest, AFailedFirstPageOffersARetryAndAnEmptyLogSaysSo) {
   }));
 }
 
-TEST_F(ActivityScreenTest, PassesTheScreenCheckWithACardOpenToItsRawValues) {
+class ActivityLongNamesTest : public ActivityScreenTest {
+ protected:
+  bool longNames() const override { return true; }
+  // The name the long-names seed gives a product or category of the demo company.
+  std::string nameOf(const char *id) {
+    TenantTables &tables = server->tables().of(QStringLiteral("t-demo"));
+    for (const ProductRecord &product : tables.products)
+      if (product.id == QLatin1String(id)) return product.name.toStdString();
+    for (const CategoryRecord &category : tables.categories)
+      if (category.id == QLatin1String(id)) return category.name.toStdString();
+    return {};
+  }
+};
+
+TEST_F(ActivityLongNamesTest, PassesTheScreenCheckWithACardOpenToItsRawValues) {
   clearLog();
+  const std::string product = nameOf("p-espresso");
+  ASSERT_GT(product.size(), 80u);
   writeEntryAt(kNow.addDays(-2), QStringLiteral("staff.updated"), QStringLiteral("u-owner"),
                Json{{"name", "Kemal Kitchen"}, {"branch_ids", {"b-hall"}}},
                Json{{"name", "Kemal Kitchen"}, {"branch_ids", {"b-hall", "b-terrace"}}});
   writeEntryAt(kNow.addDays(-1), QStringLiteral("auth.login_failed"), QStringLiteral("u-waiter"));
+  writeEntryAt(kNow.addSecs(-120), QStringLiteral("category.updated"), QStringLiteral("u-owner"),
+               Json{{"name", nameOf("c-coffee")}, {"sort_order", 1}},
+               Json{{"name", nameOf("c-coffee")}, {"sort_order", 2}});
   writeEntryAt(kNow.addSecs(-60), QStringLiteral("product.updated"), QStringLiteral("u-manager"),
-               Json{{"price", 6500}, {"name", "Espresso with a rather long name for a cup"}},
-               Json{{"price", 7000}, {"name", "Espresso with a rather long name for a cup"}});
+               Json{{"price", 6500}, {"name", product}}, Json{{"price", 7000}, {"name", product}});
   ASSERT_TRUE(waitUntil([&] {
     return !scope.read<ActivityNotifier>().isComputing() &&
            scope.read<ActivityNotifier>().value().hasValue();
@@ -424,20 +443,23 @@ TEST_F(ActivityScreenTest, PassesTheScreenCheckWithACardOpenToItsRawValues) {
   const QStringList failures = screen_check::checkScreen(
       [&](const screen_check::ScreenLook &) { return new ActivityScreen(scope); },
       {.translations = &scope.read<Translations>(),
-       .prepare = [&](QWidget *widget, const screen_check::ScreenLook &) {
-         auto *screen = static_cast<ActivityScreen *>(widget);
-         ASSERT_TRUE(waitUntil([&] { return card(screen, QStringLiteral("product.updated")); }));
-         tapWidget(card(screen, QStringLiteral("product.updated")));
-         ASSERT_TRUE(waitUntil([&] {
-           ActivityEntryCard *open = card(screen, QStringLiteral("product.updated"));
-           return open && open->rawButton();
-         }));
-         tapWidget(card(screen, QStringLiteral("product.updated"))->rawButton());
-         ASSERT_TRUE(waitUntil([&] {
-           ActivityEntryCard *open = card(screen, QStringLiteral("product.updated"));
-           return open && open->rawTexts().size() == 2;
-         }));
-       }});
+       .prepare =
+           [&](QWidget *widget, const screen_check::ScreenLook &) {
+             auto *screen = static_cast<ActivityScreen *>(widget);
+             ASSERT_TRUE(
+                 waitUntil([&] { return card(screen, QStringLiteral("product.updated")); }));
+             tapWidget(card(screen, QStringLiteral("product.updated")));
+             ASSERT_TRUE(waitUntil([&] {
+               ActivityEntryCard *open = card(screen, QStringLiteral("product.updated"));
+               return open && open->rawButton();
+             }));
+             tapWidget(card(screen, QStringLiteral("product.updated"))->rawButton());
+             ASSERT_TRUE(waitUntil([&] {
+               ActivityEntryCard *open = card(screen, QStringLiteral("product.updated"));
+               return open && open->rawTexts().size() == 2;
+             }));
+           },
+       .applicationDirection = true});
   EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
 }
 

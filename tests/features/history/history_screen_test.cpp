@@ -1,6 +1,7 @@
 #include "features/history/history_screen.h"
 
 #include "core/i18n/translations.h"
+#include "design/app_theme.h"
 #include "design/empty_state.h"
 #include "design/glass_button.h"
 #include "design/glass_chip.h"
@@ -12,6 +13,7 @@
 #include "design/pill_badge.h"
 #include "design/section_label.h"
 #include "design/toast.h"
+#include "dev_server.h"
 #include "features/branches/selected_branch_notifier.h"
 #include "features/common/date_range_picker.h"
 #include "features/history/history_detail_sheet.h"
@@ -38,6 +40,9 @@
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 using history_testing::HistoryFixture;
 using testing_support::waitUntil;
@@ -73,11 +78,11 @@ class HistoryScreenTest : public HistoryFixture {
   QString text(const char16_t *key) {
     return scope.read<Translations>().text(TextKey::composed(QString::fromUtf16(key)));
   }
+  StaffNames names() { return scope.read<StaffNamesNotifier>().value().valueOr({}); }
   HistoryDetailSheet *detail() {
     ModalSurface *top = OverlayLayer::of(&window).topSurface();
     return top && !top->isFinished() ? top->findChild<HistoryDetailSheet *>() : nullptr;
   }
-  StaffNames names() { return scope.read<StaffNamesNotifier>().value().valueOr({}); }
   HistoryRow *rowOf(HistoryScreen *screen, const QString &billId) {
     for (HistoryRow *row : screen->rows())
       if (row->entry().bill().id() == billId) return row;
@@ -90,6 +95,8 @@ class HistoryScreenTest : public HistoryFixture {
 TEST_F(HistoryScreenTest, DayGroupsUnderTheTotalsWithTimesPeopleAndMethods) {
   const QString detailed = addDetailedTerraceBill();
   addTerraceBills(3, QDateTime(QDate::currentDate().addDays(-3), QTime(20, 0)));
+  // The staff list answers after the bills are shown.
+  faults().delay("GET", QStringLiteral("/staff"), std::chrono::milliseconds(400), 1);
   HistoryScreen *screen = open();
   showTerrace();
   ASSERT_TRUE(waitUntil([&] { return screen->rows().size() == 4; }));
@@ -100,10 +107,13 @@ TEST_F(HistoryScreenTest, DayGroupsUnderTheTotalsWithTimesPeopleAndMethods) {
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->methodsText(), text(u"bill.cash") + " + " + text(u"bill.card"));
   EXPECT_TRUE(row->lineText().startsWith("13:21 · 21 min")) << row->lineText().toStdString();
-  // Waiters are named once the staff list answers; the signed-in manager always is.
-  const bool staffKnown = waitUntil([&] { return names().contains(QStringLiteral("u-waiter")); },
-                                    std::chrono::milliseconds(300));
-  EXPECT_EQ(row->lineText().endsWith("Wendy Waiter"), staffKnown) << row->lineText().toStdString();
+  // The screen asks for the staff list itself and names the waiters once it answers.
+  ASSERT_TRUE(waitUntil([&] {
+    HistoryRow *named = rowOf(screen, detailed);
+    return named && named->lineText().endsWith(" · Wendy Waiter");
+  })) << rowOf(screen, detailed)->lineText().toStdString();
+  EXPECT_EQ(requests("GET", QStringLiteral("/staff")), 1);
+  row = rowOf(screen, detailed);
 
   HistorySummaryCard *summary = screen->summary();
   ASSERT_NE(summary, nullptr);
@@ -162,30 +172,104 @@ TEST_F(HistoryScreenTest, TheRevenueShrinksToTheCardFromTheReadingStart) {
   }
 }
 
-TEST_F(HistoryScreenTest, TheListAndTheEmptyPeriodPassTheScreenCheck) {
-  addDetailedTerraceBill();
+// A voided bill wears its pill beside the table's name, drawn in the window's own look: on the
+// reading side of the name in either direction and readable on the dark card.
+TEST_F(HistoryScreenTest, AVoidedBillWearsItsPillBesideTheTableName) {
+  addTerraceBills(1, QDateTime(QDate::currentDate().addDays(-1), QTime(20, 0)));
+  server->tables().of(QStringLiteral("t-demo")).sessions.back().status = QStringLiteral("void");
+  window.findChild<KitContext *>()->setTheme(buildAppTheme(Brightness::dark));
+  const QString voided = text(u"history.status_void");
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
+    // In Arabic, Qt's own translation turns the whole application right to left.
+    QGuiApplication::setLayoutDirection(direction);
+    window.setLayoutDirection(direction);
+    HistoryScreen *screen = open();
+    screen->show();  // the window already stands after the first direction
+    showTerrace();
+    ASSERT_TRUE(waitUntil([&] {
+      return screen->rows().size() == 1 && screen->rows().first()->isVisible() &&
+             screen->rows().first()->width() > 300;
+    }));
+    HistoryRow *row = screen->rows().first();
+    std::optional<screen_check::PaintedText> table, pill;
+    for (const screen_check::PaintedText &painted : screen_check::paintedTexts(row)) {
+      if (painted.text == QStringLiteral("Garden 1")) table = painted;
+      if (painted.text == voided) pill = painted;
+    }
+    ASSERT_TRUE(table && pill);
+    // The name starts the row, the pill follows it.
+    if (direction == Qt::RightToLeft) {
+      EXPECT_GT(table->rect.right(), row->width() - 24);
+      EXPECT_LT(pill->rect.right(), table->rect.left());
+    } else {
+      EXPECT_LT(table->rect.left(), 24);
+      EXPECT_GT(pill->rect.left(), table->rect.right());
+    }
+    EXPECT_NEAR(pill->rect.center().y(), table->rect.center().y(), 3);
+    EXPECT_GE(screen_check::lowestContrast(row).value_or(0), 4.5);
+    EXPECT_TRUE(row->findChildren<QWidget *>().isEmpty());
+    delete screen;
+  }
+  QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+class HistoryLongNamesTest : public HistoryScreenTest {
+ protected:
+  bool longNames() const override { return true; }
+};
+
+// The terrace's bills under the long names (a table, a product, the waiter), one of them voided:
+// the list, the detail of the long bill and an empty period.
+TEST_F(HistoryLongNamesTest, TheListTheDetailAndTheEmptyPeriodPassTheScreenCheck) {
+  TenantTables &data = server->tables().of(QStringLiteral("t-demo"));
+  const auto nameOf = [](const auto &records, const char *id) {
+    for (const auto &record : records)
+      if (record.id == QLatin1String(id)) return record.name;
+    return QString();
+  };
+  server->store().findUser(QStringLiteral("u-waiter"))->name =
+      QStringLiteral("Wendy Alexandra Montgomery-Karaosmanoğlu");
+  const QString longBill = addDetailedTerraceBill();
+  for (TableSession &bill : data.sessions)
+    if (bill.id == longBill) {
+      bill.tableName = nameOf(data.tables, "t-h1");
+      bill.lines.front().productName = nameOf(data.products, "p-espresso");
+    }
   addTerraceBills(3, QDateTime(QDate::currentDate().addDays(-3), QTime(20, 0)));
+  data.sessions.back().status = QStringLiteral("void");
   showTerrace();
-  const auto check = [&] {
+  const auto check = [&](std::function<void(HistoryScreen *)> then) {
     return screen_check::checkScreen(
         [&](const screen_check::ScreenLook &) { return new HistoryScreen(scope); },
         {.translations = &scope.read<Translations>(),
-         .prepare = [&](QWidget *screen, const screen_check::ScreenLook &) {
-           waitUntil([&] {
-             auto *history = static_cast<HistoryScreen *>(screen);
-             return !history->rows().isEmpty() ||
-                    history->body()->findChild<EmptyState *>() != nullptr;
-           });
-         }});
+         .prepare =
+             [&](QWidget *screen, const screen_check::ScreenLook &) {
+               auto *history = static_cast<HistoryScreen *>(screen);
+               // The waiters named, or the period empty.
+               ASSERT_TRUE(waitUntil([&] {
+                 HistoryRow *row = rowOf(history, longBill);
+                 return (row && row->lineText().endsWith(u"Karaosmanoğlu")) ||
+                        history->body()->findChild<EmptyState *>() != nullptr;
+               }));
+               if (then) then(history);
+             },
+         .applicationDirection = true});
   };
-  QStringList failures = check();
+  QStringList failures = check({});
+  EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+  failures = check([&](HistoryScreen *screen) {
+    ASSERT_TRUE(screen_check::openSheet(screen, [&] { tapHistory(rowOf(screen, longBill)); }));
+    ASSERT_NE(OverlayLayer::of(screen->window()).topSurface()->findChild<HistoryDetailSheet *>(),
+              nullptr);
+  });
   EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
   scope.read<HistoryFilterNotifier>().setPeriod(HistoryPeriod::today);
   ASSERT_TRUE(waitUntil([&] {
     return scope.read<HistoryNotifier>().value().value &&
            !scope.read<HistoryNotifier>().value().loading;
   }));
-  failures = check();
+  failures = check({});
   EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 
@@ -195,17 +279,20 @@ TEST_F(HistoryScreenTest, TheDetailShowsReversalsTheCancelledLineAndKitchenState
   window.findChild<KitContext *>()->setMoney(QStringLiteral("en"), QStringLiteral("TRY"));
   HistoryScreen *screen = open();
   showTerrace();
-  ASSERT_TRUE(waitUntil([&] { return rowOf(screen, detailed) != nullptr; }));
+  // Opened once the staff list has named the waiters.
+  ASSERT_TRUE(waitUntil([&] {
+    HistoryRow *row = rowOf(screen, detailed);
+    return row && row->lineText().endsWith("Wendy Waiter");
+  }));
   tapHistory(rowOf(screen, detailed));
   ASSERT_TRUE(waitUntil([&] { return detail() != nullptr; }));
   HistoryDetailSheet *sheet = detail();
   EXPECT_EQ(sheet->statusText(), text(u"history.status_closed"));
   QStringList labels;
   for (const auto &[label, value] : sheet->facts()) labels << label;
-  QStringList expected{text(u"history.opened_at"), text(u"history.closed_at"),
-                       text(u"history.duration"), text(u"history.closed_by")};
-  if (names().contains(QStringLiteral("u-waiter"))) expected.insert(3, text(u"history.waiter"));
-  EXPECT_EQ(labels, expected);
+  EXPECT_EQ(labels, (QStringList{text(u"history.opened_at"), text(u"history.closed_at"),
+                                 text(u"history.duration"), text(u"history.waiter"),
+                                 text(u"history.closed_by")}));
   EXPECT_EQ(sheet->facts().last().second, "Mehmet Manager");
   const QStringList lines = sheet->totalLines();
   ASSERT_EQ(lines.size(), 5);

@@ -10,10 +10,13 @@
 #include "features/reports/report_rows.h"
 #include "printers.h"
 #include "report_blocks_fixture.h"
+#include "screen_check.h"
 
+#include <QGuiApplication>
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -143,6 +146,28 @@ TEST_F(ReportCardsTest, ShareLabelCutOnItsSecondLineKeepsTheDetailsStyle) {
     for (int y = lineHeight; y < image.height(); ++y)
       if (image.pixelColor(x, y).alpha() > 0) lastInk = std::max(lastInk, x);
   EXPECT_GT(lastInk, image.width() * 3 / 4);
+}
+
+// On a right-to-left page a Latin name starts the line at the right and its count follows it
+// to the left, in either direction of the application.
+TEST_F(ReportCardsTest, ShareLabelReadsNameThenCountFromTheRight) {
+  auto *label = shown(new ReportShareLabel(QStringLiteral("Mains"), QStringLiteral("303 ×")), 300);
+  label->setLayoutDirection(Qt::RightToLeft);
+  for (const Qt::LayoutDirection application : {Qt::LeftToRight, Qt::RightToLeft}) {
+    QGuiApplication::setLayoutDirection(application);
+    std::optional<QRectF> name, count, times;
+    for (const screen_check::PaintedText &run : screen_check::paintedTexts(label)) {
+      if (run.text.contains(QStringLiteral("Mains"))) name = run.rect;
+      if (run.text.contains(QStringLiteral("303"))) count = run.rect;
+      if (run.text.contains(QStringLiteral("×"))) times = run.rect;
+    }
+    ASSERT_TRUE(name && count && times);
+    EXPECT_GT(name->right(), label->width() - 3) << application;
+    EXPECT_LT(count->right(), name->left()) << application;
+    // "303 ×" read from the right, as the ranked lists write their counts.
+    EXPECT_LT(times->right(), count->left() + 0.5) << application;
+  }
+  QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 TEST_F(ReportCardsTest, ShareBarFillsItsShareClampedToTheTrack) {

@@ -17,6 +17,7 @@
 #include "features/reports/report_chip_row.h"
 #include "features/reports/report_filter_notifier.h"
 #include "features/reports/report_sections.h"
+#include "features/reports/report_sections_view.h"
 #include "features/reports/report_summary_notifier.h"
 #include "printers.h"
 #include "run_task.h"
@@ -259,15 +260,53 @@ TEST_F(ReportsScreenTest, CustomRangeIsPickedOnTheCalendarAndCheckedBeforeItIsTa
   EXPECT_TRUE(screen->periodRow()->chips()[4]->isSelected());
 }
 
-TEST_F(ReportsScreenTest, PassesTheScreenCheckInEveryLook) {
+class ReportsLongNamesTest : public ReportsScreenTest {
+ protected:
+  bool longNames() const override { return true; }
+  static bool figuresShown(QWidget *screen) {
+    return waitUntil([&] {
+      const ReportSectionsView *sections = static_cast<ReportsScreen *>(screen)->sections();
+      return sections && sections->findChild<DailyRevenueChart *>() &&
+             sections->findChild<BusiestHoursHeatmap *>();
+    });
+  }
+};
+
+// A week of the main hall under the long names: the window grows to the whole page, so every
+// section is judged where it shows; then the custom range sheet over the page.
+TEST_F(ReportsLongNamesTest, EverySectionAndTheRangeSheetPassTheScreenCheckInEveryLook) {
   scope.read<ReportFilterNotifier>().setPreset(ReportPreset::last7);
-  const QStringList failures = screen_check::checkScreen(
+  const auto wholePage = [&](QWidget *screen, const screen_check::ScreenLook &look) {
+    ASSERT_TRUE(figuresShown(screen));
+    QScrollBar *bar =
+        static_cast<ReportsScreen *>(screen)->scaffold()->scrollArea()->verticalScrollBar();
+    for (int grown = 0; grown < 4 && bar->maximum() > 0; ++grown) {
+      screen->window()->resize(look.width, screen->window()->height() + bar->maximum());
+      screen->setGeometry(screen->window()->rect());
+      QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(bar->maximum(), 0) << look.name().toStdString();
+  };
+  QStringList failures = screen_check::checkScreen(
       [&](const screen_check::ScreenLook &) { return new ReportsScreen(scope); },
-      {.height = 900,
-       .translations = &scope.read<Translations>(),
-       .prepare = [&](QWidget *screen, const screen_check::ScreenLook &) {
-         waitUntil([&] { return static_cast<ReportsScreen *>(screen)->sectionBar() != nullptr; });
-       }});
+      {.translations = &scope.read<Translations>(),
+       .prepare = wholePage,
+       .applicationDirection = true});
+  EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+
+  failures = screen_check::checkScreen(
+      [&](const screen_check::ScreenLook &) { return new ReportsScreen(scope); },
+      {.translations = &scope.read<Translations>(),
+       .prepare =
+           [&](QWidget *screen, const screen_check::ScreenLook &) {
+             ASSERT_TRUE(figuresShown(screen));
+             ASSERT_TRUE(screen_check::openSheet(
+                 screen, [&] { static_cast<ReportsScreen *>(screen)->pickCustomRange(); }));
+             ASSERT_NE(
+                 OverlayLayer::of(screen->window()).topSurface()->findChild<DateRangePicker *>(),
+                 nullptr);
+           },
+       .applicationDirection = true});
   EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 

@@ -6,6 +6,7 @@
 #include "design/empty_state.h"
 #include "design/glass_button.h"
 #include "design/glass_icon_button.h"
+#include "design/glass_icons.h"
 #include "design/kit_context.h"
 #include "design/kit_text.h"
 #include "design/modal_surface.h"
@@ -29,11 +30,14 @@
 #include "run_task.h"
 #include "screen_check.h"
 
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using reviews_testing::ReviewsFixture;
 using testing_support::runTask;
@@ -265,8 +269,103 @@ TEST(ReviewCardDisplay, NamesTheSubjectAndGuestAndShowsBadgesAndReplyActions) {
       if (contrastRatio(badge->colour(), tint) < 6.0) {
         EXPECT_LT(contrastRatio(badge->labelColour(), tint), 7.0);
       }
+      // The icon takes the label's colour, 4 before the label: the pill shows exactly the icon
+      // drawn in that colour on its tint.
+      const QString icon = badge->objectName() == QLatin1String("reviewNewBadge")
+                               ? QStringLiteral("fiber_new_rounded")
+                               : QStringLiteral("visibility_off_rounded");
+      QImage shownPill(badge->size(), QImage::Format_ARGB32_Premultiplied);
+      shownPill.fill(badge->glass().glassBase());
+      const_cast<PillBadge *>(badge)->render(&shownPill);
+      // The pill's tint as it shows, between the icon and the label.
+      const QColor shownTint = shownPill.pixelColor(25, badge->height() / 2);
+      const auto iconOnTint = [&](const QColor &colour) {
+        QImage image(badge->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(shownTint);
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        badge->kit().icons().paint(painter, QRectF(10, 0, 13, badge->height()), icon, 13, colour);
+        return image;
+      };
+      const auto differing = [&](const QImage &expected) {
+        int count = 0;
+        for (int x = 10; x < 10 + 13; ++x)
+          for (int y = 4; y < badge->height() - 4; ++y) {
+            const QColor a = shownPill.pixelColor(x, y), b = expected.pixelColor(x, y);
+            count += std::abs(a.red() - b.red()) > 3 || std::abs(a.green() - b.green()) > 3 ||
+                     std::abs(a.blue() - b.blue()) > 3;
+          }
+        return count;
+      };
+      EXPECT_EQ(differing(iconOnTint(badge->labelColour())), 0);
+      if (badge->labelColour() != badge->colour()) {
+        EXPECT_GT(differing(iconOnTint(badge->colour())), 0);  // the raw colour would show
+      }
+      const std::vector<screen_check::PaintedText> texts =
+          screen_check::paintedTexts(const_cast<PillBadge *>(badge));
+      ASSERT_EQ(texts.size(), 1u);
+      EXPECT_NEAR(texts.front().rect.left(), 10 + 13 + 4, 1);
     }
   }
+}
+
+// In Arabic a filter reads from the right: its label, the colon after it, then the value; also
+// once Qt's Arabic translation has turned the whole application right to left.
+// In a narrow card a long guest's name and table are cut; the dots between the parts stay.
+TEST(ReviewCardDisplay, ALongGuestAndTableAreCutBeforeTheDotsBetweenThem) {
+  StateScope scope;
+  Translations &translations = scope.read<Translations>();
+  translations.setAppLocale(QStringLiteral("en"));
+  QWidget window;
+  new KitContext(&window);
+  auto *card = new ReviewCard(
+      {Review::fromJson(Json::parse(R"({"id": "r1", "created_at": "2026-03-01T10:00:00Z",
+          "nickname": "Defne Nur Yildirim-Ozdemir", "rating": 4,
+          "table_name": "Garden terrace by the fountain, window 1"})")),
+       std::nullopt, false, false},
+      translations, nullptr, &window);
+  window.resize(340, 300);
+  card->setGeometry(0, 0, 340, 300);
+  window.show();
+  QCoreApplication::processEvents();
+  int dots = 0;
+  for (KitText *part : card->findChildren<KitText *>()) {
+    if (part->text() != QStringLiteral(" · ")) continue;
+    QString drawn;
+    for (const screen_check::PaintedText &run : screen_check::paintedTexts(part)) drawn += run.text;
+    EXPECT_TRUE(drawn.contains(u'·')) << drawn.toStdString();
+    ++dots;
+  }
+  EXPECT_EQ(dots, 2);
+}
+
+TEST(ReviewFilterDisplay, InArabicTheColonFollowsTheLabelAndTheValueComesNext) {
+  StateScope scope;
+  Translations &translations = scope.read<Translations>();
+  translations.setAppLocale(QStringLiteral("ar"));
+  QWidget window;
+  new KitContext(&window);
+  window.setLayoutDirection(Qt::RightToLeft);
+  const QString label = translations.text(TextKey(u"reviews.filter_target"));
+  const QString value = translations.text(TextKey(u"reviews.target_all"));
+  auto *button =
+      new ReviewFilterButton(QStringLiteral("local_cafe_rounded"), label, value, &window);
+  window.resize(320, 60);
+  button->resize(300, 48);
+  window.show();
+  for (const Qt::LayoutDirection application : {Qt::LeftToRight, Qt::RightToLeft}) {
+    QGuiApplication::setLayoutDirection(application);
+    std::optional<QRectF> labelAt, colonAt, valueAt;
+    for (const screen_check::PaintedText &painted : screen_check::paintedTexts(button)) {
+      if (painted.text == label) labelAt = painted.rect;
+      if (painted.text == QStringLiteral(":")) colonAt = painted.rect;
+      if (painted.text == value) valueAt = painted.rect;
+    }
+    ASSERT_TRUE(labelAt && colonAt && valueAt);
+    EXPECT_LE(colonAt->right(), labelAt->left() + 0.5);
+    EXPECT_LT(valueAt->right(), colonAt->left());
+  }
+  QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 TEST(ReplySheetLimit, KeepsAThousandCharactersCountingAPairAsOneAndNeverSplitsIt) {
@@ -554,9 +653,11 @@ TEST_F(ReviewsLongNamesTest, TheListPassesTheScreenCheckInEveryLook) {
   const QStringList failures = screen_check::checkScreen(
       [&](const screen_check::ScreenLook &) { return new ReviewsScreen(scope); },
       {.translations = &scope.read<Translations>(),
-       .prepare = [&](QWidget *screen, const screen_check::ScreenLook &) {
-         waitUntil([&] { return static_cast<ReviewsScreen *>(screen)->cards().size() == 5; });
-       }});
+       .prepare =
+           [&](QWidget *screen, const screen_check::ScreenLook &) {
+             waitUntil([&] { return static_cast<ReviewsScreen *>(screen)->cards().size() == 5; });
+           },
+       .applicationDirection = true});
   EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 
