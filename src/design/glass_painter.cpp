@@ -84,13 +84,14 @@ void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
     }
     on.drawPath(shape);
     // Hairline, fading from top to bottom; at solid an outline that shows on a flat page.
-    const QRectF line = area.adjusted(0.5, 0.5, -0.5, -0.5);
+    const double lineWidth = solid ? tokens::size::solidOutline : 1;
+    const QRectF line = area.adjusted(lineWidth / 2, lineWidth / 2, -lineWidth / 2, -lineWidth / 2);
     QLinearGradient stroke(line.center().x(), line.top(), line.center().x(), line.bottom());
     stroke.setColorAt(0, p.borderTop);
     stroke.setColorAt(1, p.borderBottom);
-    on.setPen(solid ? QPen(p.solidOutline(), 1) : QPen(QBrush(stroke), 1));
+    on.setPen(solid ? QPen(p.solidOutline(), lineWidth) : QPen(QBrush(stroke), 1));
     on.setBrush(Qt::NoBrush);
-    const double lineRadius = std::max(0.0, radius - 0.5);
+    const double lineRadius = std::max(0.0, radius - lineWidth / 2);
     on.drawRoundedRect(line, lineRadius, lineRadius);
   };
   // The backdrop as a texture filling the panel's shape.
