@@ -287,3 +287,15 @@ void paintRoundedFill(QPainter &painter, const QRectF &rect, double radius, cons
   painter.drawRoundedRect(rect, radius, radius);
   painter.restore();
 }
+
+void paintSolidEdge(QPainter &painter, const QRectF &rect, double radius, const QColor &colour) {
+  if (rect.isEmpty()) return;
+  const double half = tokens::size::solidOutline / 2;
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(colour, tokens::size::solidOutline));
+  painter.setBrush(Qt::NoBrush);
+  const double r = std::max(0.0, std::min(radius, std::min(rect.width(), rect.height()) / 2) - half);
+  painter.drawRoundedRect(rect.adjusted(half, half, -half, -half), r, r);
+  painter.restore();
+}

@@ -58,3 +58,7 @@ void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
 // to Qt's threads), else directly.
 void paintRoundedFill(QPainter &painter, const QRectF &rect, double radius, const QColor &colour,
                       ShadowCache &shadows, GlassPaint how = GlassPaint::layered);
+
+// The edge that sets a control apart where fills are flat (solid quality): a line of the solid
+// outline's width in `colour`, just inside the rounded rectangle `rect`.
+void paintSolidEdge(QPainter &painter, const QRectF &rect, double radius, const QColor &colour);

@@ -19,6 +19,9 @@ class PillBadge : public KitWidget {
   // A pill that always sits on a glass card: its label needs the glass margin only, never the
   // light page's wider one.
   void setOnGlass(bool onGlass);
+  // A pill that can be pressed: at solid quality its faint tint is edged in its label colour,
+  // so it shows as a control on a flat card.
+  void setPressable(bool pressable);
   // The label colour: the badge colour pushed to 6:1 against its own tint over glass (7.5:1 in
   // light themes unless the pill is on glass).
   QColor labelColour() const;
@@ -44,6 +47,7 @@ class PillBadge : public KitWidget {
   QColor GlassPalette::*m_token = nullptr;
   QString m_icon;
   bool m_onGlass = false;
+  bool m_pressable = false;
 };
 
 // A 7 px dot of a status colour with a soft glow; the widget keeps room for the glow.
