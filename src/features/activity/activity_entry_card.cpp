@@ -3,6 +3,7 @@
 #include "core/i18n/skeleton_date_format.h"
 #include "core/i18n/translations.h"
 #include "design/glass_button.h"
+#include "design/reading_start.h"
 #include "features/activity/activity_icon.h"
 #include "features/activity/raw_json_view.h"
 #include "features/activity/raw_toggle_button.h"
@@ -24,6 +25,8 @@ QLabel *cardLabel(const QString &text) {
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  // A line that opens with a Latin name still starts at the right in Arabic.
+  keepAlignedToReadingStart(label);
   return label;
 }
 
