@@ -26,6 +26,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,12 +57,25 @@ constexpr double kAlignmentSlack = 12.0;
 // Rounding of fractional text metrics; a text this far past its edge is still whole.
 constexpr double kCutTolerance = 1.0;
 constexpr double kVerticalOverhang = 0.3;
+// Joined letters overlap where they meet: spacing up to this leaves their strokes whole at text
+// sizes (measured on the Arabic face from 12 px up).
+constexpr double kJoinOverlap = 0.3;
 
 struct DrawnText {
   QRectF rect;  // In the widget's own coordinates.
   QString text;
   QColor colour;
+  double spacing = 0;  // Letter spacing it was drawn with, in pixels.
 };
+
+// The room letter spacing adds after each letter, in pixels.
+double spacingOf(const QFont &font) {
+  const double spacing = font.letterSpacing();
+  if (font.letterSpacingType() == QFont::AbsoluteSpacing) return spacing;
+  // A percentage of the letters' own width; unset reads 0, and 100 keeps the spacing.
+  if (spacing == 0) return 0;
+  return (spacing / 100.0 - 1.0) * QFontMetricsF(font).averageCharWidth();
+}
 
 // Records the texts a widget paints, with where and in which colour, and where it draws
 // pictures (icons, kept fills); everything else is dropped. Rendering one widget into it lists
@@ -102,7 +116,7 @@ class TextRecordingEngine : public QPaintEngine {
     QColor colour = m_pen.color();
     colour.setAlphaF(float(colour.alphaF() * m_opacity));
     const QRectF box(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent());
-    texts.push_back({m_transform.mapRect(box), text, colour});
+    texts.push_back({m_transform.mapRect(box), text, colour, spacingOf(item.font())});
   }
   Type type() const override { return User; }
 
@@ -517,6 +531,31 @@ void checkDirection(const std::vector<QWidget *> &shown, QWidget *window, QStrin
   }
 }
 
+bool joinsItsLetters(const QString &text) {
+  return std::any_of(text.begin(), text.end(), [](QChar c) {
+    switch (c.script()) {
+      case QChar::Script_Arabic:
+      case QChar::Script_Syriac:
+      case QChar::Script_Nko:
+      case QChar::Script_Mongolian:
+      case QChar::Script_Mandaic:
+        return true;
+      default:
+        return false;
+    }
+  });
+}
+
+// "spacing": a script whose letters join (Arabic) drawn with letter spacing that opens gaps in
+// the strokes between them.
+void checkJoinedLetters(const std::vector<QWidget *> &shown, QStringList &failures) {
+  for (QWidget *widget : shown)
+    for (const DrawnText &text : drawnBy(widget).texts)
+      if (text.spacing > kJoinOverlap && joinsItsLetters(text.text))
+        failures << QStringLiteral("spacing: %1 in %2 is drawn %3 px apart")
+                        .arg(quoted(text.text), describe(widget), QString::number(text.spacing));
+}
+
 // The colour most of `pixels` keeps, taken at the given share from the darkest.
 QColor pickShare(std::vector<std::pair<double, QRgb>> &pixels, double share) {
   std::sort(pixels.begin(), pixels.end(),
@@ -714,6 +753,7 @@ QStringList checkWidget(QWidget *window) {
   checkOverlap(shown, window, failures);
   checkTexts(shown, window, failures);
   checkDirection(shown, window, failures);
+  checkJoinedLetters(shown, failures);
   checkShapes(shown, window, shownPixels(window), failures);
   failures.removeDuplicates();
   return failures;

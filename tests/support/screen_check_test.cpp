@@ -32,6 +32,12 @@ QWidget *labelled(QWidget *screen, const QString &text, QRect geometry) {
   return label;
 }
 
+void spaced(QWidget *label) {
+  QFont font = label->font();
+  font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+  label->setFont(font);
+}
+
 // A round control whose only shape is an anti-aliased ring of `ring`, as thick as the kit draws
 // outlines at solid, with a dot inside.
 class RingButton : public Pressable {
@@ -212,6 +218,19 @@ std::vector<BadScreen> badScreens() {
          return screen;
        },
        ScreenLook{Brightness::light, GlassQuality::full, Qt::RightToLeft, 1280}},
+      {"Arabic caption drawn with letter spacing",
+       [] {
+         auto *screen = new QWidget;
+         spaced(labelled(screen, QStringLiteral("الأصناف"), QRect(10, 10, 300, 30)));
+         return screen;
+       },
+       QStringLiteral("spacing:"),
+       [] {
+         auto *screen = new QWidget;
+         labelled(screen, QStringLiteral("الأصناف"), QRect(10, 10, 300, 30));
+         spaced(labelled(screen, QStringLiteral("ITEMS"), QRect(10, 50, 300, 30)));
+         return screen;
+       }},
       {"pressable with no shape at solid glass",
        [] {
          auto *screen = new QWidget;
