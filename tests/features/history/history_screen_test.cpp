@@ -162,23 +162,30 @@ TEST_F(HistoryScreenTest, TheRevenueShrinksToTheCardFromTheReadingStart) {
   }
 }
 
-TEST_F(HistoryScreenTest, TheListAndTheEmptyPeriodPassTheScreenCheck) {
-  addDetailedTerraceBill();
+TEST_F(HistoryScreenTest, TheListTheDetailAndTheEmptyPeriodPassTheScreenCheck) {
+  const QString detailed = addDetailedTerraceBill();
   addTerraceBills(3, QDateTime(QDate::currentDate().addDays(-3), QTime(20, 0)));
   showTerrace();
-  const auto check = [&] {
+  const auto check = [&](bool openDetail = false) {
     return screen_check::checkScreen(
         [&](const screen_check::ScreenLook &) { return new HistoryScreen(scope); },
         {.translations = &scope.read<Translations>(),
          .prepare = [&](QWidget *screen, const screen_check::ScreenLook &) {
+           auto *history = static_cast<HistoryScreen *>(screen);
            waitUntil([&] {
-             auto *history = static_cast<HistoryScreen *>(screen);
              return !history->rows().isEmpty() ||
                     history->body()->findChild<EmptyState *>() != nullptr;
            });
+           if (openDetail) {
+             EXPECT_TRUE(screen_check::openSheet(screen, [&] {
+               tapHistory(rowOf(history, detailed));
+             }));
+           }
          }});
   };
   QStringList failures = check();
+  EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+  failures = check(true);
   EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
   scope.read<HistoryFilterNotifier>().setPeriod(HistoryPeriod::today);
   ASSERT_TRUE(waitUntil([&] {
