@@ -81,6 +81,7 @@ class KitText : public KitWidget {
   void kitChanged() override;
 
  private:
+  void applyStyle();
   void applySizePolicy();
   // The lines the text takes at `width`, at most maxLines, the last one elided.
   QStringList linesFor(double width) const;
