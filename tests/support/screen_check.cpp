@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -99,11 +100,14 @@ class TextRecordingEngine : public QPaintEngine {
   void drawPixmap(const QRectF &r, const QPixmap &, const QRectF &) override {
     pictures.push_back(m_transform.mapRect(r));
   }
-  void drawPath(const QPainterPath &) override {}
+  // Shapes are kept only as marks (a status dot, a drawn glyph) where they are drawn.
+  void drawPath(const QPainterPath &path) override {
+    marks.push_back(m_transform.mapRect(path.boundingRect()));
+  }
   void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
   void drawRects(const QRectF *, int) override {}
   void drawLines(const QLineF *, int) override {}
-  void drawEllipse(const QRectF &) override {}
+  void drawEllipse(const QRectF &r) override { marks.push_back(m_transform.mapRect(r)); }
   void drawPoints(const QPointF *, int) override {}
   void drawImage(const QRectF &r, const QImage &, const QRectF &,
                  Qt::ImageConversionFlags) override {
@@ -122,6 +126,7 @@ class TextRecordingEngine : public QPaintEngine {
 
   std::vector<DrawnText> texts;
   std::vector<QRectF> pictures;
+  std::vector<QRectF> marks;
 
  private:
   QTransform m_transform;
@@ -135,6 +140,7 @@ class TextRecordingDevice : public QPaintDevice {
   QPaintEngine *paintEngine() const override { return &m_engine; }
   std::vector<DrawnText> &texts() { return m_engine.texts; }
   std::vector<QRectF> &pictures() { return m_engine.pictures; }
+  std::vector<QRectF> &marks() { return m_engine.marks; }
 
  protected:
   int metric(PaintDeviceMetric metric) const override {
@@ -174,12 +180,13 @@ class TextRecordingDevice : public QPaintDevice {
 struct Drawn {
   std::vector<DrawnText> texts;
   std::vector<QRectF> pictures;
+  std::vector<QRectF> marks;
 };
 
 Drawn drawnBy(QWidget *widget) {
   TextRecordingDevice device(widget->size(), widget->logicalDpiX());
   widget->render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
-  return {std::move(device.texts()), std::move(device.pictures())};
+  return {std::move(device.texts()), std::move(device.pictures()), std::move(device.marks())};
 }
 
 std::vector<DrawnText> textsDrawnBy(QWidget *widget) {
@@ -492,7 +499,7 @@ bool endsItsRow(const QWidget *widget, const QWidget *window) {
 
 // "direction": on a right-to-left page, a text that starts its line (no other text or icon on
 // its reading-start side) and sits at the left of its widget with room to spare at the right:
-// it follows its own letters (a Latin name, a price) instead of the page.
+// it follows its own letters (a Latin name) or a left-to-right alignment instead of the page.
 void checkDirection(const std::vector<QWidget *> &shown, QWidget *window, QStringList &failures) {
   if (window->layoutDirection() != Qt::RightToLeft) return;
   for (QWidget *widget : shown) {
@@ -506,8 +513,7 @@ void checkDirection(const std::vector<QWidget *> &shown, QWidget *window, QStrin
     const std::vector<DrawnLine> lines = linesOf(drawn.texts);
     for (const DrawnLine &line : lines) {
       // Figures alone (amounts, shares) often end a row on purpose; names are what must not.
-      if (line.text.isRightToLeft() ||
-          std::none_of(line.text.begin(), line.text.end(), [](QChar c) { return c.isLetter(); }))
+      if (std::none_of(line.text.begin(), line.text.end(), [](QChar c) { return c.isLetter(); }))
         continue;
       const double left = line.rect.left();
       const double right = width - line.rect.right();
@@ -516,13 +522,14 @@ void checkDirection(const std::vector<QWidget *> &shown, QWidget *window, QStrin
         return &o != &line && o.rect.left() >= line.rect.right() &&
                o.rect.top() < line.rect.bottom() && line.rect.top() < o.rect.bottom();
       });
-      // An icon before it (a chip's tick, a row's symbol): pictures no wider than a few
-      // letters, unlike the fills kept as images behind a whole control.
-      const bool afterIcon =
-          std::any_of(drawn.pictures.begin(), drawn.pictures.end(), [&](const QRectF &p) {
-            return p.width() <= line.rect.height() * 2 && p.left() >= line.rect.right() &&
-                   p.top() < line.rect.bottom() && line.rect.top() < p.bottom();
-          });
+      // An icon or a dot before it (a chip's tick, a row's symbol, a status dot): pictures and
+      // marks no wider than a few letters, unlike the fills behind a whole control.
+      const auto before = [&](const QRectF &p) {
+        return p.width() <= line.rect.height() * 2 && p.left() >= line.rect.right() &&
+               p.top() < line.rect.bottom() && line.rect.top() < p.bottom();
+      };
+      const bool afterIcon = std::any_of(drawn.pictures.begin(), drawn.pictures.end(), before) ||
+                             std::any_of(drawn.marks.begin(), drawn.marks.end(), before);
       if (!startsLine || afterIcon) continue;
       failures << QStringLiteral("direction: %1 in %2 starts at the left %3 of %4")
                       .arg(quoted(line.text), describe(widget), describe(line.rect.toRect()),

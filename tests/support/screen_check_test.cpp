@@ -4,6 +4,8 @@
 #include "design/glass_icons.h"
 #include "design/glass_surface.h"
 #include "design/kit_context.h"
+#include "design/kit_text.h"
+#include "design/pill_badge.h"
 #include "design/pressable.h"
 #include "design/reading_start.h"
 #include "design/themed_label.h"
@@ -215,6 +217,27 @@ std::vector<BadScreen> badScreens() {
          labelled(code, QStringLiteral("\"price\": 450"), QRect(0, 0, 300, 30));
          // A label after its icon starts where the icon ends.
          (new TickedLabel(screen))->move(10, 130);
+         return screen;
+       },
+       ScreenLook{Brightness::light, GlassQuality::full, Qt::RightToLeft, 1280}},
+      {"Arabic label held at the left of an Arabic page",
+       [] {
+         auto *screen = new QWidget;
+         static_cast<QLabel *>(labelled(screen, QStringLiteral("نقدًا"), QRect(10, 10, 300, 30)))
+             ->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
+         return screen;
+       },
+       QStringLiteral("direction:"),
+       [] {
+         auto *screen = new QWidget;
+         // A value aligned to its row's end, and a badge's text after its status dot.
+         auto *value = new KitText(QStringLiteral("متوسط ٥ دقائق"),
+                                   KitTextStyle::of(TextRole::bodyMedium)
+                                       .aligned(Qt::AlignTrailing | Qt::AlignVCenter));
+         value->setParent(screen);
+         value->setGeometry(10, 10, 300, 30);
+         auto *badge = new PillBadge(QStringLiteral("المدير"), Qt::darkGreen, screen);
+         badge->setGeometry(QRect(QPoint(10, 50), badge->sizeHint()));
          return screen;
        },
        ScreenLook{Brightness::light, GlassQuality::full, Qt::RightToLeft, 1280}},
