@@ -5,6 +5,7 @@
 #include "app/update_action.h"
 #include "app/update_panel.h"
 #include "core/config/remote_config_notifier.h"
+#include "core/i18n/local_digits.h"
 #include "core/i18n/translations.h"
 #include "core/state/state_scope.h"
 #include "design/glass_button.h"
@@ -86,8 +87,9 @@ QString UpdateBanner::title() const {
 }
 
 void UpdateBanner::retranslate() {
-  m_title->setText(m_translations.text(TextKey(u"remote.update_available"),
-                                       {{QStringLiteral("version"), m_update.latest}}));
+  m_title->setText(m_translations.text(
+      TextKey(u"remote.update_available"),
+      {{QStringLiteral("version"), localDigits(m_update.latest, m_translations.locale())}}));
   m_later->setLabel(m_translations.text(TextKey(u"remote.later")));
   m_button->setLabel(m_translations.text(TextKey(u"remote.update_action")));
   refresh();

@@ -26,7 +26,7 @@ inline constexpr QRgb shadowLight = 0x141E1B30;  // Panel and thumb shadows.
 inline constexpr QRgb shadowDark = 0x59000000;
 inline constexpr QRgb solidSurfaceLight = 0xFFFFFFFF;  // Panels at solid quality.
 inline constexpr QRgb solidSurfaceDark = 0xFF1A1C22;
-// Outline of panels and controls at solid quality: 3:1 against the page and the solid surface.
+// Outline of panels and controls at solid quality, pushed to stand apart from the backdrop.
 inline constexpr QRgb solidOutlineLight = 0xFF8A8790;
 inline constexpr QRgb solidOutlineDark = 0xFF6E6C75;
 inline constexpr QRgb textLight = 0xFF15131A;  // Body text.
@@ -55,6 +55,8 @@ inline constexpr double badgeLight = 7.5;  // Badge text on its tint, light: als
 inline constexpr double lightSeed = 0.55;  // Luminance above which a seed counts as light.
 inline constexpr double darkenAbove =
     0.4;  // Background luminance above which ensureContrast darkens.
+// The solid outline against the page behind it, above 3:1 where anti-aliasing softens it.
+inline constexpr double solidOutline = 3.6;
 }  // namespace contrast
 
 // Alpha levels and mixing factors.
@@ -109,7 +111,7 @@ inline constexpr double backdropScale = 0.25;  // Scale a layer is rendered at b
 
 // Sizes and insets in logical pixels.
 namespace size {
-inline constexpr double solidThumbOutline = 1.5;  // Selected segment's outline at solid.
+inline constexpr double solidOutline = 1.5;  // Outline of panels and controls at solid.
 inline constexpr int button = 48;            // Button height.
 inline constexpr int buttonLarge = 56;       // Large button height.
 inline constexpr int buttonInset = 18;       // Button horizontal inset.

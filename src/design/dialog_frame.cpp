@@ -1,5 +1,7 @@
 #include "design/dialog_frame.h"
 
+#include "design/glass_painter.h"
+#include "design/kit_context.h"
 #include "design/pressable.h"
 #include "design/reading_start.h"
 #include "design/sheet_drag_dismiss.h"
@@ -31,6 +33,9 @@ class CloseButton : public Pressable {
     p.setPen(Qt::NoPen);
     p.setBrush(fill);
     p.drawEllipse(area);
+    // The faint disc does not show on a flat sheet.
+    if (glassQualityOf(this) == GlassQuality::solid)
+      paintSolidEdge(p, area, area.height() / 2, glass().solidOutline());
     const int icon = tokens::size::fieldIcon;
     const QPixmap pm = kit().icons().pixmap(QStringLiteral("close_rounded"), icon,
                                             glass().textSecondary, devicePixelRatioF());

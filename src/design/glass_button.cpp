@@ -154,6 +154,13 @@ void GlassButton::paintContent(QPainter &p, const QRectF &area) {
     case GlassButtonVariant::dangerText:
       break;
   }
+  // At solid a flat fill may lie on the backdrop's blob of the same hue (the accent on the seed's
+  // own warmth): the outline keeps the button apart. The glass look draws its own.
+  const bool filled = m_variant == GlassButtonVariant::primary ||
+                      m_variant == GlassButtonVariant::danger ||
+                      (m_variant == GlassButtonVariant::glass && insideGlassBar(this));
+  if (filled && glassQualityOf(this) == GlassQuality::solid)
+    paintSolidEdge(p, area, radius, pal.solidOutline());
   // Icon and label, centred, the label cut with an ellipsis when short of room.
   const QColor colour = contentColour();
   const int inset = m_large ? tokens::size::buttonInsetLarge : tokens::size::buttonInset;

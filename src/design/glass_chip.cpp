@@ -108,13 +108,18 @@ QSize GlassChip::sizeHint() const {
 void GlassChip::paintBackground(QPainter &p, const QRectF &area, Look l) {
   const GlassPalette &pal = glass();
   const double r = area.height() / 2;
+  // Flat fills at solid: the accent on a dark backdrop, or the faint wash in a bar, need the
+  // outline that the glass look draws itself.
+  const bool solid = glassQualityOf(this) == GlassQuality::solid;
   switch (l) {
     case Look::selected:
       paintRoundedFill(p, area, r, pal.accent, kit().shadows());
+      if (solid) paintSolidEdge(p, area, r, pal.solidOutline());
       break;
     case Look::inBar:
       paintRoundedFill(p, area, r, withAlpha(pal.text, tokens::opacity::chipInBar),
                        kit().shadows());
+      if (solid) paintSolidEdge(p, area, r, pal.solidOutline());
       break;
     case Look::glass: {
       GlassStyle style;

@@ -61,13 +61,14 @@ void paintFaceShapes(QPainter &on, const QRectF &area, double radius, bool solid
   }
   on.drawPath(shape);
   // Hairline, fading from top to bottom; at solid an outline that shows on a flat page.
-  const QRectF line = area.adjusted(0.5, 0.5, -0.5, -0.5);
+  const double lineWidth = solid ? tokens::size::solidOutline : 1;
+  const QRectF line = area.adjusted(lineWidth / 2, lineWidth / 2, -lineWidth / 2, -lineWidth / 2);
   QLinearGradient stroke(line.center().x(), line.top(), line.center().x(), line.bottom());
   stroke.setColorAt(0, p.borderTop);
   stroke.setColorAt(1, p.borderBottom);
-  on.setPen(solid ? QPen(p.solidOutline(), 1) : QPen(QBrush(stroke), 1));
+  on.setPen(solid ? QPen(p.solidOutline(), lineWidth) : QPen(QBrush(stroke), 1));
   on.setBrush(Qt::NoBrush);
-  const double lineRadius = std::max(0.0, radius - 0.5);
+  const double lineRadius = std::max(0.0, radius - lineWidth / 2);
   on.drawRoundedRect(line, lineRadius, lineRadius);
 }
 
@@ -336,4 +337,16 @@ void paintGlassBand(QPainter &painter, const QRectF &rect, const QRect &visible,
     paintFaceShapes(painter, rect, radius, solid, fill, sheenTop, p);
     painter.restore();
   }
+}
+
+void paintSolidEdge(QPainter &painter, const QRectF &rect, double radius, const QColor &colour) {
+  if (rect.isEmpty()) return;
+  const double half = tokens::size::solidOutline / 2;
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(colour, tokens::size::solidOutline));
+  painter.setBrush(Qt::NoBrush);
+  const double r = std::max(0.0, std::min(radius, std::min(rect.width(), rect.height()) / 2) - half);
+  painter.drawRoundedRect(rect.adjusted(half, half, -half, -half), r, r);
+  painter.restore();
 }

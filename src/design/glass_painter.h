@@ -71,3 +71,6 @@ QList<ShadowSpec> glassShadows(const GlassStyle &style, const GlassPalette &pale
 void paintGlassBand(QPainter &painter, const QRectF &rect, const QRect &visible,
                     const GlassStyle &style, const GlassPalette &palette, GlassQuality quality,
                     ShadowCache &shadows);
+// The edge that sets a control apart where fills are flat (solid quality): a line of the solid
+// outline's width in `colour`, just inside the rounded rectangle `rect`.
+void paintSolidEdge(QPainter &painter, const QRectF &rect, double radius, const QColor &colour);

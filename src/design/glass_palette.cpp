@@ -34,8 +34,31 @@ GlassPalette GlassPalette::fromSeed(Brightness brightness, QColor seed) {
 }
 
 QColor GlassPalette::solidOutline() const {
-  return QColor::fromRgba(isDark() ? tokens::colour::solidOutlineDark
-                                   : tokens::colour::solidOutlineLight);
+  // The page colour closest to the outline: the backdrop where its blobs pile up most (every
+  // order they are painted in over the background), or a solid panel.
+  const double alpha = isDark() ? tokens::opacity::blobDark : tokens::opacity::blobLight;
+  QColor nearest = solidSurface;
+  const auto keepNearest = [&](const QColor &c) {
+    const bool nearer = isDark() ? relativeLuminance(c) > relativeLuminance(nearest)
+                                 : relativeLuminance(c) < relativeLuminance(nearest);
+    if (nearer) nearest = c;
+  };
+  keepNearest(background);
+  const int blobs = int(backgroundGradient.size());
+  for (int mask = 1; mask < (1 << blobs); ++mask) {
+    QColor piled = background;
+    for (int i = 0; i < blobs; ++i)
+      if (mask & (1 << i)) piled = compositeOver(withAlpha(backgroundGradient[i], alpha), piled);
+    keepNearest(piled);
+  }
+  // Darker than a light page, lighter than a dark one, whatever the blobs' own lightness.
+  const QColor base = QColor::fromRgba(isDark() ? solidOutlineDark : solidOutlineLight);
+  const QColor end = isDark() ? QColor(Qt::white) : QColor(Qt::black);
+  QColor outline = base;
+  for (int step = 1; step <= 50 && contrastRatio(outline, nearest) < tokens::contrast::solidOutline;
+       ++step)
+    outline = lerpColour(base, end, step / 50.0);
+  return outline;
 }
 
 QColor GlassPalette::glassBase() const {

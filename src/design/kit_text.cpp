@@ -2,6 +2,7 @@
 
 #include "design/app_fonts.h"
 #include "design/kit_accessible.h"
+#include "design/reading_start.h"
 #include "design/tabular_text.h"
 
 #include <QFontMetricsF>
@@ -15,8 +16,14 @@
 KitText::KitText(QString text, KitTextStyle style, QWidget *parent)
     : KitWidget(parent), m_text(std::move(text)), m_style(style) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
-  applySizePolicy();
+  applyStyle();
   setAccessibleName(m_text);
+}
+
+void KitText::applyStyle() {
+  applySizePolicy();
+  // Aligned to the end, it ends its row on purpose (a value after its label).
+  setProperty(kReadingEndProperty, bool(m_style.alignment & Qt::AlignTrailing));
 }
 
 KitAccessibleTraits KitText::accessibleTraits() const {
@@ -41,7 +48,7 @@ void KitText::setText(QString text) {
 
 void KitText::setTextStyle(KitTextStyle style) {
   m_style = style;
-  applySizePolicy();
+  applyStyle();
   forgetMeasures();
   updateGeometry();
   update();

@@ -90,6 +90,7 @@ class KitText : public KitWidget {
   void kitChanged() override;
 
  private:
+  void applyStyle();
   void applySizePolicy();
   // The lines the text takes at `width`, at most maxLines, the last one elided; kept per width,
   // as a layout pass asks for the same few widths many times over.

@@ -3,6 +3,7 @@
 #include "design/kit_accessible.h"
 
 #include <QEvent>
+#include <QPainter>
 
 KitWidget::KitWidget(QWidget *parent) : QWidget(parent) {
   installKitAccessibleFactory();
@@ -20,6 +21,11 @@ KitAccessibleItem KitWidget::accessibleItem(int) const {
 bool KitWidget::event(QEvent *event) {
   if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) follow();
   return QWidget::event(event);
+}
+
+void KitWidget::initPainter(QPainter *painter) const {
+  QWidget::initPainter(painter);
+  painter->setLayoutDirection(Qt::LayoutDirectionAuto);
 }
 
 void KitWidget::kitChanged() {

@@ -35,6 +35,9 @@ class KitWidget : public QWidget {
   bool event(QEvent *event) override;
   // Called after the context or one of its values changed; the default repaints.
   virtual void kitChanged();
+  // Painters lay each text out in its own direction (an Arabic label's trailing colon on its
+  // left), not the application's; where a text sits the widget decides itself.
+  void initPainter(QPainter *painter) const override;
 
  private:
   void follow();

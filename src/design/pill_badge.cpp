@@ -1,6 +1,7 @@
 #include "design/pill_badge.h"
 
 #include "design/colour_math.h"
+#include "design/glass_painter.h"
 #include "design/image_bands.h"
 #include "design/kit_accessible.h"
 #include "design/kit_context.h"
@@ -111,9 +112,16 @@ QSize PillBadge::measure(const KitWidget &context, const QString &label, const Q
       2 * tokens::size::badgeInsetY + std::max(fm.height(), lead));
 }
 
+void PillBadge::setPressable(bool pressable) {
+  m_pressable = pressable;
+  update();
+}
+
 void PillBadge::paintEvent(QPaintEvent *) {
   QPainter p(this);
   paint(p, QRectF(rect()), *this, m_label, colour(), m_icon, m_onGlass, m_readableIcon);
+  if (m_pressable && glassQualityOf(this) == GlassQuality::solid)
+    paintSolidEdge(p, QRectF(rect()), height() / 2.0, labelColour());
 }
 
 void PillBadge::paint(QPainter &p, const QRectF &r, const KitWidget &context, const QString &label,

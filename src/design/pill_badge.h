@@ -22,6 +22,9 @@ class PillBadge : public KitWidget {
   // The icon in the label's readable colour and closer to it, as a review's badge has it,
   // instead of the raw colour.
   void setReadableIcon(bool readable);
+  // A pill that can be pressed: at solid quality its faint tint is edged in its label colour,
+  // so it shows as a control on a flat card.
+  void setPressable(bool pressable);
   // The label colour: the badge colour pushed to 6:1 against its own tint over glass (7.5:1 in
   // light themes unless the pill is on glass).
   QColor labelColour() const;
@@ -49,6 +52,7 @@ class PillBadge : public KitWidget {
   QString m_icon;
   bool m_onGlass = false;
   bool m_readableIcon = false;
+  bool m_pressable = false;
 };
 
 // A 7 px dot of a status colour with a soft glow; the widget keeps room for the glow.

@@ -1,5 +1,6 @@
 #include "design/section_label.h"
 
+#include "design/app_fonts.h"
 #include "design/page_side_insets.h"
 #include "design/reading_start.h"
 #include "design/themed_label.h"
@@ -8,11 +9,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-QFont captionFont(const AppTheme &theme) {
+QFont captionFont(const AppTheme &theme, const QString &text) {
   QFont font = theme.style(TextRole::labelMedium).font;
   font.setWeight(QFont::DemiBold);
   font.setLetterSpacing(QFont::AbsoluteSpacing, tokens::block::captionSpacing);
-  return font;
+  return fontForText(font, text);
 }
 
 ThemedLabel *captionLabel(const QString &text) {

@@ -16,8 +16,9 @@ class SectionLabel : public KitWidget {
   QLabel *m_label;
 };
 
-// The caption font: label medium at weight 600 with letter spacing 1.2.
-QFont captionFont(const AppTheme &theme);
+// The caption font for `text`: label medium at weight 600 with letter spacing 1.2, none for
+// letters that join.
+QFont captionFont(const AppTheme &theme, const QString &text);
 // A caption's text in upper case in that font and the secondary text colour, following the
 // theme in force.
 ThemedLabel *captionLabel(const QString &text);

@@ -165,9 +165,9 @@ void SegmentedControl::paintEvent(QPaintEvent *) {
   kit().shadows().paint(p, thumb, r, {pal.shadow, QPointF(0, 2), 8, 0});
   // A flat thumb on a flat track shows by its outline alone.
   const bool solid = glassQualityOf(this) == GlassQuality::solid;
-  p.setPen(solid ? QPen(pal.solidOutline(), tokens::size::solidThumbOutline) : QPen(Qt::NoPen));
+  p.setPen(solid ? QPen(pal.solidOutline(), tokens::size::solidOutline) : QPen(Qt::NoPen));
   p.setBrush(pal.isDark() ? QColor::fromRgbF(1, 1, 1, tokens::opacity::thumbDark)
                           : QColor(Qt::white));
-  const double inset = solid ? tokens::size::solidThumbOutline / 2 : 0;
+  const double inset = solid ? tokens::size::solidOutline / 2 : 0;
   p.drawRoundedRect(thumb.adjusted(inset, inset, -inset, -inset), r - inset, r - inset);
 }

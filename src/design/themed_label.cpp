@@ -73,6 +73,11 @@ void ThemedLabel::paintEvent(QPaintEvent *event) {
   painter.drawText(contentsRect(), int(align) | Qt::TextSingleLine, shownText());
 }
 
+void ThemedLabel::initPainter(QPainter *painter) const {
+  QLabel::initPainter(painter);
+  painter->setLayoutDirection(Qt::LayoutDirectionAuto);
+}
+
 bool ThemedLabel::event(QEvent *event) {
   if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) follow();
   // The text may have changed since (a new language): its spacing follows it.

@@ -52,6 +52,8 @@ class ThemedLabel : public QLabel {
  protected:
   bool event(QEvent *event) override;
   void paintEvent(QPaintEvent *event) override;
+  // The elided text is laid out in its own direction, as the label lays out its whole text.
+  void initPainter(QPainter *painter) const override;
 
  private:
   void follow();

@@ -11,14 +11,15 @@
 #include "config_documents.h"
 #include "core/config/remote_config_notifier.h"
 #include "core/config/update_check.h"
+#include "core/i18n/translations.h"
 #include "core/storage/preferences_file.h"
 #include "design/glass_button.h"
 #include "design/glass_icon_button.h"
 #include "printers.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QSettings>
-#include <QLabel>
 #include <QTest>
 
 using testing_support::runTask;
@@ -219,6 +220,21 @@ TEST_F(RemoteGateTest, LaterSnoozesOnlyThatVersion) {
   // A required update ignores the snooze.
   serve({{"update", {{"required", true}, {"latest", "2.1.0"}}}});
   EXPECT_EQ(gate.shown(), RemoteGate::Shown::forcedUpdate);
+}
+
+// The version is written in the language's digits, as every other number on the page.
+TEST_F(RemoteGateTest, TheVersionTakesTheLanguagesDigits) {
+  Translations &translations = scope.read<Translations>();
+  translations.setAppLocale(QStringLiteral("ar"));
+  serve({{"update", recommended("9.0.0")}});
+  RemoteGate gate(scope);
+  gate.setChild(new QWidget);
+  gate.show();
+  auto *banner = qobject_cast<UpdateBanner *>(gate.banners().value(0));
+  ASSERT_TRUE(banner);
+  EXPECT_TRUE(banner->title().contains(QStringLiteral("٩.٠.٠"))) << banner->title().toStdString();
+  translations.setAppLocale(QStringLiteral("en"));
+  EXPECT_TRUE(banner->title().contains(QStringLiteral("9.0.0"))) << banner->title().toStdString();
 }
 
 // Right to left a Latin announcement or update title starts at the right, as the page reads.

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -74,6 +75,46 @@ TEST(ToolkitTranslator, QtOwnTextsFollowTheClientsLanguage) {
 
   dialog->reject();
   EXPECT_EQ(testing_support::runTask(std::move(picked)), std::nullopt);
+}
+
+// Qt reads the direction of the whole application from its Arabic texts; the client keeps its
+// direction per window, so the application stays left to right (every painter of a widget
+// takes the application's direction) while Qt's own windows open in the direction of the window
+// they open from.
+TEST(ToolkitTranslator, ArabicTextsLeaveTheDirectionToEachWindow) {
+  QStandardPaths::setTestModeEnabled(true);
+  StateScope scope;
+  Translations translations(scope, QStringLiteral("ar"));
+  ToolkitTranslator toolkit(translations);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+
+  QWidget page;
+  page.setLayoutDirection(Qt::RightToLeft);
+  auto *field = new GlassTextField;
+  field->setParent(&page);
+  page.show();
+  std::unique_ptr<QMenu> menu(field->input()->createStandardContextMenu());
+  menu->ensurePolished();
+  EXPECT_EQ(menu->layoutDirection(), Qt::RightToLeft);
+
+  SystemFileDialogs dialogs;
+  QCoro::Task<std::optional<QString>> picked =
+      dialogs.openFile(&page, QStringLiteral("ملف"), {QStringLiteral("CSV (*.csv)")});
+  ASSERT_TRUE(testing_support::waitUntil([] { return shownFileDialog() != nullptr; }));
+  QFileDialog *dialog = shownFileDialog();
+  EXPECT_EQ(dialog->layoutDirection(), Qt::RightToLeft);
+  dialog->reject();
+  EXPECT_EQ(testing_support::runTask(std::move(picked)), std::nullopt);
+
+  // An English window beside it keeps Qt's windows left to right.
+  QWidget english;
+  auto *other = new GlassTextField;
+  other->setParent(&english);
+  english.show();
+  std::unique_ptr<QMenu> otherMenu(other->input()->createStandardContextMenu());
+  otherMenu->ensurePolished();
+  EXPECT_EQ(otherMenu->layoutDirection(), Qt::LeftToRight);
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include "design/glass_back_button.h"
 #include "design/glass_bar_scope.h"
 #include "design/glass_button.h"
+#include "design/glass_chip.h"
 #include "design/glass_surface.h"
 #include "design/glass_text_field.h"
+#include "design/kit_text.h"
 #include "design/kit_context.h"
 #include "design/page_header.h"
 #include "design/pill_badge.h"
@@ -15,6 +17,7 @@
 #include "design/quantity_stepper.h"
 #include "design/search_field.h"
 #include "design/segmented_control.h"
+#include "design/themed_label.h"
 #include "screen_check.h"
 
 #include <QLineEdit>
@@ -169,6 +172,57 @@ TEST(ReadingDirection, IconsLeadTheLabelInButtonsAndBadges) {
         EXPECT_GT(offset, 0) << control->metaObject()->className();
       else
         EXPECT_LT(offset, 0) << control->metaObject()->className() << " right to left";
+    }
+  }
+}
+
+// The columns of `image` holding dark ink, as runs from left to right.
+std::vector<std::pair<int, int>> inkColumns(const QImage &image) {
+  std::vector<std::pair<int, int>> runs;
+  for (int x = 0; x < image.width(); ++x) {
+    bool ink = false;
+    for (int y = 0; y < image.height() && !ink; ++y) ink = qGray(image.pixel(x, y)) < 110;
+    if (!ink) continue;
+    if (!runs.empty() && runs.back().second == x - 1)
+      runs.back().second = x;
+    else
+      runs.emplace_back(x, x);
+  }
+  return runs;
+}
+
+// A text the kit paints itself is laid out in its own direction on a page of either
+// direction: an Arabic caption's colon follows its last letter, on its left. (The letters of
+// the word all join: the word is one run of ink.)
+TEST(ReadingDirection, PaintedArabicTextsKeepTheirPunctuationAfterTheirLastLetter) {
+  const QString caption = QStringLiteral("مطبخ:");
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    ControlsWindow w;
+    w.window.setLayoutDirection(direction);
+    auto *elided = new ThemedLabel(caption);
+    elided->setElided(true);
+    const std::vector<QWidget *> painters{
+        new GlassButton(caption, GlassButtonVariant::glass), new GlassChip(caption),
+        new PillBadge(caption, Qt::darkGreen), new KitText(caption), elided};
+    int y = 0;
+    for (QWidget *painter : painters) {
+      painter->setParent(&w.window);
+      painter->setGeometry(0, y, 240, 48);
+      y += 56;
+    }
+    w.window.resize(260, y);
+    w.show();
+    for (QWidget *painter : painters) {
+      SCOPED_TRACE(painter->metaObject()->className());
+      const auto ink = inkColumns(painter->grab().toImage());
+      // The word is the widest run; the colon, a column of two dots, touches its left.
+      const auto word = std::max_element(ink.begin(), ink.end(), [](auto a, auto b) {
+        return a.second - a.first < b.second - b.first;
+      });
+      ASSERT_NE(word, ink.end());
+      const bool colonBefore = word != ink.begin() && word->first - std::prev(word)->second <= 4;
+      const bool colonAfter = std::next(word) != ink.end() && std::next(word)->first - word->second <= 4;
+      EXPECT_TRUE(colonBefore && !colonAfter);
     }
   }
 }

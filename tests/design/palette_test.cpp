@@ -1,8 +1,14 @@
+#include "design/ambient_background.h"
+#include "design/ambient_image_cache.h"
 #include "design/app_theme.h"
 #include "design/colour_math.h"
 #include "design/glass_palette.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -47,6 +53,24 @@ TEST(GlassPalette, TranslucentSeedPassesThroughFullyOpaque) {
   EXPECT_EQ(p.seed.rgba(), 0xFFD9733Bu);
   EXPECT_EQ(p.accent.alpha(), 255);
   EXPECT_EQ(p.accentText.alpha(), 255);
+}
+
+// At solid the outline is all that sets a control apart from the page: it stands 3:1 from
+// every pixel of the backdrop and from a solid panel, whatever the branding's colour.
+TEST(GlassPalette, SolidOutlineStandsApartFromTheWholeBackdrop) {
+  for (const QRgb seed : {tokens::colour::defaultSeed, QRgb(0xFF1E3A8A), QRgb(0xFFF2D14B),
+                          QRgb(0xFF0B7A3E), QRgb(0xFF6B21A8)})
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+      const GlassPalette p = GlassPalette::fromSeed(brightness, argb(seed));
+      const QImage backdrop =
+          AmbientImageCache::render(AmbientBackground::keyFor(QSize(1280, 820), p));
+      const QColor outline = p.solidOutline();
+      double lowest = contrastRatio(outline, p.solidSurface);
+      for (int y = 0; y < backdrop.height(); y += 4)
+        for (int x = 0; x < backdrop.width(); x += 4)
+          lowest = std::min(lowest, contrastRatio(outline, QColor(backdrop.pixel(x, y))));
+      EXPECT_GE(lowest, 3.0) << std::hex << seed << (p.isDark() ? " dark" : " light");
+    }
 }
 
 TEST(GlassPalette, LerpSwitchesBrightnessAndOnAccentAtOneHalf) {

@@ -6,6 +6,8 @@
 #include "design/colour_math.h"
 #include "design/glass_back_button.h"
 #include "design/glass_button.h"
+#include "design/glass_chip.h"
+#include "design/glass_icon_button.h"
 #include "design/glass_surface.h"
 #include "design/kit_animation.h"
 #include "design/kit_context.h"
@@ -24,12 +26,14 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -48,20 +52,36 @@ namespace {
 constexpr double kMinContrast = 4.5;
 // A control's shape against what lies around it (a fill or an outline).
 constexpr double kMinShapeContrast = 3.0;
+// Below this a control paints nothing of its own along its edges: it has no shape to judge.
+constexpr double kNoShapeContrast = 1.05;
 // Room a text must leave beside it before where it sits says anything about its alignment.
 constexpr double kAlignmentSlack = 12.0;
 // Rounding of fractional text metrics; a text this far past its edge is still whole.
 constexpr double kCutTolerance = 1.0;
 constexpr double kVerticalOverhang = 0.3;
+// Joined letters overlap where they meet: spacing up to this leaves their strokes whole at text
+// sizes (measured on the Arabic face from 12 px up).
+constexpr double kJoinOverlap = 0.3;
 
 struct DrawnText {
   QRectF rect;  // In the widget's own coordinates.
   QString text;
   QColor colour;
+  double spacing = 0;  // Letter spacing it was drawn with, in pixels.
 };
 
-// Records the texts a widget paints, with where and in which colour; everything else is
-// dropped. Rendering one widget into it lists exactly what that widget draws itself.
+// The room letter spacing adds after each letter, in pixels.
+double spacingOf(const QFont &font) {
+  const double spacing = font.letterSpacing();
+  if (font.letterSpacingType() == QFont::AbsoluteSpacing) return spacing;
+  // A percentage of the letters' own width; unset reads 0, and 100 keeps the spacing.
+  if (spacing == 0) return 0;
+  return (spacing / 100.0 - 1.0) * QFontMetricsF(font).averageCharWidth();
+}
+
+// Records the texts a widget paints, with where and in which colour, and where it draws
+// pictures (icons, kept fills); everything else is dropped. Rendering one widget into it lists
+// exactly what that widget draws itself.
 class TextRecordingEngine : public QPaintEngine {
  public:
   TextRecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
@@ -78,15 +98,22 @@ class TextRecordingEngine : public QPaintEngine {
     if (state.state() & DirtyPen) m_pen = state.pen();
     if (state.state() & DirtyOpacity) m_opacity = state.opacity();
   }
-  void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-  void drawPath(const QPainterPath &) override {}
+  void drawPixmap(const QRectF &r, const QPixmap &, const QRectF &) override {
+    pictures.push_back(m_transform.mapRect(r));
+  }
+  // Shapes are kept only as marks (a status dot, a drawn glyph) where they are drawn.
+  void drawPath(const QPainterPath &path) override {
+    marks.push_back(m_transform.mapRect(path.boundingRect()));
+  }
   void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
   void drawRects(const QRectF *, int) override {}
   void drawLines(const QLineF *, int) override {}
-  void drawEllipse(const QRectF &) override {}
+  void drawEllipse(const QRectF &r) override { marks.push_back(m_transform.mapRect(r)); }
   void drawPoints(const QPointF *, int) override {}
-  void drawImage(const QRectF &, const QImage &, const QRectF &,
-                 Qt::ImageConversionFlags) override {}
+  void drawImage(const QRectF &r, const QImage &, const QRectF &,
+                 Qt::ImageConversionFlags) override {
+    pictures.push_back(m_transform.mapRect(r));
+  }
   void drawTiledPixmap(const QRectF &, const QPixmap &, const QPointF &) override {}
   void drawTextItem(const QPointF &p, const QTextItem &item) override {
     const QString text = item.text();
@@ -94,11 +121,13 @@ class TextRecordingEngine : public QPaintEngine {
     QColor colour = m_pen.color();
     colour.setAlphaF(float(colour.alphaF() * m_opacity));
     const QRectF box(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent());
-    texts.push_back({m_transform.mapRect(box), text, colour});
+    texts.push_back({m_transform.mapRect(box), text, colour, spacingOf(item.font())});
   }
   Type type() const override { return User; }
 
   std::vector<DrawnText> texts;
+  std::vector<QRectF> pictures;
+  std::vector<QRectF> marks;
 
  private:
   QTransform m_transform;
@@ -111,6 +140,8 @@ class TextRecordingDevice : public QPaintDevice {
   TextRecordingDevice(QSize size, int dpi) : m_size(size), m_dpi(dpi) {}
   QPaintEngine *paintEngine() const override { return &m_engine; }
   std::vector<DrawnText> &texts() { return m_engine.texts; }
+  std::vector<QRectF> &pictures() { return m_engine.pictures; }
+  std::vector<QRectF> &marks() { return m_engine.marks; }
 
  protected:
   int metric(PaintDeviceMetric metric) const override {
@@ -147,16 +178,20 @@ class TextRecordingDevice : public QPaintDevice {
   mutable TextRecordingEngine m_engine;
 };
 
-std::vector<DrawnText> textsDrawnBy(QWidget *widget) {
+struct Drawn {
+  std::vector<DrawnText> texts;
+  std::vector<QRectF> pictures;
+  std::vector<QRectF> marks;
+};
+
+Drawn drawnBy(QWidget *widget) {
   TextRecordingDevice device(widget->size(), widget->logicalDpiX());
-  QPainter painter(&device);
-  // A painter on a screen takes the application's direction, which Qt's own translation turns
-  // right to left in Arabic; one on another device takes none.
-  if (QGuiApplication::layoutDirection() == Qt::RightToLeft)
-    painter.setLayoutDirection(Qt::RightToLeft);
-  widget->render(&painter, QPoint(), QRegion(), QWidget::RenderFlags());
-  painter.end();
-  return std::move(device.texts());
+  widget->render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
+  return {std::move(device.texts()), std::move(device.pictures()), std::move(device.marks())};
+}
+
+std::vector<DrawnText> textsDrawnBy(QWidget *widget) {
+  return drawnBy(widget).texts;
 }
 
 QString describe(const QWidget *widget) {
@@ -432,37 +467,6 @@ void checkTexts(const std::vector<QWidget *> &shown, QWidget *window, QStringLis
   }
 }
 
-// Widgets the direction and shape rules still flag, by class, until their screens are mended.
-struct NotYetMended {
-  const char *rule;
-  const char *className;
-};
-constexpr NotYetMended kNotYetMended[] = {
-    // Plain labels of feature screens (category names, activity lines, raw values).
-    {"direction", "QLabel"},         {"direction", "GlassChip"},
-    {"direction", "Pressable"},      {"shape", "GlassIconButton"},
-    {"shape", "Pressable"},          {"shape", "GlassChip"},
-    {"shape", "GlassButton"},        {"shape", "FloorTableTile"},
-    {"shape", "ProductTile"},        {"shape", "BranchPriceTag"},
-    {"shape", "BranchPickerButton"}, {"shape", "ShellNavEntry"},
-    {"shape", "ReviewFilterButton"}, {"shape", "ReviewIconButton"},
-    {"shape", "RemoveOneButton"},    {"shape", "BillItemRow"},
-    {"shape", "LanguageButton"},     {"shape", "KitchenStatusBadge"},
-    {"shape", "KitchenItemRow"},     {"shape", "ActivityEntryCard"},
-};
-
-// Off while the check's own fixtures are judged.
-bool g_spareNotYetMended = true;
-
-bool notYetMended(const char *rule, const QWidget *widget) {
-  if (!g_spareNotYetMended) return false;
-  const char *name = widget->metaObject()->className();
-  return std::any_of(std::begin(kNotYetMended), std::end(kNotYetMended),
-                     [&](const NotYetMended &m) {
-                       return qstrcmp(m.rule, rule) == 0 && qstrcmp(m.className, name) == 0;
-                     });
-}
-
 // One line of a widget's texts: the runs drawn on the same baseline, joined.
 struct DrawnLine {
   QRectF rect;
@@ -494,21 +498,23 @@ bool endsItsRow(const QWidget *widget, const QWidget *window) {
   return false;
 }
 
-// "direction": on a right-to-left page, a text that starts its line (no other text on its
-// reading-start side) and sits at the left of its widget with room to spare at the right: it
-// follows its own letters (a Latin name, a price) instead of the page.
+// "direction": on a right-to-left page, a text that starts its line (no other text or icon on
+// its reading-start side) and sits at the left of its widget with room to spare at the right:
+// it follows its own letters (a Latin name) or a left-to-right alignment instead of the page.
 void checkDirection(const std::vector<QWidget *> &shown, QWidget *window, QStringList &failures) {
   if (window->layoutDirection() != Qt::RightToLeft) return;
   for (QWidget *widget : shown) {
-    // Fields scroll their text; the kit's field aligns it itself.
-    if (endsItsRow(widget, window) || scrollsItsText(widget) || notYetMended("direction", widget))
+    // Fields scroll their text; the kit's field aligns it itself. A part laid out left to right
+    // on purpose (code, raw values) reads from its left.
+    if (endsItsRow(widget, window) || scrollsItsText(widget) ||
+        widget->layoutDirection() == Qt::LeftToRight)
       continue;
     const double width = widget->width();
-    const std::vector<DrawnLine> lines = linesOf(textsDrawnBy(widget));
+    const Drawn drawn = drawnBy(widget);
+    const std::vector<DrawnLine> lines = linesOf(drawn.texts);
     for (const DrawnLine &line : lines) {
       // Figures alone (amounts, shares) often end a row on purpose; names are what must not.
-      if (line.text.isRightToLeft() ||
-          std::none_of(line.text.begin(), line.text.end(), [](QChar c) { return c.isLetter(); }))
+      if (std::none_of(line.text.begin(), line.text.end(), [](QChar c) { return c.isLetter(); }))
         continue;
       const double left = line.rect.left();
       const double right = width - line.rect.right();
@@ -517,12 +523,45 @@ void checkDirection(const std::vector<QWidget *> &shown, QWidget *window, QStrin
         return &o != &line && o.rect.left() >= line.rect.right() &&
                o.rect.top() < line.rect.bottom() && line.rect.top() < o.rect.bottom();
       });
-      if (!startsLine) continue;
+      // An icon or a dot before it (a chip's tick, a row's symbol, a status dot): pictures and
+      // marks no wider than a few letters, unlike the fills behind a whole control.
+      const auto before = [&](const QRectF &p) {
+        return p.width() <= line.rect.height() * 2 && p.left() >= line.rect.right() &&
+               p.top() < line.rect.bottom() && line.rect.top() < p.bottom();
+      };
+      const bool afterIcon = std::any_of(drawn.pictures.begin(), drawn.pictures.end(), before) ||
+                             std::any_of(drawn.marks.begin(), drawn.marks.end(), before);
+      if (!startsLine || afterIcon) continue;
       failures << QStringLiteral("direction: %1 in %2 starts at the left %3 of %4")
                       .arg(quoted(line.text), describe(widget), describe(line.rect.toRect()),
                            describe(widget->rect()));
     }
   }
+}
+
+bool joinsItsLetters(const QString &text) {
+  return std::any_of(text.begin(), text.end(), [](QChar c) {
+    switch (c.script()) {
+      case QChar::Script_Arabic:
+      case QChar::Script_Syriac:
+      case QChar::Script_Nko:
+      case QChar::Script_Mongolian:
+      case QChar::Script_Mandaic:
+        return true;
+      default:
+        return false;
+    }
+  });
+}
+
+// "spacing": a script whose letters join (Arabic) drawn with letter spacing that opens gaps in
+// the strokes between them.
+void checkJoinedLetters(const std::vector<QWidget *> &shown, QStringList &failures) {
+  for (QWidget *widget : shown)
+    for (const DrawnText &text : drawnBy(widget).texts)
+      if (text.spacing > kJoinOverlap && joinsItsLetters(text.text))
+        failures << QStringLiteral("spacing: %1 in %2 is drawn %3 px apart")
+                        .arg(quoted(text.text), describe(widget), QString::number(text.spacing));
 }
 
 // The colour most of `pixels` keeps, taken at the given share from the darkest.
@@ -553,6 +592,35 @@ std::vector<std::pair<double, QRgb>> ringPixels(const QImage &image, const QRect
   return pixels;
 }
 
+// How far an outline along the edge of `box` stands from `around`: on every line across the
+// band `depth` px inside the edge (and one pixel out), away from the corners, the pixel that
+// stands out most; the median of those lines. An anti-aliased outline of a round shape falls on
+// a different row at each point of its side, but at full strength somewhere on each line.
+double outlineContrast(const QImage &image, const QRect &box, const QColor &around, int depth) {
+  const int corner = std::max(4, std::min(box.width(), box.height()) / 3);
+  std::vector<double> lines;
+  const auto scan = [&](QPoint edge, QPoint inward) {
+    double most = 1;
+    for (int i = -1; i < depth; ++i) {
+      const QPoint at = edge + inward * i;
+      if (image.rect().contains(at))
+        most = std::max(most, contrastRatio(QColor(image.pixel(at)), around));
+    }
+    lines.push_back(most);
+  };
+  for (int x = box.left() + corner + 1; x < box.right() - corner; ++x) {
+    scan({x, box.top()}, {0, 1});
+    scan({x, box.bottom()}, {0, -1});
+  }
+  for (int y = box.top() + corner + 1; y < box.bottom() - corner; ++y) {
+    scan({box.left(), y}, {1, 0});
+    scan({box.right(), y}, {-1, 0});
+  }
+  if (lines.empty()) return 1;
+  std::nth_element(lines.begin(), lines.begin() + lines.size() / 2, lines.end());
+  return lines[lines.size() / 2];
+}
+
 // A quiet text button reads as a link: its text's contrast is what sets it apart.
 bool isTextLink(const QWidget *widget) {
   if (qobject_cast<const GlassBackButton *>(widget)) return true;
@@ -577,11 +645,22 @@ bool isUnselectedSegment(const QWidget *widget) {
   return selected < 0 || selected >= cells.size() || cells[selected] != widget;
 }
 
-// A row of a list spans the panel it lies in: the panel, not the row, is its shape.
+// A row of a list spans most of the panel it lies in (beside the row's own buttons, at most):
+// the panel, not the row, is its shape. The kit's buttons and chips carry a shape of their own
+// wherever they lie.
 bool isListRow(const QWidget *widget) {
+  if (qobject_cast<const GlassButton *>(widget) || qobject_cast<const GlassChip *>(widget) ||
+      qobject_cast<const GlassIconButton *>(widget))
+    return false;
   const QWidget *parent = widget->parentWidget();
-  return parent && widget->width() >= parent->contentsRect().width() - 2 &&
-         widget->height() < widget->width() / 4;
+  if (parent && widget->width() >= parent->contentsRect().width() - 2 &&
+      widget->height() < widget->width() / 4)
+    return true;
+  for (const QWidget *w = parent; w; w = w->parentWidget())
+    if (const auto *panel = qobject_cast<const GlassSurface *>(w))
+      return widget->width() >= panel->panelRect().width() * 0.6 &&
+             widget->height() < panel->panelRect().height();
+  return false;
 }
 
 // "shape": at solid glass, a control that can be pressed whose fill and outline both stay
@@ -592,7 +671,7 @@ void checkShapes(const std::vector<QWidget *> &shown, QWidget *window, const Sho
   for (QWidget *widget : shown) {
     auto *pressable = qobject_cast<Pressable *>(widget);
     if (!pressable || isInactive(widget, window) || isTextLink(widget) ||
-        isUnselectedSegment(widget) || isListRow(widget) || notYetMended("shape", widget))
+        isUnselectedSegment(widget) || isListRow(widget))
       continue;
     const QRect area =
         pressable->tapArea().toAlignedRect().translated(widget->mapTo(window, QPoint(0, 0)));
@@ -601,17 +680,35 @@ void checkShapes(const std::vector<QWidget *> &shown, QWidget *window, const Sho
     const double scale = pixels.scale;
     const QRect box(QPoint(int(area.left() * scale), int(area.top() * scale)),
                     QSize(int(area.width() * scale), int(area.height() * scale)));
-    // A control may draw its shape inside the room it takes for a tap: its outline or fill is
-    // looked for in a band along its edges.
-    auto outside = ringPixels(pixels.image, box, 2, 4);
+    // A control may draw its shape inside the room it takes for a tap (a disc in a larger
+    // target): its outline is looked for in a band along its edges, short of where its icon
+    // or label begins; its fill in a wider band.
+    auto outside = ringPixels(pixels.image, box, 2, 3);
     auto edge = ringPixels(pixels.image, box, -12, 0);
     if (outside.empty() || edge.empty()) continue;
     const QColor around = pickShare(outside, 0.5);
-    const bool darker = relativeLuminance(around) > 0.5;
-    // The outline at its most distinct, the fill as most of the band shows it.
-    const double best = std::max(contrastRatio(pickShare(edge, darker ? 0.05 : 0.95), around),
-                                 contrastRatio(pickShare(edge, 0.5), around));
+    const int depth = std::clamp(std::min(box.width(), box.height()) / 5, 4, 12);
+    const double outline = outlineContrast(pixels.image, box, around, depth);
+    const double fill = contrastRatio(pickShare(edge, 0.5), around);
+    const double best = std::max(outline, fill);
     if (best >= kMinShapeContrast) continue;
+    // Nothing of its own along its edges at all: a quiet control (an icon or text button, a
+    // row of a panel) that its glyphs set apart; its text is judged as text.
+    if (best < kNoShapeContrast) {
+      std::vector<std::pair<double, QRgb>> inside;
+      const QRect within = box & pixels.image.rect();
+      for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x) {
+          const QRgb rgb = pixels.image.pixel(x, y);
+          inside.emplace_back(relativeLuminance(QColor(rgb)), rgb);
+        }
+      // Its glyphs are the few pixels farthest from the surroundings, darker or lighter.
+      const double glyph = inside.empty()
+                               ? 1
+                               : std::max(contrastRatio(pickShare(inside, 0.02), around),
+                                          contrastRatio(pickShare(inside, 0.98), around));
+      if (glyph >= kMinShapeContrast) continue;
+    }
     failures << QStringLiteral("shape: %1 %2 stands %3:1 from %4")
                     .arg(describe(widget), describe(area), QString::number(best, 'f', 2),
                          around.name());
@@ -664,6 +761,7 @@ QStringList checkWidget(QWidget *window) {
   checkOverlap(shown, window, failures);
   checkTexts(shown, window, failures);
   checkDirection(shown, window, failures);
+  checkJoinedLetters(shown, failures);
   checkShapes(shown, window, shownPixels(window), failures);
   failures.removeDuplicates();
   return failures;
@@ -698,9 +796,7 @@ std::vector<PaintedText> paintedTexts(QWidget *widget) {
 QStringList checkScreen(const ScreenFactory &factory, const CheckOptions &options,
                         const std::vector<ScreenLook> &looks) {
   registerAppFonts();
-  g_spareNotYetMended = !options.strict;
   const QString languageBefore = options.translations ? options.translations->locale() : QString();
-  const Qt::LayoutDirection directionBefore = QGuiApplication::layoutDirection();
   QStringList failures;
   for (const ScreenLook &look : looks) {
     if (options.translations)
@@ -717,7 +813,6 @@ QStringList checkScreen(const ScreenFactory &factory, const CheckOptions &option
     window->setPalette(theme.qtPalette);
     window->setAutoFillBackground(true);
     window->setLayoutDirection(look.direction);
-    if (options.applicationDirection) QGuiApplication::setLayoutDirection(look.direction);
     window->resize(look.width, options.height);
     QWidget *screen = factory(look);
     if (!screen) continue;
@@ -736,7 +831,6 @@ QStringList checkScreen(const ScreenFactory &factory, const CheckOptions &option
     for (const QString &failure : checkWidget(window.get()))
       failures << look.name() + QStringLiteral(": ") + failure;
   }
-  if (options.applicationDirection) QGuiApplication::setLayoutDirection(directionBefore);
   if (options.translations && !languageBefore.isEmpty())
     options.translations->setAppLocale(languageBefore);
   return failures;

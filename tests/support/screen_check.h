@@ -47,13 +47,6 @@ struct CheckOptions {
   // Called once the screen is shown and laid out, before the rules run (open a sheet, type
   // a note...). The events are processed again afterwards.
   std::function<void(QWidget *screen, const ScreenLook &look)> prepare;
-  // Judges the widgets the direction and shape rules still spare until their screens are
-  // mended (the check's own tests).
-  bool strict = false;
-  // Right-to-left looks turn the whole application right to left too, as Qt's own Arabic
-  // translation does in the client: painters then start out right to left and mirror the
-  // alignments they are given, unless those are absolute.
-  bool applicationDirection = false;
 };
 
 // The rules, each a line of the answer when broken:

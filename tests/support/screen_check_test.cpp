@@ -1,7 +1,11 @@
 #include "screen_check.h"
 
 #include "design/glass_button.h"
+#include "design/glass_icons.h"
+#include "design/glass_surface.h"
 #include "design/kit_context.h"
+#include "design/kit_text.h"
+#include "design/pill_badge.h"
 #include "design/pressable.h"
 #include "design/reading_start.h"
 #include "design/themed_label.h"
@@ -10,6 +14,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -28,6 +33,74 @@ QWidget *labelled(QWidget *screen, const QString &text, QRect geometry) {
   label->setGeometry(geometry);
   return label;
 }
+
+void spaced(QWidget *label) {
+  QFont font = label->font();
+  font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+  label->setFont(font);
+}
+
+// A round control whose only shape is an anti-aliased ring of `ring`, as thick as the kit draws
+// outlines at solid, with a dot inside.
+class RingButton : public Pressable {
+ public:
+  RingButton(QColor ring, QWidget *parent) : Pressable(parent), m_ring(ring) {
+    setFixedSize(48, 48);
+  }
+
+ protected:
+  void paintContent(QPainter &p, const QRectF &area) override {
+    p.setRenderHint(QPainter::Antialiasing);
+    const double half = tokens::size::solidOutline / 2;
+    p.setPen(QPen(m_ring, tokens::size::solidOutline));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(area.adjusted(half, half, -half, -half));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x15, 0x13, 0x1a));
+    p.drawEllipse(area.center(), 4, 4);
+  }
+
+ private:
+  QColor m_ring;
+};
+
+// A control with no surface of its own: an icon alone (a bin as large as the icon buttons of
+// a reply, reaching within 8 px of its edges), or a row's name on the panel it lies on.
+class QuietControl : public Pressable {
+ public:
+  QuietControl(QString text, QWidget *parent) : Pressable(parent), m_text(std::move(text)) {}
+
+ protected:
+  void paintContent(QPainter &p, const QRectF &area) override {
+    p.setPen(QColor(0x15, 0x13, 0x1a));
+    if (m_text.isEmpty()) {
+      p.setRenderHint(QPainter::Antialiasing);
+      p.setPen(QPen(QColor(0xc6, 0x28, 0x28), 2));
+      p.drawRect(area.adjusted(9, 8, -9, -8));
+      return;
+    }
+    p.drawText(area.adjusted(16, 0, -16, 0), Qt::AlignVCenter | Qt::AlignLeft, m_text);
+  }
+
+ private:
+  QString m_text;
+};
+
+// A chip's Latin label after its tick, both hugged from the reading start (right to left): the
+// label ends well short of the right, where the tick is.
+class TickedLabel : public Pressable {
+ public:
+  explicit TickedLabel(QWidget *parent) : Pressable(parent) { setFixedSize(125, 40); }
+
+ protected:
+  void paintContent(QPainter &p, const QRectF &area) override {
+    const QRectF tick(area.right() - 36, area.top() + 11, 18, 18);
+    kit().icons().paint(p, tick, QStringLiteral("check_rounded"), 18, glass().text);
+    p.setPen(glass().text);
+    p.drawText(QRectF(area.left() + 18, area.top(), 70, area.height()),
+               Qt::AlignVCenter | Qt::AlignAbsolute | Qt::AlignLeft, QStringLiteral("Main Hall"));
+  }
+};
 
 struct BadScreen {
   const char *name;
@@ -137,9 +210,50 @@ std::vector<BadScreen> badScreens() {
          price->setParent(screen);
          keepAlignedToReadingEnd(price);
          price->setGeometry(10, 50, 300, 30);
+         // Code laid out left to right on purpose reads from its left.
+         auto *code = new QWidget(screen);
+         code->setLayoutDirection(Qt::LeftToRight);
+         code->setGeometry(10, 90, 300, 30);
+         labelled(code, QStringLiteral("\"price\": 450"), QRect(0, 0, 300, 30));
+         // A label after its icon starts where the icon ends.
+         (new TickedLabel(screen))->move(10, 130);
          return screen;
        },
        ScreenLook{Brightness::light, GlassQuality::full, Qt::RightToLeft, 1280}},
+      {"Arabic label held at the left of an Arabic page",
+       [] {
+         auto *screen = new QWidget;
+         static_cast<QLabel *>(labelled(screen, QStringLiteral("نقدًا"), QRect(10, 10, 300, 30)))
+             ->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
+         return screen;
+       },
+       QStringLiteral("direction:"),
+       [] {
+         auto *screen = new QWidget;
+         // A value aligned to its row's end, and a badge's text after its status dot.
+         auto *value = new KitText(QStringLiteral("متوسط ٥ دقائق"),
+                                   KitTextStyle::of(TextRole::bodyMedium)
+                                       .aligned(Qt::AlignTrailing | Qt::AlignVCenter));
+         value->setParent(screen);
+         value->setGeometry(10, 10, 300, 30);
+         auto *badge = new PillBadge(QStringLiteral("المدير"), Qt::darkGreen, screen);
+         badge->setGeometry(QRect(QPoint(10, 50), badge->sizeHint()));
+         return screen;
+       },
+       ScreenLook{Brightness::light, GlassQuality::full, Qt::RightToLeft, 1280}},
+      {"Arabic caption drawn with letter spacing",
+       [] {
+         auto *screen = new QWidget;
+         spaced(labelled(screen, QStringLiteral("الأصناف"), QRect(10, 10, 300, 30)));
+         return screen;
+       },
+       QStringLiteral("spacing:"),
+       [] {
+         auto *screen = new QWidget;
+         labelled(screen, QStringLiteral("الأصناف"), QRect(10, 10, 300, 30));
+         spaced(labelled(screen, QStringLiteral("ITEMS"), QRect(10, 50, 300, 30)));
+         return screen;
+       }},
       {"pressable with no shape at solid glass",
        [] {
          auto *screen = new QWidget;
@@ -158,6 +272,27 @@ std::vector<BadScreen> badScreens() {
          return screen;
        },
        ScreenLook{Brightness::light, GlassQuality::solid, Qt::LeftToRight, 1280}},
+      {"round button whose ring does not show",
+       [] {
+         auto *screen = new QWidget;
+         (new RingButton(QColor(0xc8, 0xc8, 0xc8), screen))->move(20, 20);
+         return screen;
+       },
+       QStringLiteral("shape:"),
+       [] {
+         auto *screen = new QWidget;
+         // A ring as thick and as distinct as the kit's outlines at solid shows.
+         (new RingButton(QColor(0x7f, 0x7f, 0x7f), screen))->move(20, 20);
+         // No shape at all: an icon button, and a row whose panel is its shape.
+         (new QuietControl({}, screen))->setGeometry(100, 20, 36, 36);
+         GlassStyle style;
+         style.radius = 24;
+         auto *panel = new GlassSurface(style, screen);
+         panel->setGeometry(20, 100, 400, 140);
+         (new QuietControl(QStringLiteral("Salon 1"), panel))->setGeometry(10, 10, 380, 60);
+         return screen;
+       },
+       ScreenLook{Brightness::light, GlassQuality::solid, Qt::LeftToRight, 1280}},
   };
 }
 
@@ -170,15 +305,15 @@ TEST(ScreenCheck, EachRuleFailsOnItsBadFixtureAndPassesItsGoodTwin) {
   for (const BadScreen &bad : badScreens()) {
     SCOPED_TRACE(bad.name);
     const QStringList failures =
-        checkScreen([&](const ScreenLook &) { return bad.build(); }, {.prepare = {}, .strict = true}, {bad.look});
+        checkScreen([&](const ScreenLook &) { return bad.build(); }, {}, {bad.look});
     EXPECT_TRUE(anyStartsWith(failures, bad.rule)) << failures.join('\n').toStdString();
     // Only the one fault is reported, named with the look it was seen in.
     for (const QString &failure : failures) {
       EXPECT_TRUE(failure.startsWith(bad.look.name() + QStringLiteral(": ") + bad.rule))
           << failure.toStdString();
     }
-    const QStringList good = checkScreen([&](const ScreenLook &) { return bad.goodTwin(); },
-                                         {.prepare = {}, .strict = true}, {bad.look});
+    const QStringList good =
+        checkScreen([&](const ScreenLook &) { return bad.goodTwin(); }, {}, {bad.look});
     EXPECT_TRUE(good.isEmpty()) << good.join('\n').toStdString();
   }
 }

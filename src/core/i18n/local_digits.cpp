@@ -40,6 +40,17 @@ QString localDigits(const QString &text, const QString &language) {
   return shown;
 }
 
+QString latinDigits(const QString &text) {
+  QString latin = text;
+  for (QChar &c : latin) {
+    if (c == QChar(u'\u066B'))
+      c = u'.';
+    else if (c.isDigit() && c.digitValue() >= 0 && c.digitValue() <= 9)
+      c = QChar(char16_t(u'0' + c.digitValue()));
+  }
+  return latin;
+}
+
 QString localNumber(qint64 value, const QString &language) {
   // ICU's own formatter, so a count groups its thousands as the amounts beside it do.
   static std::map<QString, icu::number::LocalizedNumberFormatter> formatters;

@@ -22,6 +22,7 @@ KitchenStatusBadge::KitchenStatusBadge(const Translations &translations, const Q
     m_pill->setColour(&GlassPalette::textSecondary);
   }
   m_pill->setLabel(label);
+  m_pill->setPressable(servable);
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(m_pill);

@@ -2,6 +2,7 @@
 
 #include "design/ambient_background.h"
 #include "design/glass_painter.h"
+#include "design/reading_start.h"
 #include "design/tabular_text.h"
 
 #include <QPainter>
@@ -55,6 +56,8 @@ void StatTile::paintEvent(QPaintEvent *) {
   paintGlass(p, panel, statStyle(), glass(), glassQualityOf(this), kit().shadows(),
              backdropBehind(this, panel));
   const QRectF inner = panel.adjusted(kStatInsetX, kStatInsetY, -kStatInsetX, -kStatInsetY);
+  // Value and label start at the reading start.
+  const Qt::Alignment start = readingAlignment(Qt::AlignLeading | Qt::AlignVCenter, layoutDirection());
   // Value, scaled down to the width with equal-width figures.
   QFont valueFont = theme().font(TextRole::titleMedium, 0, QFont::Bold);
   const double natural = tabularTextWidth(valueFont, m_value);
@@ -65,13 +68,12 @@ void StatTile::paintEvent(QPaintEvent *) {
   p.setFont(valueFont);
   p.setPen(glass().text);
   drawTabularText(p, QRectF(inner.left(), inner.top(), inner.width(), valueHeight),
-                  Qt::AlignLeft | Qt::AlignVCenter, m_value);
+                  start, m_value);
   // Label.
   const QFont labelFont = theme().font(TextRole::labelSmall);
   const QFontMetricsF labelMetrics(labelFont);
   p.setFont(labelFont);
   p.setPen(glass().textSecondary);
   p.drawText(QRectF(inner.left(), inner.top() + valueHeight, inner.width(), labelMetrics.height()),
-             Qt::AlignLeft | Qt::AlignVCenter,
-             labelMetrics.elidedText(m_label, Qt::ElideRight, inner.width()));
+             start, labelMetrics.elidedText(m_label, Qt::ElideRight, inner.width()));
 }

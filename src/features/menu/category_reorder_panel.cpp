@@ -10,6 +10,7 @@
 #include "design/max_width_box.h"
 #include "design/page_side_insets.h"
 #include "design/pill_badge.h"
+#include "design/reading_start.h"
 #include "features/menu/catalog_picture.h"
 
 #include <QHBoxLayout>
@@ -91,6 +92,7 @@ ReorderRow::ReorderRow(const ReorderItem &item, const Translations &tr, ProductI
   m_title->setObjectName(QStringLiteral("reorder-title"));
   m_title->setTextFormat(Qt::PlainText);
   m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  keepAlignedToReadingStart(m_title);
   row->addWidget(m_title, 1);
   if (item.hidden)
     row->addWidget(new PillBadge(tr.text(TextKey(u"menu.hidden")), &GlassPalette::textSecondary));

@@ -67,7 +67,7 @@ void PhotoPreview::paintContent(QPainter &p, const QRectF &area) {
   fill.setAlphaF(kPhotoFillOpacity);
   // At solid the faint fill does not show on a flat page: an outline does.
   if (glassQualityOf(this) == GlassQuality::solid)
-    p.setPen(QPen(pal.solidOutline(), 1));
+    p.setPen(QPen(pal.solidOutline(), tokens::size::solidOutline));
   else
     p.setPen(Qt::NoPen);
   p.setBrush(fill);

@@ -7,6 +7,7 @@
 #include "design/glass_painter.h"
 #include "design/kit_context.h"
 #include "design/money_text.h"
+#include "design/reading_start.h"
 #include "features/order/send_order_button.h"
 
 #include <QHBoxLayout>
@@ -32,8 +33,13 @@ class CartSummary : public Pressable {
  protected:
   void paintContent(QPainter &p, const QRectF &area) override {
     const GlassPalette &pal = glass();
-    const QRectF circle(area.left() + kSummaryInsetX, area.center().y() - kCircle / 2, kCircle,
-                        kCircle);
+    // The count leads from the reading start, the label and total after it.
+    const bool rtl = isRightToLeft();
+    const QRectF circle =
+        fromReadingStart(QRectF(area.left() + kSummaryInsetX, area.center().y() - kCircle / 2,
+                                kCircle, kCircle),
+                         area, rtl);
+    const Qt::Alignment start = Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft);
     QColor wash = pal.accent;
     wash.setAlphaF(float(kCircleOpacity));
     p.setPen(Qt::NoPen);
@@ -43,7 +49,7 @@ class CartSummary : public Pressable {
     // Read against the tinted circle over the bar, not the bare glass.
     p.setPen(pal.readable(pal.accentText, compositeOver(wash, pal.glassBase())));
     p.drawText(circle, Qt::AlignCenter, localNumber(m_bar.count(), kit().moneyLocaleTag()));
-    const double x = circle.right() + kSummaryGap;
+    const double x = area.left() + kSummaryInsetX + kCircle + kSummaryGap;
     const QFont small = theme().font(TextRole::labelSmall);
     const QFont big = theme().font(TextRole::titleLarge, 0, QFont::Bold);
     const double smallHeight = QFontMetricsF(small).height();
@@ -51,12 +57,12 @@ class CartSummary : public Pressable {
     const double top = area.center().y() - (smallHeight + bigHeight) / 2;
     p.setFont(small);
     p.setPen(pal.textSecondary);
-    p.drawText(QRectF(x, top, area.right() - x, smallHeight), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(fromReadingStart(QRectF(x, top, area.right() - x, smallHeight), area, rtl), start,
                m_label);
     p.setFont(big);
     p.setPen(pal.text);
-    p.drawText(QRectF(x, top + smallHeight, area.right() - x, bigHeight),
-               Qt::AlignLeft | Qt::AlignVCenter, formatMoney(this, m_bar.total()));
+    p.drawText(fromReadingStart(QRectF(x, top + smallHeight, area.right() - x, bigHeight), area, rtl),
+               start, formatMoney(this, m_bar.total()));
   }
 
  public:

@@ -28,5 +28,9 @@ void RemoveOneButton::paintContent(QPainter &p, const QRectF &area) {
   style.strong = true;
   style.shadow = false;
   paintGlass(p, button, style, glass(), glassQualityOf(this), kit().shadows());
+  // It lies on the product's picture, of any colour: at solid a ring of the text colour around
+  // the opaque disc stands apart from whatever the picture shows there.
+  if (glassQualityOf(this) == GlassQuality::solid)
+    paintSolidEdge(p, button, button.height() / 2, glass().text);
   kit().icons().paint(p, button, QStringLiteral("remove_rounded"), kIcon, glass().text);
 }

@@ -5,11 +5,12 @@
 #include "design/glass_button.h"
 #include "design/glass_icon_button.h"
 #include "design/kit_text.h"
+#include "design/reading_start.h"
+#include "features/common/qr_code_view.h"
 #include "features/security/one_time_code_field.h"
 #include "features/security/security_card_style.h"
 #include "features/security/setup_step_title.h"
 #include "features/security/totp_texts.h"
-#include "features/common/qr_code_view.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,6 +65,8 @@ TwoFactorSetupPanel::TwoFactorSetupPanel(const TotpSetup &setup, const QString &
   secretRow->setSpacing(8);
   m_secret->setObjectName(QStringLiteral("totpSecret"));
   m_secret->setWordWrap(true);
+  // The key's groups read left to right, starting where the page's lines start.
+  keepAlignedToReadingStart(m_secret);
   m_secret->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   m_secret->setAccessibleName(translations.text(TextKey(u"security.secret_label")));
   m_secret->setAccessibleDescription(setup.secret());

@@ -2,6 +2,7 @@
 
 #include "core/api/error_message.h"
 #include "core/auth/current_user_notifier.h"
+#include "core/i18n/local_digits.h"
 #include "core/i18n/translations.h"
 #include "core/navigation/navigator.h"
 #include "core/state/state_scope.h"
@@ -212,7 +213,11 @@ void BusinessSettingsScreen::rebuild() {
     const QList<GlassTextField *> now = {m_fields.servicePct, m_fields.maxDiscountPct,
                                          m_fields.maxWriteoff, m_fields.autoWriteoff,
                                          m_fields.newReason};
-    for (qsizetype i = 0; i < now.size(); ++i) now[i]->setText(typed[i]);
+    // The numbers are written again in the new language's digits.
+    for (qsizetype i = 0; i < now.size(); ++i)
+      now[i]->setText(now[i] == m_fields.newReason
+                          ? typed[i]
+                          : localDigits(latinDigits(typed[i]), texts.locale()));
   }
   refresh();
 }
@@ -328,10 +333,15 @@ QWidget *BusinessSettingsScreen::buildDelegationCard() {
 void BusinessSettingsScreen::seedBillRulesForm(const BusinessSettings &settings) {
   const BillSettings &rules = settings.bills();
   m_pendingRules = rules;
-  m_fields.servicePct->setText(QString::number(rules.servicePct()));
-  m_fields.maxDiscountPct->setText(QString::number(rules.managerMaxDiscountPct()));
-  m_fields.maxWriteoff->setText(bill_rules_form::moneyFieldText(rules.maxWriteoff()));
-  m_fields.autoWriteoff->setText(bill_rules_form::moneyFieldText(rules.autoWriteoffUpTo()));
+  // In the language's digits, as the amounts everywhere else.
+  const QString language = m_scope.read<Translations>().locale();
+  m_fields.servicePct->setText(localDigits(QString::number(rules.servicePct()), language));
+  m_fields.maxDiscountPct->setText(
+      localDigits(QString::number(rules.managerMaxDiscountPct()), language));
+  m_fields.maxWriteoff->setText(
+      localDigits(bill_rules_form::moneyFieldText(rules.maxWriteoff()), language));
+  m_fields.autoWriteoff->setText(
+      localDigits(bill_rules_form::moneyFieldText(rules.autoWriteoffUpTo()), language));
 }
 
 void BusinessSettingsScreen::refresh() {
@@ -472,11 +482,13 @@ QCoro::Task<> BusinessSettingsScreen::savePaymentsFromForm(QPointer<BusinessSett
 QCoro::Task<> BusinessSettingsScreen::saveBillRulesFromForm(QPointer<BusinessSettingsScreen> self) {
   if (!self || self->m_busy) co_return;
   BillSettings::Fields fields = self->m_pendingRules->data();
-  fields.servicePct = bill_rules_form::wholeNumberOf(self->m_fields.servicePct->text());
+  // Typed in any digits.
+  const auto typed = [](const GlassTextField *field) { return latinDigits(field->text()); };
+  fields.servicePct = bill_rules_form::wholeNumberOf(typed(self->m_fields.servicePct));
   fields.managerMaxDiscountPct =
-      bill_rules_form::wholeNumberOf(self->m_fields.maxDiscountPct->text());
-  fields.maxWriteoff = parseMoneyInput(self->m_fields.maxWriteoff->text());
-  fields.autoWriteoffUpTo = parseMoneyInput(self->m_fields.autoWriteoff->text());
+      bill_rules_form::wholeNumberOf(typed(self->m_fields.maxDiscountPct));
+  fields.maxWriteoff = parseMoneyInput(typed(self->m_fields.maxWriteoff));
+  fields.autoWriteoffUpTo = parseMoneyInput(typed(self->m_fields.autoWriteoff));
   const BillSettings rules(std::move(fields));
   self->m_busy = true;
   self->refresh();

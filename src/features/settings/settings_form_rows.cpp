@@ -81,8 +81,10 @@ QWidget *settingsNumberField(const QString &label, const QString &key, const QSt
   input->setObjectName(key);
   input->input()->setAccessibleName(label);
   input->input()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-  // A sign is let through: the server, not this field, says which numbers it takes.
-  static const QRegularExpression decimal(QStringLiteral("[+-]?[0-9]*([.,][0-9]*)?"));
+  // A sign is let through: the server, not this field, says which numbers it takes. Digits of
+  // any script are typed (Arabic ones in Arabic), with the Arabic decimal separator too.
+  static const QRegularExpression decimal(QStringLiteral("[+-]?\\d*([.,\u066B]\\d*)?"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
   input->input()->setValidator(new QRegularExpressionValidator(decimal, input));
   column->addWidget(input);
   auto *note = new KitText(hint, KitTextStyle::of(TextRole::bodySmall).muted().lines(kHintLines));

@@ -22,7 +22,7 @@ QString FieldLabel::text() const {
 }
 
 void FieldLabel::kitChanged() {
-  m_label->setFont(captionFont(theme()));
+  m_label->setFont(captionFont(theme(), m_label->text()));
   QPalette pal = m_label->palette();
   pal.setColor(QPalette::WindowText, glass().textSecondary);
   m_label->setPalette(pal);

@@ -1,6 +1,7 @@
 #include "features/staff/permission_editor.h"
 
 #include "core/i18n/translations.h"
+#include "design/app_fonts.h"
 #include "design/glass_palette.h"
 #include "design/kit_context.h"
 #include "design/kit_label.h"
@@ -31,9 +32,9 @@ class PermissionGroupCaption : public KitWidget {
 
  protected:
   void kitChanged() override {
-    QFont font = captionFont(theme());
+    QFont font = captionFont(theme(), {});
     font.setLetterSpacing(QFont::AbsoluteSpacing, kGroupCaptionSpacing);
-    m_label->setFont(font);
+    m_label->setFont(fontForText(font, m_label->text()));
     QPalette pal = m_label->palette();
     pal.setColor(QPalette::WindowText, glass().textSecondary);
     m_label->setPalette(pal);

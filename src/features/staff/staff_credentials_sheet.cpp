@@ -30,6 +30,7 @@ constexpr int kPasswordWeight = 600;
 constexpr double kMonoSpacing = 0.5;
 constexpr int kWarningIcon = 22;
 constexpr int kMonoMinWidth = 48;
+constexpr int kCopyClearance = 8;
 
 // A value in the monospaced style, selectable and always left to right. A long address
 // breaks anywhere rather than widening the sheet; a label could only break between words.
@@ -195,7 +196,9 @@ QWidget *StaffCredentialsSheet::fieldRow(const QString &label, const QString &va
   column->addWidget(new FieldLabel(label));
   GlassStyle style;
   style.radius = tokens::radius::field;
-  style.padding = QMarginsF(14, 4, 4, 4);
+  // The copy disc keeps clear of the panel's edge: at solid both are outlined, and two lines
+  // a pixel or two apart read as one.
+  style.padding = QMarginsF(14, kCopyClearance, kCopyClearance, kCopyClearance);
   style.shadow = false;
   auto *panel = new GlassSurface(style);
   auto *inner = new QWidget;

@@ -114,7 +114,7 @@ TableAdminTile::TableAdminTile(TableInfo table, const Translations &translations
 
   // A spacing rather than a margin for the square: a box layout mirrors it under right-to-left.
   auto *partRow = new QHBoxLayout(m_part);
-  partRow->setContentsMargins(0, 10, 8, 10);
+  partRow->setContentsMargins(0, 10, 0, 10);
   partRow->setSpacing(0);
   partRow->addSpacing(kTileInset + kTileSquare + kTileGap);
   auto *texts = new QVBoxLayout;
@@ -139,11 +139,12 @@ TableAdminTile::TableAdminTile(TableInfo table, const Translations &translations
     label << seats;
   }
   texts->addWidget(facts);
+  partRow->addSpacing(kTileEndGap);
   label << m_status->label() << translations.text(TextKey(u"tables_admin.edit"));
   m_part->setSemanticLabel(label.join(QStringLiteral(", ")));
 
   auto *row = new QHBoxLayout(this);
-  row->setContentsMargins(0, 0, kTileEndGap, 0);
+  row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
   row->addWidget(m_part, 1);
   if (onQr) {
@@ -162,4 +163,6 @@ TableAdminTile::TableAdminTile(TableInfo table, const Translations &translations
   m_delete->setObjectName(QStringLiteral("table-delete"));
   connect(m_delete, &Pressable::tapped, this, [onDelete] { onDelete(); });
   row->addWidget(m_delete, 0, Qt::AlignVCenter);
+  // A spacing, not a margin: it follows the buttons to the left under right-to-left.
+  row->addSpacing(kTileEndGap);
 }

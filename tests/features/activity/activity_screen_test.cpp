@@ -458,8 +458,7 @@ TEST_F(ActivityLongNamesTest, PassesTheScreenCheckWithACardOpenToItsRawValues) {
                ActivityEntryCard *open = card(screen, QStringLiteral("product.updated"));
                return open && open->rawTexts().size() == 2;
              }));
-           },
-       .applicationDirection = true});
+           }});
   EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
 }
 

@@ -110,6 +110,24 @@ class FloorScreenTest : public FloorScreensFixture {
     EXPECT_TRUE(waitUntil([&] { return screen && !screen->tiles().isEmpty(); }));
     return screen;
   }
+  // The grid places its tiles over a few turns of the event loop (more of them on a slow
+  // build): the look is taken once every place holds still.
+  static void waitForStillTiles(QWidget *floor) {
+    const auto places = [floor] {
+      QList<QRect> out;
+      for (const QWidget *w : floor->findChildren<TableGrid *>()) out << w->geometry();
+      for (const QWidget *w : floor->findChildren<FloorTableTile *>()) out << w->geometry();
+      return out;
+    };
+    QList<QRect> last = places();
+    ASSERT_TRUE(waitUntil([&] {
+      QTest::qWait(100);
+      const QList<QRect> now = places();
+      const bool still = now == last;
+      last = now;
+      return still;
+    }));
+  }
 };
 
 TEST_F(FloorScreenTest, WaiterSeesTheBranchByAreaWithoutManagerControls) {
@@ -229,6 +247,22 @@ TEST_F(ManagerFloorTest, ManagerSwitchesBranchAndSeesTodaysFigures) {
   EXPECT_EQ(top<FloorScreen>()->summaryStrip()->rows(), 2);
 }
 
+TEST_F(ManagerFloorTest, TheFloorWithTodaysFiguresPassesTheScreenCheck) {
+  const QStringList failures = screen_check::checkScreen(
+      [&](const screen_check::ScreenLook &) { return new FloorScreen(scope); },
+      {.translations = &scope.read<Translations>(),
+       .prepare = [](QWidget *screen, const screen_check::ScreenLook &) {
+         auto *floor = static_cast<FloorScreen *>(screen);
+         ASSERT_TRUE(waitUntil([&] {
+           // No strip while the body is still loading.
+           return floor->summaryStrip() && floor->summaryStrip()->isVisibleTo(floor) &&
+                  !floor->tiles().isEmpty();
+         }));
+         waitForStillTiles(floor);
+       }});
+  EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+}
+
 TEST_F(ManagerFloorTest, UnreadableAnswersShowTheErrorAndItsRetryLoadsTheTables) {
   const QString terraceTables = QStringLiteral("/branches/b-terrace/tables");
   const QByteArray bodies[] = {
@@ -302,24 +336,6 @@ TEST_F(ManagerFloorTest, AddTableSavesTheTrimmedTextsAndARefusalKeepsTheSheetOpe
 class FloorLongNamesTest : public FloorScreenTest {
  protected:
   bool longNames() const override { return true; }
-  // The grid places its tiles over a few turns of the event loop (more of them on a slow
-  // build): the look is taken once every place holds still.
-  static void waitForStillTiles(QWidget *floor) {
-    const auto places = [floor] {
-      QList<QRect> out;
-      for (const QWidget *w : floor->findChildren<TableGrid *>()) out << w->geometry();
-      for (const QWidget *w : floor->findChildren<FloorTableTile *>()) out << w->geometry();
-      return out;
-    };
-    QList<QRect> last = places();
-    ASSERT_TRUE(waitUntil([&] {
-      QTest::qWait(100);
-      const QList<QRect> now = places();
-      const bool still = now == last;
-      last = now;
-      return still;
-    }));
-  }
 };
 
 TEST_F(FloorLongNamesTest, FloorPassesTheScreenCheck) {

@@ -181,8 +181,6 @@ TEST_F(HistoryScreenTest, AVoidedBillWearsItsPillBesideTheTableName) {
   const QString voided = text(u"history.status_void");
   for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
     SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
-    // In Arabic, Qt's own translation turns the whole application right to left.
-    QGuiApplication::setLayoutDirection(direction);
     window.setLayoutDirection(direction);
     HistoryScreen *screen = open();
     screen->show();  // the window already stands after the first direction
@@ -211,7 +209,6 @@ TEST_F(HistoryScreenTest, AVoidedBillWearsItsPillBesideTheTableName) {
     EXPECT_TRUE(row->findChildren<QWidget *>().isEmpty());
     delete screen;
   }
-  QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 class HistoryLongNamesTest : public HistoryScreenTest {
@@ -253,8 +250,7 @@ TEST_F(HistoryLongNamesTest, TheListTheDetailAndTheEmptyPeriodPassTheScreenCheck
                         history->body()->findChild<EmptyState *>() != nullptr;
                }));
                if (then) then(history);
-             },
-         .applicationDirection = true});
+             }});
   };
   QStringList failures = check({});
   EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();

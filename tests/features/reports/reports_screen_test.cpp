@@ -290,8 +290,7 @@ TEST_F(ReportsLongNamesTest, EverySectionAndTheRangeSheetPassTheScreenCheckInEve
   QStringList failures = screen_check::checkScreen(
       [&](const screen_check::ScreenLook &) { return new ReportsScreen(scope); },
       {.translations = &scope.read<Translations>(),
-       .prepare = wholePage,
-       .applicationDirection = true});
+       .prepare = wholePage});
   EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 
   failures = screen_check::checkScreen(
@@ -305,8 +304,7 @@ TEST_F(ReportsLongNamesTest, EverySectionAndTheRangeSheetPassTheScreenCheckInEve
              ASSERT_NE(
                  OverlayLayer::of(screen->window()).topSurface()->findChild<DateRangePicker *>(),
                  nullptr);
-           },
-       .applicationDirection = true});
+           }});
   EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 

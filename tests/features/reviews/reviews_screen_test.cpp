@@ -656,8 +656,7 @@ TEST_F(ReviewsLongNamesTest, TheListPassesTheScreenCheckInEveryLook) {
        .prepare =
            [&](QWidget *screen, const screen_check::ScreenLook &) {
              waitUntil([&] { return static_cast<ReviewsScreen *>(screen)->cards().size() == 5; });
-           },
-       .applicationDirection = true});
+           }});
   EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 

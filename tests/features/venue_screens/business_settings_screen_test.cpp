@@ -128,6 +128,34 @@ TEST_F(BusinessSettingsScreenTest, BillRulesTravelAsTypedAndTheCardSeedsAgainFro
   EXPECT_FALSE(toggle(QStringLiteral("rule-comps"))->isChecked());
 }
 
+// In Arabic the fields write the language's digits, as every amount beside them does, and read
+// what is typed in either; a change of language rewrites what stands in them.
+TEST_F(BusinessSettingsScreenTest, NumbersTakeTheLanguagesDigitsAndReadEitherKind) {
+  Translations &translations = scope.read<Translations>();
+  translations.setAppLocale(QStringLiteral("ar"));
+  open();
+  EXPECT_EQ(field(QStringLiteral("rule-max-writeoff"))->text(), QStringLiteral("٥٠.٠٠"));
+  EXPECT_EQ(field(QStringLiteral("rule-max-discount"))->text(), QStringLiteral("٢٠"));
+
+  type(field(QStringLiteral("rule-service")), QStringLiteral("١٥"));
+  type(field(QStringLiteral("rule-max-writeoff")), QStringLiteral("٢٥٫٥"));
+  type(field(QStringLiteral("rule-auto")), QStringLiteral("۷,25"));
+  type(field(QStringLiteral("rule-max-discount")), QStringLiteral("30"));
+  saveAndWait(QStringLiteral("save-rules"), kBills);
+  const Json sent = lastBody(kBills);
+  EXPECT_EQ(sent["service_charge_pct"], 15);
+  EXPECT_EQ(sent["max_writeoff"], 2550);
+  EXPECT_EQ(sent["auto_writeoff_up_to"], 725);
+  EXPECT_EQ(sent["manager_max_discount_pct"], 30);
+  EXPECT_EQ(field(QStringLiteral("rule-max-writeoff"))->text(), QStringLiteral("٢٥.٥٠"));
+
+  type(field(QStringLiteral("rule-service")), QStringLiteral("١٢"));
+  translations.setAppLocale(QStringLiteral("en"));
+  ASSERT_TRUE(
+      waitUntil([&] { return field(QStringLiteral("rule-max-writeoff"))->text() == "25.50"; }));
+  EXPECT_EQ(field(QStringLiteral("rule-service"))->text(), QStringLiteral("12"));
+}
+
 TEST_F(BusinessSettingsScreenTest, ARefusedReasonIsDroppedAndTheLastOneStays) {
   open();
   const QStringList seeded = reasonsShown();

@@ -100,6 +100,26 @@ TEST_F(TablesAdminScreenTest, TablesShowByAreaWithTheirState) {
   EXPECT_EQ(screen->reorderList()->shownIds(), tableIds(tables));
 }
 
+// The row's last button keeps its gap from the panel's edge on the reading-end side, so in
+// Arabic it does not touch the panel at the left.
+TEST_F(TablesAdminScreenTest, TheLastButtonKeepsItsGapAtTheReadingEnd) {
+  const TableInfo table = TableInfo::fromJson(
+      Json::parse(R"({"id": "t-1", "branch_id": "b-1", "name": "Salon 1", "active": true})"));
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    QWidget host;
+    host.setLayoutDirection(direction);
+    auto *tile = new TableAdminTile(
+        table, scope.read<Translations>(), [] {}, [] {}, [] {}, &host);
+    tile->resize(420, tile->sizeHint().height());
+    host.show();
+    QCoreApplication::processEvents();
+    const QRect button = tile->deleteButton()->geometry();
+    const int gap =
+        direction == Qt::RightToLeft ? button.left() : tile->width() - 1 - button.right();
+    EXPECT_EQ(gap, 8) << (direction == Qt::RightToLeft ? "rtl" : "ltr");
+  }
+}
+
 TEST_F(TablesAdminScreenTest, DraggingTheFirstToTheEndShowsTheNewOrderUntilTheRefresh) {
   TablesAdminScreen *screen = openTerraceOfThree();
   const QStringList before = tableIds(screen->shownTables());
