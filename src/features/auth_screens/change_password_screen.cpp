@@ -76,6 +76,7 @@ ChangePasswordScreen::ChangePasswordScreen(StateScope &scope, QWidget *parent)
   m_error = makeText(TextRole::bodyMedium, Tone::error);
   errorLayout->addWidget(m_error);
   panel()->addWidget(m_errorBlock);
+  setTransient(m_errorBlock);
 
   panel()->addWidget(spacer(24));
   m_submit = new GlassButton({}, GlassButtonVariant::primary);
@@ -149,7 +150,8 @@ void ChangePasswordScreen::refresh() {
   const QString next = m_new->text();
   const PasswordRules rules(next, userEmail());
   m_rules[0].holds = rules.length;
-  m_rules[1].holds = rules.emailName;
+  // An empty password holds no rule, though nothing in it names the e-mail.
+  m_rules[1].holds = !next.isEmpty() && rules.emailName;
   m_rules[2].holds = !next.isEmpty() && next == m_repeat->text();
   for (RuleRow &rule : m_rules) {
     if (rule.holds)
