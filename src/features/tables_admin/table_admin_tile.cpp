@@ -24,14 +24,16 @@ constexpr int kTileEndGap = 8;
 constexpr int kStatusDot = 8;
 constexpr int kStatusDotGap = 6;
 constexpr int kStatusWeight = 600;
-constexpr QRgb kTileFreeGreen = 0xFF2FB67C;
+constexpr QRgb kTileFreeGreen = tokens::colour::success;
+// Not the seed: a brand colour near the free green would make busy and free look the same.
+constexpr QRgb kTileBusyBlue = tokens::colour::info;
 
 using StateColour = std::function<QColor(const GlassPalette &)>;
 
 StateColour stateColourOf(const TableInfo &table) {
   if (!table.isActive()) return [](const GlassPalette &p) { return p.textSecondary; };
   if (!table.bill()) return [](const GlassPalette &) { return QColor::fromRgba(kTileFreeGreen); };
-  return [](const GlassPalette &p) { return p.seed; };
+  return [](const GlassPalette &) { return QColor::fromRgba(kTileBusyBlue); };
 }
 
 TextKey stateKeyOf(const TableInfo &table) {
@@ -152,6 +154,7 @@ TableAdminTile::TableAdminTile(TableInfo table, const Translations &translations
         translations.text(TextKey(u"tables_admin.qr"), {{QStringLiteral("name"), m_table.name()}}),
         nullptr, kTileButton);
     m_qr->setObjectName(QStringLiteral("table-qr"));
+    m_qr->setIconColour(&GlassPalette::textSecondary);
     connect(m_qr, &Pressable::tapped, this, [onQr] { onQr(); });
     row->addWidget(m_qr, 0, Qt::AlignVCenter);
   }
@@ -160,6 +163,7 @@ TableAdminTile::TableAdminTile(TableInfo table, const Translations &translations
                                                    {{QStringLiteral("name"), m_table.name()}}),
                                  nullptr, kTileButton);
   m_delete->setObjectName(QStringLiteral("table-delete"));
+  m_delete->setIconColour(&GlassPalette::textSecondary);
   connect(m_delete, &Pressable::tapped, this, [onDelete] { onDelete(); });
   row->addWidget(m_delete, 0, Qt::AlignVCenter);
 }
