@@ -25,7 +25,8 @@ GlassButton *editorSaveButton(const Translations &tr, const QString &objectName)
 
 GlassButton *editorDeleteButton(const Translations &tr, const TextKey &label,
                                 const QString &objectName) {
-  auto *button = new GlassButton(tr.text(label), GlassButtonVariant::ghost);
+  // The kit's one danger style, as every other deletion.
+  auto *button = new GlassButton(tr.text(label), GlassButtonVariant::danger);
   button->setObjectName(objectName);
   button->setIcon(QStringLiteral("delete_rounded"));
   button->setExpand(true);
