@@ -21,6 +21,7 @@
 #include "design/toast.h"
 #include "features/bill/bill_family.h"
 #include "features/branches/selected_branch_notifier.h"
+#include "features/common/product_image_cache.h"
 #include "features/floor/tables_family.h"
 #include "features/menu/branch_products_family.h"
 #include "features/menu/catalog_sections.h"
@@ -31,7 +32,6 @@
 #include "features/order/cart_panel.h"
 #include "features/order/cart_review_sheet.h"
 #include "features/order/product_grid.h"
-#include "features/common/product_image_cache.h"
 #include "features/order/product_tile.h"
 #include "shell/pushed_page_frame.h"
 
@@ -113,6 +113,10 @@ OrderScreen::OrderScreen(StateScope &scope, OrderRouteArgs args, QWidget *parent
   m_viewBill =
       new GlassButton(m_translations.text(TextKey(u"order.view_bill")), GlassButtonVariant::glass);
   m_viewBill->setIcon(QStringLiteral("receipt_long_rounded"));
+  // Its room stays while the table is free, so the header does not grow when a bill opens.
+  QSizePolicy keep = m_viewBill->sizePolicy();
+  keep.setRetainSizeWhenHidden(true);
+  m_viewBill->setSizePolicy(keep);
   connect(m_viewBill, &Pressable::tapped, this, [this] { openBillFromOrder(); });
   m_search = new SearchField(m_translations.text(TextKey(u"order.search")),
                              m_translations.text(TextKey(u"common.clear")));

@@ -2,12 +2,12 @@
 #include "core/i18n/translations.h"
 #include "design/empty_state.h"
 #include "design/glass_back_button.h"
-#include "design/kit_context.h"
 #include "design/glass_button.h"
+#include "design/kit_context.h"
 #include "design/modal_surface.h"
 #include "design/money_text.h"
-#include "design/page_scaffold.h"
 #include "design/overlay_layer.h"
+#include "design/page_scaffold.h"
 #include "design/quantity_stepper.h"
 #include "design/search_field.h"
 #include "features/bill/bill_family.h"
@@ -28,8 +28,8 @@
 #include "printers.h"
 #include "run_task.h"
 #include "screen_check.h"
-#include "tab_walk.h"
 #include "shell/offline_banner.h"
+#include "tab_walk.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -106,6 +106,39 @@ TEST_F(OrderScreenTest, WaiterOrdersForAFreeTableAndTheFloorShowsItOccupied) {
     return tile && tile->fields().status == TableState::occupied && tile->fields().total == 25000 &&
            tile->fields().itemCount == 3;
   }));
+}
+
+// A line's price sits under its name however tall the panel, and the header keeps its height
+// when the sent order opens the bill and its button appears.
+TEST_F(OrderScreenTest, CartLinesStayCompactAndTheHeaderKeepsItsHeight) {
+  OrderScreen *order = openOrder("t-h1");
+  QTest::qWait(20);
+  const auto searchTop = [&] { return order->searchField()->mapTo(order, QPoint(0, 0)).y(); };
+  const int before = searchTop();
+  ASSERT_FALSE(order->viewBillButton()->isVisibleTo(order));
+  click(order->tileFor(espresso));
+  QTest::qWait(20);
+  CartLinesList *lines = order->cartPanel()->lines();
+  QLabel *name = nullptr;
+  for (auto *label : lines->findChildren<QLabel *>())
+    if (label->text() == QStringLiteral("Espresso")) name = label;
+  ASSERT_TRUE(name);
+  // Where the texts are drawn, not where their widgets end: a stretched label centres its line.
+  const auto drawn = [&](QWidget *widget) {
+    const auto runs = screen_check::paintedTexts(widget);
+    return runs.empty() ? QRectF() : runs.front().rect.translated(widget->mapTo(lines, QPoint()));
+  };
+  const QRectF nameText = drawn(name);
+  const QRectF priceText = drawn(lines->amountFor(espresso));
+  ASSERT_FALSE(nameText.isEmpty());
+  ASSERT_FALSE(priceText.isEmpty());
+  EXPECT_LT(priceText.top() - nameText.bottom(), 8);
+  EXPECT_GE(priceText.top(), nameText.bottom() - 1);
+
+  click(order->cartPanel()->sendButton());
+  ASSERT_TRUE(waitUntil([&] { return order->viewBillButton()->isVisibleTo(order); }));
+  QTest::qWait(20);
+  EXPECT_EQ(searchTop(), before);
 }
 
 // Tab reads the page as it is laid out: the header, the menu, then the cart beside it, each
@@ -305,8 +338,7 @@ TEST_F(OrderScreenTest, OrderAndBillPagesShowTheOfflineStripWhileTheChannelIsDow
   };
   const auto stripOpen = [&] {
     OfflineBanner *strip = stripOf();
-    return strip && strip->height() == strip->openHeight() &&
-           strip->geometry().top() == 0;
+    return strip && strip->height() == strip->openHeight() && strip->geometry().top() == 0;
   };
   OrderScreen *order = openOrder("t-h1");
   click(order->tileFor(espresso));
@@ -334,9 +366,9 @@ TEST_F(OrderScreenTest, TheOpenBillInTheSubtitleReadsInTheWindowsMoneyFormat) {
   auto *kit = new KitContext(window.get());
   kit->setMoney(QStringLiteral("en"), QStringLiteral("TRY"));
   const Json item = {{"product_id", "p-latte"}, {"quantity", 1}, {"note", ""}};
-  testing_support::runTask(api->post(
-      QStringLiteral("/tables/t-h1/orders"),
-      Json{{"idempotency_key", "subtitle-money"}, {"items", Json::array({item})}}));
+  testing_support::runTask(
+      api->post(QStringLiteral("/tables/t-h1/orders"),
+                Json{{"idempotency_key", "subtitle-money"}, {"items", Json::array({item})}}));
   // The bill is known before the page is made.
   BillNotifier &bill = scope.read<BillFamily>().of(QStringLiteral("t-h1"));
   bill.invalidate();
@@ -344,8 +376,8 @@ TEST_F(OrderScreenTest, TheOpenBillInTheSubtitleReadsInTheWindowsMoneyFormat) {
   setFlag("floor.open_bill", false);  // the tile opens the order, not the bill
   OrderScreen *order = openOrder("t-h1");
   ASSERT_TRUE(waitUntil([&] { return order->viewBillButton()->isVisibleTo(order); }));
-  EXPECT_EQ(order->page()->subtitle(),
-            tr(TextKey(u"order.bill_open"), {{QStringLiteral("total"), formatMoney(order, 11000)}}));
+  EXPECT_EQ(order->page()->subtitle(), tr(TextKey(u"order.bill_open"),
+                                          {{QStringLiteral("total"), formatMoney(order, 11000)}}));
   EXPECT_TRUE(order->page()->subtitle().contains(QStringLiteral("110.00")))
       << order->page()->subtitle().toStdString();
 }
