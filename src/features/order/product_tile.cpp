@@ -153,13 +153,17 @@ void ProductTile::mousePressEvent(QMouseEvent *event) {
 QFont ProductTile::nameFont(double width, bool *shrunk) const {
   QFont font = theme().font(TextRole::titleSmall);
   const int lines = nameLinesFor(pressArea().width());
-  const bool tooLong = !fits(m_fields.name, font, width, lines);
-  if (tooLong) {
-    // One step smaller and tighter; the ellipsis still applies.
-    font.setPixelSize(std::max(1, int(std::round(font.pixelSize() * kShrink))));
-    font.setLetterSpacing(QFont::AbsoluteSpacing, kTightSpacing);
+  bool smaller = false;
+  if (!fits(m_fields.name, font, width, lines)) {
+    // One step smaller and tighter, only where that makes the name fit: a name cut with an
+    // ellipsis anyway keeps the size of its neighbours' names.
+    QFont tight = font;
+    tight.setPixelSize(std::max(1, int(std::round(font.pixelSize() * kShrink))));
+    tight.setLetterSpacing(QFont::AbsoluteSpacing, kTightSpacing);
+    smaller = fits(m_fields.name, tight, width, lines);
+    if (smaller) font = tight;
   }
-  if (shrunk) *shrunk = tooLong;
+  if (shrunk) *shrunk = smaller;
   return font;
 }
 
@@ -243,8 +247,7 @@ void ProductTile::paintContent(QPainter &p, const QRectF &area) {
       .paint(p, imageBox, this, m_images);
 
   // Name and price start at the page's reading start, Latin letters or not.
-  const Qt::Alignment start =
-      readingAlignment(Qt::AlignLeft | Qt::AlignVCenter, layoutDirection());
+  const Qt::Alignment start = readingAlignment(Qt::AlignLeft | Qt::AlignVCenter, layoutDirection());
   p.setPen(pal.text);
   double y = nameBox.top();
   for (const ShapedLine &line : t.name) {

@@ -33,6 +33,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -453,6 +454,44 @@ TEST(ProductImage, PlaceholderDependsOnlyOnTheName) {
   EXPECT_EQ(ProductImage::initial(QString()), QString());
   EXPECT_EQ(ProductTile::nameLinesFor(140), 3);
   EXPECT_EQ(ProductTile::nameLinesFor(139.5), 2);
+}
+
+// A smaller font only where it makes the name fit: a name cut anyway keeps the size of its
+// neighbours' names.
+TEST(ProductTile, ANameIsShrunkOnlyWhenThatMakesItFit) {
+  QWidget host;
+  host.resize(400, 400);
+  host.show();
+  const auto nameRuns = [&](const QString &name) {
+    ProductTile::Fields fields;
+    fields.name = name;
+    fields.price = 7000;
+    ProductTile tile(fields, nullptr, &host);
+    tile.resize(170, 260);
+    tile.show();
+    std::vector<screen_check::PaintedText> runs;
+    for (const auto &run : screen_check::paintedTexts(&tile))
+      if (!run.text.contains(QRegularExpression(QStringLiteral("\\d")))) runs.push_back(run);
+    return std::make_pair(runs, tile.nameShrunk());
+  };
+  const double plain = nameRuns(QStringLiteral("Latte")).first.at(0).rect.height();
+  bool sawShrunk = false;
+  QString name = QStringLiteral("Latte");
+  for (int words = 1; words < 24; ++words, name += QStringLiteral(" latte")) {
+    const auto [runs, shrunk] = nameRuns(name);
+    ASSERT_FALSE(runs.empty()) << words;
+    const bool cut = runs.back().text.endsWith(QChar(0x2026));
+    SCOPED_TRACE(name.toStdString());
+    EXPECT_EQ(shrunk, runs.front().rect.height() < plain - 0.5);
+    EXPECT_FALSE(shrunk && cut);
+    sawShrunk = sawShrunk || shrunk;
+  }
+  EXPECT_TRUE(sawShrunk);  // the step still helps a name that just misses
+  const auto [longRuns, longShrunk] =
+      nameRuns(QStringLiteral("Slow-roasted Anatolian lamb shoulder with smoked aubergine purée, "
+                              "pomegranates, flatbreads"));
+  EXPECT_FALSE(longShrunk);
+  EXPECT_DOUBLE_EQ(longRuns.front().rect.height(), plain);
 }
 
 class OrderLongNamesTest : public OrderScreenTest {
