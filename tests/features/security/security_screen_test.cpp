@@ -6,13 +6,14 @@
 #include "design/glass_icon_button.h"
 #include "design/kit_text.h"
 #include "design/page_scaffold.h"
+#include "design/settings_row.h"
+#include "features/common/qr_code_view.h"
 #include "features/security/one_time_code_field.h"
 #include "features/security/security_error_banner.h"
 #include "features/security/setup_step_title.h"
 #include "features/security/two_factor_disable_panel.h"
 #include "features/security/two_factor_setup_panel.h"
 #include "features/security/two_factor_status_card.h"
-#include "features/common/qr_code_view.h"
 #include "printers.h"
 #include "screen_check.h"
 #include "security_fixture.h"
@@ -181,12 +182,20 @@ TEST_F(SecurityScreenTest, FailedStepsShowTheirTextUnderTheFormAndEmptyOnlyTheCo
   SecurityScreen *screen = openPage();
   startSetup(screen);
 
-  // A wrong code: the panel stays, empty, with the error under it.
+  // A wrong code: the panel stays, empty, with the error right under the code, above the
+  // buttons.
   paste(screen->setupPanel()->codeField()->input(), QStringLiteral("000000"));
   ASSERT_TRUE(waitUntil([screen] { return screen->errorBanner() != nullptr; }));
   ASSERT_NE(screen->setupPanel(), nullptr);
   EXPECT_TRUE(screen->setupPanel()->codeField()->text().isEmpty());
   EXPECT_EQ(screen->errorBanner()->message(), text(u"errors.invalid_totp_code"));
+  const auto top = [screen](QWidget *w) { return w->mapTo(screen, QPoint()).y(); };
+  QTest::qWait(20);
+  OneTimeCodeField *code = screen->setupPanel()->codeField();
+  const int gap = top(screen->errorBanner()) - (top(code) + code->height());
+  EXPECT_GE(gap, 0);
+  EXPECT_LE(gap, 16);
+  EXPECT_LT(top(screen->errorBanner()), top(screen->setupPanel()->enableButton()));
   // The next try takes the old error away as it starts, not when its answer comes.
   server.faults().delay("POST", QStringLiteral("/me/totp/enable"), std::chrono::milliseconds(400),
                         1);
@@ -235,6 +244,23 @@ TEST_F(SecurityScreenTest, FailedStepsShowTheirTextUnderTheFormAndEmptyOnlyTheCo
   tap(screen->disablePanel()->disableButton());
   QCoreApplication::processEvents();
   EXPECT_EQ(sentCount("POST", "/me/totp/disable"), disables);
+}
+
+// The status is information, not a control: on or off, it reads at full strength.
+TEST_F(SecurityScreenTest, TheStatusRowReadsAsTextNotAsADisabledControl) {
+  signIn(kManager, kManagerPassword);
+  for (const bool on : {false, true}) {
+    server.faults().answerNext("GET", QStringLiteral("/me"), Json{{"totp_enabled", on}});
+    SecurityScreen *screen = openPage();
+    ASSERT_EQ(screen->statusCard()->enabled(), on);
+    QTest::qWait(300);  // past any fade
+    SettingsRow *row = screen->statusCard()->row();
+    EXPECT_DOUBLE_EQ(row->contentOpacity(), 1.0) << on;
+    const std::optional<double> contrast = screen_check::lowestContrast(row);
+    ASSERT_TRUE(contrast);
+    EXPECT_GE(*contrast, 4.5) << on;
+    delete screen;
+  }
 }
 
 TEST_F(SecurityScreenTest, TheBackButtonPopsThePageAlsoAfterTheLanguageChanges) {
