@@ -57,7 +57,10 @@ QString reportSectionKey(const QString &sectionId) {
 }
 
 SectionLabel *reportSectionLabel(const Translations &translations, const QString &sectionId) {
-  auto *label = new SectionLabel(sectionTitle(translations, sectionId));
+  // In line with the cards of the section body, whose panels start past their shadow's room.
+  const int cardEdge =
+      report_metrics::sectionInset + int(GlassSurface::shadowRoomFor(reportCardStyle(0)).left());
+  auto *label = new SectionLabel(sectionTitle(translations, sectionId), cardEdge);
   label->setObjectName(reportSectionKey(sectionId));
   return label;
 }
