@@ -4,15 +4,13 @@
 #include "features/kitchen/kitchen_ticket_card.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QList>
 #include <QWidget>
 
 class Translations;
 
-// The tickets as cards in columns 332 wide at least, fewer and wider while a name or a note
-// would take more than a few lines: ticket i goes to column i modulo the column count, each
-// column stacks its cards 12 apart.
+// The tickets as cards in columns 332 wide at least: ticket i goes to column i modulo the
+// column count, each column stacks its cards 12 apart.
 class KitchenBoard : public QWidget {
   Q_OBJECT
  public:
@@ -23,11 +21,8 @@ class KitchenBoard : public QWidget {
   // card whose button caused the change is not deleted under its own click.
   void setTickets(QList<KitchenTicket> tickets, QDateTime now, bool showStation);
 
-  // The columns of a board `width` wide with names and notes that fit them.
   static int columnsFor(int width);
-  // Fewer where the tickets' names or notes would wrap onto more lines than a card allows.
-  int columnCountFor(int width) const;
-  int columnCount() const { return columnCountFor(width()); }
+  int columnCount() const { return columnsFor(width()); }
   QList<KitchenTicketCard *> cards() const { return m_cards; }
   // Makes pending cards now (the first show).
   void flush();
@@ -52,5 +47,4 @@ class KitchenBoard : public QWidget {
   bool m_showStation = true;
   bool m_pending = false;
   QList<KitchenTicketCard *> m_cards;
-  mutable QHash<int, int> m_columnsByWidth;
 };

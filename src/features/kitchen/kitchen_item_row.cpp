@@ -20,9 +20,6 @@ namespace {
 constexpr int kQuantityWidth = 40;
 constexpr int kStatusWidth = 120;
 constexpr int kStatusIcon = 18;
-constexpr int kStatusGap = 4;
-constexpr int kRowInset = 16;
-constexpr int kTextGap = 8;
 
 // A label of the row in its role and weight, coloured by the palette in force.
 ThemedLabel *rowText(const QString &text, TextRole role, int weight, TextColour colour) {
@@ -58,7 +55,7 @@ KitchenItemRow::KitchenItemRow(Fields fields, const Translations &translations, 
                    item.productName() + QStringLiteral(", ") + statusLabel());
 
   auto *row = new QHBoxLayout(this);
-  row->setContentsMargins(kRowInset, 8, kRowInset, 8);
+  row->setContentsMargins(16, 8, 16, 8);
   row->setSpacing(0);
   auto *quantity =
       rowText(localNumber(item.quantity(), translations.locale()) + QStringLiteral("×"),
@@ -99,7 +96,7 @@ KitchenItemRow::KitchenItemRow(Fields fields, const Translations &translations, 
   }
   middle->addStretch(1);  // the texts stay at the top of a row made taller by the undo button
   row->addLayout(middle, 1);
-  row->addSpacing(kTextGap);
+  row->addSpacing(8);
 
   if (item.cancelled()) {
     m_dismiss = new GlassButton(m_translations.text(TextKey(u"kitchen.dismiss")),
@@ -111,25 +108,18 @@ KitchenItemRow::KitchenItemRow(Fields fields, const Translations &translations, 
     });
     row->addWidget(m_dismiss, 0, Qt::AlignTop);
   } else {
-    // A column of its own, as wide on every line: the state on one line, never squeezed.
-    auto *column = new QWidget;
-    m_statusColumn = column;
-    column->setFixedWidth(statusColumnWidth(translations, theme()));
-    auto *status = new QHBoxLayout(column);
-    status->setContentsMargins(0, 0, 0, 0);
-    status->setSpacing(kStatusGap);
+    auto *status = new QHBoxLayout;
+    status->setSpacing(4);
     m_statusIcon = new QLabel;
     m_statusIcon->setFixedSize(kStatusIcon, kStatusIcon);
     status->addWidget(m_statusIcon, 0, Qt::AlignTop);
-    auto *label =
-        rowText(statusLabel(), TextRole::labelMedium, QFont::DemiBold,
-                TextColour([this](const GlassPalette &p) { return shownStatusColour(p); }));
-    label->setElided(true);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_status = label;
+    m_status = rowText(statusLabel(), TextRole::labelMedium, QFont::DemiBold,
+                       TextColour([this](const GlassPalette &p) { return shownStatusColour(p); }));
     m_status->setObjectName(QStringLiteral("status"));
-    status->addWidget(m_status, 1, Qt::AlignTop);
-    row->addWidget(column, 0, Qt::AlignTop);
+    m_status->setWordWrap(true);
+    m_status->setMaximumWidth(kStatusWidth - kStatusIcon - 4);
+    status->addWidget(m_status, 0, Qt::AlignTop);
+    row->addLayout(status);
   }
   if (steps) {
     m_undo =
@@ -142,26 +132,8 @@ KitchenItemRow::KitchenItemRow(Fields fields, const Translations &translations, 
       if (m_fields.onBack) m_fields.onBack();
     });
     row->addWidget(m_undo, 0, Qt::AlignTop);
-  } else if (m_fields.keepUndoRoom) {
-    row->addSpacing(tokens::size::iconButton);
   }
   styleLabels();
-}
-
-int KitchenItemRow::statusColumnWidth(const Translations &translations, const AppTheme &theme) {
-  const QFont font = theme.font(TextRole::labelMedium, 0, QFont::DemiBold);
-  const QFontMetrics metrics(font);
-  int widest = 0;
-  for (const TextKey &key :
-       {TextKey(u"kitchen.status_queued"), TextKey(u"kitchen.status_preparing"),
-        TextKey(u"kitchen.status_ready")})
-    widest = std::max(widest, metrics.horizontalAdvance(translations.text(key)));
-  return std::min(kStatusWidth, kStatusIcon + kStatusGap + widest + 1);
-}
-
-int KitchenItemRow::textWidthFor(int rowWidth, int statusColumn) {
-  return rowWidth - 2 * kRowInset - kQuantityWidth - kTextGap - statusColumn -
-         tokens::size::iconButton;
 }
 
 QString KitchenItemRow::statusLabel() const {
@@ -195,7 +167,6 @@ QColor KitchenItemRow::statusColour(const GlassPalette &palette) const {
 }
 
 void KitchenItemRow::kitChanged() {
-  if (m_statusColumn) m_statusColumn->setFixedWidth(statusColumnWidth(m_translations, theme()));
   styleLabels();
   Pressable::kitChanged();
 }

@@ -12,7 +12,6 @@ class GlassButton;
 class GlassIconButton;
 class QLabel;
 class Translations;
-struct AppTheme;
 
 // One line of a ticket: quantity, name, notes and its state. A tap advances it (a ready line
 // does not react), a long press or the undo button steps it back.
@@ -24,9 +23,6 @@ class KitchenItemRow : public Pressable {
     std::function<void()> onTap;
     std::function<void()> onBack;
     bool showBarTag = false;
-    // Leaves the undo button's room on a line that has none, so the states of a ticket stand
-    // in one column.
-    bool keepUndoRoom = false;
   };
 
   KitchenItemRow(Fields fields, const Translations &translations, QWidget *parent = nullptr);
@@ -37,14 +33,6 @@ class KitchenItemRow : public Pressable {
   QColor statusColour(const GlassPalette &palette) const;
   GlassIconButton *undoButton() const { return m_undo; }
   GlassButton *dismissButton() const { return m_dismiss; }
-  QLabel *nameLabel() const { return m_name; }
-  QLabel *statusText() const { return m_status; }
-
-  // The width of the state column in this language: its longest state on one line, at most
-  // 120. Every line of every ticket uses it, so the states line up.
-  static int statusColumnWidth(const Translations &translations, const AppTheme &theme);
-  // The width the name and the notes get in a row `rowWidth` wide (undo room included).
-  static int textWidthFor(int rowWidth, int statusColumn);
 
  protected:
   void kitChanged() override;
@@ -62,7 +50,6 @@ class KitchenItemRow : public Pressable {
   QLabel *m_reason = nullptr;
   QLabel *m_statusIcon = nullptr;
   QLabel *m_status = nullptr;
-  QWidget *m_statusColumn = nullptr;
   GlassButton *m_dismiss = nullptr;
   GlassIconButton *m_undo = nullptr;
 };

@@ -91,14 +91,10 @@ KitchenTicketCard::KitchenTicketCard(KitchenTicket ticket, QDateTime now, bool s
   column->addWidget(buildHeader());
   if (!m_ticket.note().isEmpty()) column->addWidget(buildNote());
   column->addSpacing(4);
-  bool undoSomewhere = false;
-  for (const KitchenItem &item : m_ticket.items())
-    undoSomewhere = undoSomewhere || (!item.cancelled() && item.prepStatus() != PrepStatus::queued);
   for (const KitchenItem &item : m_ticket.items()) {
     KitchenItemRow::Fields fields;
     fields.item = item;
     fields.showBarTag = showStation && item.station() == Station::bar;
-    fields.keepUndoRoom = undoSomewhere;
     const QString id = item.id();
     if (const std::optional<PrepStatus> next = advancedStatus(item))
       fields.onTap = [this, id, status = *next] { m_move({id}, status); };

@@ -25,12 +25,9 @@
 #include "run_task.h"
 #include "screen_check.h"
 
-#include <QLabel>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTest>
-
-#include <optional>
 
 using kitchen_testing::KitchenFixture;
 using testing_support::runTask;
@@ -405,82 +402,6 @@ TEST_F(KitchenCardTest, TheFirstTicketSitsAtTheReadingStart) {
   EXPECT_EQ(board.cards()[0]->geometry().right(), board.width() - 1);
   board.setLayoutDirection(Qt::LeftToRight);
   EXPECT_EQ(board.cards()[0]->x(), 0);
-}
-
-// A long name gets a wider card instead of a strip of seven lines, and every state stands on
-// one line in one column of the card, in English and in Arabic.
-TEST_F(KitchenCardTest, LongNamesWidenTheCardsAndTheStatesKeepOneColumn) {
-  Translations &texts = scope.read<Translations>();
-  const auto named = [&](const char *id, const QString &name, PrepStatus status) {
-    KitchenItem::Fields fields;
-    fields.id = QString::fromLatin1(id);
-    fields.productName = name;
-    fields.quantity = 2;
-    fields.prepStatus = status;
-    return KitchenItem(fields);
-  };
-  const auto ticket = [&](const char *id, QList<KitchenItem> items) {
-    KitchenTicket::Fields fields;
-    fields.orderId = QString::fromLatin1(id);
-    fields.tableName = QStringLiteral("Salon 1");
-    fields.createdAt = DateTime::fromMicrosecondsSinceEpoch(now.toMSecsSinceEpoch() * 1000, true);
-    fields.items = std::move(items);
-    return KitchenTicket(fields);
-  };
-  const QString longName = QStringLiteral(
-      "Slow-roasted Anatolian lamb shoulder with smoked aubergine purée, pomegranates, "
-      "flatbreads");
-  for (const char *language : {"en", "ar"}) {
-    SCOPED_TRACE(language);
-    texts.setAppLocale(QString::fromLatin1(language));
-    QWidget window;
-    window.setLayoutDirection(texts.layoutDirection());
-    window.resize(1000, 900);
-    KitchenBoard board(
-        texts, [](QList<QString>, PrepStatus) {}, &window);
-    board.setGeometry(0, 0, 1000, 900);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-
-    // Short names keep the standard columns.
-    board.setTickets({ticket("o1", {named("a", QStringLiteral("Burger"), PrepStatus::queued)})},
-                     now, true);
-    board.flush();
-    EXPECT_EQ(board.columnCount(), 3);
-
-    board.setTickets({ticket("o1", {named("a", longName, PrepStatus::queued),
-                                    named("b", QStringLiteral("Burger"), PrepStatus::preparing)}),
-                      ticket("o2", {named("c", QStringLiteral("Ayran"), PrepStatus::queued)})},
-                     now, true);
-    board.flush();
-    QTest::qWait(20);
-    EXPECT_LT(board.columnCount(), 3);
-    KitchenTicketCard *card = board.cards().at(0);
-    const QList<KitchenItemRow *> rows = card->findChildren<KitchenItemRow *>();
-    ASSERT_EQ(rows.size(), 2);
-    std::optional<int> statusX;
-    for (KitchenItemRow *row : rows) {
-      SCOPED_TRACE(row->item().productName().toStdString());
-      QLabel *name = row->nameLabel();
-      EXPECT_LE(name->height(), 2 * name->fontMetrics().lineSpacing() + 1);
-      QLabel *status = row->statusText();
-      ASSERT_TRUE(status);
-      EXPECT_LE(status->height(), status->fontMetrics().lineSpacing() + 1);
-      // Drawn whole on one line (Arabic may come in a run per word).
-      const auto runs = screen_check::paintedTexts(status);
-      ASSERT_FALSE(runs.empty());
-      for (const auto &run : runs) {
-        EXPECT_NEAR(run.rect.top(), runs.front().rect.top(), 1);
-        EXPECT_FALSE(run.text.contains(QChar(0x2026))) << run.text.toStdString();
-      }
-      // The same column on a line with its undo button and on one without.
-      const int x = status->mapTo(card, QPoint()).x();
-      if (statusX) {
-        EXPECT_EQ(x, *statusX);
-      }
-      statusX = x;
-    }
-  }
 }
 
 TEST(KitchenBoardLayout, ColumnsFollowTheWidth) {
