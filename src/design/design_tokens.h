@@ -135,7 +135,6 @@ inline constexpr int chipIcon = 18;          // Chip icon.
 inline constexpr int chipGap = 6;            // Chip icon/label/count gaps.
 inline constexpr int segmentHeight = 48;     // Segmented control inner area.
 inline constexpr int segmentInset = 3;       // Segmented control padding.
-inline constexpr int segmentTextInset = 4;   // Segment: edge to its label.
 inline constexpr int stepperButton = 40;     // Stepper buttons.
 inline constexpr int stepperIcon = 20;       // Stepper icons.
 inline constexpr int stepperValue = 32;      // Stepper value cell width.

@@ -9,8 +9,6 @@
 #include <QResizeEvent>
 #include <QTextLayout>
 
-#include <cmath>
-
 namespace {
 
 // One segment: its label over the thumb; the control paints the rest.
@@ -36,8 +34,7 @@ class SegmentCell : public Pressable {
     const QFont font = theme().font(TextRole::labelMedium, 0, selected ? 600 : 500);
     p.setFont(font);
     p.setPen(selected ? pal.text : pal.textSecondary);
-    const double inset = tokens::size::segmentTextInset;
-    const QRectF box = area.adjusted(inset, 0, -inset, 0);
+    const QRectF box = area.adjusted(4, 0, -4, 0);
     const QFontMetricsF fm(font);
     if (fm.horizontalAdvance(m_label) <= box.width()) {
       p.drawText(box, Qt::AlignCenter, m_label);
@@ -118,63 +115,16 @@ QSize SegmentedControl::sizeHint() const {
                tokens::size::segmentHeight + 2 * tokens::size::segmentInset);
 }
 
-QList<double> SegmentedControl::segmentWidths(double total) const {
-  const qsizetype n = m_options.size();
-  QList<double> widths(n, n ? total / double(n) : 0);
-  if (n == 0) return widths;
-  // Each label's need, at the selected weight, the wider of the two.
-  const QFont font = theme().font(TextRole::labelMedium, 0, 600);
-  QList<double> needs;
-  double sum = 0;
-  double widest = 0;
-  for (const Option &o : m_options) {
-    const double need = textWidth(font, o.second) + 2 * tokens::size::segmentTextInset + 1;
-    needs << need;
-    sum += need;
-    widest = std::max(widest, need);
-  }
-  // Equal segments while every label fits; a row that cannot hold them all keeps them equal
-  // too, and its long labels break.
-  if (widest <= total / double(n) || sum > total) return widths;
-  const double spare = (total - sum) / double(n);
-  for (qsizetype i = 0; i < n; ++i) widths[i] = needs[i] + spare;
-  return widths;
-}
-
-QRectF SegmentedControl::segmentRect(double index) const {
-  const QRectF a = area();
-  const QList<double> widths = segmentWidths(a.width());
-  if (widths.isEmpty()) return {};
-  // From the reading start: right to left, the first option sits at the right.
-  const auto at = [&](qsizetype i) {
-    double start = 0;
-    for (qsizetype k = 0; k < i; ++k) start += widths[k];
-    const double left = isRightToLeft() ? a.width() - start - widths[i] : start;
-    return QRectF(a.left() + left, a.top(), widths[i], a.height());
-  };
-  const qsizetype last = widths.size() - 1;
-  if (index <= 0 || index >= double(last)) {
-    // Beyond the ends (an unknown selection, an overshoot): moved by whole end segments.
-    const qsizetype end = index <= 0 ? 0 : last;
-    const QRectF r = at(end);
-    const double shift = (index - double(end)) * r.width() * (isRightToLeft() ? -1 : 1);
-    return r.translated(shift, 0);
-  }
-  const qsizetype low = qsizetype(std::floor(index));
-  const double t = index - double(low);
-  const QRectF from = at(low);
-  const QRectF to = at(low + 1);
-  return QRectF(from.left() + (to.left() - from.left()) * t, a.top(),
-                from.width() + (to.width() - from.width()) * t, a.height());
-}
-
-void SegmentedControl::placeCells() {
-  for (int i = 0; i < m_cells.size(); ++i) m_cells[i]->setGeometry(segmentRect(i).toRect());
+double SegmentedControl::segmentStart(double index) const {
+  // Right to left, the first option sits at the right.
+  if (!isRightToLeft()) return index;
+  return double(m_cells.size()) - 1 - index;
 }
 
 void SegmentedControl::changeEvent(QEvent *event) {
   if (event->type() == QEvent::LayoutDirectionChange) {
-    placeCells();
+    QResizeEvent resize(size(), size());
+    resizeEvent(&resize);
     update();
   }
   KitWidget::changeEvent(event);
@@ -185,13 +135,12 @@ QRectF SegmentedControl::area() const {
   return QRectF(rect()).adjusted(inset, inset, -inset, -inset);
 }
 
-void SegmentedControl::kitChanged() {
-  placeCells();  // the labels' widths follow the theme's type
-  KitWidget::kitChanged();
-}
-
 void SegmentedControl::resizeEvent(QResizeEvent *event) {
-  placeCells();
+  const QRectF a = area();
+  const double w = m_cells.isEmpty() ? 0 : a.width() / m_cells.size();
+  for (int i = 0; i < m_cells.size(); ++i)
+    m_cells[i]->setGeometry(
+        QRectF(a.left() + segmentStart(i) * w, a.top(), w, a.height()).toRect());
   KitWidget::resizeEvent(event);
 }
 
@@ -209,7 +158,8 @@ void SegmentedControl::paintEvent(QPaintEvent *) {
   // Thumb, clipped to the area so an unknown selection shows none.
   const QRectF a = area();
   if (m_cells.isEmpty()) return;
-  const QRectF thumb = segmentRect(m_thumb.value());
+  const double w = a.width() / m_cells.size();
+  const QRectF thumb(a.left() + segmentStart(m_thumb.value()) * w, a.top(), w, a.height());
   p.setClipRect(a);
   const double r = thumb.height() / 2;
   kit().shadows().paint(p, thumb, r, {pal.shadow, QPointF(0, 2), 8, 0});

@@ -8,10 +8,8 @@
 
 class Pressable;
 
-// A row of segments on a glass pill with a sliding thumb under the selected one. Segments are
-// equal while every label fits; otherwise they share the width by their labels' lengths, so
-// none breaks onto a second line that could have stayed on one. A tap reports its segment's
-// value, also for the selected one; the owner sets the selection.
+// A row of equal segments on a glass pill with a sliding thumb under the selected one. A tap
+// reports its segment's value, also for the selected one; the owner sets the selection.
 class SegmentedControl : public KitWidget {
   Q_OBJECT
  public:
@@ -33,18 +31,14 @@ class SegmentedControl : public KitWidget {
   void paintEvent(QPaintEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
   void changeEvent(QEvent *event) override;
-  void kitChanged() override;
 
  private:
   QRectF area() const;
-  // The widths of the segments, in option order, for the area's width.
-  QList<double> segmentWidths(double total) const;
-  // Where a segment lies (or the thumb, between two), at a fractional option index.
-  QRectF segmentRect(double index) const;
-  void placeCells();
+  // Where a segment (or the thumb, between two) starts, in segments from the left edge.
+  double segmentStart(double index) const;
 
   QList<Option> m_options;
   QList<Pressable *> m_cells;
   QString m_selected;
-  KitAnimation m_thumb;  // Where the thumb is, as a fractional option index.
+  KitAnimation m_thumb;  // Left edge of the thumb, in segments.
 };

@@ -123,45 +123,6 @@ TEST(SolidGlass, FieldAndSegmentedTrackStandApartFromThePanelTheyLieOn) {
   }
 }
 
-// Labels of unequal length share the width by their length before any breaks onto a second
-// line (the bill's five payment options); labels that fit keep equal segments.
-TEST(SegmentedControl, LongLabelsTakeTheRoomTheyNeedOnOneLine) {
-  const QList<SegmentedControl::Option> methods{
-      {QStringLiteral("cash"), QStringLiteral("Cash")},
-      {QStringLiteral("card"), QStringLiteral("Card")},
-      {QStringLiteral("mv"), QStringLiteral("Meal voucher")},
-      {QStringLiteral("oa"), QStringLiteral("On account")},
-      {QStringLiteral("split"), QStringLiteral("Split")}};
-  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
-    ControlsWindow w;
-    w.window.setLayoutDirection(direction);
-    SegmentedControl control(methods, QStringLiteral("oa"), &w.window);
-    control.setGeometry(0, 0, 326, 54);
-    w.show();
-    const QList<Pressable *> cells = control.findChildren<Pressable *>();
-    ASSERT_EQ(cells.size(), 5);
-    for (Pressable *cell : cells) {
-      const auto runs = screen_check::paintedTexts(cell);
-      ASSERT_EQ(runs.size(), 1u) << cell->accessibleName().toStdString();
-      EXPECT_FALSE(runs.front().text.endsWith(QChar(0x2026)));
-      EXPECT_LE(runs.front().rect.width(), cell->width());
-    }
-    EXPECT_GT(cells[2]->width(), cells[0]->width());
-    // The thumb lies under the selected segment: opaque white above its label.
-    const QImage image = control.grab().toImage();
-    const double dpr = image.devicePixelRatio();
-    const auto white = [&](int x) {
-      return image.pixelColor(int(x * dpr), int((cells[3]->y() + 6) * dpr)) == QColor(Qt::white);
-    };
-    EXPECT_TRUE(white(cells[3]->geometry().center().x()));
-    EXPECT_FALSE(white(cells[2]->geometry().center().x()));
-
-    control.setGeometry(0, 0, 700, 54);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(cells[2]->width(), cells[0]->width());
-  }
-}
-
 // Right to left the first option reads first at the right, with the thumb under it; the
 // order follows a change of direction.
 TEST(SegmentedControl, MirrorsItsSegmentsAndThumbRightToLeft) {
