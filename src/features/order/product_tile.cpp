@@ -153,17 +153,13 @@ void ProductTile::mousePressEvent(QMouseEvent *event) {
 QFont ProductTile::nameFont(double width, bool *shrunk) const {
   QFont font = theme().font(TextRole::titleSmall);
   const int lines = nameLinesFor(pressArea().width());
-  bool smaller = false;
-  if (!fits(m_fields.name, font, width, lines)) {
-    // One step smaller and tighter, only where that makes the name fit: a name cut with an
-    // ellipsis anyway keeps the size of its neighbours' names.
-    QFont tight = font;
-    tight.setPixelSize(std::max(1, int(std::round(font.pixelSize() * kShrink))));
-    tight.setLetterSpacing(QFont::AbsoluteSpacing, kTightSpacing);
-    smaller = fits(m_fields.name, tight, width, lines);
-    if (smaller) font = tight;
+  const bool tooLong = !fits(m_fields.name, font, width, lines);
+  if (tooLong) {
+    // One step smaller and tighter; the ellipsis still applies.
+    font.setPixelSize(std::max(1, int(std::round(font.pixelSize() * kShrink))));
+    font.setLetterSpacing(QFont::AbsoluteSpacing, kTightSpacing);
   }
-  if (shrunk) *shrunk = smaller;
+  if (shrunk) *shrunk = tooLong;
   return font;
 }
 

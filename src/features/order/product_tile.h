@@ -39,7 +39,7 @@ class ProductTile : public Pressable {
   RemoveOneButton *removeButton() const { return m_remove; }
   // Name lines for a tile width: 3 from 140 px, else 2.
   static int nameLinesFor(double tileWidth);
-  // Whether the name is drawn one step smaller, which made it fit its lines.
+  // Whether the name needed the smaller font to fit its lines.
   bool nameShrunk() const;
   // Room around the panel for the shadow and the badge; the grid lets it reach into the gaps.
   static QMarginsF overflow();

@@ -456,9 +456,9 @@ TEST(ProductImage, PlaceholderDependsOnlyOnTheName) {
   EXPECT_EQ(ProductTile::nameLinesFor(139.5), 2);
 }
 
-// A smaller font only where it makes the name fit: a name cut anyway keeps the size of its
-// neighbours' names.
-TEST(ProductTile, ANameIsShrunkOnlyWhenThatMakesItFit) {
+// A name that does not fit its lines takes one smaller, tighter step, and keeps it when the
+// step is not enough and the ellipsis cuts it anyway.
+TEST(ProductTile, ANameThatDoesNotFitIsDrawnOneStepSmaller) {
   QWidget host;
   host.resize(400, 400);
   host.show();
@@ -474,24 +474,16 @@ TEST(ProductTile, ANameIsShrunkOnlyWhenThatMakesItFit) {
       if (!run.text.contains(QRegularExpression(QStringLiteral("\\d")))) runs.push_back(run);
     return std::make_pair(runs, tile.nameShrunk());
   };
-  const double plain = nameRuns(QStringLiteral("Latte")).first.at(0).rect.height();
-  bool sawShrunk = false;
-  QString name = QStringLiteral("Latte");
-  for (int words = 1; words < 24; ++words, name += QStringLiteral(" latte")) {
-    const auto [runs, shrunk] = nameRuns(name);
-    ASSERT_FALSE(runs.empty()) << words;
-    const bool cut = runs.back().text.endsWith(QChar(0x2026));
-    SCOPED_TRACE(name.toStdString());
-    EXPECT_EQ(shrunk, runs.front().rect.height() < plain - 0.5);
-    EXPECT_FALSE(shrunk && cut);
-    sawShrunk = sawShrunk || shrunk;
-  }
-  EXPECT_TRUE(sawShrunk);  // the step still helps a name that just misses
-  const auto [longRuns, longShrunk] =
+  const auto [plainRuns, plainShrunk] = nameRuns(QStringLiteral("Latte"));
+  ASSERT_FALSE(plainRuns.empty());
+  EXPECT_FALSE(plainShrunk);
+  const auto [runs, shrunk] =
       nameRuns(QStringLiteral("Slow-roasted Anatolian lamb shoulder with smoked aubergine purée, "
                               "pomegranates, flatbreads"));
-  EXPECT_FALSE(longShrunk);
-  EXPECT_DOUBLE_EQ(longRuns.front().rect.height(), plain);
+  ASSERT_FALSE(runs.empty());
+  EXPECT_TRUE(shrunk);
+  EXPECT_LT(runs.front().rect.height(), plainRuns.front().rect.height() - 0.5);
+  EXPECT_TRUE(runs.back().text.endsWith(QChar(0x2026)));
 }
 
 class OrderLongNamesTest : public OrderScreenTest {
