@@ -113,10 +113,6 @@ OrderScreen::OrderScreen(StateScope &scope, OrderRouteArgs args, QWidget *parent
   m_viewBill =
       new GlassButton(m_translations.text(TextKey(u"order.view_bill")), GlassButtonVariant::glass);
   m_viewBill->setIcon(QStringLiteral("receipt_long_rounded"));
-  // Its room stays while the table is free, so the header does not grow when a bill opens.
-  QSizePolicy keep = m_viewBill->sizePolicy();
-  keep.setRetainSizeWhenHidden(true);
-  m_viewBill->setSizePolicy(keep);
   connect(m_viewBill, &Pressable::tapped, this, [this] { openBillFromOrder(); });
   m_search = new SearchField(m_translations.text(TextKey(u"order.search")),
                              m_translations.text(TextKey(u"common.clear")));

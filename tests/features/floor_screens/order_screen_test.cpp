@@ -109,14 +109,10 @@ TEST_F(OrderScreenTest, WaiterOrdersForAFreeTableAndTheFloorShowsItOccupied) {
   }));
 }
 
-// A line's price sits under its name however tall the panel, and the header keeps its height
-// when the sent order opens the bill and its button appears.
-TEST_F(OrderScreenTest, CartLinesStayCompactAndTheHeaderKeepsItsHeight) {
+// A line's price sits under its name however tall the panel.
+TEST_F(OrderScreenTest, CartLinesStayCompact) {
   OrderScreen *order = openOrder("t-h1");
   QTest::qWait(20);
-  const auto searchTop = [&] { return order->searchField()->mapTo(order, QPoint(0, 0)).y(); };
-  const int before = searchTop();
-  ASSERT_FALSE(order->viewBillButton()->isVisibleTo(order));
   click(order->tileFor(espresso));
   QTest::qWait(20);
   CartLinesList *lines = order->cartPanel()->lines();
@@ -135,11 +131,6 @@ TEST_F(OrderScreenTest, CartLinesStayCompactAndTheHeaderKeepsItsHeight) {
   ASSERT_FALSE(priceText.isEmpty());
   EXPECT_LT(priceText.top() - nameText.bottom(), 8);
   EXPECT_GE(priceText.top(), nameText.bottom() - 1);
-
-  click(order->cartPanel()->sendButton());
-  ASSERT_TRUE(waitUntil([&] { return order->viewBillButton()->isVisibleTo(order); }));
-  QTest::qWait(20);
-  EXPECT_EQ(searchTop(), before);
 }
 
 // Tab reads the page as it is laid out: the header, the menu, then the cart beside it, each
