@@ -25,15 +25,13 @@ constexpr int kStatusDot = 8;
 constexpr int kStatusDotGap = 6;
 constexpr int kStatusWeight = 600;
 constexpr QRgb kTileFreeGreen = tokens::colour::success;
-// Not the seed: a brand colour near the free green would make busy and free look the same.
-constexpr QRgb kTileBusyBlue = tokens::colour::info;
 
 using StateColour = std::function<QColor(const GlassPalette &)>;
 
 StateColour stateColourOf(const TableInfo &table) {
   if (!table.isActive()) return [](const GlassPalette &p) { return p.textSecondary; };
   if (!table.bill()) return [](const GlassPalette &) { return QColor::fromRgba(kTileFreeGreen); };
-  return [](const GlassPalette &) { return QColor::fromRgba(kTileBusyBlue); };
+  return [](const GlassPalette &p) { return p.seed; };
 }
 
 TextKey stateKeyOf(const TableInfo &table) {

@@ -105,8 +105,9 @@ TEST_F(TablesAdminScreenTest, TablesShowByAreaWithTheirState) {
   EXPECT_EQ(screen->reorderList()->shownIds(), tableIds(tables));
 }
 
-// Busy must not borrow the brand's colour: the demo's green brand made it look free.
-TEST_F(TablesAdminScreenTest, BusyReadsApartFromFreeAndTheButtonsWearTheSecondaryColour) {
+// Free reads in the status green and busy in the brand's colour, whatever the brand; the QR
+// and delete icons wear the secondary colour.
+TEST_F(TablesAdminScreenTest, TheStateTakesItsColourAndTheButtonsWearTheSecondaryColour) {
   const auto table = [](bool busy) {
     Json json{{"id", busy ? "t-busy" : "t-free"},
               {"branch_id", "b-hall"},
@@ -143,13 +144,18 @@ TEST_F(TablesAdminScreenTest, BusyReadsApartFromFreeAndTheButtonsWearTheSecondar
       host.show();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
       ASSERT_EQ(busy->stateText(), text(u"tables_admin.busy"));
-      const double freeHue = dotColour(free).hueF() * 360;
-      const double busyHue = dotColour(busy).hueF() * 360;
-      const double apart = std::min(std::abs(freeHue - busyHue), 360 - std::abs(freeHue - busyHue));
-      EXPECT_GT(apart, 45) << freeHue << " " << busyHue;
+      const GlassPalette &palette = kit.palette();
+      const auto near = [](const QColor &a, const QColor &b) {
+        return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 &&
+               std::abs(a.blue() - b.blue()) <= 3;
+      };
+      const QColor freeDot = dotColour(free);
+      const QColor busyDot = dotColour(busy);
+      EXPECT_TRUE(near(freeDot, palette.readable(QColor::fromRgba(tokens::colour::success))))
+          << freeDot.name().toStdString();
+      EXPECT_TRUE(near(busyDot, palette.readable(palette.seed))) << busyDot.name().toStdString();
 
       // The icon's darkest pixel is the secondary colour over the button, not the text colour.
-      const GlassPalette &palette = kit.palette();
       for (GlassIconButton *button : {busy->qrButton(), busy->deleteButton()}) {
         const QImage image = button->grab().toImage();
         const QColor fill(image.pixel(image.width() / 5, image.height() / 2));
