@@ -25,8 +25,7 @@ GlassButton *editorSaveButton(const Translations &tr, const QString &objectName)
 
 GlassButton *editorDeleteButton(const Translations &tr, const TextKey &label,
                                 const QString &objectName) {
-  // The kit's one danger style, as every other deletion.
-  auto *button = new GlassButton(tr.text(label), GlassButtonVariant::danger);
+  auto *button = new GlassButton(tr.text(label), GlassButtonVariant::ghost);
   button->setObjectName(objectName);
   button->setIcon(QStringLiteral("delete_rounded"));
   button->setExpand(true);

@@ -457,34 +457,6 @@ TEST_F(MenuEditorsTest, DeletingAProductAsksFirst) {
   EXPECT_TRUE(waitUntil([&] { return !menu->tileFor(QStringLiteral("p-latte")); }));
 }
 
-// A deletion reads as one everywhere: the kit's filled red pill, as in the branch and table
-// editors, not quiet accent text.
-TEST_F(MenuEditorsTest, DeleteButtonsWearTheKitsDangerStyle) {
-  waitForMenu();
-  const auto checkRed = [](GlassButton *button) {
-    ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->variant(), GlassButtonVariant::danger);
-    // Between the pill's rounded end and its label: the fill itself.
-    const QImage image = button->grab().toImage();
-    const double dpr = image.devicePixelRatio();
-    const QColor fill(image.pixel(int(button->height() * 0.6 * dpr), image.height() / 2));
-    const double hue = fill.hueF() * 360;
-    EXPECT_TRUE(hue > 340 || hue < 10) << hue;
-    EXPECT_GT(fill.saturationF(), 0.5);
-  };
-  click(shownTile(QStringLiteral("p-latte")));
-  auto *product = openedSheet<ProductEditorSheet>();
-  ASSERT_NE(product, nullptr);
-  checkRed(product->deleteButton());
-  surface()->close(QVariant());
-  ASSERT_TRUE(sheetClosed());
-
-  menu->categoryEditorRequested(QStringLiteral("c-coffee"));
-  auto *category = openedSheet<CategoryEditorSheet>();
-  ASSERT_NE(category, nullptr);
-  checkRed(category->deleteButton());
-}
-
 TEST_F(MenuEditorsTest, NewCategorySendsTheChosenStationAndTheEmojiFillsThePictureSlot) {
   waitForMenu();
   click(menu->addCategoryButton());
