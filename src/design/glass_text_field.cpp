@@ -45,7 +45,6 @@ GlassTextField::GlassTextField(const QString &hint, const QString &icon, QWidget
   setFocusProxy(m_input);
   connect(m_input, &QLineEdit::textEdited, this, &GlassTextField::changed);
   connect(m_input, &QLineEdit::returnPressed, this, [this] { emit submitted(m_input->text()); });
-  connect(m_input, &QLineEdit::textChanged, this, &GlassTextField::syncLabel);
   setIcon(icon);
   applyTheme();
 }
@@ -61,22 +60,6 @@ void GlassTextField::setText(const QString &text) {
 void GlassTextField::setHint(const QString &hint) {
   m_input->setPlaceholderText(hint);
   m_input->setAccessibleName(hint);
-  syncLabel();
-}
-
-void GlassTextField::setFloatingLabel(bool on) {
-  m_floatingLabel = on;
-  syncLabel();
-}
-
-bool GlassTextField::showsLabel() const {
-  return m_floatingLabel && !m_input->text().isEmpty() && !m_input->placeholderText().isEmpty();
-}
-
-void GlassTextField::syncLabel() {
-  const int shift = showsLabel() ? tokens::size::fieldLabelShift : 0;
-  if (m_input->textMargins().top() != shift) m_input->setTextMargins(0, shift, 0, 0);
-  update();
 }
 
 void GlassTextField::setIcon(const QString &icon) {
@@ -147,17 +130,4 @@ void GlassTextField::paintEvent(QPaintEvent *) {
         fromReadingStart(QRectF(tokens::size::fieldLead, 0, tokens::size::fieldIcon, height()),
                          QRectF(rect()), isRightToLeft()),
         m_icon, tokens::size::fieldIcon, glass().textMuted);
-  // Label: the hint over a value, where the value starts (a line edit keeps 2 px inside).
-  if (showsLabel()) {
-    const QFont font = theme().font(TextRole::labelSmall);
-    const QFontMetricsF metrics(font);
-    const QRectF box =
-        QRectF(m_input->geometry())
-            .adjusted(tokens::size::fieldTextInset, 0, -tokens::size::fieldTextInset, 0);
-    const QRectF line(box.left(), tokens::size::fieldLabelTop, box.width(), metrics.height());
-    p.setFont(font);
-    p.setPen(glass().textSecondary);
-    p.drawText(line, readingAlignment(Qt::AlignLeft | Qt::AlignTop, layoutDirection()),
-               metrics.elidedText(m_input->placeholderText(), Qt::ElideRight, line.width()));
-  }
 }

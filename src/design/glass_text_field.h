@@ -22,10 +22,6 @@ class GlassTextField : public KitWidget {
   // A widget after the input (a clear or show-password button); the field takes ownership.
   void setSuffix(QWidget *suffix);
   QWidget *suffix() const { return m_suffix; }
-  // While the field holds text its hint stays as a small label above it (on by default; a
-  // search, whose hint only invites, turns it off).
-  void setFloatingLabel(bool on);
-  bool showsLabel() const;
 
   QSize sizeHint() const override;
 
@@ -42,11 +38,9 @@ class GlassTextField : public KitWidget {
 
  private:
   void applyTheme();
-  void syncLabel();
 
   QLineEdit *m_input;
   QHBoxLayout *m_row;
   QString m_icon;
   QWidget *m_suffix = nullptr;
-  bool m_floatingLabel = true;
 };

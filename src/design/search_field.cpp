@@ -27,7 +27,6 @@ class ClearButton : public Pressable {
 SearchField::SearchField(const QString &hint, const QString &clearLabel, QWidget *parent)
     : GlassTextField(hint, QStringLiteral("search_rounded"), parent),
       m_clear(new ClearButton(this)) {
-  setFloatingLabel(false);  // the query speaks for itself
   m_clear->setToolTip(clearLabel);
   m_clear->setSemanticLabel(clearLabel);
   setSuffix(m_clear);

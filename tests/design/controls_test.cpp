@@ -18,10 +18,8 @@
 #include "screen_check.h"
 
 #include <QLineEdit>
-
 #include <QSignalSpy>
 #include <QTest>
-#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -221,44 +219,6 @@ TEST(ReadingDirection, AFieldsValueStartsAtTheReadingStartWhateverItsLetters) {
       else
         EXPECT_GT(drawn.left(), input - drawn.right()) << "right to left " << value.toStdString();
     }
-  }
-}
-
-// A filled field still says what its value is: the hint rides above the value, at the
-// reading start; an empty field shows the hint in place, and a search keeps only its query.
-TEST(GlassTextField, AFilledFieldKeepsItsHintAsALabelAboveTheValue) {
-  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
-    ControlsWindow w;
-    w.window.setLayoutDirection(direction);
-    GlassTextField field(QStringLiteral("Seats"), QStringLiteral("group_rounded"), &w.window);
-    SearchField search(QStringLiteral("Search the menu"), QStringLiteral("Clear"), &w.window);
-    field.setGeometry(0, 0, 400, field.sizeHint().height());
-    search.setGeometry(0, 100, 400, search.sizeHint().height());
-    w.show();
-    const auto label = [](GlassTextField &f) {
-      std::optional<QRectF> found;
-      for (const auto &run : screen_check::paintedTexts(&f))
-        if (run.text == f.input()->placeholderText()) found = run.rect;
-      return found;
-    };
-    EXPECT_FALSE(label(field));
-    field.setText(QStringLiteral("4"));
-    search.setText(QStringLiteral("latte"));
-    QTest::qWait(10);
-    const std::optional<QRectF> above = label(field);
-    ASSERT_TRUE(above) << int(direction);
-    EXPECT_FALSE(label(search));
-    const auto value = screen_check::paintedTexts(field.input());
-    ASSERT_FALSE(value.empty());
-    const QRectF shown = value.front().rect.translated(field.input()->pos());
-    EXPECT_LE(above->bottom(), shown.top() + 1) << int(direction);
-    EXPECT_GE(above->top(), 0);
-    EXPECT_LE(shown.bottom(), field.height());
-    // Starts where the value starts.
-    if (direction == Qt::LeftToRight)
-      EXPECT_NEAR(above->left(), shown.left(), 3);
-    else
-      EXPECT_NEAR(above->right(), shown.right(), 3);
   }
 }
 

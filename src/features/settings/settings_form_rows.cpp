@@ -74,7 +74,6 @@ QWidget *settingsNumberField(const QString &label, const QString &key, const QSt
   column->addWidget(
       new KitText(label, KitTextStyle::of(TextRole::labelLarge).secondary().lines(2)));
   auto *input = new GlassTextField(label, QStringLiteral("tune_rounded"));
-  input->setFloatingLabel(false);  // the caption above already names it
   input->setObjectName(key);
   input->input()->setAccessibleName(label);
   input->input()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
