@@ -16,7 +16,7 @@ class Pressable : public KitWidget {
 
   bool isTapEnabled() const { return m_tapEnabled; }
   void setTapEnabled(bool enabled);
-  // Never tapped (a row that only shows a value): takes no tap, focus or press, and is drawn
+  // Never tapped (a chip that only shows its text): takes no tap, focus or press, and is drawn
   // at full strength rather than dimmed like a control that cannot be used now.
   void setInert(bool inert);
   bool isInert() const { return m_inert; }

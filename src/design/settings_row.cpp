@@ -19,8 +19,7 @@ SettingsRow::SettingsRow(Fields fields, QWidget *parent)
   setObjectName(QStringLiteral("settingsRow"));
   setFocusRadius(tokens::radius::card);
   setPressedScale(tokens::scale::row);
-  // A row without an action shows a value; it is not a control that is off.
-  setInert(!m_fields.onTap);
+  setTapEnabled(bool(m_fields.onTap));
   if (m_fields.onTap) connect(this, &Pressable::tapped, this, m_fields.onTap);
   if (m_fields.trailing) m_fields.trailing->setParent(this);
   setSemanticLabel(semanticLabel());

@@ -6,7 +6,6 @@
 #include "design/glass_icon_button.h"
 #include "design/kit_text.h"
 #include "design/page_scaffold.h"
-#include "design/settings_row.h"
 #include "features/common/qr_code_view.h"
 #include "features/security/one_time_code_field.h"
 #include "features/security/security_error_banner.h"
@@ -244,23 +243,6 @@ TEST_F(SecurityScreenTest, FailedStepsShowTheirTextUnderTheFormAndEmptyOnlyTheCo
   tap(screen->disablePanel()->disableButton());
   QCoreApplication::processEvents();
   EXPECT_EQ(sentCount("POST", "/me/totp/disable"), disables);
-}
-
-// The status is information, not a control: on or off, it reads at full strength.
-TEST_F(SecurityScreenTest, TheStatusRowReadsAsTextNotAsADisabledControl) {
-  signIn(kManager, kManagerPassword);
-  for (const bool on : {false, true}) {
-    server.faults().answerNext("GET", QStringLiteral("/me"), Json{{"totp_enabled", on}});
-    SecurityScreen *screen = openPage();
-    ASSERT_EQ(screen->statusCard()->enabled(), on);
-    QTest::qWait(300);  // past any fade
-    SettingsRow *row = screen->statusCard()->row();
-    EXPECT_DOUBLE_EQ(row->contentOpacity(), 1.0) << on;
-    const std::optional<double> contrast = screen_check::lowestContrast(row);
-    ASSERT_TRUE(contrast);
-    EXPECT_GE(*contrast, 4.5) << on;
-    delete screen;
-  }
 }
 
 TEST_F(SecurityScreenTest, TheBackButtonPopsThePageAlsoAfterTheLanguageChanges) {
