@@ -3,7 +3,6 @@
 #include "design/kit_text.h"
 #include "features/auth_screens/sign_in_icon.h"
 
-#include <QBoxLayout>
 #include <QHBoxLayout>
 
 namespace {
@@ -43,12 +42,4 @@ void SecurityErrorBanner::applyColour() {
   KitTextStyle style = m_text->textStyle();
   style.colour = errorBannerColour(glass());
   m_text->setTextStyle(style);
-}
-
-void placeUnder(QWidget *field, SecurityErrorBanner *banner, int gap) {
-  auto *column = qobject_cast<QBoxLayout *>(field->parentWidget()->layout());
-  const int at = column ? column->indexOf(field) : -1;
-  if (at < 0) return;
-  column->insertWidget(at + 1, banner);
-  column->insertSpacing(at + 1, gap);
 }

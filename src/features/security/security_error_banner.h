@@ -21,7 +21,3 @@ class SecurityErrorBanner : public KitWidget {
   QWidget *m_icon;
   KitText *m_text;
 };
-
-// Puts `banner` right under `field` in the column that holds it, `gap` below it: a failure
-// shows beside what it is about, above the buttons.
-void placeUnder(QWidget *field, SecurityErrorBanner *banner, int gap);

@@ -33,7 +33,7 @@
 
 namespace {
 constexpr int kSecurityPartGap = 24;
-constexpr int kSecurityErrorGap = 8;
+constexpr int kSecurityErrorGap = 16;
 constexpr int kSecurityButtonGap = 16;
 }  // namespace
 
@@ -120,12 +120,9 @@ void SecurityScreen::rebuildBody() {
     column->addSpacing(kSecurityPartGap);
     column->addWidget(buildForm(enabled));
     if (m_error) {
-      // Under the form's last field, where the wrong password or code was typed.
+      column->addSpacing(kSecurityErrorGap);
       m_errorBanner = new SecurityErrorBanner(*m_error);
-      QWidget *field = m_setupPanel     ? static_cast<QWidget *>(m_setupPanel->codeField())
-                       : m_disablePanel ? static_cast<QWidget *>(m_disablePanel->codeField())
-                                        : static_cast<QWidget *>(m_startPassword);
-      placeUnder(field, m_errorBanner, kSecurityErrorGap);
+      column->addWidget(m_errorBanner);
     }
     m_shown = page;
   }

@@ -181,20 +181,17 @@ TEST_F(SecurityScreenTest, FailedStepsShowTheirTextUnderTheFormAndEmptyOnlyTheCo
   SecurityScreen *screen = openPage();
   startSetup(screen);
 
-  // A wrong code: the panel stays, empty, with the error right under the code, above the
-  // buttons.
+  // A wrong code: the panel stays, empty, with the error under it.
   paste(screen->setupPanel()->codeField()->input(), QStringLiteral("000000"));
   ASSERT_TRUE(waitUntil([screen] { return screen->errorBanner() != nullptr; }));
   ASSERT_NE(screen->setupPanel(), nullptr);
   EXPECT_TRUE(screen->setupPanel()->codeField()->text().isEmpty());
   EXPECT_EQ(screen->errorBanner()->message(), text(u"errors.invalid_totp_code"));
-  const auto top = [screen](QWidget *w) { return w->mapTo(screen, QPoint()).y(); };
+  // After the whole form, buttons included, 16 below it.
   QTest::qWait(20);
-  OneTimeCodeField *code = screen->setupPanel()->codeField();
-  const int gap = top(screen->errorBanner()) - (top(code) + code->height());
-  EXPECT_GE(gap, 0);
-  EXPECT_LE(gap, 16);
-  EXPECT_LT(top(screen->errorBanner()), top(screen->setupPanel()->enableButton()));
+  const auto top = [screen](QWidget *w) { return w->mapTo(screen, QPoint()).y(); };
+  QWidget *form = screen->setupPanel();
+  EXPECT_EQ(top(screen->errorBanner()), top(form) + form->height() + 16);
   // The next try takes the old error away as it starts, not when its answer comes.
   server.faults().delay("POST", QStringLiteral("/me/totp/enable"), std::chrono::milliseconds(400),
                         1);
