@@ -206,7 +206,7 @@ void DailyRevenueBars::focusOutEvent(QFocusEvent *event) {
 
 DailyRevenueChart::DailyRevenueChart(const Translations &translations, const ReportSummary &summary,
                                      QWidget *parent)
-    : GlassSurface(reportCardStyle(report_metrics::cardInset), parent),
+    : GlassSurface(reportCardStyle(report_metrics::tileInset), parent),
       m_translations(translations),
       m_summary(summary) {
   auto *column = new QWidget;

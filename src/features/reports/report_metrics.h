@@ -3,8 +3,8 @@
 // The geometry of the report blocks, in logical pixels.
 namespace report_metrics {
 inline constexpr double cardRadius = 24;  // Cards, tiles, ranked lists.
-inline constexpr int cardInset = 24;      // Inside report cards, the money cards and the chart.
-inline constexpr int tileInset = 16;      // Inside KPI tiles.
+inline constexpr int cardInset = 24;      // Inside report cards and the two money cards.
+inline constexpr int tileInset = 16;      // Inside KPI tiles and the chart card.
 inline constexpr int titleGap = 8;        // Card title to its children.
 inline constexpr int sectionGap = 12;     // Between the blocks of a section; KPI tiles.
 inline constexpr int sectionInset = 16;   // Section body and ranked list, left and right.

@@ -6,7 +6,6 @@
 #include "design/glass_chip.h"
 #include "design/glass_surface.h"
 #include "design/kit_context.h"
-#include "design/kit_text.h"
 #include "design/modal_surface.h"
 #include "design/overlay_layer.h"
 #include "design/page_scaffold.h"
@@ -15,7 +14,6 @@
 #include "design/section_label.h"
 #include "design/toast.h"
 #include "features/common/date_range_picker.h"
-#include "features/reports/adjustments_section.h"
 #include "features/reports/busiest_hours_heatmap.h"
 #include "features/reports/daily_revenue_chart.h"
 #include "features/reports/report_chip_row.h"
@@ -264,9 +262,8 @@ TEST_F(ReportsScreenTest, CustomRangeIsPickedOnTheCalendarAndCheckedBeforeItIsTa
   EXPECT_TRUE(screen->periodRow()->chips()[4]->isSelected());
 }
 
-// Each section's caption starts where the card under it starts, in either direction, and the
-// chart card keeps the same padding as the cards around it.
-TEST_F(ReportsScreenTest, CaptionsStartWithTheirCardsAndTheChartIsPaddedLikeTheOthers) {
+// Each section's caption starts where the card under it starts, in either direction.
+TEST_F(ReportsScreenTest, CaptionsStartWithTheirCards) {
   scope.read<ReportFilterNotifier>().setPreset(ReportPreset::last7);
   ReportsScreen *screen = open();
   ASSERT_TRUE(waitUntil([&] {
@@ -301,15 +298,6 @@ TEST_F(ReportsScreenTest, CaptionsStartWithTheirCardsAndTheChartIsPaddedLikeTheO
       ++checked;
     }
     EXPECT_GE(checked, 4);
-    // The padding from a card's edge to its first text.
-    const auto padding = [&](GlassSurface *card) {
-      KitText *first = card->findChildren<KitText *>().first();
-      return std::abs(start(first, QRectF(first->rect())) - start(card, card->panelRect()));
-    };
-    auto *chart = screen->findChild<DailyRevenueChart *>();
-    auto *adjustments = screen->findChild<AdjustmentsSection *>();
-    ASSERT_TRUE(chart && adjustments);
-    EXPECT_EQ(padding(chart), padding(adjustments));
   }
 }
 
