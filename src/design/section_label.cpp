@@ -25,21 +25,13 @@ ThemedLabel *captionLabel(const QString &text) {
 
 SectionLabel::SectionLabel(const QString &text, QWidget *parent)
     : KitWidget(parent), m_label(captionLabel(text)) {
-  const QMarginsF pad = pagePadding(this);
-  keepPageSideInsets(this, place(int(pad.left()), int(pad.right())));
-}
-
-SectionLabel::SectionLabel(const QString &text, int sideInset, QWidget *parent)
-    : KitWidget(parent), m_label(captionLabel(text)) {
-  place(sideInset, sideInset);
-}
-
-QLayout *SectionLabel::place(int left, int right) {
   auto *layout = new QVBoxLayout(this);
-  layout->setContentsMargins(left, tokens::page::captionAbove, right, tokens::page::captionBelow);
+  const QMarginsF pad = pagePadding(this);
+  layout->setContentsMargins(int(pad.left()), tokens::page::captionAbove, int(pad.right()),
+                             tokens::page::captionBelow);
   layout->addWidget(m_label);
   keepAlignedToReadingStart(m_label);
-  return layout;
+  keepPageSideInsets(this, layout);
 }
 
 QString SectionLabel::text() const {

@@ -3,7 +3,6 @@
 #include "design/kit_widget.h"
 
 class QLabel;
-class QLayout;
 class ThemedLabel;
 
 // The upper-case caption between groups of a page's content, with the page insets at its sides.
@@ -11,14 +10,9 @@ class SectionLabel : public KitWidget {
   Q_OBJECT
  public:
   explicit SectionLabel(const QString &text, QWidget *parent = nullptr);
-  // With `sideInset` at both sides instead of the page insets: in line with content that keeps
-  // an inset of its own, as cards in an inset column do.
-  SectionLabel(const QString &text, int sideInset, QWidget *parent = nullptr);
   QString text() const;
 
  private:
-  QLayout *place(int left, int right);
-
   QLabel *m_label;
 };
 

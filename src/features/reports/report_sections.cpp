@@ -57,10 +57,7 @@ QString reportSectionKey(const QString &sectionId) {
 }
 
 SectionLabel *reportSectionLabel(const Translations &translations, const QString &sectionId) {
-  // In line with the cards of the section body, whose panels start past their shadow's room.
-  const int cardEdge =
-      report_metrics::sectionInset + int(GlassSurface::shadowRoomFor(reportCardStyle(0)).left());
-  auto *label = new SectionLabel(sectionTitle(translations, sectionId), cardEdge);
+  auto *label = new SectionLabel(sectionTitle(translations, sectionId));
   label->setObjectName(reportSectionKey(sectionId));
   return label;
 }

@@ -4,14 +4,12 @@
 #include "design/empty_state.h"
 #include "design/glass_button.h"
 #include "design/glass_chip.h"
-#include "design/glass_surface.h"
 #include "design/kit_context.h"
 #include "design/modal_surface.h"
 #include "design/overlay_layer.h"
 #include "design/page_scaffold.h"
 #include "design/search_field.h"
 #include "design/section_bar.h"
-#include "design/section_label.h"
 #include "design/toast.h"
 #include "features/common/date_range_picker.h"
 #include "features/reports/busiest_hours_heatmap.h"
@@ -26,7 +24,6 @@
 #include "table_service_fixture.h"
 
 #include <QCalendarWidget>
-#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -260,45 +257,6 @@ TEST_F(ReportsScreenTest, CustomRangeIsPickedOnTheCalendarAndCheckedBeforeItIsTa
       [&] { return scope.read<ReportFilterNotifier>().value().preset() == ReportPreset::custom; }));
   ASSERT_TRUE(waitUntil([&] { return lastSummaryQuery().startsWith(QStringLiteral("from=")); }));
   EXPECT_TRUE(screen->periodRow()->chips()[4]->isSelected());
-}
-
-// Each section's caption starts where the card under it starts, in either direction.
-TEST_F(ReportsScreenTest, CaptionsStartWithTheirCards) {
-  scope.read<ReportFilterNotifier>().setPreset(ReportPreset::last7);
-  ReportsScreen *screen = open();
-  ASSERT_TRUE(waitUntil([&] {
-    return showsSections(screen) && !screen->findChildren<DailyRevenueChart *>().isEmpty();
-  }));
-  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
-    SCOPED_TRACE(direction);
-    window.setLayoutDirection(direction);
-    QTest::qWait(50);
-    const bool rtl = direction == Qt::RightToLeft;
-    // The start edge, in the window, of a box in `w`'s coordinates.
-    const auto start = [&](QWidget *w, const QRectF &box) {
-      const QPointF at = QPointF(w->mapTo(&window, QPoint())) + box.topLeft();
-      return qRound(rtl ? at.x() + box.width() : at.x());
-    };
-    QList<GlassSurface *> cards;
-    for (GlassSurface *card : screen->findChildren<GlassSurface *>())
-      if (card->isVisibleTo(&window) && !liesOnGlassSurface(card)) cards << card;
-    const auto top = [&](QWidget *w) { return w->mapTo(&window, QPoint()).y(); };
-    int checked = 0;
-    for (SectionLabel *label : screen->findChildren<SectionLabel *>()) {
-      if (!label->isVisibleTo(&window)) continue;
-      // The first card below the caption.
-      GlassSurface *next = nullptr;
-      for (GlassSurface *card : cards)
-        if (top(card) > top(label) && (!next || top(card) < top(next))) next = card;
-      if (!next) continue;
-      auto *caption = label->findChild<QLabel *>();
-      ASSERT_TRUE(caption);
-      EXPECT_EQ(start(caption, QRectF(caption->rect())), start(next, next->panelRect()))
-          << label->text().toStdString();
-      ++checked;
-    }
-    EXPECT_GE(checked, 4);
-  }
 }
 
 TEST_F(ReportsScreenTest, PassesTheScreenCheckInEveryLook) {
