@@ -206,7 +206,10 @@ TEST_F(SignInScreensTest, PasswordRulesOpenTheButtonAtTenCharacters) {
   EXPECT_EQ(screen.currentField()->input()->placeholderText(),
             scope.read<Translations>().text(TextKey(u"auth.change.temporary")));
   QTest::keyClicks(screen.currentField()->input(), QStringLiteral("newbie-demo-pass"));
-  for (int rule = 0; rule < 3; ++rule) EXPECT_FALSE(screen.ruleHolds(rule)) << rule;
+  // Empty, the new password holds only the e-mail rule: it names nothing.
+  EXPECT_FALSE(screen.ruleHolds(0));
+  EXPECT_TRUE(screen.ruleHolds(1));
+  EXPECT_FALSE(screen.ruleHolds(2));
 
   QTest::keyClicks(screen.newField()->input(), QStringLiteral("abcdefghi"));
   QTest::keyClicks(screen.repeatField()->input(), QStringLiteral("abcdefghi"));

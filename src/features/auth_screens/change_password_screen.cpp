@@ -150,8 +150,7 @@ void ChangePasswordScreen::refresh() {
   const QString next = m_new->text();
   const PasswordRules rules(next, userEmail());
   m_rules[0].holds = rules.length;
-  // An empty password holds no rule, though nothing in it names the e-mail.
-  m_rules[1].holds = !next.isEmpty() && rules.emailName;
+  m_rules[1].holds = rules.emailName;
   m_rules[2].holds = !next.isEmpty() && next == m_repeat->text();
   for (RuleRow &rule : m_rules) {
     if (rule.holds)
