@@ -9,6 +9,7 @@
 #include "design/shadow_cache.h"
 #include "design/tabular_text.h"
 
+#include <QEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -42,6 +43,60 @@ void GlassChip::setTrailing(const QString &trailing) {
   nameForReaders();
   updateGeometry();
   update();
+}
+
+void GlassChip::setEndControl(QWidget *control) {
+  if (m_endControl) m_endControl->removeEventFilter(this);
+  m_endControl = control;
+  if (control) {
+    control->setParent(this);
+    control->installEventFilter(this);
+    control->show();
+  }
+  updateGeometry();
+  placeEndControl();
+  update();
+}
+
+QSize GlassChip::endControlSize() const {
+  if (!m_endControl || m_endControl->isHidden()) return {};
+  return m_endControl->sizeHint().expandedTo(m_endControl->minimumSize());
+}
+
+int GlassChip::endRoom(int height) const {
+  const QSize control = endControlSize();
+  if (control.isEmpty()) return tokens::size::chipInsetX;
+  // As far from the pill's end as from its top and bottom, so the pill rounds it evenly.
+  const int inset = std::max(0, (height - control.height()) / 2);
+  return tokens::size::chipGap + control.width() + inset;
+}
+
+void GlassChip::placeEndControl() {
+  const QSize control = endControlSize();
+  if (control.isEmpty()) return;
+  const int inset = std::max(0, (height() - control.height()) / 2);
+  const int x = layoutDirection() == Qt::RightToLeft ? inset : width() - inset - control.width();
+  m_endControl->setGeometry(QRect(QPoint(x, (height() - control.height()) / 2), control));
+}
+
+bool GlassChip::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == m_endControl &&
+      (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+    updateGeometry();
+    placeEndControl();
+    update();
+  }
+  return Pressable::eventFilter(watched, event);
+}
+
+void GlassChip::resizeEvent(QResizeEvent *event) {
+  Pressable::resizeEvent(event);
+  placeEndControl();
+}
+
+void GlassChip::changeEvent(QEvent *event) {
+  Pressable::changeEvent(event);
+  if (event->type() == QEvent::LayoutDirectionChange) placeEndControl();
 }
 
 void GlassChip::setSelected(bool selected) {
@@ -102,7 +157,8 @@ QSize GlassChip::sizeHint() const {
   if (!m_trailing.isEmpty()) w += trailingWidth(font);
   if (m_count) w += tokens::size::chipGap + textWidth(font, countText());
   const int h = std::max(fm.height(), m_icon.isEmpty() ? 0 : tokens::size::chipIcon);
-  return QSize(w + 2 * tokens::size::chipInsetX, h + 2 * tokens::size::chipInsetY);
+  const int height = h + 2 * tokens::size::chipInsetY;
+  return QSize(w + tokens::size::chipInsetX + endRoom(height), height);
 }
 
 void GlassChip::paintBackground(QPainter &p, const QRectF &area, Look l) {
@@ -168,7 +224,7 @@ void GlassChip::paintContent(QPainter &p, const QRectF &area) {
   // What follows the label keeps its room; the label is elided into the rest.
   double after = m_trailing.isEmpty() ? 0 : trailingWidth(font);
   if (m_count) after += tokens::size::chipGap + textWidth(font, countText());
-  const double end = area.right() - tokens::size::chipInsetX;
+  const double end = area.right() - endRoom(height());
   const double room = std::max(0.0, end - after - x);
   const QStaticText &label = shapedLabel(font, room);
   const QSizeF labelSize = label.size();

@@ -3,6 +3,7 @@
 #include "design/pressable.h"
 
 #include <QFont>
+#include <QPointer>
 #include <QStaticText>
 
 #include <optional>
@@ -21,12 +22,18 @@ class GlassChip : public Pressable {
   void setCount(std::optional<int> count);
   // Text after the label that is never elided (an amount); the label gives way first.
   void setTrailing(const QString &trailing);
+  // A control inside the pill at its end (a remove button), so it reads as part of this chip;
+  // the label gives way to it. While it is hidden the chip keeps no room for it.
+  void setEndControl(QWidget *control);
 
   QSize sizeHint() const override;
 
  protected:
   void paintContent(QPainter &painter, const QRectF &area) override;
   QColor focusRingColour() const override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
+  void changeEvent(QEvent *event) override;
 
  private:
   void nameForReaders();
@@ -36,6 +43,11 @@ class GlassChip : public Pressable {
   Look look() const;
   void paintBackground(QPainter &p, const QRectF &area, Look look);
   int trailingWidth(const QFont &font) const;
+  // The end control's size while it shows, else empty; and the room it takes from the end
+  // inset on (its own width, the gap before it, its inset from the pill's end).
+  QSize endControlSize() const;
+  int endRoom(int height) const;
+  void placeEndControl();
   // The label as drawn in `room`: elided and shaped once, not on every frame (a colour emoji
   // is decoded from the font each time it is measured).
   const QStaticText &shapedLabel(const QFont &font, double room);
@@ -43,6 +55,7 @@ class GlassChip : public Pressable {
   QString m_label;
   QString m_icon;
   QString m_trailing;
+  QPointer<QWidget> m_endControl;
   std::optional<int> m_count;
   bool m_selected = false;
   Look m_from = Look::glass;

@@ -68,6 +68,13 @@ Pressable::Pressable(QWidget *parent) : KitWidget(parent), m_scale(this, 1), m_o
   setTapEnabled(true);
 }
 
+void Pressable::setInert(bool inert) {
+  m_inert = inert;
+  if (inert) m_accessibleRole = QAccessible::StaticText;
+  setTapEnabled(!inert);
+  if (inert) m_opacity.jumpTo(1.0);
+}
+
 void Pressable::setTapEnabled(bool enabled) {
   m_tapEnabled = enabled;
   setFocusPolicy(enabled ? Qt::StrongFocus : Qt::NoFocus);
@@ -76,8 +83,9 @@ void Pressable::setTapEnabled(bool enabled) {
     m_pressed = false;
     if (hasFocus()) clearFocus();
   }
-  m_opacity.animateTo(enabled ? 1.0 : tokens::opacity::disabled, tokens::duration::release,
-                      QEasingCurve(QEasingCurve::Linear), KitAnimation::Motion::essential);
+  m_opacity.animateTo(enabled || m_inert ? 1.0 : tokens::opacity::disabled,
+                      tokens::duration::release, QEasingCurve(QEasingCurve::Linear),
+                      KitAnimation::Motion::essential);
   retarget();
   if (QAccessible::isActive()) {
     QAccessible::State changed;
@@ -111,7 +119,7 @@ KitAccessibleTraits Pressable::accessibleTraits() const {
   traits.role = m_accessibleRole;
   traits.checked = m_accessibleChecked;
   traits.selected = m_accessibleSelected;
-  traits.actions = {QAccessibleActionInterface::pressAction()};
+  if (!m_inert) traits.actions = {QAccessibleActionInterface::pressAction()};
   return traits;
 }
 

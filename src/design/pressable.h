@@ -16,6 +16,10 @@ class Pressable : public KitWidget {
 
   bool isTapEnabled() const { return m_tapEnabled; }
   void setTapEnabled(bool enabled);
+  // Never tapped (a chip that only shows its text): takes no tap, focus or press, and is drawn
+  // at full strength rather than dimmed like a control that cannot be used now.
+  void setInert(bool inert);
+  bool isInert() const { return m_inert; }
   void setLongPressEnabled(bool enabled) { m_longPressEnabled = enabled; }
   void setSemanticLabel(const QString &label);
   // What a reader calls the control (a button unless set) and, for one that can be checked,
@@ -67,6 +71,7 @@ class Pressable : public KitWidget {
   void retarget();
 
   bool m_tapEnabled = true;
+  bool m_inert = false;
   bool m_longPressEnabled = false;
   bool m_pressed = false;
   bool m_hovered = false;

@@ -52,6 +52,29 @@ TEST_F(SignInScreensTest, EnterTwiceSendsOneLoginAndAFailureEmptiesOnlyThePasswo
   EXPECT_TRUE(screen.submitButton()->isTapEnabled());
 }
 
+// The failure line grows the panel downwards; what the user was looking at stays put.
+TEST_F(SignInScreensTest, TheFormStaysInPlaceWhenTheErrorLineAppears) {
+  auth();
+  QWidget window;
+  window.resize(1280, 800);
+  auto *screen = new LoginScreen(scope, picker, &window);
+  screen->setGeometry(window.rect());
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QTest::qWait(20);
+  const auto top = [&] { return screen->emailField()->mapTo(&window, QPoint(0, 0)).y(); };
+  const int before = top();
+  screen->tenantField()->setText(QStringLiteral("demo"));
+  screen->emailField()->setText(kWaiter);
+  screen->passwordField()->setText(QStringLiteral("wrong-password"));
+  runTask(screen->submit());
+  ASSERT_TRUE(screen->errorText());
+  QTest::qWait(20);
+  EXPECT_EQ(top(), before);
+  // Still centred: as much room above the column as below its steady part.
+  EXPECT_GT(before, 150);
+}
+
 TEST_F(SignInScreensTest, RememberedTenantShowsAsTextUntilChanged) {
   runTask(tokens->writeTenantSlug(QStringLiteral("demo")));
   auth();
@@ -183,6 +206,10 @@ TEST_F(SignInScreensTest, PasswordRulesOpenTheButtonAtTenCharacters) {
   EXPECT_EQ(screen.currentField()->input()->placeholderText(),
             scope.read<Translations>().text(TextKey(u"auth.change.temporary")));
   QTest::keyClicks(screen.currentField()->input(), QStringLiteral("newbie-demo-pass"));
+  // Empty, the new password holds only the e-mail rule: it names nothing.
+  EXPECT_FALSE(screen.ruleHolds(0));
+  EXPECT_TRUE(screen.ruleHolds(1));
+  EXPECT_FALSE(screen.ruleHolds(2));
 
   QTest::keyClicks(screen.newField()->input(), QStringLiteral("abcdefghi"));
   QTest::keyClicks(screen.repeatField()->input(), QStringLiteral("abcdefghi"));

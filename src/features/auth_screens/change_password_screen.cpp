@@ -76,6 +76,7 @@ ChangePasswordScreen::ChangePasswordScreen(StateScope &scope, QWidget *parent)
   m_error = makeText(TextRole::bodyMedium, Tone::error);
   errorLayout->addWidget(m_error);
   panel()->addWidget(m_errorBlock);
+  setTransient(m_errorBlock);
 
   panel()->addWidget(spacer(24));
   m_submit = new GlassButton({}, GlassButtonVariant::primary);

@@ -116,6 +116,8 @@ LoginScreen::LoginScreen(StateScope &scope, OptionPicker &picker, QWidget *paren
   m_error = makeText(TextRole::bodyMedium, Tone::error);
   errorLayout->addWidget(m_error);
   panel()->addWidget(m_errorBlock);
+  setTransient(m_infoRow);
+  setTransient(m_errorBlock);
 
   panel()->addWidget(spacer(24));
   m_submit = new GlassButton({}, GlassButtonVariant::primary);

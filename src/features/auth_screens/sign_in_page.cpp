@@ -4,10 +4,13 @@
 #include "design/glass_surface.h"
 #include "design/reading_tab_order.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 constexpr int kPageInset = 24;
@@ -27,6 +30,7 @@ SignInPage::SignInPage(int maxContentWidth, QWidget *parent) : KitWidget(parent)
   m_host = ambient;
 
   auto *scroll = new QScrollArea;
+  m_scroll = scroll;
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -39,6 +43,7 @@ SignInPage::SignInPage(int maxContentWidth, QWidget *parent) : KitWidget(parent)
   auto *centring = new QHBoxLayout(canvas);
   centring->setContentsMargins(kPageInset, kPageInset, kPageInset, kPageInset);
   auto *content = new QWidget;
+  m_content = content;
   content->setMaximumWidth(maxContentWidth);
   content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   centring->addWidget(content);
@@ -47,7 +52,8 @@ SignInPage::SignInPage(int maxContentWidth, QWidget *parent) : KitWidget(parent)
 
   auto *vertical = new QVBoxLayout(content);
   vertical->setContentsMargins(0, 0, 0, 0);
-  vertical->addStretch(1);
+  m_above = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+  vertical->addSpacerItem(m_above);
   m_column = new QVBoxLayout;
   m_column->setSpacing(0);
   vertical->addLayout(m_column);
@@ -66,6 +72,32 @@ SignInPage::SignInPage(int maxContentWidth, QWidget *parent) : KitWidget(parent)
   m_panel->setContentsMargins(0, 0, 0, 0);
   m_panel->setSpacing(0);
   m_surface->setChild(panelContent);
+  content->installEventFilter(this);
+  scroll->viewport()->installEventFilter(this);
+}
+
+void SignInPage::setTransient(QWidget *block) {
+  m_transients.append(block);
+}
+
+bool SignInPage::eventFilter(QObject *watched, QEvent *event) {
+  if ((watched == m_content && event->type() == QEvent::LayoutRequest) ||
+      (watched == m_scroll->viewport() && event->type() == QEvent::Resize))
+    placeColumn();
+  return KitWidget::eventFilter(watched, event);
+}
+
+void SignInPage::placeColumn() {
+  // Measured once the layout has run: the blocks' heights depend on the width they wrap in.
+  m_content->layout()->activate();
+  int steady = m_column->geometry().height();
+  for (const QWidget *block : std::as_const(m_transients))
+    if (block->isVisibleTo(m_content)) steady -= block->height();
+  const int room = m_scroll->viewport()->height() - 2 * kPageInset;
+  const int above = std::max(0, (room - steady) / 2);
+  if (above == m_above->sizeHint().height()) return;
+  m_above->changeSize(0, above, QSizePolicy::Minimum, QSizePolicy::Fixed);
+  m_content->layout()->invalidate();
 }
 
 QLabel *SignInPage::makeText(TextRole role, Tone tone, Qt::Alignment alignment) {

@@ -7,6 +7,8 @@
 
 class GlassSurface;
 class QLabel;
+class QScrollArea;
+class QSpacerItem;
 class QVBoxLayout;
 
 // The frame the three sign-in screens share: the ambient backdrop, a scrolling column with
@@ -31,8 +33,12 @@ class SignInPage : public KitWidget {
   static QWidget *spacer(int height);
   // The page over which floating controls sit.
   QWidget *overlayHost() const { return m_host; }
+  // A block that comes and goes (an error or a notice line): the column is centred as if it
+  // were hidden, so the form stays where it is when the block appears and grows downwards.
+  void setTransient(QWidget *block);
 
   void kitChanged() override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
  private:
   struct StyledText {
@@ -41,8 +47,14 @@ class SignInPage : public KitWidget {
     Tone tone;
   };
   void applyStyle(const StyledText &text);
+  // Moves the column to the centre of the height its steady blocks take.
+  void placeColumn();
 
   QWidget *m_host;
+  QScrollArea *m_scroll;
+  QWidget *m_content;
+  QSpacerItem *m_above;
+  QList<QWidget *> m_transients;
   QVBoxLayout *m_column;
   QVBoxLayout *m_panel;
   GlassSurface *m_surface;

@@ -66,6 +66,7 @@ TotpScreen::TotpScreen(StateScope &scope, QWidget *parent)
   m_error = makeText(TextRole::bodyMedium, Tone::error, Qt::AlignHCenter);
   errorLayout->addWidget(m_error);
   panel()->addWidget(m_errorBlock);
+  setTransient(m_errorBlock);
 
   panel()->addWidget(spacer(24));
   m_verify = new GlassButton({}, GlassButtonVariant::primary);
@@ -92,6 +93,8 @@ QFont TotpScreen::codeFont() const {
 }
 
 bool TotpScreen::eventFilter(QObject *watched, QEvent *event) {
+  // The page's own filters see events while the field is still being made.
+  if (!m_code) return SignInPage::eventFilter(watched, event);
   if (watched == m_code->input() && event->type() == QEvent::FontChange &&
       m_code->input()->font() != codeFont())
     m_code->input()->setFont(codeFont());

@@ -53,7 +53,7 @@ class TotpScreen : public SignInPage {
   QLabel *m_title;
   QLabel *m_body;
   QLabel *m_lost;
-  GlassTextField *m_code;
+  GlassTextField *m_code = nullptr;
   QLabel *m_hint;
   QWidget *m_errorBlock;
   QLabel *m_error;

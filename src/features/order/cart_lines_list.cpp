@@ -48,6 +48,8 @@ CartLinesList::CartLinesList(CartNotifier &cart, const Translations &translation
   m_empty->setContentsMargins(kEmptyInset, kEmptyInset, kEmptyInset, kEmptyInset);
   m_empty->setAlignment(Qt::AlignCenter);
   m_layout->addWidget(m_empty);
+  // The rows keep their own height at the top of a taller panel.
+  m_layout->addStretch(1);
   connect(&m_cart, &NotifierBase::changed, this, [this] { sync(); });
   sync();
 }
@@ -62,6 +64,8 @@ CartLinesList::Row CartLinesList::makeRow(const QString &productId) {
   auto *top = new QHBoxLayout;
   auto *texts = new QVBoxLayout;
   texts->setSpacing(0);
+  // Name and price together, centred beside the stepper.
+  texts->addStretch(1);
   // A long name wraps: the stepper beside it keeps its place inside the panel.
   auto *name = new ThemedLabel(line->product().name(), TextRole::titleSmall, &GlassPalette::text);
   name->setWordWrap(true);
@@ -69,6 +73,7 @@ CartLinesList::Row CartLinesList::makeRow(const QString &productId) {
   row.amount = new MoneyText(line->product().priceInForce() * line->quantity());
   row.amount->setTextStyle(TextRole::bodySmall);
   texts->addWidget(row.amount);
+  texts->addStretch(1);
   top->addLayout(texts, 1);
   row.stepper = new QuantityStepper(int(line->quantity()), 0, int(CartNotifier::maxQuantity));
   connect(row.stepper, &QuantityStepper::changed, this,
@@ -109,7 +114,9 @@ void CartLinesList::sync() {
   }
   if (ids != m_order) {
     for (const QString &id : ids) m_layout->removeWidget(m_rows[id].box);
-    for (const QString &id : ids) m_layout->addWidget(m_rows[id].box);
+    // After the empty text, before the closing stretch.
+    int at = 1;
+    for (const QString &id : ids) m_layout->insertWidget(at++, m_rows[id].box);
     m_order = ids;
   }
   m_empty->setVisible(ids.isEmpty());

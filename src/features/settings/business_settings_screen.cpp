@@ -375,21 +375,17 @@ void BusinessSettingsScreen::refresh() {
 
 QWidget *BusinessSettingsScreen::makeReasonChip(const QString &reason) {
   const Translations &texts = m_scope.read<Translations>();
-  auto *chip = new QWidget;
+  auto *chip = new GlassChip(reason);
   chip->setObjectName(QStringLiteral("reason-") + reason);
-  auto *row = new QHBoxLayout(chip);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(0);
-  auto *pill = new GlassChip(reason);
-  pill->setToolTip(reason);  // a long reason is cut in its chip
-  row->addWidget(pill);
+  chip->setToolTip(reason);  // a long reason is cut in its chip
+  chip->setInert(true);      // it only shows the reason; its remove control is the action
   auto *remove = new GlassIconButton(
       QStringLiteral("close_rounded"),
       texts.text(TextKey(u"settings.remove_reason"), {{QStringLiteral("reason"), reason}}), nullptr,
       kRemoveButton);
   remove->setObjectName(QStringLiteral("remove-reason-") + reason);
   connect(remove, &Pressable::tapped, this, [this, reason] { removeReason(reason); });
-  row->addWidget(remove);
+  chip->setEndControl(remove);
   return chip;
 }
 

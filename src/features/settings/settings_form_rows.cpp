@@ -19,7 +19,6 @@ constexpr int kRowIconGap = 12;
 constexpr int kRowTextGap = 2;
 constexpr int kRowInsetY = 6;
 constexpr int kHintLines = 3;
-constexpr int kFieldHintInset = 16;
 
 // A bare icon in the secondary text colour.
 class RowIcon : public KitWidget {
@@ -70,13 +69,10 @@ QWidget *settingsNumberField(const QString &label, const QString &key, const QSt
   auto *column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(kRowTextGap * 2);
-  // The placeholder goes once the field holds a number, so the label stays above it.
-  auto *caption = new KitText(label, KitTextStyle::of(TextRole::labelLarge).secondary().lines(2));
-  auto *captionBox = new QWidget;
-  auto *captionLine = new QHBoxLayout(captionBox);
-  captionLine->setContentsMargins(kFieldHintInset, 0, kFieldHintInset, 0);
-  captionLine->addWidget(caption);
-  column->addWidget(captionBox);
+  // The placeholder goes once the field holds a number, so the label stays above it, where
+  // the switch titles start.
+  column->addWidget(
+      new KitText(label, KitTextStyle::of(TextRole::labelLarge).secondary().lines(2)));
   auto *input = new GlassTextField(label, QStringLiteral("tune_rounded"));
   input->setObjectName(key);
   input->input()->setAccessibleName(label);
@@ -87,12 +83,8 @@ QWidget *settingsNumberField(const QString &label, const QString &key, const QSt
                                           QRegularExpression::UseUnicodePropertiesOption);
   input->input()->setValidator(new QRegularExpressionValidator(decimal, input));
   column->addWidget(input);
-  auto *note = new KitText(hint, KitTextStyle::of(TextRole::bodySmall).muted().lines(kHintLines));
-  auto *noteBox = new QWidget;
-  auto *noteLine = new QHBoxLayout(noteBox);
-  noteLine->setContentsMargins(kFieldHintInset, 0, kFieldHintInset, 0);
-  noteLine->addWidget(note);
-  column->addWidget(noteBox);
+  column->addWidget(
+      new KitText(hint, KitTextStyle::of(TextRole::bodySmall).muted().lines(kHintLines)));
   if (field) *field = input;
   return box;
 }

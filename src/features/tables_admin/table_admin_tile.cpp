@@ -24,7 +24,7 @@ constexpr int kTileEndGap = 8;
 constexpr int kStatusDot = 8;
 constexpr int kStatusDotGap = 6;
 constexpr int kStatusWeight = 600;
-constexpr QRgb kTileFreeGreen = 0xFF2FB67C;
+constexpr QRgb kTileFreeGreen = tokens::colour::success;
 
 using StateColour = std::function<QColor(const GlassPalette &)>;
 
@@ -153,6 +153,7 @@ TableAdminTile::TableAdminTile(TableInfo table, const Translations &translations
         translations.text(TextKey(u"tables_admin.qr"), {{QStringLiteral("name"), m_table.name()}}),
         nullptr, kTileButton);
     m_qr->setObjectName(QStringLiteral("table-qr"));
+    m_qr->setIconColour(&GlassPalette::textSecondary);
     connect(m_qr, &Pressable::tapped, this, [onQr] { onQr(); });
     row->addWidget(m_qr, 0, Qt::AlignVCenter);
   }
@@ -161,6 +162,7 @@ TableAdminTile::TableAdminTile(TableInfo table, const Translations &translations
                                                    {{QStringLiteral("name"), m_table.name()}}),
                                  nullptr, kTileButton);
   m_delete->setObjectName(QStringLiteral("table-delete"));
+  m_delete->setIconColour(&GlassPalette::textSecondary);
   connect(m_delete, &Pressable::tapped, this, [onDelete] { onDelete(); });
   row->addWidget(m_delete, 0, Qt::AlignVCenter);
   // A spacing, not a margin: it follows the buttons to the left under right-to-left.

@@ -33,6 +33,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -107,6 +108,30 @@ TEST_F(OrderScreenTest, WaiterOrdersForAFreeTableAndTheFloorShowsItOccupied) {
     return tile && tile->fields().status == TableState::occupied && tile->fields().total == 25000 &&
            tile->fields().itemCount == 3;
   }));
+}
+
+// A line's price sits under its name however tall the panel.
+TEST_F(OrderScreenTest, CartLinesStayCompact) {
+  OrderScreen *order = openOrder("t-h1");
+  QTest::qWait(20);
+  click(order->tileFor(espresso));
+  QTest::qWait(20);
+  CartLinesList *lines = order->cartPanel()->lines();
+  QLabel *name = nullptr;
+  for (auto *label : lines->findChildren<QLabel *>())
+    if (label->text() == QStringLiteral("Espresso")) name = label;
+  ASSERT_TRUE(name);
+  // Where the texts are drawn, not where their widgets end: a stretched label centres its line.
+  const auto drawn = [&](QWidget *widget) {
+    const auto runs = screen_check::paintedTexts(widget);
+    return runs.empty() ? QRectF() : runs.front().rect.translated(widget->mapTo(lines, QPoint()));
+  };
+  const QRectF nameText = drawn(name);
+  const QRectF priceText = drawn(lines->amountFor(espresso));
+  ASSERT_FALSE(nameText.isEmpty());
+  ASSERT_FALSE(priceText.isEmpty());
+  EXPECT_LT(priceText.top() - nameText.bottom(), 8);
+  EXPECT_GE(priceText.top(), nameText.bottom() - 1);
 }
 
 // Tab reads the page as it is laid out: the header, the menu, then the cart beside it, each
@@ -421,6 +446,36 @@ TEST(ProductImage, PlaceholderDependsOnlyOnTheName) {
   EXPECT_EQ(ProductImage::initial(QString()), QString());
   EXPECT_EQ(ProductTile::nameLinesFor(140), 3);
   EXPECT_EQ(ProductTile::nameLinesFor(139.5), 2);
+}
+
+// A name that does not fit its lines takes one smaller, tighter step, and keeps it when the
+// step is not enough and the ellipsis cuts it anyway.
+TEST(ProductTile, ANameThatDoesNotFitIsDrawnOneStepSmaller) {
+  QWidget host;
+  host.resize(400, 400);
+  host.show();
+  const auto nameRuns = [&](const QString &name) {
+    ProductTile::Fields fields;
+    fields.name = name;
+    fields.price = 7000;
+    ProductTile tile(fields, nullptr, &host);
+    tile.resize(170, 260);
+    tile.show();
+    std::vector<screen_check::PaintedText> runs;
+    for (const auto &run : screen_check::paintedTexts(&tile))
+      if (!run.text.contains(QRegularExpression(QStringLiteral("\\d")))) runs.push_back(run);
+    return std::make_pair(runs, tile.nameShrunk());
+  };
+  const auto [plainRuns, plainShrunk] = nameRuns(QStringLiteral("Latte"));
+  ASSERT_FALSE(plainRuns.empty());
+  EXPECT_FALSE(plainShrunk);
+  const auto [runs, shrunk] =
+      nameRuns(QStringLiteral("Slow-roasted Anatolian lamb shoulder with smoked aubergine purée, "
+                              "pomegranates, flatbreads"));
+  ASSERT_FALSE(runs.empty());
+  EXPECT_TRUE(shrunk);
+  EXPECT_LT(runs.front().rect.height(), plainRuns.front().rect.height() - 0.5);
+  EXPECT_TRUE(runs.back().text.endsWith(QChar(0x2026)));
 }
 
 class OrderLongNamesTest : public OrderScreenTest {

@@ -6,13 +6,13 @@
 #include "design/glass_icon_button.h"
 #include "design/kit_text.h"
 #include "design/page_scaffold.h"
+#include "features/common/qr_code_view.h"
 #include "features/security/one_time_code_field.h"
 #include "features/security/security_error_banner.h"
 #include "features/security/setup_step_title.h"
 #include "features/security/two_factor_disable_panel.h"
 #include "features/security/two_factor_setup_panel.h"
 #include "features/security/two_factor_status_card.h"
-#include "features/common/qr_code_view.h"
 #include "printers.h"
 #include "screen_check.h"
 #include "security_fixture.h"
@@ -187,6 +187,11 @@ TEST_F(SecurityScreenTest, FailedStepsShowTheirTextUnderTheFormAndEmptyOnlyTheCo
   ASSERT_NE(screen->setupPanel(), nullptr);
   EXPECT_TRUE(screen->setupPanel()->codeField()->text().isEmpty());
   EXPECT_EQ(screen->errorBanner()->message(), text(u"errors.invalid_totp_code"));
+  // After the whole form, buttons included, 16 below it.
+  QTest::qWait(20);
+  const auto top = [screen](QWidget *w) { return w->mapTo(screen, QPoint()).y(); };
+  QWidget *form = screen->setupPanel();
+  EXPECT_EQ(top(screen->errorBanner()), top(form) + form->height() + 16);
   // The next try takes the old error away as it starts, not when its answer comes.
   server.faults().delay("POST", QStringLiteral("/me/totp/enable"), std::chrono::milliseconds(400),
                         1);

@@ -6,6 +6,7 @@
 #include "design/glass_icon_button.h"
 #include "design/glass_text_field.h"
 #include "design/kit_label.h"
+#include "design/kit_text.h"
 #include "design/toggle_switch.h"
 #include "features/settings/business_settings_notifier.h"
 #include "models/print_to.h"
@@ -207,6 +208,51 @@ TEST_F(BusinessSettingsScreenTest, ARefusedReasonIsDroppedAndTheLastOneStays) {
       << "the removed chips are released";  // the last chip and the layout
   saveAndWait(QStringLiteral("save-rules"), kBills);
   EXPECT_EQ(lastBody(kBills)["reasons"], Json({"r19"}));
+}
+
+// A reason's remove control sits inside its own pill, not in the gap before the next chip;
+// the number fields' captions and notes start where the switch titles above them start.
+TEST_F(BusinessSettingsScreenTest, ReasonChipsHoldTheirRemoveControlAndCaptionsLineUp) {
+  open();
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    SCOPED_TRACE(direction);
+    window->setLayoutDirection(direction);
+    QTest::qWait(50);
+    const bool rtl = direction == Qt::RightToLeft;
+    for (const QString &reason : reasonsShown()) {
+      QWidget *chip = find(QStringLiteral("reason-") + reason);
+      auto *remove = find<GlassIconButton>(QStringLiteral("remove-reason-") + reason);
+      ASSERT_TRUE(chip && remove) << reason.toStdString();
+      QImage image(chip->size(), QImage::Format_ARGB32_Premultiplied);
+      image.fill(Qt::transparent);
+      chip->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+      const QRect at(remove->mapTo(chip, QPoint()), remove->size());
+      // The pill goes on round the control: beyond its end, above and below it.
+      const int beyond = rtl ? at.left() - 3 : at.right() + 3;
+      for (const QPoint probe :
+           {QPoint(beyond, at.center().y()), QPoint(at.center().x(), at.top() - 3),
+            QPoint(at.center().x(), at.bottom() + 3)}) {
+        const bool inside = image.rect().contains(probe);
+        EXPECT_TRUE(inside && qAlpha(image.pixel(probe)) > 0)
+            << reason.toStdString() << " at " << probe.x() << "," << probe.y();
+      }
+    }
+    // Start edges, in the reading direction, in the page's coordinates.
+    const auto start = [&](QWidget *w) {
+      const QPoint at = w->mapTo(m_screen, QPoint());
+      return rtl ? at.x() + w->width() : at.x();
+    };
+    QWidget *switchRow = find(QStringLiteral("rule-tips-row"));
+    ASSERT_TRUE(switchRow);
+    KitText *title = switchRow->findChildren<KitText *>().first();
+    for (const char *key : {"rule-max-discount", "rule-service"}) {
+      QWidget *box = field(QString::fromLatin1(key))->parentWidget();
+      const QList<KitText *> texts = box->findChildren<KitText *>();
+      ASSERT_EQ(texts.size(), 2) << key;  // the caption and the note
+      for (KitText *text : texts)
+        EXPECT_EQ(start(text), start(title)) << key << " " << text->text().toStdString();
+    }
+  }
 }
 
 TEST_F(BusinessSettingsScreenTest, ARefusedSaveKeepsEveryEditAndShowsTheError) {

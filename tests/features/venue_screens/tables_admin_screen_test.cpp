@@ -6,6 +6,7 @@
 #include "design/glass_chip.h"
 #include "design/glass_icon_button.h"
 #include "design/glass_text_field.h"
+#include "design/kit_context.h"
 #include "design/kit_label.h"
 #include "design/page_scaffold.h"
 #include "features/branches/selected_branch_notifier.h"
@@ -18,6 +19,7 @@
 #include "features/tables_admin/table_groups.h"
 #include "features/tables_admin/table_qr_sheet.h"
 #include "features/tables_admin/table_reorder_list.h"
+#include "models/json.h"
 #include "printers.h"
 #include "run_task.h"
 #include "screen_check.h"
@@ -28,6 +30,9 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
+
+#include <cmath>
 
 using testing_support::runTask;
 using testing_support::waitUntil;
@@ -117,6 +122,80 @@ TEST_F(TablesAdminScreenTest, TheLastButtonKeepsItsGapAtTheReadingEnd) {
     const int gap =
         direction == Qt::RightToLeft ? button.left() : tile->width() - 1 - button.right();
     EXPECT_EQ(gap, 8) << (direction == Qt::RightToLeft ? "rtl" : "ltr");
+  }
+}
+
+// Free reads in the status green and busy in the brand's colour, whatever the brand; the QR
+// and delete icons wear the secondary colour.
+TEST_F(TablesAdminScreenTest, TheStateTakesItsColourAndTheButtonsWearTheSecondaryColour) {
+  const auto table = [](bool busy) {
+    Json json{{"id", busy ? "t-busy" : "t-free"},
+              {"branch_id", "b-hall"},
+              {"name", "Salon"},
+              {"is_active", true}};
+    if (busy)
+      json["session"] = {
+          {"id", "s1"}, {"total", 100}, {"item_count", 1}, {"opened_at", "2024-05-01T10:00:00Z"}};
+    return TableInfo::fromJson(json);
+  };
+  // The colour a tile paints at the centre of its status dot.
+  const auto dotColour = [](TableAdminTile *tile) {
+    auto *status = tile->findChild<TableStatusLabel *>();
+    const QImage image = status->grab().toImage();
+    const int dot = 4 * int(image.devicePixelRatio());
+    return QColor(
+        image.pixel(status->isRightToLeft() ? image.width() - 1 - dot : dot, image.height() / 2));
+  };
+  for (const QRgb seed : {tokens::colour::defaultSeed, QRgb(0xFF2E7D6B)}) {
+    for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+      SCOPED_TRACE(testing::Message() << std::hex << seed << (int)brightness);
+      QWidget host;
+      KitContext kit(&host);
+      kit.setTheme(buildAppTheme(brightness, QColor::fromRgba(seed)));
+      auto *layout = new QVBoxLayout(&host);
+      const Translations &texts = scope.read<Translations>();
+      auto *free = new TableAdminTile(
+          table(false), texts, [] {}, [] {}, [] {});
+      auto *busy = new TableAdminTile(
+          table(true), texts, [] {}, [] {}, [] {});
+      layout->addWidget(free);
+      layout->addWidget(busy);
+      host.resize(600, 200);
+      host.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+      ASSERT_EQ(busy->stateText(), text(u"tables_admin.busy"));
+      const GlassPalette &palette = kit.palette();
+      const auto near = [](const QColor &a, const QColor &b) {
+        return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 &&
+               std::abs(a.blue() - b.blue()) <= 3;
+      };
+      const QColor freeDot = dotColour(free);
+      const QColor busyDot = dotColour(busy);
+      EXPECT_TRUE(near(freeDot, palette.readable(QColor::fromRgba(tokens::colour::success))))
+          << freeDot.name().toStdString();
+      EXPECT_TRUE(near(busyDot, palette.readable(palette.seed))) << busyDot.name().toStdString();
+
+      // The icon's darkest pixel is the secondary colour over the button, not the text colour.
+      for (GlassIconButton *button : {busy->qrButton(), busy->deleteButton()}) {
+        const QImage image = button->grab().toImage();
+        const QColor fill(image.pixel(image.width() / 5, image.height() / 2));
+        QColor icon = fill;
+        // Within the icon's box only: the window shows around the round button.
+        const double dpr = image.devicePixelRatio();
+        const QRect box(QPoint(int(13 * dpr), int(13 * dpr)), QSize(int(22 * dpr), int(22 * dpr)));
+        for (int y = box.top(); y <= box.bottom(); ++y)
+          for (int x = box.left(); x <= box.right(); ++x) {
+            const QColor c(image.pixel(x, y));
+            const bool further = brightness == Brightness::light ? c.lightness() < icon.lightness()
+                                                                 : c.lightness() > icon.lightness();
+            if (further) icon = c;
+          }
+        const QColor ink = palette.textSecondary;
+        const double a = ink.alphaF();
+        const int expected = int(std::lround(ink.red() * a + fill.red() * (1 - a)));
+        EXPECT_NEAR(icon.red(), expected, 10) << button->objectName().toStdString();
+      }
+    }
   }
 }
 
