@@ -163,16 +163,7 @@ void BM_HistoryScroll(benchmark::State &state) {
     state.SkipWithError("the history does not scroll: its layout never settled");
     return;
   }
-  double total = 0, worst = 0;
-  for (auto _ : state) {
-    const double spent = frames.frame();
-    state.SetIterationTime(spent / 1e3);
-    total += spent;
-    worst = std::max(worst, spent);
-  }
-  if (frames.stuck() > 0) state.SkipWithError("a frame did not move the view");
-  state.counters["ms_per_frame"] = total / double(state.iterations());
-  state.counters["worst_ms"] = worst;
+  screen_bench::timeScrollFrames(state, frames, "worst_ms");
   state.counters["peak_MB"] = peakMegabytes();
   screen_bench::Growth::table().record("history scroll", state,
                                        {"ms_per_frame", "worst_ms", "peak_MB"});

@@ -124,6 +124,21 @@ class ScrollFrames {
   int m_stuck = 0;
 };
 
+// One scroll frame per iteration, timed by hand; the counters are the mean and the worst frame.
+inline void timeScrollFrames(benchmark::State &state, ScrollFrames &frames,
+                             const char *worstCounter) {
+  double total = 0, worst = 0;
+  for (auto _ : state) {
+    const double spent = frames.frame();
+    state.SetIterationTime(spent / 1e3);
+    total += spent;
+    worst = std::max(worst, spent);
+  }
+  if (frames.stuck() > 0) state.SkipWithError("a frame did not move the view");
+  state.counters["ms_per_frame"] = total / double(state.iterations());
+  state.counters[worstCounter] = worst;
+}
+
 // Each figure of a benchmark by list size, printed at the end with its growth over the
 // smallest size.
 class Growth {
