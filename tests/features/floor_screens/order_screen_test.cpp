@@ -428,9 +428,10 @@ class TilePaints : public QObject {
   QHash<QObject *, int> counts;
 };
 
-// A long menu of many categories, as it arrives and when the page is opened with it known:
-// the page is painted laid out (no tile painted at a place it then leaves) and once, and only
-// the tiles within a view's height of the view are made, however many sections lie below.
+// A long menu of many categories, as it arrives, refreshed, and when the page is opened with
+// it known: the page is painted laid out (no tile painted at a place it then leaves) and once,
+// and only the tiles within a view's height of the view are made, however many sections lie
+// below or above.
 TEST_F(OrderScreenTest, ALongMenuPaintsOnceSettledAndMakesOnlyTheTilesNearTheView) {
   // Without motion first: a page transition paints the page beneath it as it goes.
   auto *kit = new KitContext(window.get());
@@ -487,6 +488,20 @@ TEST_F(OrderScreenTest, ALongMenuPaintsOnceSettledAndMakesOnlyTheTilesNearTheVie
     scope.read<OrderCategoriesNotifier>().setData(categories);
     scope.read<BranchProductsFamily>().products(QStringLiteral("b-hall"))->setData(products);
     check(order, paints, "as it arrives", true);
+  }
+  {
+    // A price changed elsewhere while the reader is halfway down: the new body keeps the place.
+    QScrollBar *bar = order->page()->scrollArea()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 6000);
+    bar->setValue(6000);
+    idle();
+    TilePaints paints;
+    Product::Fields changed = products[200].data();
+    changed.price = 2500;
+    products[200] = Product(changed);
+    scope.read<BranchProductsFamily>().products(QStringLiteral("b-hall"))->setData(products);
+    check(order, paints, "refreshed halfway down", true);
+    EXPECT_EQ(bar->value(), 6000);
   }
   // Pushed again, and with the transition, whose picture of the page is taken as it is shown.
   for (const bool motion : {false, true}) {
