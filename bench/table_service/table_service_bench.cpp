@@ -37,6 +37,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -215,6 +216,31 @@ struct FirstPaintTimes {
   double peakMb = 0;
 };
 
+// How many of the window's repaints painted a tile of `Tile`: a page painted before it has
+// settled shows its tiles more than once.
+template <typename Tile>
+class TileFrames : public QObject {
+ public:
+  explicit TileFrames(QWidget &window) : m_window(window) {
+    QApplication::instance()->installEventFilter(this);
+  }
+  ~TileFrames() override { QApplication::instance()->removeEventFilter(this); }
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (watched == &m_window && event->type() == QEvent::UpdateRequest) {
+      m_counted = false;
+    } else if (event->type() == QEvent::Paint && !m_counted && qobject_cast<Tile *>(watched)) {
+      m_counted = true;
+      ++frames;
+    }
+    return false;
+  }
+  int frames = 0;
+
+ private:
+  QWidget &m_window;
+  bool m_counted = true;
+};
+
 void reportFirstPaint(benchmark::State &state, const char *figure, const FirstPaintTimes &t) {
   const double n = double(state.iterations());
   state.counters["ms_to_first_paint"] = t.glassMs / n;
@@ -222,6 +248,15 @@ void reportFirstPaint(benchmark::State &state, const char *figure, const FirstPa
   state.counters["ratio"] = t.glassMs / t.plainMs;
   state.counters["peak_MB"] = t.peakMb;
   screen_bench::Growth::table().record(figure, state, {"ms_to_first_paint", "plain_ms", "peak_MB"});
+}
+
+// Hands a screen its data and waits for its settled page's paint. A function of its own so
+// that a profiler can count just this span: callgrind --toggle-collect='*dataToSettledPaint*'.
+[[gnu::noinline]] bool dataToSettledPaint(QWidget &window, QScrollArea &area,
+                                          const std::function<void()> &setData,
+                                          const std::function<bool()> &shown) {
+  setData();
+  return screen_bench::settleShown(window, area, shown);
 }
 
 // From the data to the first complete paint of the plain screen `build` makes.
@@ -255,9 +290,10 @@ void BM_FloorFirstPaint(benchmark::State &state) {
     screen_bench::settleShown(window, *floor->page()->scrollArea(), [] { return true; });
     QElapsedTimer clock;
     clock.start();
-    scope->read<TablesFamily>().tables(kBranch)->setData(list);
-    if (!screen_bench::settleShown(window, *floor->page()->scrollArea(),
-                                   [&] { return shows<FloorTableTile>(*floor); })) {
+    if (!dataToSettledPaint(
+            window, *floor->page()->scrollArea(),
+            [&] { scope->read<TablesFamily>().tables(kBranch)->setData(list); },
+            [&] { return shows<FloorTableTile>(*floor); })) {
       state.SkipWithError("the floor showed no table");
       return;
     }
@@ -359,6 +395,7 @@ void BM_OrderFirstPaint(benchmark::State &state) {
   const QList<Category> cats = categories(20);
   const QList<Product> list = products(int(state.range(0)), 20);
   FirstPaintTimes t;
+  int frames = 0, tiles = 0;
   for (auto _ : state) {
     t.plainMs += plainFirstPaint([&](QWidget *w) { return plainOrder(cats, list, w); });
     resetPeak();
@@ -372,11 +409,13 @@ void BM_OrderFirstPaint(benchmark::State &state) {
     order->setGeometry(window.rect());
     window.show();
     screen_bench::settleShown(window, *order->page()->scrollArea(), [] { return true; });
+    TileFrames<ProductTile> painted(window);
     QElapsedTimer clock;
     clock.start();
-    scope->read<BranchProductsFamily>().products(kBranch)->setData(list);
-    if (!screen_bench::settleShown(window, *order->page()->scrollArea(),
-                                   [&] { return shows<ProductTile>(*order); })) {
+    if (!dataToSettledPaint(
+            window, *order->page()->scrollArea(),
+            [&] { scope->read<BranchProductsFamily>().products(kBranch)->setData(list); },
+            [&] { return shows<ProductTile>(*order); })) {
       state.SkipWithError("the order screen showed no product");
       return;
     }
@@ -384,7 +423,12 @@ void BM_OrderFirstPaint(benchmark::State &state) {
     t.glassMs += spent;
     state.SetIterationTime(spent / 1e3);  // only the data-to-paint span counts
     t.peakMb = std::max(t.peakMb, peakMegabytes());
+    frames = std::max(frames, painted.frames);
+    tiles = std::max(tiles, int(order->findChildren<ProductTile *>().size()));
   }
+  // The most repaints that showed tiles and the most tiles made, in any iteration.
+  state.counters["frames"] = frames;
+  state.counters["tiles_made"] = tiles;
   reportFirstPaint(state, "order first paint", t);
 }
 

@@ -211,7 +211,9 @@ bool StickySectionBar::event(QEvent *event) {
 
 void StickySectionBar::attach() {
   PageScaffold *page = PageScaffold::around(parentWidget());
-  if (!page || !page->scrollArea() || page == m_page) return;
+  if (page == m_page) return;
+  detach();
+  if (!page || !page->scrollArea()) return;
   m_page = page;
   // The bar itself lies over the page, above its scroll view, so it can stay pinned.
   m_bar->setParent(page);
@@ -223,9 +225,24 @@ void StickySectionBar::attach() {
   // Content above the bar can grow without moving the bar within its own parent: any
   // ancestor that moves or resizes moves the bar on the page.
   for (QWidget *ancestor = parentWidget(); ancestor && ancestor != page;
-       ancestor = ancestor->parentWidget())
+       ancestor = ancestor->parentWidget()) {
     ancestor->installEventFilter(this);
+    m_watched << ancestor;
+  }
   place();
+}
+
+void StickySectionBar::detach() {
+  for (const QPointer<QWidget> &ancestor : std::as_const(m_watched))
+    if (ancestor) ancestor->removeEventFilter(this);
+  m_watched.clear();
+  if (auto *page = static_cast<PageScaffold *>(m_page.data()); page && page->scrollArea())
+    disconnect(page->scrollArea()->verticalScrollBar(), nullptr, this, nullptr);
+  m_page = nullptr;
+  if (m_barAlive && m_barAlive->parent() != this) {
+    m_bar->attachTo(nullptr, 0);
+    m_bar->setParent(this);
+  }
 }
 
 bool StickySectionBar::eventFilter(QObject *watched, QEvent *event) {

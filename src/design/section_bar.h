@@ -101,9 +101,12 @@ class StickySectionBar : public KitWidget {
 
  private:
   void attach();
+  // Out of its page: nothing of the page is watched any more and the bar comes back in.
+  void detach();
   void place();
 
   SectionBar *m_bar;
   QPointer<SectionBar> m_barAlive;  // the page may have deleted it first
   QPointer<QWidget> m_page;
+  QList<QPointer<QWidget>> m_watched;  // the ancestors whose moves move the bar
 };

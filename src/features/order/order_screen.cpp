@@ -10,6 +10,7 @@
 #include "design/empty_state.h"
 #include "design/glass_back_button.h"
 #include "design/glass_button.h"
+#include "design/layout_now.h"
 #include "design/loading_view.h"
 #include "design/modal_surface.h"
 #include "design/money_text.h"
@@ -39,6 +40,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QSet>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -317,11 +319,12 @@ QList<Product> OrderScreen::visibleProducts(bool *loaded) const {
 }
 
 void OrderScreen::clearBody() {
-  // The pinned chip bar lies over the page, outside the sticky part that owns it.
-  if (m_sectionBar) m_sectionBar->bar()->hide();
+  // Taken out of the page before they go (the pinned chip bar with its part): a child deleted
+  // later repaints where it was, and that would paint the new body a second time.
   for (const QPointer<QWidget> &widget : m_bodyWidgets)
     if (widget) {
       widget->hide();
+      widget->setParent(nullptr);
       widget->deleteLater();
     }
   m_bodyWidgets.clear();
@@ -372,33 +375,35 @@ QWidget *OrderScreen::buildProductGrid(const QList<Product> &products, bool inse
   return grid;
 }
 
-namespace {
-const QEvent::Type kOrderLaidOut = static_cast<QEvent::Type>(QEvent::registerEventType());
-}  // namespace
-
-void OrderScreen::holdPaintsUntilLaidOut() {
-  QWidget *content = m_page->content();
-  if (!content || !isVisible()) return;
-  content->setUpdatesEnabled(false);
-  if (m_paintsHeld) return;
-  m_paintsHeld = true;
-  // Layout requests are posted at normal priority, so a low one is handled after them all,
-  // those the passes post included.
-  QCoreApplication::postEvent(this, new QEvent(kOrderLaidOut), Qt::LowEventPriority);
+void OrderScreen::settleBody() {
+  if (!isVisible()) return;
+  // Shown now rather than on their layout's later turn, so the passes below lay them out.
+  for (const QPointer<QWidget> &widget : m_bodyWidgets)
+    if (widget && widget->isHidden()) widget->show();
+  layOutNow();
+  QSet<ProductGrid *> grids;
+  for (const TileSlot &slot : std::as_const(m_tileSlots))
+    if (slot.grid) grids.insert(slot.grid);
+  for (ProductGrid *grid : grids) grid->makeNearView();
+  // The tiles just made ask for passes of their own. And Qt puts off the repaint of a widget
+  // it shows to an event of its own, which may come after the frame: handled now, each shown
+  // part joins the one frame instead of painting again after it.
+  layOutNow();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
 }
 
-bool OrderScreen::event(QEvent *event) {
-  if (event->type() == kOrderLaidOut) {
-    m_paintsHeld = false;
-    if (QWidget *content = m_page->content()) content->setUpdatesEnabled(true);
-    return true;
-  }
-  return KitWidget::event(event);
+void OrderScreen::showEvent(QShowEvent *event) {
+  KitWidget::showEvent(event);
+  settleBody();
 }
 
 void OrderScreen::rebuildBody() {
-  holdPaintsUntilLaidOut();
   clearBody();
+  buildBody();
+  settleBody();
+}
+
+void OrderScreen::buildBody() {
   m_shownMissing = tableMissing();
   if (m_shownMissing) {
     showBodyState(new EmptyState(QStringLiteral("table_bar_rounded"),

@@ -72,15 +72,16 @@ class OrderScreen : public KitWidget, public LeaveGuard {
   CartNotifier &cart() const { return m_cart; }
 
  protected:
-  bool event(QEvent *event) override;
+  void showEvent(QShowEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
   void kitChanged() override;
 
  private:
   void rebuildBody();
-  // Keeps the page from painting while a new body is put together and laid out: it paints
-  // once, after the layout passes that follow have run.
-  void holdPaintsUntilLaidOut();
+  void buildBody();
+  // Lays a new or newly shown body out whole and makes the tiles near the view, before the
+  // page paints or is grabbed: it paints once, settled.
+  void settleBody();
   void syncCart();
   void syncHeader();
   void applyWindowClass();
@@ -119,7 +120,6 @@ class OrderScreen : public KitWidget, public LeaveGuard {
   QPointer<StickySectionBar> m_sectionBar;
   QList<QPointer<QWidget>> m_bodyWidgets;
   QHash<QString, QPointer<ProductTile>> m_tiles;  // The tiles made so far.
-  bool m_paintsHeld = false;
   struct TileSlot {
     QPointer<ProductGrid> grid;
     int index = 0;

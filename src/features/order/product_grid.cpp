@@ -1,9 +1,12 @@
 #include "features/order/product_grid.h"
 
 #include "design/kit_context.h"
+#include "design/layout_now.h"
 #include "design/window_class.h"
 #include "features/order/product_tile.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -13,6 +16,7 @@
 namespace {
 constexpr double kCompactTile = 104;
 constexpr double kWideStep = 198;
+const QEvent::Type kNearViewCheck = static_cast<QEvent::Type>(QEvent::registerEventType());
 }  // namespace
 
 ProductGrid::ProductGrid(int count, TileMaker make, bool insetByPage, QWidget *parent)
@@ -77,11 +81,26 @@ void ProductGrid::showEvent(QShowEvent *) {
   // Placing the tiles reads the theme for every cell: the context is looked up once here.
   m_kit = &KitContext::of(this);
   follow();
-  makeNearView();
+  makeNearViewWhenLaidOut();
 }
 
 void ProductGrid::moveEvent(QMoveEvent *) {
+  makeNearViewWhenLaidOut();
+}
+
+bool ProductGrid::event(QEvent *event) {
+  if (event->type() != kNearViewCheck) return QWidget::event(event);
+  m_checkPosted = false;
+  // Passes posted while the others ran come after this check: they run first.
+  layOutNow();
   makeNearView();
+  return true;
+}
+
+void ProductGrid::makeNearViewWhenLaidOut() {
+  if (m_checkPosted || !isVisible()) return;
+  m_checkPosted = true;
+  QCoreApplication::postEvent(this, new QEvent(kNearViewCheck), Qt::LowEventPriority);
 }
 
 ProductTile *ProductGrid::tileAt(int index) {
@@ -112,7 +131,7 @@ QRect ProductGrid::cellFor(int index) const {
 void ProductGrid::place() {
   for (qsizetype i = 0; i < m_tiles.size(); ++i)
     if (m_tiles[i]) m_tiles[i]->setGeometry(cellFor(int(i)));
-  makeNearView();
+  makeNearViewWhenLaidOut();
 }
 
 void ProductGrid::follow() {

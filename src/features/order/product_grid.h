@@ -31,11 +31,16 @@ class ProductGrid : public QWidget {
   static int columnsFor(double width, bool compact, double textScale = 1.0);
   int columns() const;
 
+  // Makes the tiles of the rows within a view's height of what the view shows. For a caller
+  // that has just laid the page out; the grid judges its place on its own otherwise.
+  void makeNearView();
+
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int width) const override;
   QSize sizeHint() const override;
 
  protected:
+  bool event(QEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
   void showEvent(QShowEvent *event) override;
   void moveEvent(QMoveEvent *event) override;
@@ -47,8 +52,10 @@ class ProductGrid : public QWidget {
   double innerWidth(int width) const;
   QRect cellFor(int index) const;
   void place();
-  // Makes the tiles of the rows within a view's height of what the view shows.
-  void makeNearView();
+  // A grid shown, moved or resized judges its place after the pending layout passes: a page
+  // half laid out (sections piled at the top before their heights are known) would put every
+  // grid in view.
+  void makeNearViewWhenLaidOut();
   void follow();
 
   TileMaker m_make;
@@ -56,4 +63,5 @@ class ProductGrid : public QWidget {
   QPointer<QScrollArea> m_view;
   QPointer<KitContext> m_kit;
   bool m_insetByPage;
+  bool m_checkPosted = false;
 };

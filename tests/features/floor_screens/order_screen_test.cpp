@@ -13,6 +13,8 @@
 #include "features/bill/bill_family.h"
 #include "features/floor/floor_screen.h"
 #include "features/floor/floor_table_tile.h"
+#include "features/menu/branch_products_family.h"
+#include "features/menu/order_categories_notifier.h"
 #include "features/order/cart_bar.h"
 #include "features/order/cart_family.h"
 #include "features/order/cart_line_note_field.h"
@@ -433,6 +435,113 @@ TEST_F(OrderScreenTest, TileBadgeRemoveButtonAndStepperFollowTheCart) {
   EXPECT_FALSE(order->cart().value().lines().find(espresso));
   EXPECT_TRUE(order->cartPanel()->hint()->isVisibleTo(order->cartPanel()));
   EXPECT_FALSE(order->cartPanel()->sendButton()->isTapEnabled());
+}
+
+// Each product tile's paints, and where in the window it was first painted.
+class TilePaints : public QObject {
+ public:
+  TilePaints() { QCoreApplication::instance()->installEventFilter(this); }
+  ~TilePaints() override { QCoreApplication::instance()->removeEventFilter(this); }
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    auto *tile = qobject_cast<ProductTile *>(watched);
+    if (!tile || event->type() != QEvent::Paint) return false;
+    if (!places.contains(tile)) places.insert(tile, tile->mapTo(tile->window(), QPoint(0, 0)));
+    ++counts[tile];
+    return false;
+  }
+  QHash<QObject *, QPoint> places;
+  QHash<QObject *, int> counts;
+};
+
+// A long menu of many categories, as it arrives, refreshed, and when the page is opened with
+// it known: the page is painted laid out (no tile painted at a place it then leaves) and once,
+// and only the tiles within a view's height of the view are made, however many sections lie
+// below or above.
+TEST_F(OrderScreenTest, ALongMenuPaintsOnceSettledAndMakesOnlyTheTilesNearTheView) {
+  // Without motion first: a page transition paints the page beneath it as it goes.
+  auto *kit = new KitContext(window.get());
+  kit->setAccessibility({.highContrast = false, .reduceMotion = true});
+  OrderScreen *order = openOrder("t-h1");
+  QList<Category> categories;
+  QList<Product> products;
+  for (int c = 0; c < 12; ++c) {
+    Category::Fields category;
+    category.id = QStringLiteral("c-long-%1").arg(c);
+    category.name = QStringLiteral("Category %1").arg(c + 1);
+    category.sort = c;
+    category.isActive = true;
+    categories << Category(category);
+    for (int i = 0; i < 40; ++i) {
+      Product::Fields product;
+      product.id = QStringLiteral("p-long-%1-%2").arg(c).arg(i);
+      product.categoryId = category.id;
+      product.name = QStringLiteral("Dish %1 of category %2").arg(i + 1).arg(c + 1);
+      product.price = 1000 + i;
+      product.isActive = true;
+      products << Product(product);
+    }
+  }
+  // What an earlier page left to delete goes first: a child deleted repaints where it was.
+  auto idle = [] { QTest::qWait(50); };
+  auto check = [&](OrderScreen *screen, const TilePaints &paints, const char *when, bool once) {
+    ASSERT_TRUE(waitUntil([&] {
+      return screen->sectionIds().size() == 12 && !paints.places.isEmpty();
+    })) << when;
+    idle();
+    QWidget *viewport = screen->page()->scrollArea()->viewport();
+    const int reach = 2 * viewport->height();
+    const QRect near = viewport->rect().adjusted(0, -reach, 0, reach);
+    const QList<ProductTile *> made = screen->findChildren<ProductTile *>();
+    EXPECT_GT(made.size(), 4) << when;
+    for (ProductTile *tile : made) {
+      const QPoint at = tile->mapTo(viewport, QPoint(0, 0));
+      EXPECT_TRUE(near.intersects(QRect(at, tile->size())))
+          << when << ": " << tile->fields().name.toStdString() << " made at " << at.y()
+          << " of a view " << viewport->height() << " high";
+      if (!paints.places.contains(tile)) continue;
+      EXPECT_EQ(paints.places.value(tile), tile->mapTo(tile->window(), QPoint(0, 0)))
+          << when << ": " << tile->fields().name.toStdString() << " first painted elsewhere";
+      if (once) {
+        EXPECT_EQ(paints.counts.value(tile), 1)
+            << when << ": " << tile->fields().name.toStdString() << " painted again";
+      }
+    }
+  };
+  {
+    idle();
+    TilePaints paints;
+    scope.read<OrderCategoriesNotifier>().setData(categories);
+    scope.read<BranchProductsFamily>().products(QStringLiteral("b-hall"))->setData(products);
+    check(order, paints, "as it arrives", true);
+  }
+  {
+    // A price changed elsewhere while the reader is halfway down: the new body keeps the place.
+    QScrollBar *bar = order->page()->scrollArea()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 6000);
+    bar->setValue(6000);
+    idle();
+    TilePaints paints;
+    Product::Fields changed = products[200].data();
+    changed.price = 2500;
+    products[200] = Product(changed);
+    scope.read<BranchProductsFamily>().products(QStringLiteral("b-hall"))->setData(products);
+    check(order, paints, "refreshed halfway down", true);
+    EXPECT_EQ(bar->value(), 6000);
+  }
+  // Pushed again, and with the transition, whose picture of the page is taken as it is shown.
+  for (const bool motion : {false, true}) {
+    kit->setAccessibility({.highContrast = false, .reduceMotion = !motion});
+    ASSERT_TRUE(router->pop());
+    auto *floor = top<FloorScreen>();
+    ASSERT_TRUE(waitUntil([&] { return floor && floor->tileFor(QStringLiteral("t-h2")); }));
+    idle();
+    TilePaints paints;
+    click(floor->tileFor(QStringLiteral("t-h2")));
+    auto *again = top<OrderScreen>();
+    ASSERT_TRUE(again);
+    check(again, paints,
+          motion ? "opened with the menu known, moving" : "opened with the menu known", !motion);
+  }
 }
 
 TEST(ProductImage, PlaceholderDependsOnlyOnTheName) {
