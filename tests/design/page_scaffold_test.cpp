@@ -6,6 +6,7 @@
 #include "design/glass_icon_button.h"
 #include "design/header_backdrop.h"
 #include "design/kit_context.h"
+#include "design/page_column.h"
 #include "design/page_header.h"
 #include "design/section_bar.h"
 #include "support/printers.h"
@@ -159,59 +160,87 @@ TEST(PageScaffold, KeepsRoomForTheFloatingBarOnlyInCompactWindows) {
   }
 }
 
-TEST(PageScaffold, LimitedWidthContentStartsAtTheLeftEdge) {
-  PageScaffoldFields f = longPage();
-  f.limitWidth = true;
-  f.subtitle = QStringLiteral("Terrace");
-  Page p(f, {1600, 700});
-  auto *column = p.page->findChild<QWidget *>(QStringLiteral("headerColumn"));
-  ASSERT_NE(column, nullptr);
-  const QRect inContent(column->mapTo(p.page->content(), QPoint(0, 0)), column->size());
-  EXPECT_EQ(inContent.left(), 0);
-  EXPECT_LE(inContent.width(), 960 + 48 + 48);
-  EXPECT_LT(inContent.width(), 1600);
+// The page's column: centred, never nearer an edge than that side's inset, at most the limit.
+TEST(PageColumn, CentresBetweenTheInsetsUpToItsLimit) {
+  const QMarginsF wide(8, 16, 24, 0);
+  const QMarginsF compact(16, 16, 16, 0);
+  struct Case {
+    int width;
+    QMarginsF insets;
+    int limit;
+    PageColumn column;
+  };
+  for (const Case &c : std::vector<Case>{{1600, wide, 960, {320, 960}},
+                                         {1280, wide, 720, {280, 720}},
+                                         {800, wide, 720, {40, 720}},
+                                         {760, wide, 720, {16, 720}},
+                                         {740, wide, 720, {8, 708}},
+                                         {480, compact, 720, {16, 448}},
+                                         {1280, wide, 0, {8, 1248}}}) {
+    SCOPED_TRACE(c.width);
+    const PageColumn got = pageColumn(c.width, c.insets, c.limit);
+    EXPECT_EQ(got.left, c.column.left);
+    EXPECT_EQ(got.width, c.column.width);
+  }
 }
 
-// The limit holds for the page's content too, in both reading directions: slivers and a body
-// start at the reading edge and stop at the reading width plus the page insets.
-TEST(PageScaffold, LimitedWidthHoldsForSliversAndBodyFromTheReadingEdge) {
-  const int limit = 960 + 48 + 48;
-  for (Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
-    for (bool bodyMode : {false, true}) {
-      PageScaffoldFields f;
-      f.title = QStringLiteral("Tables");
-      f.limitWidth = true;
-      QWidget *content = filler(400);
-      StickySectionBar *sticky = nullptr;
-      if (bodyMode) {
-        f.body = content;
-      } else {
-        sticky = new StickySectionBar({SectionEntry{1, QStringLiteral("a"), QStringLiteral("A")}},
-                                      [content](const QString &) { return content; });
-        f.slivers = {sticky, content};
+// A limited page lays its header and its content on one column in both reading directions,
+// in sliver and body mode: the back button starts it, the actions end it, the title, the
+// slivers and the body span it.
+TEST(PageScaffold, LimitedPageHeaderAndContentShareOneCentredColumn) {
+  for (const int width : {1600, 1280, 800, 480}) {
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+      for (const bool bodyMode : {false, true}) {
+        SCOPED_TRACE(testing::Message() << width << (direction == Qt::RightToLeft ? " rtl" : " ltr")
+                                        << (bodyMode ? " body" : " slivers"));
+        PageScaffoldFields f;
+        f.title = QStringLiteral("Tables");
+        f.subtitle = QStringLiteral("Main Hall");
+        auto *back = new GlassBackButton(QStringLiteral("Back"));
+        f.leading = back;
+        auto *add = new GlassIconButton(QStringLiteral("add_rounded"), QStringLiteral("Add"));
+        f.actions = {add};
+        f.limitWidth = true;
+        f.columnWidth = 720;
+        QWidget *content = filler(bodyMode ? 400 : 3000);
+        if (bodyMode)
+          f.body = content;
+        else
+          f.slivers = {content};
+        Page p(std::move(f), {width, 700}, direction);
+        const PageColumn column = p.page->column();
+        const auto inPage = [&](const QWidget *w) {
+          return QRect(w->mapTo(p.page, QPoint(0, 0)), w->size());
+        };
+        // The column, from the width the content has (a scroll bar takes its share).
+        const int area = bodyMode ? width : p.page->scrollArea()->viewport()->width();
+        const int areaX =
+            bodyMode ? 0 : p.page->scrollArea()->viewport()->mapTo(p.page, QPoint(0, 0)).x();
+        const int room = area - 32;  // 8 + 24, or 16 + 16 when compact
+        EXPECT_EQ(column.width, std::min(720, room));
+        if (room > 720) {
+          EXPECT_NEAR(column.left - areaX, areaX + area - column.right(), 1) << "centred";
+        }
+        const QRect shown = inPage(content);
+        EXPECT_EQ(shown.left(), column.left);
+        EXPECT_EQ(shown.right() + 1, column.right());
+        const QRect title = inPage(p.page->largeTitle());
+        if (direction == Qt::LeftToRight)
+          EXPECT_EQ(title.left(), column.left);
+        else
+          EXPECT_EQ(title.right() + 1, column.right());
+        const QRect backAt = inPage(back);
+        const QRect addAt = inPage(add);
+        if (direction == Qt::LeftToRight) {
+          EXPECT_EQ(backAt.left(), column.left);
+          EXPECT_EQ(addAt.right() + 1, column.right());
+        } else {
+          EXPECT_EQ(backAt.right() + 1, column.right());
+          EXPECT_EQ(addAt.left(), column.left);
+        }
+        // The back button keeps the page's top inset.
+        EXPECT_EQ(backAt.top(), 16);
       }
-      QWidget window;
-      window.setLayoutDirection(direction);
-      new KitContext(&window);
-      window.resize(1600, 700);
-      auto *page = new PageScaffold(std::move(f), &window);
-      page->setGeometry(window.rect());
-      window.show();
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-      QCoreApplication::processEvents();
-      const QRect shown(content->mapTo(page, QPoint(0, 0)), content->size());
-      const char *where = bodyMode ? "body" : "sliver";
-      EXPECT_LE(shown.width(), limit) << where << " " << int(direction);
-      if (sticky) {
-        EXPECT_LE(sticky->bar()->width(), limit) << "the pinned bar, " << int(direction);
-      }
-      EXPECT_GT(shown.width(), 0) << where;
-      if (direction == Qt::LeftToRight)
-        EXPECT_EQ(shown.left(), 0) << where;
-      else
-        EXPECT_GE(shown.right(), page->scrollArea() ? page->scrollArea()->viewport()->width() - 1
-                                                    : page->width() - 1)
-            << where;
     }
   }
 }

@@ -20,6 +20,7 @@ constexpr int kHistoryDividerIndent = 16;
 
 GlassStyle dayCardStyle() {
   GlassStyle style;
+  style.flushSides = true;  // In line with the page's column.
   style.radius = kHistoryDayRadius;
   return style;
 }
