@@ -2,10 +2,14 @@
 #include "core/auth/current_user_notifier.h"
 #include "core/i18n/layout_direction.h"
 #include "core/i18n/translations.h"
+#include "design/dialog_frame.h"
 #include "design/empty_state.h"
 #include "design/glass_button.h"
+#include "design/glass_surface.h"
 #include "design/glass_text_field.h"
 #include "design/kit_label.h"
+#include "design/modal_surface.h"
+#include "design/overlay_layer.h"
 #include "design/toggle_switch.h"
 #include "features/branches/branch_card.h"
 #include "features/branches/branch_editor_sheet.h"
@@ -16,9 +20,11 @@
 #include "screen_check.h"
 #include "venue_screen_fixture.h"
 
-#include <QLineEdit>
-#include <QTest>
 #include <QGlyphRun>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <QTextLayout>
 
 using testing_support::waitUntil;
@@ -118,6 +124,25 @@ TEST_F(BranchesScreenTest, PausingABranchShowsItAndResetsTheSelection) {
   EXPECT_TRUE(waitUntil([&] { return selected.value() == QStringLiteral("b-hall"); }));
 }
 
+// A rule line appearing under a field makes the sheet taller; its body never scrolls while the
+// window has room.
+TEST_F(BranchesScreenTest, TheEditorGrowsWhenARuleLineAppears) {
+  BranchesScreen *screen = open();
+  ASSERT_TRUE(waitUntil([&] { return screen->cards().size() == 2; }));
+  ASSERT_TRUE(screen_check::openSheet(screen, [&] { tap(screen->cards()[1]); }));
+  ModalSurface *surface = OverlayLayer::find(window.get())->topSurface();
+  const auto panelHeight = [&] { return surface->panel()->panelRect().height(); };
+  QScrollBar *bar = surface->frame()->scrollArea()->verticalScrollBar();
+  const double before = panelHeight();
+  EXPECT_EQ(bar->maximum(), 0);
+  type(sheet()->nameField(), QString(121, QLatin1Char('n')));
+  ASSERT_TRUE(sheet()->nameRule()->isVisible());
+  EXPECT_TRUE(waitUntil([&] { return panelHeight() >= before + sheet()->nameRule()->height(); }))
+      << before << " -> " << panelHeight();
+  EXPECT_EQ(bar->maximum(), 0);
+  EXPECT_FALSE(surface->isAtHeightLimit());
+}
+
 // In an Arabic sentence the fixed slug still reads "/terrace": the slash stays before the name.
 TEST_F(BranchesScreenTest, FixedSlugReadsLeftToRightInsideArabicText) {
   scope.read<Translations>().setAppLocale(QStringLiteral("ar"));
@@ -141,7 +166,7 @@ TEST_F(BranchesScreenTest, FixedSlugReadsLeftToRightInsideArabicText) {
     const QList<QGlyphRun> runs = line.glyphRuns(at, 1);
     return runs.isEmpty() ? -1.0 : runs.front().boundingRect().left();
   };
-  EXPECT_LT(leftOf(slash), leftOf(slash + 1));  // "/" before "t"
+  EXPECT_LT(leftOf(slash), leftOf(slash + 1));      // "/" before "t"
   EXPECT_LT(leftOf(slash + 1), leftOf(slash + 7));  // "t" before the last "e"
 }
 
