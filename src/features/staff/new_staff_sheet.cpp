@@ -8,6 +8,7 @@
 #include "design/glass_text_field.h"
 #include "design/modal_surface.h"
 #include "design/segmented_control.h"
+#include "design/sheet_actions.h"
 #include "design/toast.h"
 #include "features/branches/branches_notifier.h"
 #include "features/branches/selected_branch_notifier.h"
@@ -123,14 +124,16 @@ NewStaffSheet::NewStaffSheet(StateScope &scope, ModalSurface &surface, Setup set
   m_error = new FieldNote({}, true);
   m_error->setAccessibleDescription(QStringLiteral("live"));
   column->addWidget(noteBox(m_error));
-  column->addSpacing(kStaffFieldGap + 6);
+  // Kept in view below the form however long it grows.
+  auto *actions = new SheetActions;
+  column->addWidget(actions);
 
   m_create = new GlassButton(t.text(TextKey(u"staff.create")));
   m_create->setObjectName(QStringLiteral("staff-create"));
   m_create->setIcon(QStringLiteral("person_add_rounded"));
   m_create->setExpand(true);
   m_create->setLarge(true);
-  column->addWidget(m_create);
+  actions->add(m_create);
   connect(m_create, &Pressable::tapped, this, [this] { create(this); });
 
   connect(m_name->input(), &QLineEdit::textChanged, this, [this] { refresh(); });
