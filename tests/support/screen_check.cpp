@@ -4,6 +4,7 @@
 #include "design/app_fonts.h"
 #include "design/app_theme.h"
 #include "design/colour_math.h"
+#include "design/dialog_frame.h"
 #include "design/glass_back_button.h"
 #include "design/glass_button.h"
 #include "design/glass_surface.h"
@@ -31,6 +32,7 @@
 #include <QPaintEngine>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
@@ -611,6 +613,46 @@ void checkShapes(const std::vector<QWidget *> &shown, QWidget *window, const Sho
   }
 }
 
+// Where `widget` itself (its control, not its shadow room) lies in the window.
+QRect windowRect(const QWidget *widget, const QWidget *window) {
+  return controlGeometry(widget).translated(widget->parentWidget()->mapTo(window, QPoint(0, 0)));
+}
+
+// "cut": a sheet or dialog shows its whole body unless it is as tall as the window lets it be;
+// then its body scrolls, and a button ending that body (its actions) must not scroll away with
+// it. What lies outside the body (the kept actions) always shows whole.
+void checkSheetCuts(QWidget *window, QStringList &failures) {
+  ModalSurface *sheet = openSurface(window);
+  if (!sheet) return;
+  DialogFrame *frame = sheet->frame();
+  QWidget *viewport = frame->scrollArea()->viewport();
+  const QRect port(viewport->mapTo(window, QPoint(0, 0)), viewport->size());
+  const bool scrolls = sheet->isAtHeightLimit();
+  QWidget *lastInBody = nullptr;
+  QRect lastRect;
+  for (QWidget *widget : frame->findChildren<QWidget *>()) {
+    if (!widget->isVisibleTo(window) || widget->size().isEmpty()) continue;
+    if (!isInteractive(widget) && !qobject_cast<QLabel *>(widget)) continue;
+    if (widget == frame->closeButton() || frame->closeButton()->isAncestorOf(widget)) continue;
+    const QRect r = windowRect(widget, window);
+    if (!viewport->isAncestorOf(widget)) {
+      if (isInteractive(widget) && visibleRect(widget, window) != r)
+        failures << QStringLiteral("cut: the sheet's action %1 %2 shows only %3")
+                        .arg(describe(widget), describe(r), describe(visibleRect(widget, window)));
+      continue;
+    }
+    if (!scrolls && !port.contains(r))
+      failures << QStringLiteral("cut: %1 %2 is cut by the sheet's edge %3, which could grow")
+                      .arg(describe(widget), describe(r), describe(port));
+    if (isInteractive(widget) && (!lastInBody || r.bottom() > lastRect.bottom()))
+      lastInBody = widget, lastRect = r;
+  }
+  if (scrolls && qobject_cast<GlassButton *>(lastInBody) &&
+      visibleRect(lastInBody, window) != lastRect)
+    failures << QStringLiteral("cut: the sheet's last action %1 %2 scrolls away with its body")
+                    .arg(describe(lastInBody), describe(lastRect));
+}
+
 // Finite animations (fades, slides) have ended; endless ones (spinners) may go on.
 bool animationsEnded(const QWidget *window) {
   const auto kitAnimations = window->findChildren<KitAnimation *>();
@@ -658,6 +700,7 @@ QStringList checkWidget(QWidget *window) {
   checkTexts(shown, window, failures);
   checkDirection(shown, window, failures);
   checkShapes(shown, window, shownPixels(window), failures);
+  checkSheetCuts(window, failures);
   failures.removeDuplicates();
   return failures;
 }

@@ -1,9 +1,14 @@
 #include "screen_check.h"
 
+#include "design/adaptive_sheet.h"
 #include "design/glass_button.h"
+#include "design/glass_surface.h"
 #include "design/kit_context.h"
+#include "design/modal_surface.h"
+#include "design/overlay_layer.h"
 #include "design/pressable.h"
 #include "design/reading_start.h"
+#include "design/sheet_actions.h"
 #include "design/themed_label.h"
 #include "dev_server.h"
 #include "table_service_store.h"
@@ -169,8 +174,8 @@ bool anyStartsWith(const QStringList &failures, const QString &rule) {
 TEST(ScreenCheck, EachRuleFailsOnItsBadFixtureAndPassesItsGoodTwin) {
   for (const BadScreen &bad : badScreens()) {
     SCOPED_TRACE(bad.name);
-    const QStringList failures =
-        checkScreen([&](const ScreenLook &) { return bad.build(); }, {.prepare = {}, .strict = true}, {bad.look});
+    const QStringList failures = checkScreen([&](const ScreenLook &) { return bad.build(); },
+                                             {.prepare = {}, .strict = true}, {bad.look});
     EXPECT_TRUE(anyStartsWith(failures, bad.rule)) << failures.join('\n').toStdString();
     // Only the one fault is reported, named with the look it was seen in.
     for (const QString &failure : failures) {
@@ -212,6 +217,62 @@ TEST(ScreenCheck, RunsEveryLookAndNamesTheOnesThatFail) {
   ASSERT_FALSE(narrow.isEmpty());
   for (const QString &failure : narrow) {
     EXPECT_TRUE(failure.contains(QStringLiteral(" 480: clipped:"))) << failure.toStdString();
+  }
+}
+
+// A sheet shows all of its body until it is as tall as the window lets it be, and its last
+// action always: a long body that ends in its button cuts it, one that keeps it among its
+// sheet actions does not; a dialog left shorter than its body while the window has room cuts
+// what it hides.
+TEST(ScreenCheck, ASheetThatCutsItsLastActionOrWhatItHasRoomForFails) {
+  struct Case {
+    const char *name;
+    int bodyHeight;
+    bool pinned;  // The button among the body's sheet actions.
+    bool shrunk;  // The panel laid out 120 px lower than its body needs.
+    bool cut;
+  };
+  for (const Case &c : std::vector<Case>{{"long body, button last", 1200, false, false, true},
+                                         {"long body, kept actions", 1200, true, false, false},
+                                         {"short body", 120, false, false, false},
+                                         {"short body, dialog too low", 300, false, true, true}}) {
+    SCOPED_TRACE(c.name);
+    const QStringList failures = checkScreen(
+        [](const ScreenLook &) { return new QWidget; },
+        {.prepare =
+             [&](QWidget *screen, const ScreenLook &) {
+               ASSERT_TRUE(screen_check::openSheet(screen, [&] {
+                 openAdaptiveSheet(screen, QStringLiteral("Edit table"), [&](ModalSurface &) {
+                   auto *body = new QWidget;
+                   auto *column = new QVBoxLayout(body);
+                   column->setContentsMargins(0, 0, 0, 0);
+                   auto *filler = new QLabel(QStringLiteral("Salon 1"));
+                   filler->setMinimumHeight(c.bodyHeight);
+                   filler->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+                   column->addWidget(filler);
+                   auto *save = new GlassButton(QStringLiteral("Save"));
+                   save->setExpand(true);
+                   if (c.pinned) {
+                     auto *actions = new SheetActions;
+                     actions->add(save);
+                     column->addWidget(actions);
+                   } else {
+                     column->addWidget(save);
+                   }
+                   return body;
+                 });
+               }));
+               if (c.shrunk) {
+                 GlassSurface *panel = OverlayLayer::find(screen)->topSurface()->panel();
+                 panel->setGeometry(panel->geometry().adjusted(0, 60, 0, -60));
+               }
+             },
+         .strict = true},
+        {ScreenLook{}});
+    EXPECT_EQ(anyStartsWith(failures, QStringLiteral("cut:")), c.cut)
+        << failures.join('\n').toStdString();
+    for (const QString &failure : failures)
+      EXPECT_TRUE(failure.contains(QStringLiteral(": cut:"))) << failure.toStdString();
   }
 }
 

@@ -7,6 +7,8 @@
 #include "design/glass_icon_button.h"
 #include "design/glass_text_field.h"
 #include "design/kit_label.h"
+#include "design/modal_surface.h"
+#include "design/overlay_layer.h"
 #include "design/page_scaffold.h"
 #include "features/branches/selected_branch_notifier.h"
 #include "features/branches/venue_repository.h"
@@ -26,6 +28,7 @@
 #include <QDir>
 #include <QImage>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -312,6 +315,42 @@ TEST_F(TablesAdminLooksTest, PageAndReorderModePassTheScreenCheck) {
                 loaded(p)->setReorderMode(true);
               }});
   EXPECT_TRUE(reorder.isEmpty()) << reorder.join('\n').toStdString();
+}
+
+// The QR sheet passes the check in every look; the editor showing a rule line grows to show
+// all it holds, its actions whole.
+TEST_F(TablesAdminLooksTest, QrSheetAndEditorPassTheScreenCheck) {
+  const auto build = [&](const screen_check::ScreenLook &) { return new TablesAdminScreen(scope); };
+  // Every look with the sheet a tile opens, then `then` done in it.
+  const auto withSheet = [&](const std::function<QWidget *(TableAdminTile *)> &opener,
+                             const std::function<void(QWidget *)> &then) {
+    return screen_check::checkScreen(
+        build, {.translations = &scope.read<Translations>(),
+                .prepare = [&](QWidget *page, const screen_check::ScreenLook &) {
+                  auto *screen = static_cast<TablesAdminScreen *>(page);
+                  ASSERT_TRUE(waitUntil([&] { return !screen->tiles().isEmpty(); }));
+                  ASSERT_TRUE(screen_check::openSheet(screen, [&] {
+                    QTest::mouseClick(opener(screen->tiles()[0]), Qt::LeftButton);
+                  }));
+                  then(OverlayLayer::of(screen).topSurface()->content());
+                  QTest::qWait(50);
+                }});
+  };
+  const QStringList qr =
+      withSheet([](TableAdminTile *tile) { return tile->qrButton(); }, [](QWidget *) {});
+  EXPECT_TRUE(qr.isEmpty()) << qr.join('\n').toStdString();
+  const QStringList editor =
+      withSheet([](TableAdminTile *tile) { return tile->editPart(); },
+                [](QWidget *content) {
+                  auto *sheet = qobject_cast<TableEditorSheet *>(content);
+                  if (!sheet) sheet = content->findChild<TableEditorSheet *>();
+                  ASSERT_NE(sheet, nullptr);
+                  sheet->capacityField()->input()->setText(QStringLiteral("0"));
+                  ASSERT_TRUE(sheet->capacityRule()->isVisibleTo(sheet));
+                });
+  // Sized to what it holds: judged on what its size decides.
+  const QStringList cut = editor.filter(QRegularExpression(QStringLiteral(": (cut|clipped)")));
+  EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
 }
 
 }  // namespace
