@@ -160,6 +160,8 @@ inline constexpr int release = 220;       // Scale back, hover, opacity, chip cr
 inline constexpr int segmentThumb = 360;  // Segmented thumb slide.
 inline constexpr int route = 450;         // Page transitions.
 inline constexpr int longPress = 500;     // Hold time of a long press.
+inline constexpr int focusSeek = 50;      // Looking again for a control built anew.
+inline constexpr int focusWait = 3000;    // How long a page may take to build it.
 }  // namespace duration
 
 // Glass quality watchdog.

@@ -1,6 +1,7 @@
 #include "design/modal_surface.h"
 
 #include "design/dialog_frame.h"
+#include "design/focus_return.h"
 #include "design/glass_surface.h"
 #include "design/overlay_layer.h"
 
@@ -35,7 +36,7 @@ ModalSurface::ModalSurface(OverlayLayer &layer, const QString &title)
       m_keyboard(this) {
   setObjectName(QStringLiteral("modalSurface"));
   setFocusPolicy(Qt::StrongFocus);
-  m_previousFocus = QApplication::focusWidget();
+  m_focusReturn = new FocusReturn(QApplication::focusWidget(), this);
   m_wide = isWideWindow(layer.width());
   m_frame = new DialogFrame(title, !m_wide, layer.closeLabel());
   m_panel->setChild(m_frame);
@@ -99,7 +100,7 @@ void ModalSurface::finish(std::optional<QVariant> value) {
   m_finished = true;
   setAttribute(Qt::WA_TransparentForMouseEvents);
   if (m_layer) m_layer->detach(this);
-  if (m_previousFocus && m_previousFocus->isVisible()) m_previousFocus->setFocus(Qt::OtherFocusReason);
+  m_focusReturn->give();
   // Answered from the event loop, so the awaiting flow never resumes inside a tap handler
   // of the widgets it is about to drop.
   QMetaObject::invokeMethod(

@@ -9,6 +9,7 @@
 #include <optional>
 
 class DialogFrame;
+class FocusReturn;
 class GlassSurface;
 class OverlayLayer;
 
@@ -61,7 +62,7 @@ class ModalSurface : public KitWidget {
   GlassSurface *m_panel;
   DialogFrame *m_frame;
   QWidget *m_content = nullptr;
-  QPointer<QWidget> m_previousFocus;
+  FocusReturn *m_focusReturn;
   QRect m_panelRest;  // Where the panel rests once shown.
   double m_heightLimit = 0;
   KitAnimation m_presence;

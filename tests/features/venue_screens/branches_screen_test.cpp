@@ -20,6 +20,7 @@
 #include "screen_check.h"
 #include "venue_screen_fixture.h"
 
+#include <QApplication>
 #include <QGlyphRun>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -141,6 +142,33 @@ TEST_F(BranchesScreenTest, TheEditorGrowsWhenARuleLineAppears) {
       << before << " -> " << panelHeight();
   EXPECT_EQ(bar->maximum(), 0);
   EXPECT_FALSE(surface->isAtHeightLimit());
+}
+
+// Closing the editor gives the keyboard back to the branch's card, also when saving has built
+// the list anew.
+TEST_F(BranchesScreenTest, FocusGoesBackToTheCardTheEditorWasOpenedFrom) {
+  BranchesScreen *screen = open();
+  ASSERT_TRUE(waitUntil([&] { return screen->cards().size() == 2; }));
+  const auto cardOf = [screen](const QString &id) -> BranchCard * {
+    for (BranchCard *card : screen->cards())
+      if (card->branch().id() == id) return card;
+    return nullptr;
+  };
+  QApplication::setActiveWindow(window.get());
+  tap(cardOf(QStringLiteral("b-terrace")));
+  ASSERT_NE(sheet(), nullptr);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  ASSERT_TRUE(waitUntil([&] { return sheet() == nullptr; }));
+  EXPECT_EQ(QApplication::focusWidget(), cardOf(QStringLiteral("b-terrace")));
+
+  tap(cardOf(QStringLiteral("b-terrace")));
+  ASSERT_NE(sheet(), nullptr);
+  type(sheet()->nameField(), QStringLiteral("Roof terrace"));
+  tap(sheet()->saveButton());
+  ASSERT_TRUE(waitUntil([&] { return sheet() == nullptr; }));
+  ASSERT_TRUE(waitUntil([&] { return names(screen) == QStringList{"Main Hall", "Roof terrace"}; }));
+  EXPECT_TRUE(waitUntil(
+      [&] { return QApplication::focusWidget() == cardOf(QStringLiteral("b-terrace")); }));
 }
 
 // In an Arabic sentence the fixed slug still reads "/terrace": the slash stays before the name.
