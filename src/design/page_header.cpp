@@ -154,7 +154,7 @@ void PageHeader::relayout() {
   m_titleLayer->setGeometry(area);
   const int top = int(m_fields.topInset);
   const int bar = tokens::page::header;
-  const int columnWidth = m_fields.column.width;
+  const int columnWidth = laidColumn().width;
   // Measured from the column's reading start.
   int start = 0;
   if (m_fields.leading) {
@@ -197,8 +197,13 @@ void PageHeader::changeEvent(QEvent *event) {
   KitWidget::changeEvent(event);
 }
 
+PageColumn PageHeader::laidColumn() const {
+  // A header outside a page spans its whole width.
+  return m_fields.column.width > 0 ? m_fields.column : PageColumn{0, width()};
+}
+
 QRect PageHeader::fromStart(const QRect &r) const {
-  const PageColumn &c = m_fields.column;
+  const PageColumn c = laidColumn();
   if (!isRightToLeft()) return r.translated(c.left, 0);
   return QRect(c.right() - r.x() - r.width(), r.y(), r.width(), r.height());
 }
@@ -238,7 +243,7 @@ void PageHeader::paintCompactTitle(QPainter &p) {
   int side = kBarGap;
   if (m_fields.leading) side = std::max(side, m_fields.leading->width() + kBarGap);
   if (m_barEnd->isVisible()) side = std::max(side, m_barEnd->width() + kBarGap);
-  const QRect middle = fromStart(QRect(side, top, m_fields.column.width - 2 * side, bar));
+  const QRect middle = fromStart(QRect(side, top, laidColumn().width - 2 * side, bar));
   p.drawText(middle, Qt::AlignCenter,
              QFontMetrics(font).elidedText(m_fields.title, Qt::ElideRight, middle.width()));
 }

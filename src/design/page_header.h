@@ -63,6 +63,8 @@ class PageHeader : public KitWidget {
   void kitChanged() override;
 
  private:
+  // The column the header is laid on: the page's, or its own width when it has none.
+  PageColumn laidColumn() const;
   // `r` measured from the column's reading start: mirrored within the column in right-to-left.
   QRect fromStart(const QRect &r) const;
   void relayout();
