@@ -1,6 +1,7 @@
 #include "design/page_scaffold.h"
 #include "design/ambient_background.h"
 #include "design/app_theme.h"
+#include "design/chip_row.h"
 #include "design/glass_back_button.h"
 #include "design/glass_chip.h"
 #include "design/glass_icon_button.h"

@@ -3,6 +3,7 @@
 #include "core/i18n/translations.h"
 #include "design/app_fonts.h"
 #include "design/app_theme.h"
+#include "design/chip_row.h"
 #include "design/colour_math.h"
 #include "design/dialog_frame.h"
 #include "design/glass_back_button.h"
@@ -653,6 +654,45 @@ void checkSheetCuts(QWidget *window, QStringList &failures) {
                     .arg(describe(lastInBody), describe(lastRect));
 }
 
+// The nearest scroll area `widget` scrolls in.
+const QAbstractScrollArea *innerScrollArea(const QWidget *widget) {
+  for (const QWidget *w = widget->parentWidget(); w; w = w->parentWidget())
+    if (auto *area = qobject_cast<const QAbstractScrollArea *>(w)) return area;
+  return nullptr;
+}
+
+// "clipped row": a row that scrolls across with no bar to show it (a row of chips) and hides
+// controls at a side shows there that it does: the kit's chip row fades out at that side.
+void checkClippedRows(const std::vector<QWidget *> &shown, QStringList &failures) {
+  for (QWidget *widget : shown) {
+    auto *area = qobject_cast<QScrollArea *>(widget);
+    if (!area || !area->widget() || area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+      continue;
+    // Only a row wider than its room scrolls across.
+    if (area->horizontalScrollBar()->maximum() <= area->horizontalScrollBar()->minimum()) continue;
+    QWidget *viewport = area->viewport();
+    bool hidesLeft = false;
+    bool hidesRight = false;
+    for (QWidget *control : area->widget()->findChildren<QWidget *>()) {
+      if (!isInteractive(control) || !control->isVisibleTo(area)) continue;
+      if (innerScrollArea(control) != area) continue;  // a nested row judges its own
+      const QRect r(control->mapTo(viewport, QPoint(0, 0)), control->size());
+      hidesLeft = hidesLeft || r.left() < -1;
+      hidesRight = hidesRight || r.right() > viewport->width();
+    }
+    if (!hidesLeft && !hidesRight) continue;
+    const auto *row = qobject_cast<const ChipRow *>(area);
+    const bool left = hidesLeft && !(row && row->fadesLeft());
+    const bool right = hidesRight && !(row && row->fadesRight());
+    if (!left && !right) continue;
+    failures << QStringLiteral("clipped row: %1 %2 hides controls at its %3 with no fade")
+                    .arg(describe(area), describe(area->geometry()),
+                         left && right ? QStringLiteral("both sides")
+                         : left        ? QStringLiteral("left")
+                                       : QStringLiteral("right"));
+  }
+}
+
 // Finite animations (fades, slides) have ended; endless ones (spinners) may go on.
 bool animationsEnded(const QWidget *window) {
   const auto kitAnimations = window->findChildren<KitAnimation *>();
@@ -701,6 +741,7 @@ QStringList checkWidget(QWidget *window) {
   checkDirection(shown, window, failures);
   checkShapes(shown, window, shownPixels(window), failures);
   checkSheetCuts(window, failures);
+  checkClippedRows(shown, failures);
   failures.removeDuplicates();
   return failures;
 }

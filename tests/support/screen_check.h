@@ -68,7 +68,9 @@ struct CheckOptions {
 //                than 3:1 from its surroundings by both its fill and its outline;
 //  - "cut":      an open sheet or dialog cuts a part of its body although it could still grow
 //                (it is below the height the window gives it), lets the button that ends its
-//                scrolling body scroll away with it, or cuts an action kept below the body.
+//                scrolling body scroll away with it, or cuts an action kept below the body;
+//  - "clipped row": a row that scrolls across without a bar (chips) hides controls at a side
+//                without fading out there.
 // Each line starts with the look's name and names the widget by class, object name and text.
 // While a sheet or dialog is open only it is judged (the page lies dimmed behind it); its
 // contrast is still measured on what the window shows, the page included.

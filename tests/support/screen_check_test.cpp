@@ -1,7 +1,9 @@
 #include "screen_check.h"
 
 #include "design/adaptive_sheet.h"
+#include "design/chip_row.h"
 #include "design/glass_button.h"
+#include "design/glass_chip.h"
 #include "design/glass_surface.h"
 #include "design/kit_context.h"
 #include "design/modal_surface.h"
@@ -14,6 +16,7 @@
 #include "table_service_store.h"
 
 #include <QFile>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -32,6 +35,15 @@ QWidget *labelled(QWidget *screen, const QString &text, QRect geometry) {
   auto *label = new QLabel(text, screen);
   label->setGeometry(geometry);
   return label;
+}
+
+// Four chips in a row, wider than 200 px.
+QWidget *chipsBox() {
+  auto *box = new QWidget;
+  auto *layout = new QHBoxLayout(box);
+  for (const char *name : {"Today", "Yesterday", "Last 7 days", "Last 30 days"})
+    layout->addWidget(new GlassChip(QString::fromLatin1(name)));
+  return box;
 }
 
 struct BadScreen {
@@ -145,6 +157,24 @@ std::vector<BadScreen> badScreens() {
          return screen;
        },
        ScreenLook{Brightness::light, GlassQuality::full, Qt::RightToLeft, 1280}},
+      {"row of chips cut at its end",
+       [] {
+         auto *screen = new QWidget;
+         auto *row = new QScrollArea(screen);
+         row->setGeometry(0, 0, 200, 60);
+         row->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+         row->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+         row->setWidget(chipsBox());
+         return screen;
+       },
+       QStringLiteral("clipped row:"),
+       [] {
+         auto *screen = new QWidget;
+         auto *row = new ChipRow(screen);
+         row->setGeometry(0, 0, 200, 60);
+         row->setWidget(chipsBox());
+         return screen;
+       }},
       {"pressable with no shape at solid glass",
        [] {
          auto *screen = new QWidget;

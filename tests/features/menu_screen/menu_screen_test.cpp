@@ -1,3 +1,4 @@
+#include "design/chip_row.h"
 #include "design/empty_state.h"
 #include "design/glass_button.h"
 #include "design/glass_chip.h"
