@@ -1,6 +1,7 @@
 #include "features/reports/report_card.h"
 
 #include "design/kit_text.h"
+#include "design/page_side_insets.h"
 #include "features/reports/report_metrics.h"
 
 #include <QVBoxLayout>
@@ -9,6 +10,8 @@ GlassStyle reportCardStyle(int inset, std::optional<QColor> tint) {
   GlassStyle style;
   style.radius = report_metrics::cardRadius;
   style.padding = QMarginsF(inset, inset, inset, inset);
+  // The card's edge is the column's: no shadow room at its sides.
+  style.flushSides = true;
   style.tint = tint;
   return style;
 }
@@ -39,8 +42,8 @@ ReportSectionBody::ReportSectionBody(const QList<QWidget *> &children, int topIn
                                      QWidget *parent)
     : QWidget(parent) {
   auto *layout = new QVBoxLayout(this);
-  layout->setContentsMargins(report_metrics::sectionInset, topInset, report_metrics::sectionInset,
-                             0);
+  layout->setContentsMargins(0, topInset, 0, 0);
+  keepPageSideInsets(this, layout);
   layout->setSpacing(report_metrics::sectionGap);
   for (QWidget *child : children) layout->addWidget(child);
 }
