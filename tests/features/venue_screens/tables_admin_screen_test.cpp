@@ -28,7 +28,6 @@
 #include <QDir>
 #include <QImage>
 #include <QMouseEvent>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -317,8 +316,7 @@ TEST_F(TablesAdminLooksTest, PageAndReorderModePassTheScreenCheck) {
   EXPECT_TRUE(reorder.isEmpty()) << reorder.join('\n').toStdString();
 }
 
-// The QR sheet passes the check in every look; the editor showing a rule line grows to show
-// all it holds, its actions whole.
+// The QR sheet and the editor showing a rule line show all they hold, their actions whole.
 TEST_F(TablesAdminLooksTest, QrSheetAndEditorPassTheScreenCheck) {
   const auto build = [&](const screen_check::ScreenLook &) { return new TablesAdminScreen(scope); };
   // Every look with the sheet a tile opens, then `then` done in it.
@@ -348,9 +346,7 @@ TEST_F(TablesAdminLooksTest, QrSheetAndEditorPassTheScreenCheck) {
                   sheet->capacityField()->input()->setText(QStringLiteral("0"));
                   ASSERT_TRUE(sheet->capacityRule()->isVisibleTo(sheet));
                 });
-  // Sized to what it holds: judged on what its size decides.
-  const QStringList cut = editor.filter(QRegularExpression(QStringLiteral(": (cut|clipped)")));
-  EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
+  EXPECT_TRUE(editor.isEmpty()) << editor.join('\n').toStdString();
 }
 
 }  // namespace
