@@ -14,11 +14,12 @@
 #include "core/storage/preferences_file.h"
 #include "design/glass_button.h"
 #include "design/glass_icon_button.h"
+#include "design/glass_surface.h"
 #include "printers.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QSettings>
-#include <QLabel>
 #include <QTest>
 
 using testing_support::runTask;
@@ -240,6 +241,58 @@ TEST_F(RemoteGateTest, BannerTextsStartAtTheReadingStartRightToLeft) {
       EXPECT_TRUE(label->alignment() & Qt::AlignAbsolute) << label->text().toStdString();
     }
   EXPECT_GE(checked, 2);  // the update's title and the announcement's
+}
+
+// Each banner is one compact row: the update with nothing more to say than its title and an
+// announcement each end in their buttons on the title's line. Only where the title would get too
+// narrow do the update's buttons go under it, at the end.
+TEST_F(RemoteGateTest, EachBannerIsOneRowWithItsButtonsBesideTheText) {
+  serve({{"update", {{"recommended", true}, {"latest", "2.0.0"}, {"notes", ""}}},
+         {"announcements", Json::array({announcement("a1")})}});
+  RemoteGate gate(scope);
+  gate.setChild(new QWidget);
+  for (const int width : {1280, 480}) {
+    SCOPED_TRACE(width);
+    gate.resize(width, 820);
+    gate.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&gate));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(bannerNames(gate), (QStringList{"update", "a1"}));
+    auto *update = qobject_cast<UpdateBanner *>(gate.banners()[0]);
+    auto *notice = qobject_cast<AnnouncementBanner *>(gate.banners()[1]);
+    const auto inGate = [&](const QWidget *w, QRectF r) {
+      return r.translated(w->mapTo(&gate, QPoint(0, 0))).toAlignedRect();
+    };
+    const auto controlOf = [&](const Pressable *p) { return inGate(p, p->tapArea()); };
+    const auto panelOf = [&](const QWidget *banner) {
+      const auto *surface = banner->findChild<GlassSurface *>();
+      return inGate(surface, surface->panelRect());
+    };
+    QLabel *title = update->findChild<QLabel *>();
+    const QRect titleRect = inGate(title, QRectF(title->rect()));
+    const QRect later = controlOf(update->laterButton());
+    const QRect run = controlOf(update->updateButton());
+    const QRect panel = panelOf(update);
+    const bool beside = width == 1280;
+    // Nothing under the title takes room: the row is as tall as a button and the padding.
+    if (beside) {
+      EXPECT_LE(panel.height(), run.height() + 2 * 12 + 1);
+      EXPECT_GT(later.left(), titleRect.right());
+      EXPECT_LT(later.top(), titleRect.bottom());
+      EXPECT_GT(later.bottom(), titleRect.top());
+    } else {
+      EXPECT_GE(later.top(), titleRect.bottom());
+    }
+    EXPECT_NEAR(run.right(), panel.right() - 12, 1);
+    EXPECT_EQ(later.top(), run.top());
+    EXPECT_LT(later.right(), run.left());
+
+    QLabel *headline = notice->findChild<QLabel *>();
+    const QRect headlineRect = inGate(headline, QRectF(headline->rect()));
+    const QRect close = controlOf(notice->closeButton());
+    EXPECT_LE(panelOf(notice).height(), close.height() + 2 * 12 + 1);
+    EXPECT_GT(close.left(), headlineRect.right());
+  }
 }
 
 TEST_F(RemoteGateTest, UpdateButtonIsDisabledWhileItRunsAndAFailureShows) {

@@ -6,6 +6,7 @@
 #include "core/i18n/translations.h"
 #include "design/glass_button.h"
 #include "design/kit_context.h"
+#include "design/kit_text.h"
 #include "design/overlay_layer.h"
 #include "design/toast.h"
 #include "features/account/delete_company_screen.h"
@@ -14,6 +15,7 @@
 #include "printers.h"
 #include "screen_check.h"
 #include "shell/home_shell_page.h"
+#include "shell/shell_tokens.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -150,7 +152,24 @@ TEST_F(CompanyDeletionBannerTest, TheBannerPassesTheScreenCheck) {
         column->addStretch(1);
         return frame;
       },
-      {.height = 300, .translations = &scope.read<Translations>(), .prepare = {}});
+      {.height = 300,
+       .translations = &scope.read<Translations>(),
+       .prepare =
+           [](QWidget *frame, const screen_check::ScreenLook &look) {
+             auto *banner = frame->findChild<CompanyDeletionBanner *>();
+             ASSERT_TRUE(waitUntil([banner] {
+               return banner->height() > 0 && banner->height() == banner->targetHeight();
+             }));
+             if (look.width < 1280) return;
+             // Wide, one row: the button beside the text, the strip as tall as the button.
+             const QRectF button = banner->cancelButton()->tapArea().translated(
+                 banner->cancelButton()->mapTo(banner, QPoint(0, 0)));
+             const auto *text = banner->findChild<KitText *>();
+             const QRect written(text->mapTo(banner, QPoint(0, 0)), text->size());
+             EXPECT_LT(button.top(), written.bottom());
+             EXPECT_GT(button.bottom(), written.top());
+             EXPECT_LE(banner->height(), button.height() + 2 * tokens::shell::deletion::padY + 1);
+           }});
   EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 
