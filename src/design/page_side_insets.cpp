@@ -13,18 +13,19 @@ namespace {
 class SideInsetsKeeper : public QObject {
  public:
   SideInsetsKeeper(QWidget *host, QLayout *layout, bool outsideToo)
-      : QObject(host), m_layout(layout), m_outsideToo(outsideToo) {
+      : QObject(host), m_host(host), m_layout(layout), m_outsideToo(outsideToo) {
     host->installEventFilter(this);
-    apply(host);
+    apply();
   }
 
-  bool eventFilter(QObject *watched, QEvent *event) override {
+  bool eventFilter(QObject *, QEvent *event) override {
     switch (event->type()) {
       case QEvent::Resize:
       case QEvent::Move:
       case QEvent::ParentChange:
       case QEvent::Show:
-        apply(static_cast<QWidget *>(watched));
+        // The host's own changes, or a holder between it and the page moving it across.
+        apply();
         break;
       default:
         break;
@@ -33,14 +34,16 @@ class SideInsetsKeeper : public QObject {
   }
 
  private:
-  void apply(QWidget *host) {
+  void apply() {
     if (!m_layout) return;
+    QWidget *host = m_host;
     PageScaffold *page = PageScaffold::around(host->parentWidget());
     if (page != m_page) {
       if (m_page) disconnect(m_page, nullptr, this, nullptr);
       m_page = page;
-      if (page) connect(page, &PageScaffold::columnChanged, this, [this, host] { apply(host); });
+      if (page) connect(page, &PageScaffold::columnChanged, this, [this] { apply(); });
     }
+    watchHolders(page);
     // On a page the content keeps to its column; elsewhere (a sheet) to the window's insets.
     QMargins sides;
     if (page) {
@@ -56,8 +59,24 @@ class SideInsetsKeeper : public QObject {
     m_layout->setContentsMargins(margins);
   }
 
+  // Follows the widgets between the host and the page's content, whose moves move the host
+  // across too (the content itself only scrolls up and down).
+  void watchHolders(PageScaffold *page) {
+    QList<QPointer<QWidget>> holders;
+    QWidget *stop = page && page->content() ? page->content() : page;
+    if (page)
+      for (QWidget *w = m_host->parentWidget(); w && w != stop; w = w->parentWidget()) holders << w;
+    if (holders == m_holders) return;
+    for (const QPointer<QWidget> &w : m_holders)
+      if (w) w->removeEventFilter(this);
+    m_holders = holders;
+    for (const QPointer<QWidget> &w : m_holders) w->installEventFilter(this);
+  }
+
+  QWidget *m_host;
   QPointer<QLayout> m_layout;
   QPointer<PageScaffold> m_page;
+  QList<QPointer<QWidget>> m_holders;
   bool m_outsideToo;
 };
 

@@ -8,6 +8,7 @@
 #include "design/page_header.h"
 #include "design/page_scaffold.h"
 #include "design/pressable.h"
+#include "design/section_label.h"
 #include "printers.h"
 #include "shell/home_shell_page.h"
 
@@ -15,6 +16,7 @@
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QTest>
 
@@ -183,8 +185,8 @@ TEST_F(RouteWalkTest, EveryControlOfEveryScreenIsNamedForReaders) {
 
 // What of a page must keep to its column, from the left (`start`) to the right (`end`) of the
 // column, within a pixel: the back button starts it, the actions end it, the title starts at
-// its start, the content's panels lie inside and the first begins at its start, an empty
-// state stands in its middle.
+// its start, the content's panels lie inside and the first begins at its start, so do the
+// section captions, an empty state stands in its middle.
 QStringList columnFaults(PageScaffold *page) {
   QStringList faults;
   const PageColumn column = page->column();
@@ -231,6 +233,12 @@ QStringList columnFaults(PageScaffold *page) {
     faults << QStringLiteral("the panels start at %1, the column at %2")
                   .arg(*firstPanel)
                   .arg(column.left);
+  for (auto *caption : content->findChildren<SectionLabel *>()) {
+    auto *text = caption->findChild<QLabel *>();
+    if (!caption->isVisibleTo(page) || !text) continue;
+    const QRect r = inPage(text, text->rect());
+    if (!near(r.left(), column.left)) say(QStringLiteral("caption"), r);
+  }
   for (auto *empty : content->findChildren<EmptyState *>()) {
     if (!empty->isVisibleTo(page)) continue;
     const QRect r = inPage(empty, empty->rect());

@@ -34,7 +34,6 @@ constexpr int kStaffColumn = 720;
 constexpr int kStaffDividerIndent = 68;  // past the avatar
 constexpr int kStaffSearchAbove = 5;     // members before the search shows
 constexpr int kStaffGroupGap = 18;
-constexpr int kStaffCaptionInset = 4;
 
 QCoro::Task<std::optional<AppError>> refreshStaffPage(StateScope &scope) {
   scope.read<BranchesNotifier>().invalidate();
@@ -207,9 +206,8 @@ QWidget *StaffScreen::buildList() {
         texts.text(TextKey::composed(QStringLiteral("staff.group.") + enumValueName(role)));
     m_groupTitles << title;
     column->addSpacing(kStaffGroupGap);
-    auto *caption = new FieldLabel(title);
-    caption->setContentsMargins(kStaffCaptionInset, 0, kStaffCaptionInset, 0);
-    column->addWidget(caption);
+    // Starts where the panel under it starts: on the column.
+    column->addWidget(new FieldLabel(title));
     GlassStyle style;
     style.flushSides = true;  // In line with the page's column.
     style.radius = tokens::radius::card;
