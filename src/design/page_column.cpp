@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-PageColumn pageColumn(int pageWidth, const QMarginsF &insets, int limit) {
+PageColumn pageColumn(int pageWidth, const QMarginsF &insets, int limit, ColumnPlace place,
+                      Qt::LayoutDirection direction) {
   const int start = int(std::lround(insets.left()));
   const int end = int(std::lround(insets.right()));
   const int room = std::max(0, pageWidth - start - end);
   const int width = limit > 0 ? std::min(room, limit) : room;
-  // Centred in the window, yet never closer to an edge than that side's inset.
+  const int last = std::max(start, pageWidth - end - width);
+  if (place == ColumnPlace::readingStart)
+    return {direction == Qt::RightToLeft ? last : start, width};
   const int centred = (pageWidth - width) / 2;
-  return {std::clamp(centred, start, std::max(start, pageWidth - end - width)), width};
+  return {std::clamp(centred, start, last), width};
 }

@@ -135,6 +135,8 @@ QWidget *PageScaffold::buildColumn() {
 }
 
 void PageScaffold::placeColumn() {
+  QVBoxLayout *host = m_scroll ? m_contentLayout : m_bodyLayout;
+  if (!m_header || !host) return;  // Still being built.
   const QMarginsF pad = pagePadding(this);
   const int limit = !m_fields.limitWidth       ? 0
                     : m_fields.columnWidth > 0 ? m_fields.columnWidth
@@ -142,12 +144,11 @@ void PageScaffold::placeColumn() {
   // The content's own width decides, which a scroll bar narrows; the header follows it.
   QWidget *area = m_scroll ? m_content : static_cast<QWidget *>(this);
   const int areaX = m_scroll ? m_scroll->viewport()->mapTo(this, QPoint(0, 0)).x() : 0;
-  const PageColumn inArea = pageColumn(area->width(), pad, limit);
+  const PageColumn inArea = pageColumn(area->width(), pad, limit, columnPlace(), layoutDirection());
   const PageColumn column{areaX + inArea.left, inArea.width};
   const QMargins sides(inArea.left, 0, std::max(0, area->width() - inArea.right()), 0);
   // A limited page lays all its content in the column; a full-width one only its header
   // column, and its content keeps the column's insets itself (keepPageSideInsets).
-  QVBoxLayout *host = m_scroll ? m_contentLayout : m_bodyLayout;
   const QMargins hostMargins = m_fields.limitWidth ? sides : QMargins();
   if (host->contentsMargins() != hostMargins) host->setContentsMargins(hostMargins);
   QMargins columnMargins = m_column->layout()->contentsMargins();
@@ -255,6 +256,8 @@ bool PageScaffold::event(QEvent *event) {
   // would only be painted over it.
   if (m_background && (event->type() == QEvent::ParentChange || event->type() == QEvent::Show))
     m_background->setVisible(!AmbientBackground::behind(this));
+  // A body page has no content to watch: the column's reading start follows the page's.
+  if (event->type() == QEvent::LayoutDirectionChange) placeColumn();
   return KitWidget::event(event);
 }
 

@@ -24,8 +24,10 @@ struct PageScaffoldFields {
   QWidget *headerBottom = nullptr;
   QList<QWidget *> slivers;  // The content, stacked in a scroll view.
   QWidget *body = nullptr;   // One body filling the page; no scrolling, slivers unused.
-  bool limitWidth = false;   // Content in a column at most 960 px wide (columnWidth).
-  int columnWidth = 0;       // With limitWidth: the page's own column (its panels), else 960.
+  // Content in a column at most 960 px wide (columnWidth), at the reading start.
+  bool limitWidth = false;
+  int columnWidth = 0;        // With limitWidth: the page's own column (its panels), else 960.
+  bool centreColumn = false;  // With limitWidth: a page whose own column stands in the middle.
   PullToRefresh::Action onRefresh;  // Pull-to-refresh on the scroll view; none in body mode.
 };
 
@@ -52,9 +54,13 @@ class PageScaffold : public KitWidget {
   double scrolledThreshold() const;
   // Height of what stays pinned at the top (the header).
   int pinnedHeight() const;
-  // The column the header and the content share, in the page's coordinates: centred between
-  // the page insets, as wide as the insets leave or at most the page's limit.
+  // The column the header and the content share, in the page's coordinates: between the page
+  // insets, as wide as they leave or at most the page's limit, from the reading start.
   PageColumn column() const { return m_pageColumn; }
+  bool limitsWidth() const { return m_fields.limitWidth; }
+  ColumnPlace columnPlace() const {
+    return m_fields.centreColumn ? ColumnPlace::centred : ColumnPlace::readingStart;
+  }
   // Whether `widget` lies in the column already (it keeps no side insets of its own).
   bool holdsInColumn(const QWidget *widget) const;
   // The side insets that put the content of `host`, which spans the page, in the column.

@@ -9,6 +9,7 @@
 #include "design/page_scaffold.h"
 #include "design/pressable.h"
 #include "design/section_label.h"
+#include "design/window_class.h"
 #include "printers.h"
 #include "shell/home_shell_page.h"
 
@@ -18,10 +19,13 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTest>
 
 #include <algorithm>
 #include <functional>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -215,6 +219,18 @@ QStringList columnFaults(PageScaffold *page) {
     const QRect r = inPage(title, title->rect());
     if (!near(r.left(), column.left)) say(QStringLiteral("title"), r);
   }
+  // A limited column narrower than the room stands at the reading start's inset, unless the
+  // page centres it.
+  if (page->limitsWidth() && page->columnPlace() == ColumnPlace::readingStart) {
+    QWidget *area = page->scrollArea() ? page->scrollArea()->viewport() : page;
+    const int areaLeft = area->mapTo(page, QPoint(0, 0)).x();
+    const QMarginsF pad = pagePadding(page);
+    const bool rtl = page->isRightToLeft();
+    const int start = rtl ? areaLeft + area->width() - int(pad.right()) - column.right()
+                          : column.left - areaLeft - int(pad.left());
+    if (start != 0)
+      faults << QStringLiteral("the column starts %1 px past the reading start's inset").arg(start);
+  }
   QWidget *content = page->content() ? page->content() : page;
   std::optional<int> firstPanel;
   for (auto *panel : content->findChildren<GlassSurface *>()) {
@@ -249,7 +265,8 @@ QStringList columnFaults(PageScaffold *page) {
 }
 
 // Every page, wide, medium and narrow, lays its header and its content on the one column its
-// scaffold computes.
+// scaffold computes; a limited column starts at the reading start's inset, and only the pages
+// whose column stands in the middle of the window centre it.
 TEST_F(RouteWalkTest, EveryPageLaysItsHeaderAndContentOnOneColumn) {
   AppRoot root(scope, picker);
   root.resize(1280, 820);
@@ -257,14 +274,17 @@ TEST_F(RouteWalkTest, EveryPageLaysItsHeaderAndContentOnOneColumn) {
   ASSERT_TRUE(waitUntil([&] { return root.router().stack() == QList{AppRoute::LoginRoute}; }));
 
   int pages = 0;
+  std::set<std::string> centred;
   walkEveryRoute(root, [&](QWidget *page, const RouteVisit &visit) {
-    for (const int width : {1280, 800, 480}) {
+    for (const int width : {1600, 1280, 800, 480}) {
       root.resize(width, 820);
       QTest::qWait(60);
       for (PageScaffold *scaffold : page->findChildren<PageScaffold *>()) {
         if (!scaffold->isVisibleTo(page) || PageScaffold::around(scaffold->parentWidget()))
           continue;
         ++pages;
+        if (scaffold->limitsWidth() && scaffold->columnPlace() == ColumnPlace::centred)
+          centred.insert(visit.screen);
         const QStringList faults = columnFaults(scaffold);
         EXPECT_TRUE(faults.isEmpty()) << visit.screen << " at " << width << ":\n  "
                                       << faults.join(QStringLiteral("\n  ")).toStdString();
@@ -273,6 +293,7 @@ TEST_F(RouteWalkTest, EveryPageLaysItsHeaderAndContentOnOneColumn) {
     root.resize(1280, 820);
   });
   EXPECT_GT(pages, 20);
+  EXPECT_EQ(centred, (std::set<std::string>{"ProfileScreen", "ReviewsScreen", "StaffScreen"}));
 }
 
 // The table pages need their table: no road reaches them without it.

@@ -96,6 +96,7 @@ void ProfileScreen::rebuild() {
   fields.slivers = {buildContent(*user)};
   fields.limitWidth = true;
   fields.columnWidth = kColumnWidth;
+  fields.centreColumn = true;  // The profile stands in the middle of the page.
   m_scaffold = new PageScaffold(std::move(fields));
   m_layout->addWidget(m_scaffold);
 }

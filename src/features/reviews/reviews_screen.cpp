@@ -135,9 +135,10 @@ void ReviewsScreen::buildScaffold() {
   m_bodyLayout->setSpacing(0);
   m_bodyLayout->setContentsMargins(0, 0, 0, 0);
   fields.slivers = {m_body};
-  // The filters, the summary and the cards share the page's column.
+  // The filters, the summary and the cards share the page's column, in its middle.
   fields.limitWidth = true;
   fields.columnWidth = kReviewsColumn;
+  fields.centreColumn = true;
   fields.onRefresh = [this] { return refreshReviews(); };
   m_scaffold = placeScaffold(m_layout, m_scaffold, new PageScaffold(std::move(fields)), m_body);
   rebuildBody();

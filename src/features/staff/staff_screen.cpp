@@ -133,9 +133,10 @@ void StaffScreen::rebuild() {
   m_bodyLayout->setContentsMargins(0, 8, 0, 0);
   m_shown = nullptr;
   fields.slivers = {m_searchBox, m_body};
-  // The search field and the panels share the page's column.
+  // The search field and the panels share the page's column, in its middle.
   fields.limitWidth = true;
   fields.columnWidth = kStaffColumn;
+  fields.centreColumn = true;
   if (m_mode == Mode::list) {
     StateScope &scope = m_scope;
     fields.onRefresh = [this, &scope]() {
