@@ -7,21 +7,18 @@
 #include "core/config/remote_config_notifier.h"
 #include "core/i18n/translations.h"
 #include "core/state/state_scope.h"
-#include "design/banner_layout.h"
 #include "design/glass_button.h"
 #include "design/glass_surface.h"
 #include "design/themed_label.h"
 #include "features/auth_screens/sign_in_icon.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int kDetailLines = 2;
-constexpr int kUpdateBannerPadding = 12;
-constexpr int kUpdateBannerGap = 12;  // Mark to text, text to buttons.
-constexpr int kUpdateButtonGap = 8;
-constexpr int kUpdateLineGap = 4;  // Text to the buttons under it.
+constexpr double kUpdateBannerPadding = 12;
 }  // namespace
 
 UpdateBanner::UpdateBanner(StateScope &scope, UpdateInfo update, QWidget *parent)
@@ -36,21 +33,23 @@ UpdateBanner::UpdateBanner(StateScope &scope, UpdateInfo update, QWidget *parent
       m_later(new GlassButton({}, GlassButtonVariant::glass)),
       m_button(new GlassButton({}, GlassButtonVariant::primary)) {
   const QColor info = QColor::fromRgba(gate_style::kInfoColour);
-  auto *surface = new GlassSurface(gate_style::panelStyle(info));
+  GlassStyle style = gate_style::panelStyle(info);
+  style.padding = QMarginsF(kUpdateBannerPadding, kUpdateBannerPadding, kUpdateBannerPadding,
+                            kUpdateBannerPadding);
+  auto *surface = new GlassSurface(style);
   auto *outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(surface);
 
-  // One row: the mark, what is new, the two buttons; the buttons go under it when narrow.
   auto *content = new QWidget;
-  auto *row = new BannerLayout(kUpdateBannerGap, kUpdateButtonGap, kUpdateLineGap, content);
-  row->setContentsMargins(kUpdateBannerPadding, kUpdateBannerPadding, kUpdateBannerPadding,
-                          kUpdateBannerPadding);
-  row->setMark(new SignInIcon(QStringLiteral("system_update_rounded"), gate_style::kBannerIconSize,
-                              [info](const GlassPalette &) { return info; }));
-  auto *text = new QWidget;
-  auto *column = new QVBoxLayout(text);
-  column->setContentsMargins(0, 0, 0, 0);
+  auto *row = new QHBoxLayout(content);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(12);
+  row->addWidget(
+      new SignInIcon(QStringLiteral("system_update_rounded"), gate_style::kBannerIconSize,
+                     [info](const GlassPalette &) { return info; }),
+      0, Qt::AlignTop);
+  auto *column = new QVBoxLayout;
   column->setSpacing(0);
   m_title->setRole(TextRole::bodyLarge, 0, 600);
   m_title->setWordWrap(true);
@@ -58,9 +57,14 @@ UpdateBanner::UpdateBanner(StateScope &scope, UpdateInfo update, QWidget *parent
   column->addWidget(m_title);
   column->addWidget(m_details);
   column->addWidget(m_panel);
-  row->setText(text);
-  row->addAction(m_later);
-  row->addAction(m_button);
+  column->addSpacing(8);
+  auto *buttons = new QHBoxLayout;
+  buttons->setSpacing(8);
+  buttons->addStretch(1);
+  buttons->addWidget(m_later);
+  buttons->addWidget(m_button);
+  column->addLayout(buttons);
+  row->addLayout(column, 1);
   surface->setChild(content);
 
   // Notes first; the message stands in when there are none.

@@ -153,11 +153,6 @@ inline constexpr int compactBelow = 600;  // Window class thresholds.
 inline constexpr int expandedFrom = 1024;
 }  // namespace size
 
-// Banners above the page.
-namespace banner {
-inline constexpr int textMin = 240;  // The text's narrowest beside the actions; else they wrap.
-}  // namespace banner
-
 // Durations in milliseconds.
 namespace duration {
 inline constexpr int press = 120;         // Scale towards pressed.

@@ -5,7 +5,6 @@
 #include "core/i18n/long_date.h"
 #include "core/i18n/translations.h"
 #include "core/state/state_scope.h"
-#include "design/banner_layout.h"
 #include "design/colour_math.h"
 #include "design/glass_button.h"
 #include "design/kit_text.h"
@@ -14,8 +13,10 @@
 
 #include <QAccessible>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
+#include <QVBoxLayout>
 
 namespace db = tokens::shell::deletion;
 
@@ -49,13 +50,17 @@ CompanyDeletionBanner::CompanyDeletionBanner(StateScope &scope, CancelAction can
       m_height(this) {
   setObjectName(QStringLiteral("companyDeletionBanner"));
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  // One row: the mark, the date, the cancel button; the button goes under the text when the
-  // strip is too narrow for both.
-  auto *row = new BannerLayout(db::iconGap, db::iconGap, db::buttonGap, m_content);
-  row->setContentsMargins(db::padX, db::padY, db::padX, db::padY);
-  row->setMark(new BannerIcon);
-  row->setText(m_text);
-  row->addAction(m_cancel);
+  auto *column = new QVBoxLayout(m_content);
+  // The button's bounds hold the room of its glow, which counts towards the gaps around it.
+  const int glow = std::max(0, (m_cancel->sizeHint().height() - tokens::size::button) / 2);
+  column->setContentsMargins(db::padX, db::padY, db::padX, std::max(0, db::padY - glow));
+  column->setSpacing(std::max(0, db::buttonGap - glow));
+  auto *row = new QHBoxLayout;
+  row->setSpacing(db::iconGap);
+  row->addWidget(new BannerIcon, 0, Qt::AlignTop);
+  row->addWidget(m_text, 1);
+  column->addLayout(row);
+  column->addWidget(m_cancel, 0, Qt::AlignTrailing);
   connect(m_cancel, &Pressable::tapped, this, [this] { cancelDeletionFromBanner(); });
   // The text takes its font and wraps anew after the strip has measured it: measure again.
   m_content->installEventFilter(this);

@@ -243,10 +243,10 @@ TEST_F(RemoteGateTest, BannerTextsStartAtTheReadingStartRightToLeft) {
   EXPECT_GE(checked, 2);  // the update's title and the announcement's
 }
 
-// Each banner is one compact row: the update with nothing more to say than its title and an
-// announcement each end in their buttons on the title's line. Only where the title would get too
-// narrow do the update's buttons go under it, at the end.
-TEST_F(RemoteGateTest, EachBannerIsOneRowWithItsButtonsBesideTheText) {
+// The update's buttons stand in a row of their own under its text, at the end, however wide
+// the window; an update without notes or message shows no line for them. An announcement's
+// close button ends the row of its title.
+TEST_F(RemoteGateTest, TheUpdatesButtonsStandUnderItsTextAtTheEnd) {
   serve({{"update", {{"recommended", true}, {"latest", "2.0.0"}, {"notes", ""}}},
          {"announcements", Json::array({announcement("a1")})}});
   RemoteGate gate(scope);
@@ -268,29 +268,21 @@ TEST_F(RemoteGateTest, EachBannerIsOneRowWithItsButtonsBesideTheText) {
       const auto *surface = banner->findChild<GlassSurface *>();
       return inGate(surface, surface->panelRect());
     };
+    EXPECT_FALSE(update->details()->isVisible());
     QLabel *title = update->findChild<QLabel *>();
     const QRect titleRect = inGate(title, QRectF(title->rect()));
     const QRect later = controlOf(update->laterButton());
     const QRect run = controlOf(update->updateButton());
-    const QRect panel = panelOf(update);
-    const bool beside = width == 1280;
-    // Nothing under the title takes room: the row is as tall as a button and the padding.
-    if (beside) {
-      EXPECT_LE(panel.height(), run.height() + 2 * 12 + 1);
-      EXPECT_GT(later.left(), titleRect.right());
-      EXPECT_LT(later.top(), titleRect.bottom());
-      EXPECT_GT(later.bottom(), titleRect.top());
-    } else {
-      EXPECT_GE(later.top(), titleRect.bottom());
-    }
-    EXPECT_NEAR(run.right(), panel.right() - 12, 1);
+    EXPECT_GE(later.top(), titleRect.bottom());
+    // The row ends at the panel's padding; a button's own bounds hold the room of its glow.
+    const QRect runBounds = inGate(update->updateButton(), QRectF(update->updateButton()->rect()));
+    EXPECT_NEAR(runBounds.right(), panelOf(update).right() - 12, 1);
     EXPECT_EQ(later.top(), run.top());
     EXPECT_LT(later.right(), run.left());
 
     QLabel *headline = notice->findChild<QLabel *>();
     const QRect headlineRect = inGate(headline, QRectF(headline->rect()));
     const QRect close = controlOf(notice->closeButton());
-    EXPECT_LE(panelOf(notice).height(), close.height() + 2 * 12 + 1);
     EXPECT_GT(close.left(), headlineRect.right());
   }
 }

@@ -154,22 +154,25 @@ TEST_F(CompanyDeletionBannerTest, TheBannerPassesTheScreenCheck) {
       },
       {.height = 300,
        .translations = &scope.read<Translations>(),
-       .prepare =
-           [](QWidget *frame, const screen_check::ScreenLook &look) {
-             auto *banner = frame->findChild<CompanyDeletionBanner *>();
-             ASSERT_TRUE(waitUntil([banner] {
-               return banner->height() > 0 && banner->height() == banner->targetHeight();
-             }));
-             if (look.width < 1280) return;
-             // Wide, one row: the button beside the text, the strip as tall as the button.
-             const QRectF button = banner->cancelButton()->tapArea().translated(
-                 banner->cancelButton()->mapTo(banner, QPoint(0, 0)));
-             const auto *text = banner->findChild<KitText *>();
-             const QRect written(text->mapTo(banner, QPoint(0, 0)), text->size());
-             EXPECT_LT(button.top(), written.bottom());
-             EXPECT_GT(button.bottom(), written.top());
-             EXPECT_LE(banner->height(), button.height() + 2 * tokens::shell::deletion::padY + 1);
-           }});
+       .prepare = [](QWidget *frame, const screen_check::ScreenLook &look) {
+         auto *banner = frame->findChild<CompanyDeletionBanner *>();
+         ASSERT_TRUE(waitUntil([banner] {
+           return banner->height() > 0 && banner->height() == banner->targetHeight();
+         }));
+         // The cancel button under the text, at the end, however wide the strip.
+         GlassButton *cancel = banner->cancelButton();
+         const QRectF button = cancel->tapArea().translated(cancel->mapTo(banner, QPoint(0, 0)));
+         const auto *text = banner->findChild<KitText *>();
+         const QRect written(text->mapTo(banner, QPoint(0, 0)), text->size());
+         EXPECT_GE(button.top(), written.bottom()) << look.width;
+         // Its own bounds, which hold the room of its glow, end at the padding.
+         const QRect bounds(cancel->mapTo(banner, QPoint(0, 0)), cancel->size());
+         if (banner->isRightToLeft())
+           EXPECT_EQ(bounds.left(), tokens::shell::deletion::padX) << look.width;
+         else
+           EXPECT_EQ(bounds.right() + 1, banner->width() - tokens::shell::deletion::padX)
+               << look.width;
+       }});
   EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 
