@@ -2,7 +2,6 @@
 
 #include "design/pressable.h"
 #include "design/reading_start.h"
-#include "design/sheet_actions.h"
 #include "design/sheet_drag_dismiss.h"
 #include "design/themed_label.h"
 
@@ -57,8 +56,6 @@ DialogFrame::DialogFrame(const QString &title, bool showHandle, const QString &c
           },
           this)),
       m_header(new QWidget),
-      m_footer(new QWidget),
-      m_footerLayout(new QVBoxLayout(m_footer)),
       m_handle(showHandle) {
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -86,15 +83,8 @@ DialogFrame::DialogFrame(const QString &title, bool showHandle, const QString &c
   m_scroll->viewport()->setAutoFillBackground(false);
   m_bodyHolder->setAutoFillBackground(false);
   column->addWidget(m_scroll, 1);
-  m_footerLayout->setContentsMargins(to::dialogBodySide, to::dialogActionsTop, to::dialogBodySide,
-                                     to::dialogBodyBottom);
-  m_footerLayout->setSpacing(0);
-  m_footer->setObjectName(QStringLiteral("sheetFooter"));
-  m_footer->hide();
-  column->addWidget(m_footer);
   // A body that changes its height (a rule line, an error) resizes the sheet.
   m_bodyHolder->installEventFilter(this);
-  m_footer->installEventFilter(this);
 
   m_drag->watch(m_scroll->viewport());
   m_drag->watch(m_header);
@@ -105,26 +95,17 @@ DialogFrame::DialogFrame(const QString &title, bool showHandle, const QString &c
 
 void DialogFrame::setBody(QWidget *body) {
   if (m_body) m_body->deleteLater();
-  if (m_actions) m_actions->deleteLater();
   m_body = body;
-  m_actions = body ? body->findChild<SheetActions *>() : nullptr;
   if (body) {
     m_bodyLayout->addWidget(body);
     // Shown now, not on the next pass, so focus can move into it at once.
     body->show();
   }
-  // Out of the scrolling body, below it.
-  if (m_actions) m_footerLayout->addWidget(m_actions);
-  m_footer->setVisible(m_actions != nullptr);
-  const QMargins margins = m_bodyLayout->contentsMargins();
-  m_bodyLayout->setContentsMargins(margins.left(), margins.top(), margins.right(),
-                                   m_actions ? 0 : to::dialogBodyBottom);
   updateGeometry();
 }
 
 bool DialogFrame::eventFilter(QObject *watched, QEvent *event) {
-  if (event->type() == QEvent::LayoutRequest && (watched == m_bodyHolder || watched == m_footer))
-    emit contentResized();
+  if (event->type() == QEvent::LayoutRequest && watched == m_bodyHolder) emit contentResized();
   return KitWidget::eventFilter(watched, event);
 }
 
@@ -158,10 +139,6 @@ int DialogFrame::preferredHeight(int width) const {
   };
   const QMargins bodyMargins = m_bodyLayout->contentsMargins();
   int height = header + bodyMargins.top() + bodyMargins.bottom() + (m_body ? heightOf(m_body) : 0);
-  if (m_actions) {
-    const QMargins m = m_footerLayout->contentsMargins();
-    height += m.top() + m.bottom() + heightOf(m_actions);
-  }
   return height;
 }
 

@@ -6,12 +6,10 @@ class Pressable;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
-class SheetActions;
 class SheetDragDismiss;
 
 // The chrome inside every sheet and dialog: an optional grab handle, the title with a close
-// button, the body in a scroll view that closes the sheet when pulled down past its top, and
-// below it the body's actions (its SheetActions), which never scroll out of view.
+// button, and the body in a scroll view that closes the sheet when pulled down past its top.
 class DialogFrame : public KitWidget {
   Q_OBJECT
  public:
@@ -28,10 +26,8 @@ class DialogFrame : public KitWidget {
   Pressable *closeButton() const { return m_close; }
   QScrollArea *scrollArea() const { return m_scroll; }
   SheetDragDismiss *dragDismiss() const { return m_drag; }
-  // The body's actions, kept below the scroll view; none when the body has none.
-  SheetActions *actions() const { return m_actions; }
 
-  // The height that shows the whole body and its actions at `width`.
+  // The height that shows the whole body at `width`.
   int preferredHeight(int width) const;
   // Whether the body may scroll: only when the frame is lower than its preferred height. A
   // scroll bar left over from a moment the body was too tall would narrow it for good.
@@ -40,7 +36,7 @@ class DialogFrame : public KitWidget {
  signals:
   // The close button, or a pull past the top.
   void closeRequested();
-  // The body or its actions want another height (a line appeared, a part was hidden).
+  // The body wants another height (a line appeared, a part was hidden).
   void contentResized();
 
  protected:
@@ -56,8 +52,5 @@ class DialogFrame : public KitWidget {
   QWidget *m_body = nullptr;
   SheetDragDismiss *m_drag;
   QWidget *m_header;
-  QWidget *m_footer;
-  QVBoxLayout *m_footerLayout;
-  SheetActions *m_actions = nullptr;
   bool m_handle;
 };

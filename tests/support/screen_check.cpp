@@ -620,38 +620,21 @@ QRect windowRect(const QWidget *widget, const QWidget *window) {
 }
 
 // "cut": a sheet or dialog shows its whole body unless it is as tall as the window lets it be;
-// then its body scrolls, and a button ending that body (its actions) must not scroll away with
-// it. What lies outside the body (the kept actions) always shows whole.
+// then its body scrolls.
 void checkSheetCuts(QWidget *window, QStringList &failures) {
   ModalSurface *sheet = openSurface(window);
-  if (!sheet) return;
+  if (!sheet || sheet->isAtHeightLimit()) return;
   DialogFrame *frame = sheet->frame();
   QWidget *viewport = frame->scrollArea()->viewport();
   const QRect port(viewport->mapTo(window, QPoint(0, 0)), viewport->size());
-  const bool scrolls = sheet->isAtHeightLimit();
-  QWidget *lastInBody = nullptr;
-  QRect lastRect;
-  for (QWidget *widget : frame->findChildren<QWidget *>()) {
+  for (QWidget *widget : viewport->findChildren<QWidget *>()) {
     if (!widget->isVisibleTo(window) || widget->size().isEmpty()) continue;
     if (!isInteractive(widget) && !qobject_cast<QLabel *>(widget)) continue;
-    if (widget == frame->closeButton() || frame->closeButton()->isAncestorOf(widget)) continue;
     const QRect r = windowRect(widget, window);
-    if (!viewport->isAncestorOf(widget)) {
-      if (isInteractive(widget) && visibleRect(widget, window) != r)
-        failures << QStringLiteral("cut: the sheet's action %1 %2 shows only %3")
-                        .arg(describe(widget), describe(r), describe(visibleRect(widget, window)));
-      continue;
-    }
-    if (!scrolls && !port.contains(r))
+    if (!port.contains(r))
       failures << QStringLiteral("cut: %1 %2 is cut by the sheet's edge %3, which could grow")
                       .arg(describe(widget), describe(r), describe(port));
-    if (isInteractive(widget) && (!lastInBody || r.bottom() > lastRect.bottom()))
-      lastInBody = widget, lastRect = r;
   }
-  if (scrolls && qobject_cast<GlassButton *>(lastInBody) &&
-      visibleRect(lastInBody, window) != lastRect)
-    failures << QStringLiteral("cut: the sheet's last action %1 %2 scrolls away with its body")
-                    .arg(describe(lastInBody), describe(lastRect));
 }
 
 // The nearest scroll area `widget` scrolls in.

@@ -67,8 +67,7 @@ struct CheckOptions {
 //  - "shape":    at solid glass, a control that can be pressed (not a text link) stands less
 //                than 3:1 from its surroundings by both its fill and its outline;
 //  - "cut":      an open sheet or dialog cuts a part of its body although it could still grow
-//                (it is below the height the window gives it), lets the button that ends its
-//                scrolling body scroll away with it, or cuts an action kept below the body;
+//                (it is below the height the window gives it);
 //  - "clipped row": a row that scrolls across without a bar (chips) hides controls at a side
 //                without fading out there.
 // Each line starts with the look's name and names the widget by class, object name and text.

@@ -10,7 +10,6 @@
 #include "design/overlay_layer.h"
 #include "design/pressable.h"
 #include "design/reading_start.h"
-#include "design/sheet_actions.h"
 #include "design/themed_label.h"
 #include "dev_server.h"
 #include "table_service_store.h"
@@ -250,22 +249,18 @@ TEST(ScreenCheck, RunsEveryLookAndNamesTheOnesThatFail) {
   }
 }
 
-// A sheet shows all of its body until it is as tall as the window lets it be, and its last
-// action always: a long body that ends in its button cuts it, one that keeps it among its
-// sheet actions does not; a dialog left shorter than its body while the window has room cuts
-// what it hides.
-TEST(ScreenCheck, ASheetThatCutsItsLastActionOrWhatItHasRoomForFails) {
+// A sheet shows all of its body until it is as tall as the window lets it be, then scrolls
+// it: a dialog left shorter than its body while the window has room cuts what it hides.
+TEST(ScreenCheck, ASheetThatCutsWhatItHasRoomForFails) {
   struct Case {
     const char *name;
     int bodyHeight;
-    bool pinned;  // The button among the body's sheet actions.
     bool shrunk;  // The panel laid out 120 px lower than its body needs.
     bool cut;
   };
-  for (const Case &c : std::vector<Case>{{"long body, button last", 1200, false, false, true},
-                                         {"long body, kept actions", 1200, true, false, false},
-                                         {"short body", 120, false, false, false},
-                                         {"short body, dialog too low", 300, false, true, true}}) {
+  for (const Case &c : std::vector<Case>{{"long body, scrolled", 1200, false, false},
+                                         {"short body", 120, false, false},
+                                         {"short body, dialog too low", 300, true, true}}) {
     SCOPED_TRACE(c.name);
     const QStringList failures = checkScreen(
         [](const ScreenLook &) { return new QWidget; },
@@ -282,13 +277,7 @@ TEST(ScreenCheck, ASheetThatCutsItsLastActionOrWhatItHasRoomForFails) {
                    column->addWidget(filler);
                    auto *save = new GlassButton(QStringLiteral("Save"));
                    save->setExpand(true);
-                   if (c.pinned) {
-                     auto *actions = new SheetActions;
-                     actions->add(save);
-                     column->addWidget(actions);
-                   } else {
-                     column->addWidget(save);
-                   }
+                   column->addWidget(save);
                    return body;
                  });
                }));

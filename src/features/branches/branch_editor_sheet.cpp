@@ -10,7 +10,6 @@
 #include "design/glass_text_field.h"
 #include "design/kit_label.h"
 #include "design/modal_surface.h"
-#include "design/sheet_actions.h"
 #include "design/toast.h"
 #include "design/toggle_switch.h"
 #include "features/branches/branch_rules.h"
@@ -23,6 +22,7 @@
 
 namespace {
 constexpr int kBranchFieldGap = 12;
+constexpr int kBranchButtonGap = 16;
 
 }  // namespace
 
@@ -102,15 +102,13 @@ BranchEditorSheet::BranchEditorSheet(StateScope &scope, ModalSurface &surface, Q
   column->addSpacing(kBranchFieldGap);
   m_error->setAccessibleDescription(QStringLiteral("live"));
   column->addWidget(m_error);
-  // Kept in view below the fields however long the sheet grows.
-  auto *actions = new SheetActions;
-  column->addWidget(actions);
+  column->addSpacing(kBranchButtonGap);
 
   m_save = new GlassButton(m_translations.text(TextKey(u"common.save")));
   m_save->setObjectName(QStringLiteral("save-branch"));
   m_save->setExpand(true);
   m_save->setLarge(true);
-  actions->add(m_save);
+  column->addWidget(m_save);
   connect(m_save, &Pressable::tapped, this, [this] { save(this); });
   if (m_branch) {
     m_delete = new GlassButton(m_translations.text(TextKey(u"branches.delete")),
@@ -118,7 +116,7 @@ BranchEditorSheet::BranchEditorSheet(StateScope &scope, ModalSurface &surface, Q
     m_delete->setObjectName(QStringLiteral("delete-branch"));
     m_delete->setIcon(QStringLiteral("delete_rounded"));
     m_delete->setExpand(true);
-    actions->add(m_delete);
+    column->addWidget(m_delete);
     connect(m_delete, &Pressable::tapped, this, [this] { remove(this); });
   }
 

@@ -13,9 +13,7 @@
 #include "design/modal_surface.h"
 #include "design/section_label.h"
 #include "design/segmented_control.h"
-#include "design/sheet_actions.h"
 #include "design/toast.h"
-#include "features/common/product_image_cache.h"
 #include "features/menu/editor_photo.h"
 #include "features/menu/editor_sheet_parts.h"
 #include "features/menu/labeled_switch_row.h"
@@ -27,6 +25,7 @@
 #include "features/menu/refresh_catalog.h"
 #include "features/menu/sheet_action.h"
 #include "features/menu/station_text.h"
+#include "features/common/product_image_cache.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -34,6 +33,7 @@
 namespace {
 constexpr int kCategoryFieldGap = 12;
 constexpr int kCategoryCaptionGap = 8;
+constexpr int kCategoryButtonGap = 16;
 
 QString stationHintText(const Translations &tr, PrepStation station) {
   switch (station) {
@@ -159,20 +159,18 @@ CategoryEditorSheet::CategoryEditorSheet(MenuScreen &page, ModalSurface &surface
             [this] { m_scope.read<MenuAdminNotifier>().invalidate(); });
     column->addWidget(m_retry, 0, Qt::AlignLeading);
   }
-  // Kept in view below the fields however long the sheet grows.
-  auto *actions = new SheetActions;
-  column->addWidget(actions);
+  column->addSpacing(kCategoryButtonGap);
 
   m_save = editorSaveButton(tr, QStringLiteral("save-category"));
   connect(m_save, &Pressable::tapped, this, [this] { save(this); });
-  actions->add(m_save);
+  column->addWidget(m_save);
   if (m_category) {
     m_delete =
         editorDeleteButton(tr, TextKey(u"menu.delete_category"), QStringLiteral("delete-category"));
     connect(m_delete, &Pressable::tapped, this, [this] {
       if (!m_saving && m_surface) m_surface->close(QVariant(int(SheetAction::remove)));
     });
-    actions->add(m_delete);
+    column->addWidget(m_delete);
   }
 
   if (m_category) {

@@ -13,9 +13,7 @@
 #include "design/modal_surface.h"
 #include "design/money_input.h"
 #include "design/section_label.h"
-#include "design/sheet_actions.h"
 #include "design/toast.h"
-#include "features/common/product_image_cache.h"
 #include "features/menu/allergen_editor.h"
 #include "features/menu/editor_photo.h"
 #include "features/menu/editor_sheet_parts.h"
@@ -28,6 +26,7 @@
 #include "features/menu/photo_picker_tile.h"
 #include "features/menu/refresh_catalog.h"
 #include "features/menu/sheet_action.h"
+#include "features/common/product_image_cache.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -35,6 +34,7 @@
 namespace {
 constexpr int kProductFieldGap = 12;
 constexpr int kProductCaptionGap = 8;
+constexpr int kProductButtonGap = 16;
 
 std::optional<MenuProduct> productRecordOf(StateScope &scope,
                                            const std::optional<Product> &product) {
@@ -148,20 +148,18 @@ ProductEditorSheet::ProductEditorSheet(MenuScreen &page, ModalSurface &surface, 
   column->addWidget(m_activeRow);
   column->addSpacing(kProductFieldGap);
   column->addWidget(m_error);
-  // Kept in view below the fields however long the sheet grows.
-  auto *actions = new SheetActions;
-  column->addWidget(actions);
+  column->addSpacing(kProductButtonGap);
 
   m_save = editorSaveButton(tr, QStringLiteral("save-product"));
   connect(m_save, &Pressable::tapped, this, [this] { save(this); });
-  actions->add(m_save);
+  column->addWidget(m_save);
   if (m_product) {
     m_delete =
         editorDeleteButton(tr, TextKey(u"menu.delete_product"), QStringLiteral("delete-product"));
     connect(m_delete, &Pressable::tapped, this, [this] {
       if (!m_saving && m_surface) m_surface->close(QVariant(int(SheetAction::remove)));
     });
-    actions->add(m_delete);
+    column->addWidget(m_delete);
   }
 
   if (m_product) {

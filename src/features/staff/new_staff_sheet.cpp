@@ -8,7 +8,6 @@
 #include "design/glass_text_field.h"
 #include "design/modal_surface.h"
 #include "design/segmented_control.h"
-#include "design/sheet_actions.h"
 #include "design/toast.h"
 #include "features/branches/branches_notifier.h"
 #include "features/branches/selected_branch_notifier.h"
@@ -124,16 +123,14 @@ NewStaffSheet::NewStaffSheet(StateScope &scope, ModalSurface &surface, Setup set
   m_error = new FieldNote({}, true);
   m_error->setAccessibleDescription(QStringLiteral("live"));
   column->addWidget(noteBox(m_error));
-  // Kept in view below the form however long it grows.
-  auto *actions = new SheetActions;
-  column->addWidget(actions);
+  column->addSpacing(kStaffFieldGap + 6);
 
   m_create = new GlassButton(t.text(TextKey(u"staff.create")));
   m_create->setObjectName(QStringLiteral("staff-create"));
   m_create->setIcon(QStringLiteral("person_add_rounded"));
   m_create->setExpand(true);
   m_create->setLarge(true);
-  actions->add(m_create);
+  column->addWidget(m_create);
   connect(m_create, &Pressable::tapped, this, [this] { create(this); });
 
   connect(m_name->input(), &QLineEdit::textChanged, this, [this] { refresh(); });

@@ -12,11 +12,10 @@
 #include "design/kit_context.h"
 #include "design/kit_label.h"
 #include "design/modal_surface.h"
-#include "design/sheet_actions.h"
 #include "design/toast.h"
 #include "design/toggle_switch.h"
-#include "features/branches/branches_notifier.h"
 #include "features/common/activity_actor_filter.h"
+#include "features/branches/branches_notifier.h"
 #include "features/staff/branch_checklist.h"
 #include "features/staff/field_texts.h"
 #include "features/staff/permission_editor.h"
@@ -157,10 +156,12 @@ StaffMemberSheet::StaffMemberSheet(StateScope &scope, ModalSurface &surface, QWi
     });
     column->addSpacing(kMemberFieldGap);
     column->addWidget(new FieldNote(t.text(TextKey(u"staff.role_fixed"))));
+    column->addSpacing(kMemberFieldGap);
     m_save = new GlassButton(t.text(TextKey(u"common.save")));
     m_save->setObjectName(QStringLiteral("staff-save"));
     m_save->setExpand(true);
     m_save->setLarge(true);
+    column->addWidget(m_save);
     connect(m_save, &Pressable::tapped, this, [this] { save(this); });
     connect(m_name->input(), &QLineEdit::textChanged, this, [this] { refresh(); });
     connect(m_name, &GlassTextField::submitted, this, [this] {
@@ -184,38 +185,32 @@ StaffMemberSheet::StaffMemberSheet(StateScope &scope, ModalSurface &surface, QWi
   m_error->setAccessibleDescription(QStringLiteral("live"));
   m_error->hide();
   column->addWidget(m_error);
-  // Kept in view below the details however long they grow.
-  auto *actions = new SheetActions;
-  column->addWidget(actions);
-  if (m_save) {
-    actions->add(m_save);
-    actions->column()->addSpacing(kMemberButtonGap);
-  }
+  column->addSpacing(kMemberButtonGap);
 
   m_activity = new GlassButton(t.text(TextKey(u"staff.view_activity")), GlassButtonVariant::glass);
   m_activity->setObjectName(QStringLiteral("staff-activity"));
   m_activity->setIcon(QStringLiteral("history_rounded"));
   m_activity->setExpand(true);
-  actions->add(m_activity);
+  column->addWidget(m_activity);
   connect(m_activity, &Pressable::tapped, this, [this] {
     if (m_saving || !stillOpen()) return;
     m_outcome->viewActivity = true;
     m_surface->close(QVariant(true));
   });
   if (m_canManage) {
-    actions->column()->addSpacing(kMemberButtonGap);
+    column->addSpacing(kMemberButtonGap);
     m_reset = new GlassButton(t.text(TextKey(u"staff.reset")), GlassButtonVariant::glass);
     m_reset->setObjectName(QStringLiteral("staff-reset"));
     m_reset->setIcon(QStringLiteral("key_rounded"));
     m_reset->setExpand(true);
-    actions->add(m_reset);
+    column->addWidget(m_reset);
     connect(m_reset, &Pressable::tapped, this, [this] { reset(this); });
-    actions->column()->addSpacing(kMemberButtonGap);
+    column->addSpacing(kMemberButtonGap);
     m_remove = new GlassButton(t.text(TextKey(u"staff.remove")), GlassButtonVariant::danger);
     m_remove->setObjectName(QStringLiteral("staff-remove"));
     m_remove->setIcon(QStringLiteral("person_remove_rounded"));
     m_remove->setExpand(true);
-    actions->add(m_remove);
+    column->addWidget(m_remove);
     connect(m_remove, &Pressable::tapped, this, [this] { remove(this); });
   }
   refresh();

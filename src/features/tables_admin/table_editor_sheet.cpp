@@ -11,7 +11,6 @@
 #include "design/glass_text_field.h"
 #include "design/kit_label.h"
 #include "design/modal_surface.h"
-#include "design/sheet_actions.h"
 #include "design/toast.h"
 #include "design/toggle_switch.h"
 #include "features/branches/venue_repository.h"
@@ -25,6 +24,7 @@
 namespace {
 constexpr int kTableFieldGap = 12;
 constexpr int kTableChipGap = 8;
+constexpr int kTableButtonGap = 16;
 
 }  // namespace
 
@@ -98,14 +98,12 @@ TableEditorSheet::TableEditorSheet(StateScope &scope, ModalSurface &surface, QWi
 
   column->addSpacing(kTableFieldGap);
   column->addWidget(m_error);
-  // Kept in view below the fields however long the sheet grows.
-  auto *actions = new SheetActions;
-  column->addWidget(actions);
+  column->addSpacing(kTableButtonGap);
   m_save = new GlassButton(m_translations.text(TextKey(u"common.save")));
   m_save->setObjectName(QStringLiteral("save-table"));
   m_save->setExpand(true);
   m_save->setLarge(true);
-  actions->add(m_save);
+  column->addWidget(m_save);
   connect(m_save, &Pressable::tapped, this, [this] { save(this); });
   if (m_table) {
     m_delete = new GlassButton(m_translations.text(TextKey(u"tables_admin.delete")),
@@ -113,7 +111,7 @@ TableEditorSheet::TableEditorSheet(StateScope &scope, ModalSurface &surface, QWi
     m_delete->setObjectName(QStringLiteral("delete-table"));
     m_delete->setIcon(QStringLiteral("delete_rounded"));
     m_delete->setExpand(true);
-    actions->add(m_delete);
+    column->addWidget(m_delete);
     connect(m_delete, &Pressable::tapped, this, [this] { remove(this); });
   }
 

@@ -9,7 +9,6 @@
 #include "design/glass_button.h"
 #include "design/kit_label.h"
 #include "design/modal_surface.h"
-#include "design/sheet_actions.h"
 #include "design/toast.h"
 #include "features/common/qr_code.h"
 #include "features/common/qr_code_view.h"
@@ -69,13 +68,15 @@ TableQrSheet::TableQrSheet(StateScope &scope, ModalSurface &surface, QString tab
   m_open->setIcon(QStringLiteral("open_in_new_rounded"));
   m_rotate->setObjectName(QStringLiteral("rotate-qr"));
   m_rotate->setIcon(QStringLiteral("refresh_rounded"));
-  // Kept in view below the code when the window is too low for the whole sheet.
-  auto *buttons = new SheetActions;
+  // The buttons' own shadow room already sets them apart.
+  column->addSpacing(4);
+  auto *buttons = new QVBoxLayout;
+  buttons->setSpacing(0);
   for (GlassButton *button : {m_copy, m_share, m_open, m_rotate}) {
     button->setExpand(true);
-    buttons->add(button);
+    buttons->addWidget(button);
   }
-  column->addWidget(buttons);
+  column->addLayout(buttons);
   connect(m_copy, &Pressable::tapped, this, [this] { copyGuestLink(); });
   connect(m_open, &Pressable::tapped, this, [this] { openGuestLink(); });
   connect(m_share, &Pressable::tapped, this, [this] { saveTableQrPng(this); });

@@ -125,8 +125,8 @@ TEST_F(BranchesScreenTest, PausingABranchShowsItAndResetsTheSelection) {
   EXPECT_TRUE(waitUntil([&] { return selected.value() == QStringLiteral("b-hall"); }));
 }
 
-// A rule line appearing under a field makes the sheet taller; its body never scrolls while the
-// window has room.
+// A rule line appearing under a field makes the sheet taller; its body, buttons included, never
+// scrolls while the window has room.
 TEST_F(BranchesScreenTest, TheEditorGrowsWhenARuleLineAppears) {
   BranchesScreen *screen = open();
   ASSERT_TRUE(waitUntil([&] { return screen->cards().size() == 2; }));
@@ -142,6 +142,10 @@ TEST_F(BranchesScreenTest, TheEditorGrowsWhenARuleLineAppears) {
       << before << " -> " << panelHeight();
   EXPECT_EQ(bar->maximum(), 0);
   EXPECT_FALSE(surface->isAtHeightLimit());
+  // Its buttons end its body, in the one part that scrolls.
+  QWidget *body = surface->frame()->scrollArea()->viewport();
+  EXPECT_TRUE(body->isAncestorOf(sheet()->saveButton()));
+  EXPECT_TRUE(body->isAncestorOf(sheet()->deleteButton()));
 }
 
 // Closing the editor gives the keyboard back to the branch's card, also when saving has built
