@@ -191,7 +191,7 @@ TEST_F(RouteWalkTest, EveryControlOfEveryScreenIsNamedForReaders) {
 // column, within a pixel: the back button starts it, the actions end it, the title starts at
 // its start, the content's panels lie inside and the first begins at its start, so do the
 // section captions, an empty state stands in its middle.
-QStringList columnFaults(PageScaffold *page) {
+QStringList columnFaults(PageScaffold *page, int ownInset) {
   QStringList faults;
   const PageColumn column = page->column();
   const auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
@@ -232,6 +232,17 @@ QStringList columnFaults(PageScaffold *page) {
       faults << QStringLiteral("the column starts %1 px past the reading start's inset").arg(start);
   }
   QWidget *content = page->content() ? page->content() : page;
+  // A page that sets its panels its own inset from its sides keeps them there instead (their
+  // shadow room may show inside it).
+  int bandLeft = column.left;
+  int bandRight = column.right();
+  int startSlack = 1;
+  if (ownInset > 0) {
+    QWidget *area = page->scrollArea() ? page->scrollArea()->viewport() : page;
+    bandLeft = area->mapTo(page, QPoint(0, 0)).x() + ownInset;
+    bandRight = bandLeft - 2 * ownInset + area->width();
+    startSlack = 3;
+  }
   std::optional<int> firstPanel;
   for (auto *panel : content->findChildren<GlassSurface *>()) {
     if (!panel->isVisibleTo(page) || page->header()->isAncestorOf(panel)) continue;
@@ -241,14 +252,11 @@ QStringList columnFaults(PageScaffold *page) {
       nested = nested || qobject_cast<GlassSurface *>(w) || qobject_cast<QAbstractScrollArea *>(w);
     if (nested) continue;
     const QRect r = inPage(panel, panel->panelRect());
-    if (r.left() < column.left - 1 || r.right() + 1 > column.right() + 1)
-      say(QStringLiteral("panel"), r);
+    if (r.left() < bandLeft - 1 || r.right() + 1 > bandRight + 1) say(QStringLiteral("panel"), r);
     firstPanel = std::min(firstPanel.value_or(r.left()), r.left());
   }
-  if (firstPanel && !near(*firstPanel, column.left))
-    faults << QStringLiteral("the panels start at %1, the column at %2")
-                  .arg(*firstPanel)
-                  .arg(column.left);
+  if (firstPanel && (*firstPanel < bandLeft - 1 || *firstPanel > bandLeft + startSlack))
+    faults << QStringLiteral("the panels start at %1, not at %2").arg(*firstPanel).arg(bandLeft);
   for (auto *caption : content->findChildren<SectionLabel *>()) {
     auto *text = caption->findChild<QLabel *>();
     if (!caption->isVisibleTo(page) || !text) continue;
@@ -285,7 +293,9 @@ TEST_F(RouteWalkTest, EveryPageLaysItsHeaderAndContentOnOneColumn) {
         ++pages;
         if (scaffold->limitsWidth() && scaffold->columnPlace() == ColumnPlace::centred)
           centred.insert(visit.screen);
-        const QStringList faults = columnFaults(scaffold);
+        // The reports lay their sections 16 from the page's sides.
+        const int ownInset = std::string(visit.screen) == "ReportsScreen" ? 16 : 0;
+        const QStringList faults = columnFaults(scaffold, ownInset);
         EXPECT_TRUE(faults.isEmpty()) << visit.screen << " at " << width << ":\n  "
                                       << faults.join(QStringLiteral("\n  ")).toStdString();
       }

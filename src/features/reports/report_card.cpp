@@ -1,7 +1,6 @@
 #include "features/reports/report_card.h"
 
 #include "design/kit_text.h"
-#include "design/page_side_insets.h"
 #include "features/reports/report_metrics.h"
 
 #include <QVBoxLayout>
@@ -10,8 +9,6 @@ GlassStyle reportCardStyle(int inset, std::optional<QColor> tint) {
   GlassStyle style;
   style.radius = report_metrics::cardRadius;
   style.padding = QMarginsF(inset, inset, inset, inset);
-  // The card's edge is the column's: no shadow room at its sides.
-  style.flushSides = true;
   style.tint = tint;
   return style;
 }
@@ -42,8 +39,8 @@ ReportSectionBody::ReportSectionBody(const QList<QWidget *> &children, int topIn
                                      QWidget *parent)
     : QWidget(parent) {
   auto *layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, topInset, 0, 0);
-  keepPageSideInsets(this, layout);
+  layout->setContentsMargins(report_metrics::sectionInset, topInset, report_metrics::sectionInset,
+                             0);
   layout->setSpacing(report_metrics::sectionGap);
   for (QWidget *child : children) layout->addWidget(child);
 }

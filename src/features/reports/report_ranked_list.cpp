@@ -1,7 +1,6 @@
 #include "features/reports/report_ranked_list.h"
 
 #include "design/kit_text.h"
-#include "design/page_side_insets.h"
 #include "features/reports/report_card.h"
 #include "features/reports/report_metrics.h"
 
@@ -31,7 +30,6 @@ ReportRankedList::ReportRankedList(const QList<ReportRankedRow> &rows, const QSt
   }
   m_panel->setChild(reportColumn(children));
   auto *layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  keepPageSideInsets(this, layout);
+  layout->setContentsMargins(report_metrics::sectionInset, 0, report_metrics::sectionInset, 0);
   layout->addWidget(m_panel);
 }

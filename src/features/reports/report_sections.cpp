@@ -3,7 +3,6 @@
 #include "core/i18n/translations.h"
 #include "design/glass_button.h"
 #include "design/kit_text.h"
-#include "design/page_side_insets.h"
 #include "design/search_field.h"
 #include "design/section_label.h"
 #include "features/reports/adjustments_section.h"
@@ -132,8 +131,8 @@ ReportProductsSection::ReportProductsSection(const Translations &translations,
   m_search->setText(m_state.searchText);
   m_searchBox = new QWidget;
   auto *boxLayout = new QVBoxLayout(m_searchBox);
-  boxLayout->setContentsMargins(0, kSearchInsetY, 0, kSearchInsetY);
-  keepPageSideInsets(m_searchBox, boxLayout);
+  boxLayout->setContentsMargins(report_metrics::sectionInset, kSearchInsetY,
+                                report_metrics::sectionInset, kSearchInsetY);
   boxLayout->addWidget(m_search);
   layout->addWidget(m_searchBox);
   connect(m_search, &SearchField::changed, this, [this](const QString &text) {

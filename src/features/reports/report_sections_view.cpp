@@ -1,7 +1,6 @@
 #include "features/reports/report_sections_view.h"
 
 #include "core/i18n/translations.h"
-#include "design/page_side_insets.h"
 #include "design/section_bar.h"
 #include "design/section_label.h"
 #include "features/reports/daily_revenue_chart.h"
@@ -54,10 +53,9 @@ ReportSectionsView::ReportSectionsView(const Translations &translations,
 QVBoxLayout *ReportSectionsView::addBlocks(QVBoxLayout *column, bool inset) {
   auto *box = new QWidget;
   auto *layout = new QVBoxLayout(box);
-  // As a section body lays its blocks: in the page's column, 12 apart.
+  // As a section body lays its blocks: inset at the sides, 12 apart.
   if (inset) {
-    layout->setContentsMargins(0, 0, 0, 0);
-    keepPageSideInsets(box, layout);
+    layout->setContentsMargins(report_metrics::sectionInset, 0, report_metrics::sectionInset, 0);
     layout->setSpacing(report_metrics::sectionGap);
   } else {
     layout->setContentsMargins(0, 0, 0, 0);
