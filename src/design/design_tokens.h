@@ -163,6 +163,8 @@ inline constexpr int release = 220;       // Scale back, hover, opacity, chip cr
 inline constexpr int segmentThumb = 360;  // Segmented thumb slide.
 inline constexpr int route = 450;         // Page transitions.
 inline constexpr int longPress = 500;     // Hold time of a long press.
+inline constexpr int focusSeek = 50;      // Looking again for a control built anew.
+inline constexpr int focusWait = 3000;    // How long a page may take to build it.
 }  // namespace duration
 
 // Glass quality watchdog.
@@ -238,6 +240,8 @@ inline constexpr int sectionScroll = 350;  // Page scroll to a section, chip cen
 inline constexpr int sectionSlack = 24;    // A section counts once this close to the top.
 inline constexpr int sectionEnd = 4;       // Extent left that makes the last active.
 inline constexpr int chipGap = 8;
+inline constexpr double chipFade = 32;     // A chip row fades out this wide where it hides chips.
+inline constexpr int chipWheelStep = 60;   // A chip row scrolls this far per wheel notch.
 inline constexpr int bottomCompact = 112;  // Room for the floating tab bar.
 inline constexpr int bottomOther = 24;
 inline constexpr double compactTitleShare = 0.4;  // Title beside a toolbar, share of width.

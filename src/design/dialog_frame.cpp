@@ -88,6 +88,8 @@ DialogFrame::DialogFrame(const QString &title, bool showHandle, const QString &c
   m_scroll->viewport()->setAutoFillBackground(false);
   m_bodyHolder->setAutoFillBackground(false);
   column->addWidget(m_scroll, 1);
+  // A body that changes its height (a rule line, an error) resizes the sheet.
+  m_bodyHolder->installEventFilter(this);
 
   m_drag->watch(m_scroll->viewport());
   m_drag->watch(m_header);
@@ -105,6 +107,15 @@ void DialogFrame::setBody(QWidget *body) {
     body->show();
   }
   updateGeometry();
+}
+
+bool DialogFrame::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::LayoutRequest && watched == m_bodyHolder) emit contentResized();
+  return KitWidget::eventFilter(watched, event);
+}
+
+void DialogFrame::setBodyScrolls(bool scrolls) {
+  m_scroll->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
 void DialogFrame::setHandleShown(bool shown) {
@@ -125,13 +136,15 @@ int DialogFrame::preferredHeight(int width) const {
       std::max(1, width - m.left() - m.right() - to::dialogTitleGap - m_close->width());
   const int header =
       m.top() + m.bottom() + std::max(m_title->heightForWidth(titleWidth), m_close->height());
-  int body = 0;
-  if (m_body) {
-    const int bodyWidth = width - 2 * to::dialogBodySide;
-    const int forWidth = m_body->hasHeightForWidth() ? m_body->heightForWidth(bodyWidth) : -1;
-    body = forWidth > 0 ? forWidth : m_body->sizeHint().height();
-  }
-  return header + to::dialogBodyTop + body + to::dialogBodyBottom;
+  const int bodyWidth = width - 2 * to::dialogBodySide;
+  const auto heightOf = [bodyWidth](const QWidget *w) {
+    const int forWidth = w->hasHeightForWidth() ? w->heightForWidth(bodyWidth) : -1;
+    return std::max(forWidth > 0 ? forWidth : w->sizeHint().height(),
+                    w->minimumSizeHint().height());
+  };
+  const QMargins bodyMargins = m_bodyLayout->contentsMargins();
+  int height = header + bodyMargins.top() + bodyMargins.bottom() + (m_body ? heightOf(m_body) : 0);
+  return height;
 }
 
 void DialogFrame::paintEvent(QPaintEvent *) {

@@ -29,12 +29,18 @@ class DialogFrame : public KitWidget {
 
   // The height that shows the whole body at `width`.
   int preferredHeight(int width) const;
+  // Whether the body may scroll: only when the frame is lower than its preferred height. A
+  // scroll bar left over from a moment the body was too tall would narrow it for good.
+  void setBodyScrolls(bool scrolls);
 
  signals:
   // The close button, or a pull past the top.
   void closeRequested();
+  // The body wants another height (a line appeared, a part was hidden).
+  void contentResized();
 
  protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
   void paintEvent(QPaintEvent *event) override;
 
  private:

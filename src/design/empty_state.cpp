@@ -4,12 +4,13 @@
 
 #include "core/i18n/translations.h"
 #include "design/glass_button.h"
+#include "design/page_side_insets.h"
 
 #include <QLabel>
 #include <QLayout>
-#include <QtMath>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -23,9 +24,12 @@ EmptyState::EmptyState(const QString &icon, const QString &title, std::optional<
   setObjectName(QStringLiteral("emptyState"));
   auto *outer = new QVBoxLayout(this);
   const int pad = tokens::block::emptyPadding;
-  outer->setContentsMargins(pad, pad, pad, pad);
+  // Its sides are the page column's, so it stands in the middle of the column.
+  outer->setContentsMargins(0, pad, 0, pad);
+  keepPageColumnInsets(this, outer);
   outer->addStretch(1);
   auto *column = new QVBoxLayout;
+  column->setContentsMargins(pad, 0, pad, 0);
   column->setSpacing(0);
   m_iconBox->setFixedSize(tokens::block::emptyIcon, tokens::block::emptyIcon);
   m_iconBox->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -60,12 +64,15 @@ EmptyState *EmptyState::forError(const QString &message, const Translations &tra
 
 QSize EmptyState::sizeHint() const {
   QSize hint = KitWidget::sizeHint();
-  const QMargins pad = contentsMargins() + (layout() ? layout()->contentsMargins() : QMargins());
+  const int side = tokens::block::emptyPadding;
+  const QMargins pad = contentsMargins() + (layout() ? layout()->contentsMargins() : QMargins()) +
+                       QMargins(side, 0, side, 0);
   int natural = 0;
   for (const QLabel *label : {m_title, m_message})
-    if (label) natural = std::max(natural, qCeil(QFontMetricsF(label->font())
-                                                     .size(Qt::TextSingleLine, label->text())
-                                                     .width()) + 1);
+    if (label)
+      natural = std::max(
+          natural,
+          qCeil(QFontMetricsF(label->font()).size(Qt::TextSingleLine, label->text()).width()) + 1);
   hint.setWidth(std::max(hint.width(), natural + pad.left() + pad.right()));
   if (hasHeightForWidth()) hint.setHeight(heightForWidth(hint.width()));
   return hint;

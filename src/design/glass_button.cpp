@@ -9,6 +9,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // The glow of primary and danger buttons; its room is kept by every variant so buttons of
@@ -29,6 +32,18 @@ QLinearGradient pillGradient(const QRectF &r, const QColor &base) {
   g.setColorAt(0, lerpColour(base, Qt::white, tokens::opacity::buttonHighlight));
   g.setColorAt(1, base);
   return g;
+}
+
+// The danger fill: dark enough that white reads on the lighter top of its gradient too.
+QColor dangerFill() {
+  const double h = tokens::opacity::buttonHighlight;
+  const QColor top =
+      ensureContrast(lerpColour(QColor::fromRgba(tokens::colour::danger), Qt::white, h), Qt::white);
+  // The base the gradient lightens into that top.
+  const auto base = [h](int channel) {
+    return std::clamp(int(std::lround((channel - 255 * h) / (1 - h))), 0, 255);
+  };
+  return QColor(base(top.red()), base(top.green()), base(top.blue()));
 }
 
 }  // namespace
@@ -134,7 +149,7 @@ void GlassButton::paintContent(QPainter &p, const QRectF &area) {
     case GlassButtonVariant::danger: {
       kit().shadows().paint(p, area, radius, glowOf(danger));
       p.setPen(Qt::NoPen);
-      p.setBrush(pillGradient(area, ensureContrast(danger, Qt::white)));
+      p.setBrush(pillGradient(area, dangerFill()));
       p.drawRoundedRect(area, radius, radius);
       break;
     }

@@ -27,6 +27,9 @@ struct GlassStyle {
   std::optional<QColor> tint;            // Laid over the fill.
   double tintOpacity = tokens::opacity::tint;
   bool shadow = true;
+  // The panel spans its widget's width, its shadow kept to the top and bottom: a page's panels
+  // line up with the page's column and its text.
+  bool flushSides = false;
   // A control laid on a panel (field, segmented track): at solid it takes the page background,
   // so it stays apart from the opaque panel it lies on; on the page it keeps the solid surface.
   bool onPanel = false;

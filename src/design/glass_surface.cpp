@@ -30,8 +30,10 @@ void GlassSurface::setBackdropLayer(QWidget *layer) {
 QMarginsF GlassSurface::shadowRoomFor(const GlassStyle &style) {
   if (!style.shadow) return {};
   // Kept the same at every level, so a change of level never moves the content.
-  if (style.frosted) return shadowRoom({Qt::black, QPointF(0, 6), 24, -6});
-  return shadowRoom({Qt::black, QPointF(0, 1), 2, 0});
+  QMarginsF room = style.frosted ? shadowRoom({Qt::black, QPointF(0, 6), 24, -6})
+                                 : shadowRoom({Qt::black, QPointF(0, 1), 2, 0});
+  if (style.flushSides) room.setLeft(0), room.setRight(0);
+  return room;
 }
 
 QRectF GlassSurface::panelRect() const {

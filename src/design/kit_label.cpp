@@ -74,7 +74,7 @@ QColor KitLabel::colour() const {
     case Tone::secondary:
       return glass().textSecondary;
     case Tone::error:
-      return theme().error;
+      return glass().readable(theme().error);
     case Tone::custom:
       break;
   }

@@ -8,6 +8,7 @@
 
 QWidget *listPanel(QWidget *rows, int maxWidth) {
   GlassStyle style;
+  style.flushSides = true;  // In line with the page's column.
   style.radius = tokens::radius::card;
   style.padding = QMarginsF(0, 4, 0, 4);
   auto *panel = new GlassSurface(style);

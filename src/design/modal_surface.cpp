@@ -1,6 +1,7 @@
 #include "design/modal_surface.h"
 
 #include "design/dialog_frame.h"
+#include "design/focus_return.h"
 #include "design/glass_surface.h"
 #include "design/overlay_layer.h"
 
@@ -35,7 +36,7 @@ ModalSurface::ModalSurface(OverlayLayer &layer, const QString &title)
       m_keyboard(this) {
   setObjectName(QStringLiteral("modalSurface"));
   setFocusPolicy(Qt::StrongFocus);
-  m_previousFocus = QApplication::focusWidget();
+  m_focusReturn = new FocusReturn(QApplication::focusWidget(), this);
   m_wide = isWideWindow(layer.width());
   m_frame = new DialogFrame(title, !m_wide, layer.closeLabel());
   m_panel->setChild(m_frame);
@@ -48,6 +49,8 @@ ModalSurface::ModalSurface(OverlayLayer &layer, const QString &title)
     }
   }
   connect(m_frame, &DialogFrame::closeRequested, this, &ModalSurface::dismiss);
+  // The panel follows its content's height, up to what the window gives.
+  connect(m_frame, &DialogFrame::contentResized, this, &ModalSurface::relayout);
   auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   escape->setContext(Qt::WidgetWithChildrenShortcut);
   connect(escape, &QShortcut::activated, this, &ModalSurface::dismiss);
@@ -84,16 +87,20 @@ void ModalSurface::setKeyboardInset(double inset) {
                        KitAnimation::Motion::essential);
 }
 
-void ModalSurface::close(const QVariant &value) { finish(value); }
+void ModalSurface::close(const QVariant &value) {
+  finish(value);
+}
 
-void ModalSurface::dismiss() { finish(std::nullopt); }
+void ModalSurface::dismiss() {
+  finish(std::nullopt);
+}
 
 void ModalSurface::finish(std::optional<QVariant> value) {
   if (m_finished) return;
   m_finished = true;
   setAttribute(Qt::WA_TransparentForMouseEvents);
   if (m_layer) m_layer->detach(this);
-  if (m_previousFocus && m_previousFocus->isVisible()) m_previousFocus->setFocus(Qt::OtherFocusReason);
+  m_focusReturn->give();
   // Answered from the event loop, so the awaiting flow never resumes inside a tap handler
   // of the widgets it is about to drop.
   QMetaObject::invokeMethod(
@@ -126,15 +133,15 @@ void ModalSurface::relayout() {
     const double width = std::min<double>(tokens::overlay::dialogMaxWidth, area.width() - 48.0);
     const double maxHeight =
         std::min(area.height() * tokens::overlay::dialogMaxHeight, area.height() - keyboard - 24);
-    const double height = std::min<double>(m_frame->preferredHeight(int(width)), maxHeight);
-    panel = QRectF((area.width() - width) / 2, (area.height() - keyboard - height) / 2, width,
-                   height);
+    const double height = fitHeight(int(width), maxHeight);
+    panel =
+        QRectF((area.width() - width) / 2, (area.height() - keyboard - height) / 2, width, height);
     panel.translate(0, (1 - progress) * 24);
   } else {
     const int inset = tokens::overlay::sheetInset;
     const double width = area.width() - 2.0 * inset;
     const double maxHeight = area.height() * tokens::overlay::sheetMaxHeight - inset - keyboard;
-    const double height = std::min<double>(m_frame->preferredHeight(int(width)), maxHeight);
+    const double height = fitHeight(int(width), maxHeight);
     const double bottom = area.height() - inset - keyboard;
     panel = QRectF(inset, bottom - height, width, height);
     panel.translate(0, (1 - progress) * (height + inset));
@@ -142,6 +149,17 @@ void ModalSurface::relayout() {
   m_panelRest = panel.toRect();
   m_panel->setGeometry(panel.marginsAdded(room).toRect());
   update();
+}
+
+double ModalSurface::fitHeight(int width, double maxHeight) {
+  const int preferred = m_frame->preferredHeight(width);
+  m_heightLimit = maxHeight;
+  m_frame->setBodyScrolls(preferred > maxHeight);
+  return std::min<double>(preferred, maxHeight);
+}
+
+bool ModalSurface::isAtHeightLimit() const {
+  return m_panel->panelRect().height() >= m_heightLimit - 1;
 }
 
 void ModalSurface::moveFocusIn() {

@@ -9,6 +9,7 @@
 #include <optional>
 
 class DialogFrame;
+class FocusReturn;
 class GlassSurface;
 class OverlayLayer;
 
@@ -28,6 +29,8 @@ class ModalSurface : public KitWidget {
   GlassSurface *panel() const { return m_panel; }
 
   bool isWide() const { return m_wide; }
+  // Whether the panel is as tall as the window lets it be; below that it shows its whole body.
+  bool isAtHeightLimit() const;
   bool isFinished() const { return m_finished; }
   // Bottom inset of an on-screen keyboard; desktop Qt reports none, so the owner passes it.
   void setKeyboardInset(double inset);
@@ -50,6 +53,8 @@ class ModalSurface : public KitWidget {
  private:
   void finish(std::optional<QVariant> value);
   void relayout();
+  // The panel's height for `width`, at most `maxHeight`; the body scrolls only beyond it.
+  double fitHeight(int width, double maxHeight);
   void moveFocusIn();
   QList<QWidget *> focusables() const;
 
@@ -57,12 +62,13 @@ class ModalSurface : public KitWidget {
   GlassSurface *m_panel;
   DialogFrame *m_frame;
   QWidget *m_content = nullptr;
-  QPointer<QWidget> m_previousFocus;
+  FocusReturn *m_focusReturn;
   QRect m_panelRest;  // Where the panel rests once shown.
+  double m_heightLimit = 0;
   KitAnimation m_presence;
   KitAnimation m_keyboard;
   bool m_wide = false;
   bool m_finished = false;
-  bool m_answered = false;  // finished() was emitted.
+  bool m_answered = false;   // finished() was emitted.
   bool m_drawsPage = false;  // The lowest surface shows the blurred page.
 };

@@ -135,15 +135,16 @@ void PageHeader::moveParts() {
   relayout();
 }
 
-void PageHeader::setSideInsets(const QMarginsF &insets) {
-  if (insets == m_fields.sideInsets) return;
-  m_fields.sideInsets = insets;
+void PageHeader::setColumn(const PageColumn &column) {
+  if (column == m_fields.column) return;
+  m_fields.column = column;
   relayout();
 }
 
-void PageHeader::setMaxWidth(double maxWidth) {
-  if (maxWidth == m_fields.maxWidth) return;
-  m_fields.maxWidth = maxWidth;
+void PageHeader::setTopInset(double inset) {
+  if (inset == m_fields.topInset) return;
+  m_fields.topInset = inset;
+  updateGeometry();
   relayout();
 }
 
@@ -153,16 +154,16 @@ void PageHeader::relayout() {
   m_titleLayer->setGeometry(area);
   const int top = int(m_fields.topInset);
   const int bar = tokens::page::header;
-  const int left = int(m_fields.sideInsets.left());
-  const int right = int(m_fields.sideInsets.right());
-  int start = left;
+  const int columnWidth = laidColumn().width;
+  // Measured from the column's reading start.
+  int start = 0;
   if (m_fields.leading) {
     const QSize s = m_fields.leading->sizeHint();
     m_fields.leading->setGeometry(
-        fromStart(QRect(left, top + (bar - s.height()) / 2, s.width(), s.height())));
-    start = left + s.width() + kBarGap;
+        fromStart(QRect(0, top + (bar - s.height()) / 2, s.width(), s.height())));
+    start = s.width() + kBarGap;
   }
-  int end = area.width() - right;
+  int end = columnWidth;
   if (m_barEnd->isVisible()) {
     const QSize s = m_barEnd->sizeHint();
     m_barEnd->setGeometry(
@@ -178,13 +179,11 @@ void PageHeader::relayout() {
     m_barToolbar->setGeometry(fromStart(QRect(x, top + (bar - h) / 2, std::max(0, end - x), h)));
   }
   if (m_titleRowBox) {
-    double width = area.width() - left - right;
-    if (m_fields.maxWidth > 0) width = std::min(width, m_fields.maxWidth - left - right);
     const int h = std::min(m_titleRowBox->sizeHint().height(), bar);
     // Overscroll does not pull the title down.
     const int lift = int(std::max(0.0, m_offset));
     m_titleRowBox->setGeometry(
-        fromStart(QRect(left, area.height() - kTitleBottom - h - lift, int(width), h)));
+        fromStart(QRect(0, area.height() - kTitleBottom - h - lift, columnWidth, h)));
   }
   update();
 }
@@ -198,9 +197,15 @@ void PageHeader::changeEvent(QEvent *event) {
   KitWidget::changeEvent(event);
 }
 
+PageColumn PageHeader::laidColumn() const {
+  // A header outside a page spans its whole width.
+  return m_fields.column.width > 0 ? m_fields.column : PageColumn{0, width()};
+}
+
 QRect PageHeader::fromStart(const QRect &r) const {
-  if (!isRightToLeft()) return r;
-  return QRect(width() - r.x() - r.width(), r.y(), r.width(), r.height());
+  const PageColumn c = laidColumn();
+  if (!isRightToLeft()) return r.translated(c.left, 0);
+  return QRect(c.right() - r.x() - r.width(), r.y(), r.width(), r.height());
 }
 
 void PageHeader::kitChanged() {
@@ -218,29 +223,27 @@ void PageHeader::paintCompactTitle(QPainter &p) {
   if (shown <= 0) return;
   p.setOpacity(shown);
   const int top = int(m_fields.topInset);
-  const QRect bar(0, top, width(), tokens::page::header);
+  const int bar = tokens::page::header;
   p.setPen(glass().text);
   if (m_fields.toolbar) {
     // Beside a toolbar: the title at the start, at most 40 % of the window wide.
     const QFont font = theme().style(TextRole::titleLarge).font;
     p.setFont(font);
-    int start = int(m_fields.sideInsets.left());
-    if (m_fields.leading) start += m_fields.leading->width() + kBarGap;
+    const int start = m_fields.leading ? m_fields.leading->width() + kBarGap : 0;
     const int maxWidth = int(window()->width() * tokens::page::compactTitleShare);
     const QString text = QFontMetrics(font).elidedText(m_fields.title, Qt::ElideRight, maxWidth);
-    p.drawText(fromStart(QRect(start, top, maxWidth, bar.height())),
+    p.drawText(fromStart(QRect(start, top, maxWidth, bar)),
                Qt::AlignVCenter | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft), text);
     return;
   }
   const QFont font = theme().style(TextRole::titleMedium).font;
   p.setFont(font);
-  int side = int(std::max(m_fields.sideInsets.left(), m_fields.sideInsets.right())) + kBarGap;
-  // Both sides keep clear of the larger of the two, so the title stays centred.
-  const int left = int(m_fields.sideInsets.left());
-  const int right = int(m_fields.sideInsets.right());
-  if (m_fields.leading) side = std::max(side, left + m_fields.leading->width() + kBarGap);
-  if (m_barEnd->isVisible()) side = std::max(side, right + m_barEnd->width() + kBarGap);
-  const QRect middle = bar.adjusted(side, 0, -side, 0);
+  // Both sides keep clear of the wider of the back button and the actions, so the title stays
+  // centred in the column.
+  int side = kBarGap;
+  if (m_fields.leading) side = std::max(side, m_fields.leading->width() + kBarGap);
+  if (m_barEnd->isVisible()) side = std::max(side, m_barEnd->width() + kBarGap);
+  const QRect middle = fromStart(QRect(side, top, laidColumn().width - 2 * side, bar));
   p.drawText(middle, Qt::AlignCenter,
              QFontMetrics(font).elidedText(m_fields.title, Qt::ElideRight, middle.width()));
 }

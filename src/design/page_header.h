@@ -2,6 +2,7 @@
 
 #include "design/kit_animation.h"
 #include "design/kit_widget.h"
+#include "design/page_column.h"
 #include "design/themed_label.h"
 
 class HeaderBackdrop;
@@ -23,8 +24,7 @@ struct PageHeaderFields {
   HeaderActions *actions = nullptr;  // Moves between the title row and the bar.
   QWidget *toolbar = nullptr;        // Moves into the bar once scrolled.
   bool titleRow = false;             // The large title lies in the header (no leading).
-  double maxWidth = 0;               // 0: unbounded.
-  QMarginsF sideInsets;
+  PageColumn column;                 // The page's column: the header starts and ends with it.
   double topInset = 0;
 };
 
@@ -38,10 +38,11 @@ class PageHeader : public KitWidget {
   void setScrolled(bool scrolled);
   bool isScrolled() const { return m_scrolled; }
   void setScrollOffset(double offset);
-  // The page's left and right insets, which follow the window's class.
-  void setSideInsets(const QMarginsF &insets);
-  // The width the title row may use, 0 for unbounded; it follows the page insets.
-  void setMaxWidth(double maxWidth);
+  // The page's column, in the header's coordinates; it follows the window's width and class.
+  void setColumn(const PageColumn &column);
+  const PageColumn &column() const { return m_fields.column; }
+  // Room above the bar: the page's top inset on pushed pages.
+  void setTopInset(double inset);
   // The content the backdrop frosts.
   void setContentLayer(QWidget *layer);
 
@@ -62,7 +63,9 @@ class PageHeader : public KitWidget {
   void kitChanged() override;
 
  private:
-  // `r` measured from the reading start: mirrored in right-to-left.
+  // The column the header is laid on: the page's, or its own width when it has none.
+  PageColumn laidColumn() const;
+  // `r` measured from the column's reading start: mirrored within the column in right-to-left.
   QRect fromStart(const QRect &r) const;
   void relayout();
   void moveParts();

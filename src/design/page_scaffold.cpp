@@ -2,7 +2,6 @@
 
 #include "design/ambient_background.h"
 #include "design/page_header.h"
-#include "design/page_side_insets.h"
 #include "design/reading_tab_order.h"
 #include "design/window_class.h"
 
@@ -12,43 +11,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
-
-namespace {
-
-// Lays its child at the top-left, at most `limit` wide.
-class WidthLimit : public QWidget {
- public:
-  WidthLimit(QWidget *child, int limit) : m_child(child), m_limit(limit) {
-    child->setParent(this);
-    setSizePolicy(QSizePolicy::Expanding, child->sizePolicy().verticalPolicy());
-  }
-  QSize sizeHint() const override { return m_child->sizeHint(); }
-  QSize minimumSizeHint() const override { return {0, m_child->minimumSizeHint().height()}; }
-  bool hasHeightForWidth() const override { return true; }
-  int heightForWidth(int w) const override {
-    const int cw = m_limit > 0 ? std::min(w, m_limit) : w;
-    return m_child->hasHeightForWidth() ? m_child->heightForWidth(cw)
-                                        : m_child->sizeHint().height();
-  }
-  void setLimit(int limit) {
-    m_limit = limit;
-    place();
-  }
-
- protected:
-  void resizeEvent(QResizeEvent *) override { place(); }
-
- private:
-  void place() {
-    const int w = m_limit > 0 ? std::min(width(), m_limit) : width();
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    m_child->setGeometry(rtl ? width() - w : 0, 0, w, height());
-  }
-  QWidget *m_child;
-  int m_limit;
-};
-
-}  // namespace
 
 int pageBottomSpace(const QWidget *widget) {
   return windowClassOf(widget) == WindowClass::compact ? tokens::page::bottomCompact
@@ -70,11 +32,7 @@ PageScaffold::PageScaffold(PageScaffoldFields fields, QWidget *parent)
   header.actions = m_actions;
   header.toolbar = m_fields.toolbar;
   header.titleRow = !m_fields.leading;
-  header.sideInsets = QMarginsF(pagePadding(this).left(), 0, pagePadding(this).right(), 0);
-  // A tab page's title row, actions included, ends where its limited content does.
-  header.maxWidth = m_fields.limitWidth ? contentLimit() : 0;
   m_column = buildColumn();
-  keepPageSideInsets(m_column, m_column->layout());
 
   if (isBodyMode()) {
     auto *layout = new QVBoxLayout(this);
@@ -83,10 +41,15 @@ PageScaffold::PageScaffold(PageScaffoldFields fields, QWidget *parent)
     m_header = new PageHeader(header, this);
     m_header->setFixedHeight(tokens::page::header);
     layout->addWidget(m_header);
-    layout->addWidget(m_column);
+    m_bodyHost = new QWidget;
+    m_bodyHost->setObjectName(QStringLiteral("pageBody"));
+    m_bodyLayout = new QVBoxLayout(m_bodyHost);
+    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+    m_bodyLayout->setSpacing(0);
+    m_bodyLayout->addWidget(m_column);
     m_fields.body->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    layout->addWidget(
-        m_fields.limitWidth ? new WidthLimit(m_fields.body, contentLimit()) : m_fields.body, 1);
+    m_bodyLayout->addWidget(m_fields.body, 1);
+    layout->addWidget(m_bodyHost, 1);
   } else {
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -111,8 +74,8 @@ PageScaffold::PageScaffold(PageScaffoldFields fields, QWidget *parent)
     m_scroll->setWidget(m_content);
     // setWidget turns the fill on; the ambient background shows through the page.
     m_content->setAutoFillBackground(false);
-    // The column and every sliver share the width limit: what is left over stays empty.
-    if (m_fields.limitWidth) m_content->installEventFilter(this);
+    // The column follows the content's width, which a scroll bar narrows.
+    m_content->installEventFilter(this);
     // The header is laid over the scroll view, so content scrolls under it.
     m_header = new PageHeader(header, this);
     m_header->setContentLayer(m_scroll->viewport());
@@ -135,9 +98,9 @@ QWidget *PageScaffold::buildColumn() {
   auto *column = new QWidget;
   column->setObjectName(QStringLiteral("headerColumn"));
   auto *layout = new QVBoxLayout(column);
-  const QMarginsF pad = pagePadding(this);
   const int top = m_fields.leading ? tokens::page::columnTopLeading : tokens::page::columnTop;
-  layout->setContentsMargins(int(pad.left()), top, int(pad.right()), 0);
+  // The sides are the column's (placeColumn).
+  layout->setContentsMargins(0, top, 0, 0);
   layout->setSpacing(0);
   if (m_fields.leading) {
     auto *row = new QHBoxLayout;
@@ -168,28 +131,55 @@ QWidget *PageScaffold::buildColumn() {
     layout->addSpacing(tokens::page::headerBottomGap);
     layout->addWidget(m_fields.headerBottom);
   }
-  // In sliver mode the whole content is limited (limitContent).
-  if (!m_fields.limitWidth || !isBodyMode()) return column;
-  return new WidthLimit(column, contentLimit());
+  return column;
 }
 
-int PageScaffold::contentLimit() const {
+void PageScaffold::placeColumn() {
+  QVBoxLayout *host = m_scroll ? m_contentLayout : m_bodyLayout;
+  if (!m_header || !host) return;  // Still being built.
   const QMarginsF pad = pagePadding(this);
-  return int(pad.left() + tokens::page::maxContent + pad.right());
+  const int limit = !m_fields.limitWidth       ? 0
+                    : m_fields.columnWidth > 0 ? m_fields.columnWidth
+                                               : tokens::page::maxContent;
+  // The content's own width decides, which a scroll bar narrows; the header follows it.
+  QWidget *area = m_scroll ? m_content : static_cast<QWidget *>(this);
+  const int areaX = m_scroll ? m_scroll->viewport()->mapTo(this, QPoint(0, 0)).x() : 0;
+  const PageColumn inArea = pageColumn(area->width(), pad, limit, columnPlace(), layoutDirection());
+  const PageColumn column{areaX + inArea.left, inArea.width};
+  const QMargins sides(inArea.left, 0, std::max(0, area->width() - inArea.right()), 0);
+  // A limited page lays all its content in the column; a full-width one only its header
+  // column, and its content keeps the column's insets itself (keepPageSideInsets).
+  const QMargins hostMargins = m_fields.limitWidth ? sides : QMargins();
+  if (host->contentsMargins() != hostMargins) host->setContentsMargins(hostMargins);
+  QMargins columnMargins = m_column->layout()->contentsMargins();
+  columnMargins.setLeft(m_fields.limitWidth ? 0 : sides.left());
+  columnMargins.setRight(m_fields.limitWidth ? 0 : sides.right());
+  if (m_column->layout()->contentsMargins() != columnMargins)
+    m_column->layout()->setContentsMargins(columnMargins);
+  m_header->setColumn(column);
+  if (column == m_pageColumn) return;
+  m_pageColumn = column;
+  emit columnChanged();
 }
 
-void PageScaffold::limitContent() {
-  const int excess = std::max(0, m_content->width() - contentLimit());
-  const bool rtl = m_content->layoutDirection() == Qt::RightToLeft;
-  // Layout margins are not mirrored: the empty side is the end of the reading direction.
-  const QMargins margins(rtl ? excess : 0, 0, rtl ? 0 : excess, 0);
-  if (m_contentLayout->contentsMargins() != margins) m_contentLayout->setContentsMargins(margins);
+bool PageScaffold::holdsInColumn(const QWidget *widget) const {
+  if (m_header->isAncestorOf(widget) || m_column->isAncestorOf(widget)) return true;
+  if (!m_fields.limitWidth) return false;
+  const QWidget *content = m_scroll ? m_content : m_bodyHost;
+  return content && content->isAncestorOf(widget);
+}
+
+QMargins PageScaffold::columnInsetsOf(const QWidget *host) const {
+  if (holdsInColumn(host)) return {};
+  const int x = host->mapTo(this, QPoint(0, 0)).x();
+  return {std::max(0, m_pageColumn.left - x), 0,
+          std::max(0, x + host->width() - m_pageColumn.right()), 0};
 }
 
 bool PageScaffold::eventFilter(QObject *watched, QEvent *event) {
-  if (watched == m_content &&
-      (event->type() == QEvent::Resize || event->type() == QEvent::LayoutDirectionChange))
-    limitContent();
+  if (watched == m_content && (event->type() == QEvent::Resize || event->type() == QEvent::Move ||
+                               event->type() == QEvent::LayoutDirectionChange))
+    placeColumn();
   return KitWidget::eventFilter(watched, event);
 }
 
@@ -214,7 +204,7 @@ double PageScaffold::scrolledThreshold() const {
 }
 
 int PageScaffold::pinnedHeight() const {
-  return tokens::page::header;
+  return m_header->height();
 }
 
 int PageScaffold::bottomSpace() const {
@@ -240,16 +230,25 @@ void PageScaffold::relayout() {
     m_background->setGeometry(rect());
     m_background->lower();
   }
+  // A pushed page's back button keeps the page's top inset, as its content keeps the sides.
+  int topInset = 0;
+  if (m_fields.leading) {
+    const int gap = (tokens::page::header - m_fields.leading->sizeHint().height()) / 2;
+    topInset = std::max(0, int(pagePadding(this).top()) - gap);
+  }
+  m_header->setTopInset(topInset);
+  const int headerHeight = topInset + tokens::page::header;
   if (m_scroll) {
     m_scroll->setGeometry(rect());
-    m_header->setGeometry(0, 0, width(), tokens::page::header);
+    m_header->setGeometry(0, 0, width(), headerHeight);
     m_header->raise();
+    if (m_topSpace->height() != headerHeight) m_topSpace->setFixedHeight(headerHeight);
+  } else if (m_header->height() != headerHeight) {
+    m_header->setFixedHeight(headerHeight);
   }
   if (m_bottomSpace) m_bottomSpace->setFixedHeight(pageBottomSpace(this));
-  // The page is built before it is in its window: the insets follow the window's class.
-  const QMarginsF pad = pagePadding(this);
-  m_header->setSideInsets(QMarginsF(pad.left(), 0, pad.right(), 0));
-  if (m_fields.limitWidth) m_header->setMaxWidth(contentLimit());
+  // The page is built before it is in its window: the column follows the window's class.
+  placeColumn();
 }
 
 bool PageScaffold::event(QEvent *event) {
@@ -257,6 +256,8 @@ bool PageScaffold::event(QEvent *event) {
   // would only be painted over it.
   if (m_background && (event->type() == QEvent::ParentChange || event->type() == QEvent::Show))
     m_background->setVisible(!AmbientBackground::behind(this));
+  // A body page has no content to watch: the column's reading start follows the page's.
+  if (event->type() == QEvent::LayoutDirectionChange) placeColumn();
   return KitWidget::event(event);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/state/notifier.h"
 #include "design/kit_widget.h"
+#include "design/page_column.h"
 #include "design/pull_to_refresh.h"
 #include "design/themed_label.h"
 
@@ -21,9 +22,12 @@ struct PageScaffoldFields {
   QList<QWidget *> actions;
   QWidget *toolbar = nullptr;  // Page controls under the title; the actions go beside it.
   QWidget *headerBottom = nullptr;
-  QList<QWidget *> slivers;         // The content, stacked in a scroll view.
-  QWidget *body = nullptr;          // One body filling the page; no scrolling, slivers unused.
-  bool limitWidth = false;          // Content at most 960 px plus the page insets, top-left.
+  QList<QWidget *> slivers;  // The content, stacked in a scroll view.
+  QWidget *body = nullptr;   // One body filling the page; no scrolling, slivers unused.
+  // Content in a column at most 960 px wide (columnWidth), at the reading start.
+  bool limitWidth = false;
+  int columnWidth = 0;        // With limitWidth: the page's own column (its panels), else 960.
+  bool centreColumn = false;  // With limitWidth: a page whose own column stands in the middle.
   PullToRefresh::Action onRefresh;  // Pull-to-refresh on the scroll view; none in body mode.
 };
 
@@ -50,12 +54,27 @@ class PageScaffold : public KitWidget {
   double scrolledThreshold() const;
   // Height of what stays pinned at the top (the header).
   int pinnedHeight() const;
+  // The column the header and the content share, in the page's coordinates: between the page
+  // insets, as wide as they leave or at most the page's limit, from the reading start.
+  PageColumn column() const { return m_pageColumn; }
+  bool limitsWidth() const { return m_fields.limitWidth; }
+  ColumnPlace columnPlace() const {
+    return m_fields.centreColumn ? ColumnPlace::centred : ColumnPlace::readingStart;
+  }
+  // Whether `widget` lies in the column already (it keeps no side insets of its own).
+  bool holdsInColumn(const QWidget *widget) const;
+  // The side insets that put the content of `host`, which spans the page, in the column.
+  QMargins columnInsetsOf(const QWidget *host) const;
   int bottomSpace() const;
   bool isBodyMode() const { return m_fields.body != nullptr; }
   PullToRefresh *pullToRefresh() const { return m_refresh; }
 
   // The nearest page scaffold around `widget`.
   static PageScaffold *around(const QWidget *widget);
+
+ signals:
+  // The column moved or changed its width.
+  void columnChanged();
 
  protected:
   bool event(QEvent *event) override;
@@ -67,9 +86,8 @@ class PageScaffold : public KitWidget {
   void onScroll(int pixels);
   void relayout();
   QWidget *buildColumn();
-  // The width `limitWidth` allows: the reading width plus the page insets.
-  int contentLimit() const;
-  void limitContent();
+  // Computes the column for the current width and puts the header and content in it.
+  void placeColumn();
 
   PageScaffoldFields m_fields;
   ValueNotifier<bool> m_scrolled{false};
@@ -79,6 +97,9 @@ class PageScaffold : public KitWidget {
   QScrollArea *m_scroll = nullptr;
   QWidget *m_content = nullptr;
   QVBoxLayout *m_contentLayout = nullptr;
+  QVBoxLayout *m_bodyLayout = nullptr;  // Body mode: the header column and the body.
+  QWidget *m_bodyHost = nullptr;
+  PageColumn m_pageColumn;
   QWidget *m_topSpace = nullptr;
   QWidget *m_bottomSpace = nullptr;
   QWidget *m_column = nullptr;

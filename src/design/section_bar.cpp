@@ -1,5 +1,6 @@
 #include "design/section_bar.h"
 
+#include "design/chip_row.h"
 #include "design/glass_bar_scope.h"
 #include "design/glass_chip.h"
 #include "design/header_backdrop.h"
@@ -27,7 +28,7 @@ SectionBar::SectionBar(QList<SectionEntry> sections, SectionWidget sectionWidget
       m_sectionWidget(std::move(sectionWidget)),
       m_onSelected(std::move(onSelected)),
       m_backdrop(new HeaderBackdrop(this)),
-      m_row(new QScrollArea(this)),
+      m_row(new ChipRow(this)),
       m_chipBox(new QWidget),
       m_chipLayout(new QHBoxLayout(m_chipBox)),
       m_backdropFade(this),
@@ -41,11 +42,6 @@ SectionBar::SectionBar(QList<SectionEntry> sections, SectionWidget sectionWidget
   m_chipBox->setAutoFillBackground(false);
   m_row->setWidget(m_chipBox);
   m_chipBox->setAutoFillBackground(false);
-  m_row->setWidgetResizable(true);
-  m_row->setFrameShape(QFrame::NoFrame);
-  m_row->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  m_row->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  m_row->viewport()->setAutoFillBackground(false);
   connect(&m_backdropFade, &KitAnimation::valueChanged, m_backdrop, &HeaderBackdrop::setOpacity);
   connect(&m_barScroll, &KitAnimation::valueChanged, this,
           [this](double v) { m_row->horizontalScrollBar()->setValue(int(std::lround(v))); });
@@ -55,6 +51,10 @@ SectionBar::SectionBar(QList<SectionEntry> sections, SectionWidget sectionWidget
     if (v == m_pageScroll.target()) m_syncSuspended = false;
   });
   setSections(std::move(sections));
+}
+
+ChipRow *SectionBar::chipRow() const {
+  return m_row;
 }
 
 QSize SectionBar::sizeHint() const {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class ChipRow;
 class GlassChip;
 class HeaderBackdrop;
 class QScrollArea;
@@ -49,7 +50,7 @@ class SectionBar : public KitWidget {
   void scrollToSection(const QString &id);
   bool isSyncSuspended() const { return m_syncSuspended; }
   HeaderBackdrop *backdrop() const { return m_backdrop; }
-  QScrollArea *chipRow() const { return m_row; }
+  ChipRow *chipRow() const;
 
   QSize sizeHint() const override;
 
@@ -67,7 +68,7 @@ class SectionBar : public KitWidget {
   std::optional<QString> m_activeId;
   QHash<QString, GlassChip *> m_chips;
   HeaderBackdrop *m_backdrop;
-  QScrollArea *m_row;
+  ChipRow *m_row;
   QWidget *m_chipBox;
   QHBoxLayout *m_chipLayout;
   QPointer<QScrollArea> m_content;

@@ -130,6 +130,7 @@ SettingsSection::SettingsSection(std::optional<QString> title, QList<QWidget *> 
     column->addWidget(caption);
   }
   GlassStyle style;
+  style.flushSides = true;  // In line with the page's column.
   style.radius = tokens::radius::card;
   style.blur = tokens::blur::panel;
   style.tintOpacity = tokens::opacity::tint;

@@ -15,6 +15,7 @@
 #include "core/storage/preferences_file.h"
 #include "design/glass_button.h"
 #include "design/glass_icon_button.h"
+#include "design/glass_surface.h"
 #include "printers.h"
 
 #include <QLabel>
@@ -256,6 +257,50 @@ TEST_F(RemoteGateTest, BannerTextsStartAtTheReadingStartRightToLeft) {
       EXPECT_TRUE(label->alignment() & Qt::AlignAbsolute) << label->text().toStdString();
     }
   EXPECT_GE(checked, 2);  // the update's title and the announcement's
+}
+
+// The update's buttons stand in a row of their own under its text, at the end, however wide
+// the window; an update without notes or message shows no line for them. An announcement's
+// close button ends the row of its title.
+TEST_F(RemoteGateTest, TheUpdatesButtonsStandUnderItsTextAtTheEnd) {
+  serve({{"update", {{"recommended", true}, {"latest", "2.0.0"}, {"notes", ""}}},
+         {"announcements", Json::array({announcement("a1")})}});
+  RemoteGate gate(scope);
+  gate.setChild(new QWidget);
+  for (const int width : {1280, 480}) {
+    SCOPED_TRACE(width);
+    gate.resize(width, 820);
+    gate.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&gate));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(bannerNames(gate), (QStringList{"update", "a1"}));
+    auto *update = qobject_cast<UpdateBanner *>(gate.banners()[0]);
+    auto *notice = qobject_cast<AnnouncementBanner *>(gate.banners()[1]);
+    const auto inGate = [&](const QWidget *w, QRectF r) {
+      return r.translated(w->mapTo(&gate, QPoint(0, 0))).toAlignedRect();
+    };
+    const auto controlOf = [&](const Pressable *p) { return inGate(p, p->tapArea()); };
+    const auto panelOf = [&](const QWidget *banner) {
+      const auto *surface = banner->findChild<GlassSurface *>();
+      return inGate(surface, surface->panelRect());
+    };
+    EXPECT_FALSE(update->details()->isVisible());
+    QLabel *title = update->findChild<QLabel *>();
+    const QRect titleRect = inGate(title, QRectF(title->rect()));
+    const QRect later = controlOf(update->laterButton());
+    const QRect run = controlOf(update->updateButton());
+    EXPECT_GE(later.top(), titleRect.bottom());
+    // The row ends at the panel's padding; a button's own bounds hold the room of its glow.
+    const QRect runBounds = inGate(update->updateButton(), QRectF(update->updateButton()->rect()));
+    EXPECT_NEAR(runBounds.right(), panelOf(update).right() - 12, 1);
+    EXPECT_EQ(later.top(), run.top());
+    EXPECT_LT(later.right(), run.left());
+
+    QLabel *headline = notice->findChild<QLabel *>();
+    const QRect headlineRect = inGate(headline, QRectF(headline->rect()));
+    const QRect close = controlOf(notice->closeButton());
+    EXPECT_GT(close.left(), headlineRect.right());
+  }
 }
 
 TEST_F(RemoteGateTest, UpdateButtonIsDisabledWhileItRunsAndAFailureShows) {

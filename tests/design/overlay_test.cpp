@@ -20,13 +20,15 @@
 #include "support/printers.h"
 #include "support/run_task.h"
 
-#include <QElapsedTimer>
-#include <QScreen>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPointer>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -155,7 +157,8 @@ TEST(ModalSeam, QueuedAnswersReturnAtOnceWithoutShowingAnything) {
 }
 
 std::vector<PickerOption<int>> threeOptions() {
-  return {{10, QStringLiteral("Ten")}, {20, QStringLiteral("Twenty")}, {30, QStringLiteral("Thirty")}};
+  return {
+      {10, QStringLiteral("Ten")}, {20, QStringLiteral("Twenty")}, {30, QStringLiteral("Thirty")}};
 }
 
 TEST(OptionPicker, MarksOnlyTheSelectedValueAndGivesTheTappedOne) {
@@ -292,6 +295,51 @@ TEST(AdaptiveSheet, EscClosesTheSheetAndFocusReturnsToThePage) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   EXPECT_EQ(runTask(std::move(task)), std::nullopt);
   EXPECT_TRUE(w.pageField->hasFocus());
+}
+
+// Focus goes back to the row a sheet was opened from, also when the page builds its rows anew:
+// at once as the answer arrives, a moment later (a reload), or while the sheet is still open.
+TEST(AdaptiveSheet, FocusReturnsToTheRowItWasOpenedFromOrTheRowBuiltInItsPlace) {
+  enum class Rebuild { never, onAnswer, later, whileOpen };
+  for (const Rebuild rebuild :
+       {Rebuild::never, Rebuild::onAnswer, Rebuild::later, Rebuild::whileOpen}) {
+    SCOPED_TRACE(int(rebuild));
+    Window w({480, 820});
+    QApplication::setActiveWindow(&w.window);
+    std::vector<QPointer<GlassButton>> rows;
+    const auto build = [&] {
+      for (const QPointer<GlassButton> &row : rows) delete row.data();
+      rows.clear();
+      for (int i = 0; i < 2; ++i) {
+        auto *row = new GlassButton(QStringLiteral("Garden %1").arg(i + 1),
+                                    GlassButtonVariant::glass, &w.window);
+        row->setObjectName(QStringLiteral("tableRow"));
+        row->setAccessibleName(row->label());
+        row->setGeometry(10, 100 + 60 * i, 200, 48);
+        row->show();
+        rows.push_back(row);
+      }
+    };
+    build();
+    QTest::mouseClick(rows[1], Qt::LeftButton);
+    ASSERT_TRUE(rows[1]->hasFocus());
+    auto task = showAdaptiveSheet(&w.window, QStringLiteral("Edit table"), fieldContent);
+    ASSERT_NE(w.top(), nullptr);
+    ASSERT_FALSE(rows[1]->hasFocus());
+    if (rebuild == Rebuild::whileOpen) build();
+    if (rebuild == Rebuild::onAnswer || rebuild == Rebuild::later)
+      QObject::connect(w.top(), &ModalSurface::finished, &w.window, [&] {
+        if (rebuild == Rebuild::onAnswer) return build();
+        for (const QPointer<GlassButton> &row : rows) delete row.data();
+        QTimer::singleShot(300, &w.window, build);
+      });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(runTask(std::move(task)), std::nullopt);
+    EXPECT_TRUE(waitUntil([&] { return rows.size() == 2 && rows[1] && rows[1]->hasFocus(); }))
+        << "focus on "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                        : "nothing");
+  }
 }
 
 TEST(AdaptiveSheet, AFocusedFieldInsideTheSheetKeepsTheKeyboard) {

@@ -1,11 +1,13 @@
 #include "design/page_scaffold.h"
 #include "design/ambient_background.h"
 #include "design/app_theme.h"
+#include "design/chip_row.h"
 #include "design/glass_back_button.h"
 #include "design/glass_chip.h"
 #include "design/glass_icon_button.h"
 #include "design/header_backdrop.h"
 #include "design/kit_context.h"
+#include "design/page_column.h"
 #include "design/page_header.h"
 #include "design/section_bar.h"
 #include "support/printers.h"
@@ -159,61 +161,135 @@ TEST(PageScaffold, KeepsRoomForTheFloatingBarOnlyInCompactWindows) {
   }
 }
 
-TEST(PageScaffold, LimitedWidthContentStartsAtTheLeftEdge) {
+// The page's column: between the insets, at most the limit; at the reading start, or in the
+// middle yet never nearer an edge than that side's inset.
+TEST(PageColumn, StandsAtTheReadingStartOrInTheMiddleUpToItsLimit) {
+  const QMarginsF wide(8, 16, 24, 0);
+  const QMarginsF compact(16, 16, 16, 0);
+  constexpr auto start = ColumnPlace::readingStart;
+  constexpr auto middle = ColumnPlace::centred;
+  constexpr auto ltr = Qt::LeftToRight;
+  constexpr auto rtl = Qt::RightToLeft;
+  struct Case {
+    int width;
+    QMarginsF insets;
+    int limit;
+    ColumnPlace place;
+    Qt::LayoutDirection direction;
+    PageColumn column;
+  };
+  for (const Case &c : std::vector<Case>{{1600, wide, 960, start, ltr, {8, 960}},
+                                         {1600, wide, 960, start, rtl, {616, 960}},
+                                         {1280, wide, 720, start, ltr, {8, 720}},
+                                         {1280, wide, 720, start, rtl, {536, 720}},
+                                         {740, wide, 720, start, rtl, {8, 708}},
+                                         {480, compact, 720, start, rtl, {16, 448}},
+                                         {1600, wide, 960, middle, ltr, {320, 960}},
+                                         {1280, wide, 720, middle, rtl, {280, 720}},
+                                         {800, wide, 720, middle, ltr, {40, 720}},
+                                         {760, wide, 720, middle, ltr, {16, 720}},
+                                         {740, wide, 720, middle, ltr, {8, 708}},
+                                         {480, compact, 720, middle, ltr, {16, 448}},
+                                         {1280, wide, 0, start, rtl, {8, 1248}},
+                                         {1280, wide, 0, middle, ltr, {8, 1248}}}) {
+    SCOPED_TRACE(testing::Message()
+                 << c.width << " limit " << c.limit << (c.place == middle ? " centred" : " start")
+                 << (c.direction == rtl ? " rtl" : " ltr"));
+    const PageColumn got = pageColumn(c.width, c.insets, c.limit, c.place, c.direction);
+    EXPECT_EQ(got.left, c.column.left);
+    EXPECT_EQ(got.width, c.column.width);
+  }
+}
+
+// A limited page lays its header and its content on one column in both reading directions,
+// in sliver and body mode: the back button starts it, the actions end it, the title, the
+// slivers and the body span it. The column starts at the reading start's inset, not in the
+// middle, unless the page asks for a centred one.
+TEST(PageScaffold, LimitedPageHeaderAndContentShareOneColumnFromTheReadingStart) {
+  for (const int width : {1600, 1280, 800, 480}) {
+    for (const int limit : {0, 720}) {
+      for (const bool centred : {false, true}) {
+        for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+          for (const bool bodyMode : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << width << " limit " << limit << (centred ? " centred" : " start")
+                         << (direction == Qt::RightToLeft ? " rtl" : " ltr")
+                         << (bodyMode ? " body" : " slivers"));
+            PageScaffoldFields f;
+            f.title = QStringLiteral("Tables");
+            f.subtitle = QStringLiteral("Main Hall");
+            auto *back = new GlassBackButton(QStringLiteral("Back"));
+            f.leading = back;
+            auto *add = new GlassIconButton(QStringLiteral("add_rounded"), QStringLiteral("Add"));
+            f.actions = {add};
+            f.limitWidth = true;
+            f.columnWidth = limit;
+            f.centreColumn = centred;
+            QWidget *content = filler(bodyMode ? 400 : 3000);
+            if (bodyMode)
+              f.body = content;
+            else
+              f.slivers = {content};
+            Page p(std::move(f), {width, 700}, direction);
+            const PageColumn column = p.page->column();
+            const auto inPage = [&](const QWidget *w) {
+              return QRect(w->mapTo(p.page, QPoint(0, 0)), w->size());
+            };
+            // The column, from the width the content has (a scroll bar takes its share).
+            const int area = bodyMode ? width : p.page->scrollArea()->viewport()->width();
+            const int areaX =
+                bodyMode ? 0 : p.page->scrollArea()->viewport()->mapTo(p.page, QPoint(0, 0)).x();
+            const bool compact = width < 600;
+            const int left = compact ? 16 : 8;
+            const int right = compact ? 16 : 24;
+            const int room = area - left - right;
+            const int max = limit > 0 ? limit : 960;
+            EXPECT_EQ(column.width, std::min(max, room));
+            if (centred && room > max)
+              EXPECT_NEAR(column.left - areaX, areaX + area - column.right(), 1) << "centred";
+            else if (direction == Qt::LeftToRight)
+              EXPECT_EQ(column.left - areaX, left) << "at the left inset";
+            else
+              EXPECT_EQ(areaX + area - column.right(), right) << "at the right inset";
+            const QRect shown = inPage(content);
+            EXPECT_EQ(shown.left(), column.left);
+            EXPECT_EQ(shown.right() + 1, column.right());
+            const QRect title = inPage(p.page->largeTitle());
+            if (direction == Qt::LeftToRight)
+              EXPECT_EQ(title.left(), column.left);
+            else
+              EXPECT_EQ(title.right() + 1, column.right());
+            const QRect backAt = inPage(back);
+            const QRect addAt = inPage(add);
+            if (direction == Qt::LeftToRight) {
+              EXPECT_EQ(backAt.left(), column.left);
+              EXPECT_EQ(addAt.right() + 1, column.right());
+            } else {
+              EXPECT_EQ(backAt.right() + 1, column.right());
+              EXPECT_EQ(addAt.left(), column.left);
+            }
+            // The back button keeps the page's top inset.
+            EXPECT_EQ(backAt.top(), 16);
+          }
+        }
+      }
+    }
+  }
+}
+
+// 960 px and the insets at most, from the left edge, on a window 1600 px wide.
+TEST(PageScaffold, LimitedWidthContentStartsAtTheLeftEdgeNotCentred) {
   PageScaffoldFields f = longPage();
   f.limitWidth = true;
   f.subtitle = QStringLiteral("Terrace");
   Page p(f, {1600, 700});
   auto *column = p.page->findChild<QWidget *>(QStringLiteral("headerColumn"));
   ASSERT_NE(column, nullptr);
-  const QRect inContent(column->mapTo(p.page->content(), QPoint(0, 0)), column->size());
-  EXPECT_EQ(inContent.left(), 0);
-  EXPECT_LE(inContent.width(), 960 + 48 + 48);
-  EXPECT_LT(inContent.width(), 1600);
-}
-
-// The limit holds for the page's content too, in both reading directions: slivers and a body
-// start at the reading edge and stop at the reading width plus the page insets.
-TEST(PageScaffold, LimitedWidthHoldsForSliversAndBodyFromTheReadingEdge) {
-  const int limit = 960 + 48 + 48;
-  for (Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
-    for (bool bodyMode : {false, true}) {
-      PageScaffoldFields f;
-      f.title = QStringLiteral("Tables");
-      f.limitWidth = true;
-      QWidget *content = filler(400);
-      StickySectionBar *sticky = nullptr;
-      if (bodyMode) {
-        f.body = content;
-      } else {
-        sticky = new StickySectionBar({SectionEntry{1, QStringLiteral("a"), QStringLiteral("A")}},
-                                      [content](const QString &) { return content; });
-        f.slivers = {sticky, content};
-      }
-      QWidget window;
-      window.setLayoutDirection(direction);
-      new KitContext(&window);
-      window.resize(1600, 700);
-      auto *page = new PageScaffold(std::move(f), &window);
-      page->setGeometry(window.rect());
-      window.show();
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-      QCoreApplication::processEvents();
-      const QRect shown(content->mapTo(page, QPoint(0, 0)), content->size());
-      const char *where = bodyMode ? "body" : "sliver";
-      EXPECT_LE(shown.width(), limit) << where << " " << int(direction);
-      if (sticky) {
-        EXPECT_LE(sticky->bar()->width(), limit) << "the pinned bar, " << int(direction);
-      }
-      EXPECT_GT(shown.width(), 0) << where;
-      if (direction == Qt::LeftToRight)
-        EXPECT_EQ(shown.left(), 0) << where;
-      else
-        EXPECT_GE(shown.right(), page->scrollArea() ? page->scrollArea()->viewport()->width() - 1
-                                                    : page->width() - 1)
-            << where;
-    }
-  }
+  const QRect inPage(column->mapTo(p.page, QPoint(0, 0)), column->size());
+  EXPECT_EQ(inPage.left(), 8);
+  EXPECT_EQ(inPage.width(), 960);
+  EXPECT_EQ(p.page->largeTitle()->mapTo(p.page, QPoint(0, 0)).x(), 8);
+  for (QWidget *sliver : f.slivers) EXPECT_EQ(sliver->mapTo(p.page, QPoint(0, 0)).x(), 8);
 }
 
 // A page of a sticky bar and five sections of 400 px.

@@ -3,7 +3,9 @@
 #include "core/i18n/translations.h"
 #include "design/app_fonts.h"
 #include "design/app_theme.h"
+#include "design/chip_row.h"
 #include "design/colour_math.h"
+#include "design/dialog_frame.h"
 #include "design/glass_back_button.h"
 #include "design/glass_button.h"
 #include "design/glass_chip.h"
@@ -36,6 +38,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
@@ -715,6 +718,68 @@ void checkShapes(const std::vector<QWidget *> &shown, QWidget *window, const Sho
   }
 }
 
+// Where `widget` itself (its control, not its shadow room) lies in the window.
+QRect windowRect(const QWidget *widget, const QWidget *window) {
+  return controlGeometry(widget).translated(widget->parentWidget()->mapTo(window, QPoint(0, 0)));
+}
+
+// "cut": a sheet or dialog shows its whole body unless it is as tall as the window lets it be;
+// then its body scrolls.
+void checkSheetCuts(QWidget *window, QStringList &failures) {
+  ModalSurface *sheet = openSurface(window);
+  if (!sheet || sheet->isAtHeightLimit()) return;
+  DialogFrame *frame = sheet->frame();
+  QWidget *viewport = frame->scrollArea()->viewport();
+  const QRect port(viewport->mapTo(window, QPoint(0, 0)), viewport->size());
+  for (QWidget *widget : viewport->findChildren<QWidget *>()) {
+    if (!widget->isVisibleTo(window) || widget->size().isEmpty()) continue;
+    if (!isInteractive(widget) && !qobject_cast<QLabel *>(widget)) continue;
+    const QRect r = windowRect(widget, window);
+    if (!port.contains(r))
+      failures << QStringLiteral("cut: %1 %2 is cut by the sheet's edge %3, which could grow")
+                      .arg(describe(widget), describe(r), describe(port));
+  }
+}
+
+// The nearest scroll area `widget` scrolls in.
+const QAbstractScrollArea *innerScrollArea(const QWidget *widget) {
+  for (const QWidget *w = widget->parentWidget(); w; w = w->parentWidget())
+    if (auto *area = qobject_cast<const QAbstractScrollArea *>(w)) return area;
+  return nullptr;
+}
+
+// "clipped row": a row that scrolls across with no bar to show it (a row of chips) and hides
+// controls at a side shows there that it does: the kit's chip row fades out at that side.
+void checkClippedRows(const std::vector<QWidget *> &shown, QStringList &failures) {
+  for (QWidget *widget : shown) {
+    auto *area = qobject_cast<QScrollArea *>(widget);
+    if (!area || !area->widget() || area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+      continue;
+    // Only a row wider than its room scrolls across.
+    if (area->horizontalScrollBar()->maximum() <= area->horizontalScrollBar()->minimum()) continue;
+    QWidget *viewport = area->viewport();
+    bool hidesLeft = false;
+    bool hidesRight = false;
+    for (QWidget *control : area->widget()->findChildren<QWidget *>()) {
+      if (!isInteractive(control) || !control->isVisibleTo(area)) continue;
+      if (innerScrollArea(control) != area) continue;  // a nested row judges its own
+      const QRect r(control->mapTo(viewport, QPoint(0, 0)), control->size());
+      hidesLeft = hidesLeft || r.left() < -1;
+      hidesRight = hidesRight || r.right() > viewport->width();
+    }
+    if (!hidesLeft && !hidesRight) continue;
+    const auto *row = qobject_cast<const ChipRow *>(area);
+    const bool left = hidesLeft && !(row && row->fadesLeft());
+    const bool right = hidesRight && !(row && row->fadesRight());
+    if (!left && !right) continue;
+    failures << QStringLiteral("clipped row: %1 %2 hides controls at its %3 with no fade")
+                    .arg(describe(area), describe(area->geometry()),
+                         left && right ? QStringLiteral("both sides")
+                         : left        ? QStringLiteral("left")
+                                       : QStringLiteral("right"));
+  }
+}
+
 // Finite animations (fades, slides) have ended; endless ones (spinners) may go on.
 bool animationsEnded(const QWidget *window) {
   const auto kitAnimations = window->findChildren<KitAnimation *>();
@@ -763,6 +828,8 @@ QStringList checkWidget(QWidget *window) {
   checkDirection(shown, window, failures);
   checkJoinedLetters(shown, failures);
   checkShapes(shown, window, shownPixels(window), failures);
+  checkSheetCuts(window, failures);
+  checkClippedRows(shown, failures);
   failures.removeDuplicates();
   return failures;
 }

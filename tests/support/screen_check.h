@@ -62,7 +62,11 @@ struct CheckOptions {
 //                starts its line sits at the left of its widget with room to its right
 //                (widgets that end a row on purpose carry kReadingEndProperty);
 //  - "shape":    at solid glass, a control that can be pressed (not a text link) stands less
-//                than 3:1 from its surroundings by both its fill and its outline.
+//                than 3:1 from its surroundings by both its fill and its outline;
+//  - "cut":      an open sheet or dialog cuts a part of its body although it could still grow
+//                (it is below the height the window gives it);
+//  - "clipped row": a row that scrolls across without a bar (chips) hides controls at a side
+//                without fading out there.
 // Each line starts with the look's name and names the widget by class, object name and text.
 // While a sheet or dialog is open only it is judged (the page lies dimmed behind it); its
 // contrast is still measured on what the window shows, the page included.

@@ -1,10 +1,15 @@
 #include "screen_check.h"
 
+#include "design/adaptive_sheet.h"
+#include "design/chip_row.h"
 #include "design/glass_button.h"
+#include "design/glass_chip.h"
 #include "design/glass_icons.h"
 #include "design/glass_surface.h"
 #include "design/kit_context.h"
 #include "design/kit_text.h"
+#include "design/modal_surface.h"
+#include "design/overlay_layer.h"
 #include "design/pill_badge.h"
 #include "design/pressable.h"
 #include "design/reading_start.h"
@@ -13,6 +18,7 @@
 #include "table_service_store.h"
 
 #include <QFile>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -101,6 +107,15 @@ class TickedLabel : public Pressable {
                Qt::AlignVCenter | Qt::AlignAbsolute | Qt::AlignLeft, QStringLiteral("Main Hall"));
   }
 };
+
+// Four chips in a row, wider than 200 px.
+QWidget *chipsBox() {
+  auto *box = new QWidget;
+  auto *layout = new QHBoxLayout(box);
+  for (const char *name : {"Today", "Yesterday", "Last 7 days", "Last 30 days"})
+    layout->addWidget(new GlassChip(QString::fromLatin1(name)));
+  return box;
+}
 
 struct BadScreen {
   const char *name;
@@ -231,9 +246,9 @@ std::vector<BadScreen> badScreens() {
        [] {
          auto *screen = new QWidget;
          // A value aligned to its row's end, and a badge's text after its status dot.
-         auto *value = new KitText(QStringLiteral("متوسط ٥ دقائق"),
-                                   KitTextStyle::of(TextRole::bodyMedium)
-                                       .aligned(Qt::AlignTrailing | Qt::AlignVCenter));
+         auto *value = new KitText(
+             QStringLiteral("متوسط ٥ دقائق"),
+             KitTextStyle::of(TextRole::bodyMedium).aligned(Qt::AlignTrailing | Qt::AlignVCenter));
          value->setParent(screen);
          value->setGeometry(10, 10, 300, 30);
          auto *badge = new PillBadge(QStringLiteral("المدير"), Qt::darkGreen, screen);
@@ -252,6 +267,24 @@ std::vector<BadScreen> badScreens() {
          auto *screen = new QWidget;
          labelled(screen, QStringLiteral("الأصناف"), QRect(10, 10, 300, 30));
          spaced(labelled(screen, QStringLiteral("ITEMS"), QRect(10, 50, 300, 30)));
+         return screen;
+       }},
+      {"row of chips cut at its end",
+       [] {
+         auto *screen = new QWidget;
+         auto *row = new QScrollArea(screen);
+         row->setGeometry(0, 0, 200, 60);
+         row->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+         row->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+         row->setWidget(chipsBox());
+         return screen;
+       },
+       QStringLiteral("clipped row:"),
+       [] {
+         auto *screen = new QWidget;
+         auto *row = new ChipRow(screen);
+         row->setGeometry(0, 0, 200, 60);
+         row->setWidget(chipsBox());
          return screen;
        }},
       {"pressable with no shape at solid glass",
@@ -347,6 +380,51 @@ TEST(ScreenCheck, RunsEveryLookAndNamesTheOnesThatFail) {
   ASSERT_FALSE(narrow.isEmpty());
   for (const QString &failure : narrow) {
     EXPECT_TRUE(failure.contains(QStringLiteral(" 480: clipped:"))) << failure.toStdString();
+  }
+}
+
+// A sheet shows all of its body until it is as tall as the window lets it be, then scrolls
+// it: a dialog left shorter than its body while the window has room cuts what it hides.
+TEST(ScreenCheck, ASheetThatCutsWhatItHasRoomForFails) {
+  struct Case {
+    const char *name;
+    int bodyHeight;
+    bool shrunk;  // The panel laid out 120 px lower than its body needs.
+    bool cut;
+  };
+  for (const Case &c : std::vector<Case>{{"long body, scrolled", 1200, false, false},
+                                         {"short body", 120, false, false},
+                                         {"short body, dialog too low", 300, true, true}}) {
+    SCOPED_TRACE(c.name);
+    const QStringList failures = checkScreen(
+        [](const ScreenLook &) { return new QWidget; },
+        {.prepare =
+             [&](QWidget *screen, const ScreenLook &) {
+               ASSERT_TRUE(screen_check::openSheet(screen, [&] {
+                 openAdaptiveSheet(screen, QStringLiteral("Edit table"), [&](ModalSurface &) {
+                   auto *body = new QWidget;
+                   auto *column = new QVBoxLayout(body);
+                   column->setContentsMargins(0, 0, 0, 0);
+                   auto *filler = new QLabel(QStringLiteral("Salon 1"));
+                   filler->setMinimumHeight(c.bodyHeight);
+                   filler->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+                   column->addWidget(filler);
+                   auto *save = new GlassButton(QStringLiteral("Save"));
+                   save->setExpand(true);
+                   column->addWidget(save);
+                   return body;
+                 });
+               }));
+               if (c.shrunk) {
+                 GlassSurface *panel = OverlayLayer::find(screen)->topSurface()->panel();
+                 panel->setGeometry(panel->geometry().adjusted(0, 60, 0, -60));
+               }
+             }},
+        {ScreenLook{}});
+    EXPECT_EQ(anyStartsWith(failures, QStringLiteral("cut:")), c.cut)
+        << failures.join('\n').toStdString();
+    for (const QString &failure : failures)
+      EXPECT_TRUE(failure.contains(QStringLiteral(": cut:"))) << failure.toStdString();
   }
 }
 

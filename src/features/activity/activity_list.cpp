@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int kListColumn = 720;
-constexpr int kListSide = 16;
 constexpr int kListGroupGap = 16;
 constexpr int kListDividerIndent = 60;
 constexpr int kListGroupRadius = 24;
@@ -44,7 +43,8 @@ ActivityList::ActivityList(const Translations &translations, Actions actions, QW
       m_more(new GlassButton(translations.text(TextKey(u"activity.load_more")),
                              GlassButtonVariant::glass)) {
   auto *column = new QVBoxLayout(this);
-  column->setContentsMargins(kListSide, 0, kListSide, 0);
+  // The sides are the page column's, which the header and the filter share.
+  column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   m_daysLayout->setContentsMargins(0, 0, 0, 0);
   m_daysLayout->setSpacing(0);
@@ -135,6 +135,7 @@ void ActivityList::appendEntries(const QList<AuditEntry> &entries) {
       m_daysLayout->addWidget(new MaxWidthBox(
           new SectionLabel(auditDayTitle(day.day, m_input.now, m_translations)), kListColumn));
       GlassStyle style;
+      style.flushSides = true;  // In line with the page's column.
       style.radius = kListGroupRadius;
       auto *group = new GlassSurface(style);
       auto *entriesBox = new QWidget;

@@ -116,6 +116,7 @@ void ActivityScreen::buildScaffold() {
   fields.toolbar = new MaxWidthBox(m_chipBox, kActivityColumn);
   fields.slivers = {m_body};
   fields.limitWidth = true;
+  fields.columnWidth = kActivityColumn;
   QPointer<ActivityScreen> self(this);
   fields.onRefresh = [self]() -> QCoro::Task<> {
     if (self) co_await self->refreshActivity();

@@ -71,6 +71,7 @@ void BranchesScreen::rebuild() {
   fields.title = texts.text(TextKey(u"branches.title"));
   fields.leading = back;
   fields.limitWidth = true;
+  fields.columnWidth = kBranchListWidth;
   m_add = nullptr;
   m_body = nullptr;
   m_bodyLayout = nullptr;

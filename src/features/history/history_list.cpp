@@ -27,6 +27,7 @@ constexpr int kHistorySpareRows = 48;
 
 GlassStyle dayCardStyle() {
   GlassStyle style;
+  style.flushSides = true;  // In line with the page's column.
   style.radius = kHistoryDayRadius;
   return style;
 }

@@ -13,23 +13,12 @@ constexpr int kPeriodChipHeight = 48;
 
 HistoryPeriodBar::HistoryPeriodBar(const HistoryFilter &filter, const Translations &translations,
                                    QWidget *parent)
-    : QScrollArea(parent), m_translations(translations) {
+    : ChipRow(parent), m_translations(translations) {
   setObjectName(QStringLiteral("historyPeriodBar"));
   setAccessibleName(translations.text(TextKey(u"history.period")));
-  setFrameShape(QFrame::NoFrame);
-  setWidgetResizable(true);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  // The chips float on the page's glass: nothing of the scroll area is painted.
-  QPalette clear = palette();
-  clear.setColor(QPalette::Window, Qt::transparent);
-  clear.setColor(QPalette::Base, Qt::transparent);
-  setPalette(clear);
-  setAutoFillBackground(false);
-  viewport()->setAutoFillBackground(false);
   auto *row = new QWidget;
   row->setAutoFillBackground(false);
-  row->setPalette(clear);
+  row->setPalette(palette());
   auto *layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(8);

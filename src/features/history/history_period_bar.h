@@ -1,8 +1,7 @@
 #pragma once
 
+#include "design/chip_row.h"
 #include "features/history/history_filter.h"
-
-#include <QScrollArea>
 
 #include <functional>
 
@@ -10,7 +9,7 @@ class GlassChip;
 class Translations;
 
 // The six period chips, scrolling sideways when the window is narrow.
-class HistoryPeriodBar : public QScrollArea {
+class HistoryPeriodBar : public ChipRow {
   Q_OBJECT
  public:
   HistoryPeriodBar(const HistoryFilter &filter, const Translations &translations,

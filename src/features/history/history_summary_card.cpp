@@ -17,6 +17,7 @@ constexpr QRgb kHistoryInfoBlue = 0xFF3E7BFA;
 
 GlassStyle summaryStyle() {
   GlassStyle style;
+  style.flushSides = true;  // In line with the page's column.
   style.radius = 32;
   style.strong = true;
   style.padding = QMarginsF(24, 24, 24, 24);

@@ -3,6 +3,7 @@
 #include "core/i18n/translations.h"
 #include "design/app_fonts.h"
 #include "design/app_theme.h"
+#include "design/chip_row.h"
 #include "design/glass_chip.h"
 #include "design/glass_icons.h"
 #include "design/glass_painter.h"
@@ -21,7 +22,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -172,17 +172,12 @@ CategoryReorderPanel::CategoryReorderPanel(const QList<Category> &categories,
     chipRow->addWidget(chip);
   }
   chipRow->addStretch(1);
-  auto *chipScroll = new QScrollArea;
+  // No bar to grab: an ordinary wheel turns the row sideways.
+  auto *chipScroll = new ChipRow;
   m_chipScroll = chipScroll;
   chipScroll->setWidget(chipBox);
-  chipScroll->setWidgetResizable(true);
-  chipScroll->setFrameShape(QFrame::NoFrame);
-  chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  chipScroll->viewport()->setAutoFillBackground(false);
+  chipBox->setAutoFillBackground(false);
   chipScroll->setFixedHeight(chipBox->sizeHint().height() + 8);
-  // No bar to grab: an ordinary wheel turns the row sideways.
-  chipScroll->viewport()->installEventFilter(this);
   column->addWidget(chipScroll);
 
   auto *hintBox = new QWidget;
@@ -227,14 +222,6 @@ QList<ReorderRow *> CategoryReorderPanel::rows() const {
 }
 
 bool CategoryReorderPanel::eventFilter(QObject *watched, QEvent *event) {
-  if (m_chipScroll && watched == m_chipScroll->viewport() && event->type() == QEvent::Wheel) {
-    const auto *wheel = static_cast<QWheelEvent *>(event);
-    const QPoint delta = wheel->pixelDelta().isNull() ? wheel->angleDelta() : wheel->pixelDelta();
-    const int step = delta.x() != 0 ? delta.x() : delta.y();
-    QScrollBar *bar = m_chipScroll->horizontalScrollBar();
-    bar->setValue(bar->value() - (isRightToLeft() ? -step : step));
-    return true;
-  }
   auto *handle = qobject_cast<QWidget *>(watched);
   const bool isHandle = std::any_of(m_rows.begin(), m_rows.end(), [handle](const ReorderRow *row) {
     return row->handle() == handle;

@@ -9,10 +9,10 @@
 
 #include <optional>
 
+class ChipRow;
 class GlassChip;
 class ProductImageCache;
 class QLabel;
-class QScrollArea;
 class QVBoxLayout;
 class Translations;
 
@@ -51,7 +51,7 @@ class CategoryReorderPanel : public KitWidget {
                        ProductImageCache *images, QWidget *parent = nullptr);
 
   QList<GlassChip *> chips() const { return m_chips; }
-  QScrollArea *chipScroll() const { return m_chipScroll; }
+  ChipRow *chipScroll() const { return m_chipScroll; }
   QList<ReorderRow *> rows() const;
   QLabel *hint() const { return m_hint; }
   QLabel *emptyText() const { return m_empty; }
@@ -73,7 +73,7 @@ class CategoryReorderPanel : public KitWidget {
   void dragTo(double y);
 
   QList<GlassChip *> m_chips;
-  QScrollArea *m_chipScroll = nullptr;
+  ChipRow *m_chipScroll = nullptr;
   QLabel *m_hint;
   QLabel *m_empty = nullptr;
   QWidget *m_list = nullptr;

@@ -9,6 +9,7 @@
 #include "design/kit_context.h"
 #include "design/loading_view.h"
 #include "design/page_body.h"
+#include "design/page_rest_fill.h"
 #include "design/page_scaffold.h"
 #include "design/page_side_insets.h"
 #include "design/pill_badge.h"
@@ -16,6 +17,7 @@
 #include "design/section_bar.h"
 #include "design/toast.h"
 #include "features/branches/selected_branch_notifier.h"
+#include "features/common/product_image_cache.h"
 #include "features/menu/branch_price_dialog.h"
 #include "features/menu/branch_products_family.h"
 #include "features/menu/category_editor.h"
@@ -27,7 +29,6 @@
 #include "features/menu/product_editor.h"
 #include "features/menu/refresh_catalog.h"
 #include "features/menu/station_text.h"
-#include "features/common/product_image_cache.h"
 #include "shell/refresh_with_toast.h"
 
 #include <QCoreApplication>
@@ -46,7 +47,8 @@ constexpr int kMenuStateMinHeight = 320;
 
 QWidget *centredMenuState(QWidget *child) {
   QWidget *box = centredInBody(child);
-  box->setMinimumHeight(kMenuStateMinHeight);
+  // In the middle of the room under the search, not high up in it.
+  keepFillingPageRest(box, kMenuStateMinHeight);
   return box;
 }
 

@@ -94,6 +94,9 @@ void ProfileScreen::rebuild() {
   PageScaffoldFields fields;
   fields.title = m_scope.read<Translations>().text(TextKey(u"profile.title"));
   fields.slivers = {buildContent(*user)};
+  fields.limitWidth = true;
+  fields.columnWidth = kColumnWidth;
+  fields.centreColumn = true;  // The profile stands in the middle of the page.
   m_scaffold = new PageScaffold(std::move(fields));
   m_layout->addWidget(m_scaffold);
 }
@@ -148,15 +151,13 @@ QWidget *ProfileScreen::buildContent(const AppUser &user) {
                                         true});
   layout->addWidget(new SettingsSection(std::nullopt, {deletion}, std::nullopt, column));
 
-  // Centred in the page, inset from its edges.
+  // In the page's column, below its header.
   auto *sliver = new QWidget;
   sliver->setObjectName(QStringLiteral("profileContent"));
   auto *row = new QHBoxLayout(sliver);
-  row->setContentsMargins(kInset, kInset, kInset, 0);
+  row->setContentsMargins(0, kInset, 0, 0);
   row->setSpacing(0);
-  row->addStretch(1);
-  row->addWidget(column, 1000);
-  row->addStretch(1);
+  row->addWidget(column);
   return sliver;
 }
 

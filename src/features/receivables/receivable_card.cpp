@@ -16,6 +16,7 @@ constexpr int kNameWeight = 600;
 
 GlassStyle cardStyle() {
   GlassStyle style;
+  style.flushSides = true;  // In line with the page's column.
   style.radius = tokens::radius::card;
   style.padding = QMarginsF(16, 16, 16, 16);
   return style;

@@ -24,7 +24,6 @@
 
 namespace {
 constexpr int kColumnWidth = 720;
-constexpr int kSideInset = 16;
 constexpr int kTotalBelow = 12;
 constexpr int kCardGap = 8;
 
@@ -98,6 +97,7 @@ void ReceivablesScreen::buildScaffold() {
   fields.headerBottom = m_statusControl;
   fields.slivers = {m_body};
   fields.limitWidth = true;
+  fields.columnWidth = kColumnWidth;
   m_scaffold = placeScaffold(m_layout, m_scaffold, new PageScaffold(std::move(fields)), m_body);
   rebuildBody();
 }
@@ -143,7 +143,8 @@ QWidget *ReceivablesScreen::buildList(const QList<Receivable> &receivables) {
   const Translations &translations = m_scope.read<Translations>();
   auto *list = new QWidget;
   auto *column = new QVBoxLayout(list);
-  column->setContentsMargins(kSideInset, 0, kSideInset, 0);
+  // The sides are the page column's, which the status control and the header share.
+  column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   if (m_status == QLatin1String("open")) {
     qint64 total = 0;

@@ -8,6 +8,7 @@
 namespace {
 GlassStyle totalStyle() {
   GlassStyle style;
+  style.flushSides = true;  // In line with the page's column.
   style.radius = tokens::radius::card;
   style.padding = QMarginsF(16, 16, 16, 16);
   return style;

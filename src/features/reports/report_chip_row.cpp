@@ -10,14 +10,9 @@ constexpr int kReportChipHeight = 48;
 }  // namespace
 
 ReportChipRow::ReportChipRow(const QString &title, const QList<GlassChip *> &chips, QWidget *parent)
-    : QScrollArea(parent), m_chips(chips) {
+    : ChipRow(parent), m_chips(chips) {
   setAccessibleName(title);
-  setFrameShape(QFrame::NoFrame);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setWidgetResizable(true);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  viewport()->setAutoFillBackground(false);
   auto *row = new QWidget;
   auto *layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -30,7 +25,6 @@ ReportChipRow::ReportChipRow(const QString &title, const QList<GlassChip *> &chi
   setWidget(row);
   // QScrollArea fills its widget's background; the chips sit on the page.
   row->setAutoFillBackground(false);
-  setAutoFillBackground(false);
   setFixedHeight(std::max(kReportChipHeight, row->sizeHint().height()));
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QScrollArea>
+#include "design/chip_row.h"
 
 class GlassChip;
 
 // A row of chips that scrolls sideways when it does not fit; its title is not shown but read
 // out as the name of the group.
-class ReportChipRow : public QScrollArea {
+class ReportChipRow : public ChipRow {
   Q_OBJECT
  public:
   ReportChipRow(const QString &title, const QList<GlassChip *> &chips, QWidget *parent = nullptr);

@@ -27,6 +27,7 @@ constexpr int kHiddenIcon = 15;
 
 GlassStyle summaryStyle() {
   GlassStyle style;
+  style.flushSides = true;  // In line with the page's column.
   style.radius = 24;
   style.padding = QMarginsF(kSummaryPad, kSummaryPad, kSummaryPad, kSummaryPad);
   return style;

@@ -30,6 +30,7 @@ constexpr int kReplyLine = 3;
 
 GlassStyle reviewCardStyle() {
   GlassStyle style;
+  style.flushSides = true;  // In line with the page's column.
   style.radius = kCardRadius;
   style.padding = QMarginsF(kCardPad, kCardPad, kCardPad, kCardPad);
   return style;

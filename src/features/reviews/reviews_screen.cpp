@@ -15,7 +15,6 @@
 #include "design/option_picker.h"
 #include "design/page_body.h"
 #include "design/page_scaffold.h"
-#include "design/page_side_insets.h"
 #include "design/toast.h"
 #include "features/common/product_image_cache.h"
 #include "features/reviews/product_names_notifier.h"
@@ -40,19 +39,6 @@ namespace {
 constexpr int kReviewsColumn = 720;
 constexpr int kReviewsGap = 12;
 constexpr int kReviewsBlockGap = 16;
-
-// The column of the page's blocks, centred and at most 720 wide.
-QWidget *reviewsColumn(QWidget *content) {
-  auto *box = new QWidget;
-  auto *row = new QHBoxLayout(box);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->addStretch(0);
-  content->setMaximumWidth(kReviewsColumn);
-  content->setSizePolicy(QSizePolicy::Expanding, content->sizePolicy().verticalPolicy());
-  row->addWidget(content, 1);
-  row->addStretch(0);
-  return box;
-}
 
 ProductsById reviewProducts(StateScope &scope) {
   return scope.read<ProductNamesNotifier>().value().valueOr({});
@@ -142,14 +128,17 @@ void ReviewsScreen::buildScaffold() {
   // In the column of the summary and the cards, with room before the summary.
   m_barLayout->setContentsMargins(0, 0, 0, kReviewsBlockGap);
   rebuildFilterBar();
-  fields.headerBottom = reviewsColumn(barBox);
+  fields.headerBottom = barBox;
   m_body = new QWidget;
   m_body->setObjectName(QStringLiteral("reviewsBody"));
   m_bodyLayout = new QVBoxLayout(m_body);
   m_bodyLayout->setSpacing(0);
   m_bodyLayout->setContentsMargins(0, 0, 0, 0);
-  keepPageSideInsets(this, m_bodyLayout);
   fields.slivers = {m_body};
+  // The filters, the summary and the cards share the page's column, in its middle.
+  fields.limitWidth = true;
+  fields.columnWidth = kReviewsColumn;
+  fields.centreColumn = true;
   fields.onRefresh = [this] { return refreshReviews(); };
   m_scaffold = placeScaffold(m_layout, m_scaffold, new PageScaffold(std::move(fields)), m_body);
   rebuildBody();
@@ -301,7 +290,7 @@ QWidget *ReviewsScreen::buildList() {
     column->addWidget(more, 0, Qt::AlignHCenter);
   }
   column->addSpacing(kReviewsBlockGap);
-  outer->addWidget(reviewsColumn(content));
+  outer->addWidget(content);
   if (state.items.isEmpty()) {
     const bool filtered = !m_scope.read<ReviewsNotifier>().filter().isDefault();
     auto *empty = new EmptyState(

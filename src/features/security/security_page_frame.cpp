@@ -5,6 +5,7 @@
 #include "design/glass_back_button.h"
 #include "design/page_body.h"
 #include "design/page_scaffold.h"
+#include "features/security/security_page_column.h"
 
 #include <QPointer>
 #include <QScrollArea>
@@ -43,5 +44,8 @@ PageScaffold *placeBackPage(QWidget *page, QVBoxLayout *layout, PageScaffold *pr
                             QWidget *body) {
   fields.leading = newPopBackButton(page, translations);
   fields.slivers = {body};
+  // The page's forms, their status and errors share one column.
+  fields.limitWidth = true;
+  fields.columnWidth = SecurityPageColumn::kMaxWidth;
   return placeScaffold(layout, previous, new PageScaffold(std::move(fields)), body);
 }

@@ -13,6 +13,7 @@ constexpr int kNoticeGap = 12;
 
 GlassStyle enabledNoticeStyle() {
   GlassStyle style;
+  style.flushSides = true;  // In line with the page's column.
   style.padding = QMarginsF(16, 16, 16, 16);
   style.tint = QColor::fromRgba(tokens::colour::success);
   style.shadow = false;

@@ -96,6 +96,7 @@ bool ruleFlagOf(const BillSettings &rules, const char *rule) {
 
 QWidget *card(QWidget *content) {
   GlassStyle style;
+  style.flushSides = true;  // In line with the page's column.
   style.padding = QMarginsF(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
   auto *surface = new GlassSurface(style);
   surface->setChild(content);
@@ -186,7 +187,8 @@ void BusinessSettingsScreen::rebuild() {
   });
   auto *body = new QWidget;
   auto *column = new QVBoxLayout(body);
-  column->setContentsMargins(kPageInset, kPageInset, kPageInset, kPageInset);
+  // The sides are the page column's, which the header shares.
+  column->setContentsMargins(0, kPageInset, 0, kPageInset);
   column->setSpacing(kCardGap);
   m_reasonsShown.clear();
   m_reasonChips.clear();  // they go with the old body
@@ -200,6 +202,8 @@ void BusinessSettingsScreen::rebuild() {
   fields.subtitle = texts.text(TextKey(u"settings.subtitle"));
   fields.leading = back;
   fields.slivers = {body};
+  fields.limitWidth = true;
+  fields.columnWidth = kCardWidth;
   auto *scaffold = new PageScaffold(std::move(fields));
   if (m_scaffold) {
     delete m_layout->replaceWidget(m_scaffold, scaffold);

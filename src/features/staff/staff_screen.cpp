@@ -11,7 +11,6 @@
 #include "design/loading_view.h"
 #include "design/page_body.h"
 #include "design/page_scaffold.h"
-#include "design/page_side_insets.h"
 #include "design/search_field.h"
 #include "features/branches/branches_notifier.h"
 #include "features/staff/field_texts.h"
@@ -35,25 +34,12 @@ constexpr int kStaffColumn = 720;
 constexpr int kStaffDividerIndent = 68;  // past the avatar
 constexpr int kStaffSearchAbove = 5;     // members before the search shows
 constexpr int kStaffGroupGap = 18;
-constexpr int kStaffCaptionInset = 4;
 
 QCoro::Task<std::optional<AppError>> refreshStaffPage(StateScope &scope) {
   scope.read<BranchesNotifier>().invalidate();
   return scope.read<StaffListNotifier>().reload();
 }
 
-// At most the column's width, centred, at the page's side insets.
-QWidget *centredColumn(QWidget *child) {
-  auto *holder = new QWidget;
-  auto *row = new QHBoxLayout(holder);
-  row->setContentsMargins(0, 0, 0, 0);
-  child->setMaximumWidth(kStaffColumn);
-  row->addStretch(0);
-  row->addWidget(child, 1);
-  row->addStretch(0);
-  keepPageSideInsets(holder, row);
-  return holder;
-}
 }  // namespace
 
 StaffScreen::StaffScreen(StateScope &scope, QWidget *parent)
@@ -141,12 +127,16 @@ void StaffScreen::rebuild() {
     m_query = text;  // the clear button empties the field without an edit of the user
     rebuildBody();
   });
-  m_searchBox = centredColumn(m_search);
+  m_searchBox = m_search;
   m_body = new QWidget;
   m_bodyLayout = new QVBoxLayout(m_body);
   m_bodyLayout->setContentsMargins(0, 8, 0, 0);
   m_shown = nullptr;
   fields.slivers = {m_searchBox, m_body};
+  // The search field and the panels share the page's column, in its middle.
+  fields.limitWidth = true;
+  fields.columnWidth = kStaffColumn;
+  fields.centreColumn = true;
   if (m_mode == Mode::list) {
     StateScope &scope = m_scope;
     fields.onRefresh = [this, &scope]() {
@@ -217,10 +207,10 @@ QWidget *StaffScreen::buildList() {
         texts.text(TextKey::composed(QStringLiteral("staff.group.") + enumValueName(role)));
     m_groupTitles << title;
     column->addSpacing(kStaffGroupGap);
-    auto *caption = new FieldLabel(title);
-    caption->setContentsMargins(kStaffCaptionInset, 0, kStaffCaptionInset, 0);
-    column->addWidget(caption);
+    // Starts where the panel under it starts: on the column.
+    column->addWidget(new FieldLabel(title));
     GlassStyle style;
+    style.flushSides = true;  // In line with the page's column.
     style.radius = tokens::radius::card;
     style.padding = QMarginsF(0, 4, 0, 4);
     auto *panel = new GlassSurface(style);
@@ -242,7 +232,7 @@ QWidget *StaffScreen::buildList() {
   auto *holder = new QWidget;
   auto *layout = new QVBoxLayout(holder);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(centredColumn(list));
+  layout->addWidget(list);
   layout->addStretch(1);
   return holder;
 }

@@ -67,6 +67,7 @@ TableReorderList::TableReorderList(QList<TableInfo> tables, const Translations &
 
   for (const TableInfo &table : m_tables) {
     GlassStyle style;
+    style.flushSides = true;  // In line with the page's column.
     style.radius = kReorderRowRadius;
     style.padding = QMarginsF(4, 4, 4, 4);
     auto *row = new GlassSurface(style);

@@ -202,6 +202,7 @@ void TablesAdminScreen::rebuild() {
         texts.text(TextKey(u"tables_admin.subtitle"), {{QStringLiteral("branch"), branch->name()}});
   fields.leading = back;
   fields.limitWidth = true;
+  fields.columnWidth = kTablesPanelWidth;
   m_reorderAction = nullptr;
   m_addAction = nullptr;
   // Reorder mode keeps its way out even when tables went meanwhile.

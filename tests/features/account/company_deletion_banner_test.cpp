@@ -6,6 +6,7 @@
 #include "core/i18n/translations.h"
 #include "design/glass_button.h"
 #include "design/kit_context.h"
+#include "design/kit_text.h"
 #include "design/overlay_layer.h"
 #include "design/toast.h"
 #include "features/account/delete_company_screen.h"
@@ -14,6 +15,7 @@
 #include "printers.h"
 #include "screen_check.h"
 #include "shell/home_shell_page.h"
+#include "shell/shell_tokens.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -150,7 +152,27 @@ TEST_F(CompanyDeletionBannerTest, TheBannerPassesTheScreenCheck) {
         column->addStretch(1);
         return frame;
       },
-      {.height = 300, .translations = &scope.read<Translations>(), .prepare = {}});
+      {.height = 300,
+       .translations = &scope.read<Translations>(),
+       .prepare = [](QWidget *frame, const screen_check::ScreenLook &look) {
+         auto *banner = frame->findChild<CompanyDeletionBanner *>();
+         ASSERT_TRUE(waitUntil([banner] {
+           return banner->height() > 0 && banner->height() == banner->targetHeight();
+         }));
+         // The cancel button under the text, at the end, however wide the strip.
+         GlassButton *cancel = banner->cancelButton();
+         const QRectF button = cancel->tapArea().translated(cancel->mapTo(banner, QPoint(0, 0)));
+         const auto *text = banner->findChild<KitText *>();
+         const QRect written(text->mapTo(banner, QPoint(0, 0)), text->size());
+         EXPECT_GE(button.top(), written.bottom()) << look.width;
+         // Its own bounds, which hold the room of its glow, end at the padding.
+         const QRect bounds(cancel->mapTo(banner, QPoint(0, 0)), cancel->size());
+         if (banner->isRightToLeft())
+           EXPECT_EQ(bounds.left(), tokens::shell::deletion::padX) << look.width;
+         else
+           EXPECT_EQ(bounds.right() + 1, banner->width() - tokens::shell::deletion::padX)
+               << look.width;
+       }});
   EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
 }
 

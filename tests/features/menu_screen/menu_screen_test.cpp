@@ -1,3 +1,4 @@
+#include "design/chip_row.h"
 #include "design/empty_state.h"
 #include "design/glass_button.h"
 #include "design/glass_chip.h"
@@ -106,6 +107,15 @@ TEST_F(MenuScreenTest, SearchTrimsIgnoresCaseAndSaysWhenNothingMatches) {
   auto *state = qobject_cast<EmptyState *>(menu->bodyState());
   ASSERT_NE(state, nullptr);
   EXPECT_EQ(state->title(), tr(TextKey(u"menu.search_empty")));
+  // In the middle of the room under the search, not high up in it.
+  QWidget *window = menu->window();
+  QWidget *view = menu->page()->scrollArea()->viewport();
+  const int below =
+      menu->searchField()->mapTo(window, QPoint(0, 0)).y() + menu->searchField()->height();
+  const int bottom = view->mapTo(window, QPoint(0, view->height())).y();
+  const auto middle = [&] { return state->mapTo(window, state->rect().center()).y(); };
+  EXPECT_TRUE(waitUntil([&] { return std::abs(middle() - (below + bottom) / 2) <= 32; }))
+      << middle() << " between " << below << " and " << bottom;
   click(menu->searchField()->clearButton());
   EXPECT_TRUE(waitUntil([&] { return menu->sectionIds().size() > withMatch.size(); }));
 }

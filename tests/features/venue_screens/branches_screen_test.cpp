@@ -2,10 +2,14 @@
 #include "core/auth/current_user_notifier.h"
 #include "core/i18n/layout_direction.h"
 #include "core/i18n/translations.h"
+#include "design/dialog_frame.h"
 #include "design/empty_state.h"
 #include "design/glass_button.h"
+#include "design/glass_surface.h"
 #include "design/glass_text_field.h"
 #include "design/kit_label.h"
+#include "design/modal_surface.h"
+#include "design/overlay_layer.h"
 #include "design/toggle_switch.h"
 #include "features/branches/branch_card.h"
 #include "features/branches/branch_editor_sheet.h"
@@ -16,9 +20,12 @@
 #include "screen_check.h"
 #include "venue_screen_fixture.h"
 
-#include <QLineEdit>
-#include <QTest>
+#include <QApplication>
 #include <QGlyphRun>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <QTextLayout>
 
 using testing_support::waitUntil;
@@ -118,6 +125,56 @@ TEST_F(BranchesScreenTest, PausingABranchShowsItAndResetsTheSelection) {
   EXPECT_TRUE(waitUntil([&] { return selected.value() == QStringLiteral("b-hall"); }));
 }
 
+// A rule line appearing under a field makes the sheet taller; its body, buttons included, never
+// scrolls while the window has room.
+TEST_F(BranchesScreenTest, TheEditorGrowsWhenARuleLineAppears) {
+  BranchesScreen *screen = open();
+  ASSERT_TRUE(waitUntil([&] { return screen->cards().size() == 2; }));
+  ASSERT_TRUE(screen_check::openSheet(screen, [&] { tap(screen->cards()[1]); }));
+  ModalSurface *surface = OverlayLayer::find(window.get())->topSurface();
+  const auto panelHeight = [&] { return surface->panel()->panelRect().height(); };
+  QScrollBar *bar = surface->frame()->scrollArea()->verticalScrollBar();
+  const double before = panelHeight();
+  EXPECT_EQ(bar->maximum(), 0);
+  type(sheet()->nameField(), QString(121, QLatin1Char('n')));
+  ASSERT_TRUE(sheet()->nameRule()->isVisible());
+  EXPECT_TRUE(waitUntil([&] { return panelHeight() >= before + sheet()->nameRule()->height(); }))
+      << before << " -> " << panelHeight();
+  EXPECT_EQ(bar->maximum(), 0);
+  EXPECT_FALSE(surface->isAtHeightLimit());
+  // Its buttons end its body, in the one part that scrolls.
+  QWidget *body = surface->frame()->scrollArea()->viewport();
+  EXPECT_TRUE(body->isAncestorOf(sheet()->saveButton()));
+  EXPECT_TRUE(body->isAncestorOf(sheet()->deleteButton()));
+}
+
+// Closing the editor gives the keyboard back to the branch's card, also when saving has built
+// the list anew.
+TEST_F(BranchesScreenTest, FocusGoesBackToTheCardTheEditorWasOpenedFrom) {
+  BranchesScreen *screen = open();
+  ASSERT_TRUE(waitUntil([&] { return screen->cards().size() == 2; }));
+  const auto cardOf = [screen](const QString &id) -> BranchCard * {
+    for (BranchCard *card : screen->cards())
+      if (card->branch().id() == id) return card;
+    return nullptr;
+  };
+  QApplication::setActiveWindow(window.get());
+  tap(cardOf(QStringLiteral("b-terrace")));
+  ASSERT_NE(sheet(), nullptr);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  ASSERT_TRUE(waitUntil([&] { return sheet() == nullptr; }));
+  EXPECT_EQ(QApplication::focusWidget(), cardOf(QStringLiteral("b-terrace")));
+
+  tap(cardOf(QStringLiteral("b-terrace")));
+  ASSERT_NE(sheet(), nullptr);
+  type(sheet()->nameField(), QStringLiteral("Roof terrace"));
+  tap(sheet()->saveButton());
+  ASSERT_TRUE(waitUntil([&] { return sheet() == nullptr; }));
+  ASSERT_TRUE(waitUntil([&] { return names(screen) == QStringList{"Main Hall", "Roof terrace"}; }));
+  EXPECT_TRUE(waitUntil(
+      [&] { return QApplication::focusWidget() == cardOf(QStringLiteral("b-terrace")); }));
+}
+
 // In an Arabic sentence the fixed slug still reads "/terrace": the slash stays before the name.
 TEST_F(BranchesScreenTest, FixedSlugReadsLeftToRightInsideArabicText) {
   scope.read<Translations>().setAppLocale(QStringLiteral("ar"));
@@ -141,7 +198,7 @@ TEST_F(BranchesScreenTest, FixedSlugReadsLeftToRightInsideArabicText) {
     const QList<QGlyphRun> runs = line.glyphRuns(at, 1);
     return runs.isEmpty() ? -1.0 : runs.front().boundingRect().left();
   };
-  EXPECT_LT(leftOf(slash), leftOf(slash + 1));  // "/" before "t"
+  EXPECT_LT(leftOf(slash), leftOf(slash + 1));      // "/" before "t"
   EXPECT_LT(leftOf(slash + 1), leftOf(slash + 7));  // "t" before the last "e"
 }
 

@@ -8,6 +8,8 @@
 #include "design/glass_text_field.h"
 #include "design/kit_context.h"
 #include "design/kit_label.h"
+#include "design/modal_surface.h"
+#include "design/overlay_layer.h"
 #include "design/page_scaffold.h"
 #include "features/branches/selected_branch_notifier.h"
 #include "features/branches/venue_repository.h"
@@ -411,6 +413,39 @@ TEST_F(TablesAdminLooksTest, PageAndReorderModePassTheScreenCheck) {
                 loaded(p)->setReorderMode(true);
               }});
   EXPECT_TRUE(reorder.isEmpty()) << reorder.join('\n').toStdString();
+}
+
+// The QR sheet and the editor showing a rule line show all they hold, their actions whole.
+TEST_F(TablesAdminLooksTest, QrSheetAndEditorPassTheScreenCheck) {
+  const auto build = [&](const screen_check::ScreenLook &) { return new TablesAdminScreen(scope); };
+  // Every look with the sheet a tile opens, then `then` done in it.
+  const auto withSheet = [&](const std::function<QWidget *(TableAdminTile *)> &opener,
+                             const std::function<void(QWidget *)> &then) {
+    return screen_check::checkScreen(
+        build, {.translations = &scope.read<Translations>(),
+                .prepare = [&](QWidget *page, const screen_check::ScreenLook &) {
+                  auto *screen = static_cast<TablesAdminScreen *>(page);
+                  ASSERT_TRUE(waitUntil([&] { return !screen->tiles().isEmpty(); }));
+                  ASSERT_TRUE(screen_check::openSheet(screen, [&] {
+                    QTest::mouseClick(opener(screen->tiles()[0]), Qt::LeftButton);
+                  }));
+                  then(OverlayLayer::of(screen).topSurface()->content());
+                  QTest::qWait(50);
+                }});
+  };
+  const QStringList qr =
+      withSheet([](TableAdminTile *tile) { return tile->qrButton(); }, [](QWidget *) {});
+  EXPECT_TRUE(qr.isEmpty()) << qr.join('\n').toStdString();
+  const QStringList editor =
+      withSheet([](TableAdminTile *tile) { return tile->editPart(); },
+                [](QWidget *content) {
+                  auto *sheet = qobject_cast<TableEditorSheet *>(content);
+                  if (!sheet) sheet = content->findChild<TableEditorSheet *>();
+                  ASSERT_NE(sheet, nullptr);
+                  sheet->capacityField()->input()->setText(QStringLiteral("0"));
+                  ASSERT_TRUE(sheet->capacityRule()->isVisibleTo(sheet));
+                });
+  EXPECT_TRUE(editor.isEmpty()) << editor.join('\n').toStdString();
 }
 
 }  // namespace
