@@ -75,7 +75,6 @@ class KitContext : public QObject {
   MoneyFormatter m_money;
   GlassIcons m_icons;
   ShadowCache m_shadows;
-  QList<QPointer<QWidget>> m_sharedWith;
   QPointer<Translations> m_translations;
   QMetaObject::Connection m_translationsChanged;
 };
