@@ -21,7 +21,7 @@ QHash<const QWidget *, KitContext *> &kitHosts() {
 }  // namespace
 
 KitContext::KitContext(QWidget *host) : KitContext(static_cast<QObject *>(host)) {
-  kitHosts().insert(host, this);
+  attach(host);
 }
 
 KitContext::KitContext(QObject *parent)
@@ -35,6 +35,10 @@ KitContext::~KitContext() {
 
 void KitContext::shareWith(QWidget *widget) {
   if (!widget || kitHosts().contains(widget)) return;  // it has its own
+  attach(widget);
+}
+
+void KitContext::attach(QWidget *widget) {
   kitHosts().insert(widget, this);
   // A widget that goes first takes its entry along; another may be made at its address.
   connect(widget, &QObject::destroyed, this, [this, widget] {

@@ -64,6 +64,9 @@ class KitContext : public QObject {
   void changed();
 
  private:
+  // Widgets at and below `widget` read this context.
+  void attach(QWidget *widget);
+
   explicit KitContext(QObject *parent);
 
   AppTheme m_theme;
