@@ -9,14 +9,23 @@ namespace {
 // Below this many repeated columns the ends are not worth keeping apart.
 constexpr int kShortestRun = 64;
 
+// Whether every pixel of `line` in [left, right] is `value`: the span equals itself moved by
+// one pixel, which the library's memcmp checks many bytes at a time.
+bool allEqual(const QRgb *line, int left, int right, QRgb value) {
+  return line[left] == value &&
+         std::memcmp(line + left, line + left + 1, size_t(right - left) * sizeof(QRgb)) == 0;
+}
+
 // The columns either side of `middle` that repeat it in every row, found a row at a time so
-// memory is read in order: [left, right].
+// memory is read in order: [left, right]. Most rows repeat the whole run so far; only a row
+// that does not is walked pixel by pixel.
 std::pair<int, int> repeatedRun(const QImage &image, int middle) {
   int left = 0;
   int right = image.width() - 1;
   for (int y = 0; y < image.height() && right - left + 1 >= kShortestRun; ++y) {
     const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
     const QRgb value = line[middle];
+    if (allEqual(line, left, right, value)) continue;
     int l = middle;
     while (l > left && line[l - 1] == value) --l;
     int r = middle;

@@ -3,17 +3,25 @@
 #include "core/i18n/translations.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QWidget>
 
 namespace {
 
-const char kHostProperty[] = "_zelpo_kit";
 const char kDefaultName[] = "zelpo.defaultKit";
+
+// The widgets that own or share a context. A plain table rather than a property on each:
+// every kit widget looks its context up through its parents when shown, and reading a
+// property by name costs a walk of the class's properties at every level.
+QHash<const QWidget *, KitContext *> &kitHosts() {
+  static QHash<const QWidget *, KitContext *> hosts;
+  return hosts;
+}
 
 }  // namespace
 
 KitContext::KitContext(QWidget *host) : KitContext(static_cast<QObject *>(host)) {
-  host->setProperty(kHostProperty, QVariant::fromValue(static_cast<QObject *>(this)));
+  attach(host);
 }
 
 KitContext::KitContext(QObject *parent)
@@ -22,24 +30,28 @@ KitContext::KitContext(QObject *parent)
       m_flags(platformAccessibilityFlags()) {}
 
 KitContext::~KitContext() {
-  if (auto *host = qobject_cast<QWidget *>(parent())) host->setProperty(kHostProperty, QVariant());
-  for (const QPointer<QWidget> &widget : m_sharedWith)
-    if (widget && widget->property(kHostProperty).value<QObject *>() == this)
-      widget->setProperty(kHostProperty, QVariant());
+  kitHosts().removeIf([this](const auto &entry) { return entry.value() == this; });
 }
 
 void KitContext::shareWith(QWidget *widget) {
-  if (!widget || widget->property(kHostProperty).isValid()) return;  // it has its own
-  widget->setProperty(kHostProperty, QVariant::fromValue(static_cast<QObject *>(this)));
-  m_sharedWith.append(widget);
+  if (!widget || kitHosts().contains(widget)) return;  // it has its own
+  attach(widget);
+}
+
+void KitContext::attach(QWidget *widget) {
+  kitHosts().insert(widget, this);
+  // A widget that goes first takes its entry along; another may be made at its address.
+  connect(widget, &QObject::destroyed, this, [this, widget] {
+    const auto at = kitHosts().constFind(widget);
+    if (at != kitHosts().cend() && at.value() == this) kitHosts().remove(widget);
+  });
 }
 
 KitContext &KitContext::of(const QWidget *widget) {
-  for (const QWidget *w = widget; w; w = w->parentWidget()) {
-    const QVariant v = w->property(kHostProperty);
-    if (v.isValid())
-      if (auto *kit = qobject_cast<KitContext *>(v.value<QObject *>())) return *kit;
-  }
+  const QHash<const QWidget *, KitContext *> &hosts = kitHosts();
+  if (!hosts.isEmpty())
+    for (const QWidget *w = widget; w; w = w->parentWidget())
+      if (KitContext *kit = hosts.value(w)) return *kit;
   auto *app = QCoreApplication::instance();
   auto *fallback = app->findChild<KitContext *>(kDefaultName, Qt::FindDirectChildrenOnly);
   if (!fallback) {

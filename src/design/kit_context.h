@@ -64,6 +64,9 @@ class KitContext : public QObject {
   void changed();
 
  private:
+  // Widgets at and below `widget` read this context.
+  void attach(QWidget *widget);
+
   explicit KitContext(QObject *parent);
 
   AppTheme m_theme;
@@ -75,7 +78,6 @@ class KitContext : public QObject {
   MoneyFormatter m_money;
   GlassIcons m_icons;
   ShadowCache m_shadows;
-  QList<QPointer<QWidget>> m_sharedWith;
   QPointer<Translations> m_translations;
   QMetaObject::Connection m_translationsChanged;
 };

@@ -47,7 +47,7 @@ ReportSectionsView::ReportSectionsView(const Translations &translations,
   m_cash = addBlocks(column, true);
   column->addSpacing(kReportsEndSpace);
   m_busyHours = new ReportBusyHoursCard(t, summary);
-  setSummary(summary);
+  fill(summary, true);
 }
 
 QVBoxLayout *ReportSectionsView::addBlocks(QVBoxLayout *column, bool inset) {
@@ -85,6 +85,10 @@ void ReportSectionsView::refill(QVBoxLayout *blocksLayout, const QList<QWidget *
 }
 
 void ReportSectionsView::setSummary(const ReportSummary &summary) {
+  fill(summary, false);
+}
+
+void ReportSectionsView::fill(const ReportSummary &summary, bool fresh) {
   const Translations &t = m_translations;
   const DailyReport &report = summary.report();
   if (summary.from() == summary.to()) {
@@ -95,9 +99,9 @@ void ReportSectionsView::setSummary(const ReportSummary &summary) {
     m_chart = new DailyRevenueChart(t, summary);
   }
   refill(m_overview, reportOverviewBlocks(t, summary, m_chart));
-  m_products->setReport(report);
+  if (!fresh) m_products->setReport(report);
   refill(m_staff, reportStaffBlocks(t, report));
-  m_busyHours->setSummary(summary);
+  if (!fresh) m_busyHours->setSummary(summary);
   refill(m_hours, reportHoursBlocks(t, report, m_busyHours));
   refill(m_cash, reportCashBlocks(t, report));
 }

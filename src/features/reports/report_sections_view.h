@@ -30,6 +30,9 @@ class ReportSectionsView : public QWidget {
 
  private:
   QVBoxLayout *addBlocks(QVBoxLayout *column, bool inset);
+  // The blocks of `summary` under their labels; `fresh`: the products and the busy hours were
+  // just made with it and are not told it again.
+  void fill(const ReportSummary &summary, bool fresh);
   // Puts `blocks` under a section's label in order; the blocks shown before and not among them go.
   static void refill(QVBoxLayout *blocksLayout, const QList<QWidget *> &blocks);
 

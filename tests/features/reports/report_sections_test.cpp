@@ -9,9 +9,11 @@
 #include "features/reports/report_ranked_list.h"
 #include "features/reports/report_rows.h"
 #include "features/reports/report_search.h"
+#include "features/reports/report_sections_view.h"
 #include "printers.h"
 #include "report_blocks_fixture.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -107,6 +109,34 @@ TEST_F(ReportSectionsTest, OverviewChartsSeveralDaysAndSharesBranches) {
   EXPECT_DOUBLE_EQ(branches[0]->bar()->fraction(), 0.75);
   EXPECT_DOUBLE_EQ(branches[1]->bar()->fraction(), 0.25);
   EXPECT_TRUE(texts(week).contains(text(u"reports.percent", {{"n", "75"}})));
+}
+
+// A new page makes each of its blocks once: none is made, thrown away and made again.
+TEST_F(ReportSectionsTest, ANewPageMakesEveryBlockOnce) {
+  // Each widget put under another while the page is made is watched for going again.
+  struct Made : QObject {
+    bool eventFilter(QObject *, QEvent *event) override {
+      if (event->type() == QEvent::ChildAdded)
+        if (QObject *child = static_cast<QChildEvent *>(event)->child(); child->isWidgetType())
+          connect(child, &QObject::destroyed, this, [this] { ++gone; });
+      return false;
+    }
+    int gone = 0;
+  } made;
+  const DailyReport r = report(R"({"revenue": 400, "closed_bills": 4,
+      "products": [{"name": "Tea", "quantity": 3, "revenue": 300, "category": "Drinks"}],
+      "by_category": [{"name": "Drinks", "quantity": 3, "revenue": 300},
+                      {"name": "Food", "quantity": 1, "revenue": 100}],
+      "by_hour": [{"weekday": 1, "hour": 9, "revenue": 400, "bills": 4}]})");
+  ReportProductsState state;
+  QCoreApplication::instance()->installEventFilter(&made);
+  auto *page = new ReportSectionsView(*translations,
+                                      summaryOf(r, QDate(2024, 3, 4), QDate(2024, 3, 10)), state);
+  QCoreApplication::instance()->removeEventFilter(&made);
+  shown(page, 600);
+  EXPECT_EQ(made.gone, 0);
+  EXPECT_EQ(page->products()->findChildren<ReportShareRow *>().size(), 2);
+  EXPECT_NE(page->heatmap(), nullptr);
 }
 
 TEST_F(ReportSectionsTest, ProductsShowTheTopTenUntilAskedForAll) {
