@@ -116,7 +116,7 @@ TEST(KitText, OwnWordsRunInTheirLettersDirectionOnARightToLeftPage) {
       if (run.text.endsWith(mark)) return std::optional(run);
     return std::optional<screen_check::PaintedText>();
   };
-  // Qt's Arabic translation turns the application right to left as well.
+  // Even with the whole application right to left, as it may run.
   QGuiApplication::setLayoutDirection(Qt::RightToLeft);
   for (const auto &[text, mark] :
        {std::pair(comment, QChar(u'.')), std::pair(name, QChar(0x2026))}) {

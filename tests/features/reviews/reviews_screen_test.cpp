@@ -309,8 +309,6 @@ TEST(ReviewCardDisplay, NamesTheSubjectAndGuestAndShowsBadgesAndReplyActions) {
   }
 }
 
-// In Arabic a filter reads from the right: its label, the colon after it, then the value; also
-// once Qt's Arabic translation has turned the whole application right to left.
 // In a narrow card a long guest's name and table are cut; the dots between the parts stay.
 TEST(ReviewCardDisplay, ALongGuestAndTableAreCutBeforeTheDotsBetweenThem) {
   StateScope scope;
@@ -339,6 +337,8 @@ TEST(ReviewCardDisplay, ALongGuestAndTableAreCutBeforeTheDotsBetweenThem) {
   EXPECT_EQ(dots, 2);
 }
 
+// In Arabic a filter reads from the right: its label, the colon after it, then the value,
+// whichever direction the application itself runs in.
 TEST(ReviewFilterDisplay, InArabicTheColonFollowsTheLabelAndTheValueComesNext) {
   StateScope scope;
   Translations &translations = scope.read<Translations>();
