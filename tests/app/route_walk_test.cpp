@@ -23,6 +23,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <set>
 #include <string>
@@ -284,17 +285,31 @@ TEST_F(RouteWalkTest, EveryPageLaysItsHeaderAndContentOnOneColumn) {
   int pages = 0;
   std::set<std::string> centred;
   walkEveryRoute(root, [&](QWidget *page, const RouteVisit &visit) {
+    // The reports lay their sections 16 from the page's sides.
+    const int ownInset = std::string(visit.screen) == "ReportsScreen" ? 16 : 0;
+    const auto scaffolds = [page] {
+      QList<PageScaffold *> shown;
+      for (PageScaffold *scaffold : page->findChildren<PageScaffold *>())
+        if (scaffold->isVisibleTo(page) && !PageScaffold::around(scaffold->parentWidget()))
+          shown << scaffold;
+      return shown;
+    };
     for (const int width : {1600, 1280, 800, 480}) {
       root.resize(width, 820);
+      // A resize settles over a few layout passes, later on a busy machine; a page that
+      // never settles on its column is reported below.
       QTest::qWait(60);
-      for (PageScaffold *scaffold : page->findChildren<PageScaffold *>()) {
-        if (!scaffold->isVisibleTo(page) || PageScaffold::around(scaffold->parentWidget()))
-          continue;
+      waitUntil(
+          [&] {
+            for (PageScaffold *scaffold : scaffolds())
+              if (!columnFaults(scaffold, ownInset).isEmpty()) return false;
+            return true;
+          },
+          std::chrono::seconds(1));
+      for (PageScaffold *scaffold : scaffolds()) {
         ++pages;
         if (scaffold->limitsWidth() && scaffold->columnPlace() == ColumnPlace::centred)
           centred.insert(visit.screen);
-        // The reports lay their sections 16 from the page's sides.
-        const int ownInset = std::string(visit.screen) == "ReportsScreen" ? 16 : 0;
         const QStringList faults = columnFaults(scaffold, ownInset);
         EXPECT_TRUE(faults.isEmpty()) << visit.screen << " at " << width << ":\n  "
                                       << faults.join(QStringLiteral("\n  ")).toStdString();

@@ -179,8 +179,13 @@ TEST_F(ReportsScreenTest, AChangedPeriodShowsOnlyItsOwnFiguresWhicheverAnswerCom
     ReportsScreen *screen = open();
     ASSERT_TRUE(waitUntil([&] { return showsSections(screen); }));
     ReportSummaryNotifier &summary = scope.read<ReportSummaryNotifier>();
-    ASSERT_TRUE(waitUntil([&] { return summary.value().hasValue(); }));
     const QDate today = QDate::currentDate();
+    // Today's own figures, not the month's the case before left (on a busy machine today's
+    // answer comes later).
+    ASSERT_TRUE(waitUntil([&] {
+      const ReportSummary *s = summary.value().valueOrNull();
+      return s && s->from() == today;
+    }));
     std::vector<std::optional<QDate>> shownFrom;
     QObject watcher;
     QObject::connect(&summary, &NotifierBase::changed, &watcher, [&] {

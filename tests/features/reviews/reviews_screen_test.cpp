@@ -555,11 +555,16 @@ TEST_F(ReviewsScreenTest, TheFiltersShareTheColumnOfTheSummaryAndTheCards) {
       ReviewsScreen *screen = open();
       screen->show();
       waitForCards(screen, 2);
-      QTest::qWait(50);
       const auto inWindow = [&](const QWidget *widget) {
         return QRect(widget->mapTo(&window, QPoint()), widget->size());
       };
       ASSERT_NE(screen->filterBar(), nullptr);
+      // The column settles over a few layout passes after the resize, later on a busy machine.
+      waitUntil([&] {
+        const QRect bar = inWindow(screen->filterBar()), summary = inWindow(screen->summary());
+        return bar.left() == summary.left() && bar.right() == summary.right() &&
+               summary.top() - bar.bottom() >= 12;
+      });
       const QRect bar = inWindow(screen->filterBar());
       const QRect summary = inWindow(screen->summary());
       const QRect card = inWindow(screen->cards().front());

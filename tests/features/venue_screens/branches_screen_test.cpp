@@ -158,7 +158,11 @@ TEST_F(BranchesScreenTest, FocusGoesBackToTheCardTheEditorWasOpenedFrom) {
       if (card->branch().id() == id) return card;
     return nullptr;
   };
+  // A click gives focus only in the active window: the platform's own activations, which come
+  // later on a busy machine, are handled first.
+  QCoreApplication::processEvents();
   QApplication::setActiveWindow(window.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
   tap(cardOf(QStringLiteral("b-terrace")));
   ASSERT_NE(sheet(), nullptr);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
