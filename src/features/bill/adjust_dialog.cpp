@@ -1,5 +1,6 @@
 #include "features/bill/adjust_dialog.h"
 
+#include "core/i18n/local_digits.h"
 #include "core/i18n/translations.h"
 #include "design/adaptive_sheet.h"
 #include "design/flow_layout.h"
@@ -59,7 +60,7 @@ AdjustDialog::AdjustDialog(ModalSurface &surface, const Translations &translatio
 
 std::optional<qint64> AdjustDialog::value() const {
   if (!m_value) return std::nullopt;
-  QString text = m_value->text();
+  QString text = latinDigits(m_value->text());
   text.replace(u',', u'.');
   text = text.trimmed();
   if (m_kind == kPercent) {

@@ -1,5 +1,6 @@
 #include "features/bill/close_rules.h"
 
+#include "core/i18n/local_digits.h"
 #include "design/money_input.h"
 
 #include <algorithm>
@@ -65,7 +66,7 @@ std::optional<QList<Payment>> buildPayments(const PaymentDraft &draft) {
   } else {
     qint64 amount = draft.due;
     if (!draft.receivedText.trimmed().isEmpty()) {
-      amount = parseMoneyInput(draft.receivedText);
+      amount = parseMoneyInput(latinDigits(draft.receivedText));
       if (amount <= 0) return std::nullopt;
     }
     lines.append(Payment({draft.selectedMethod, amount, std::nullopt, std::nullopt}));

@@ -1,6 +1,7 @@
 #include "features/bill/payment_panel.h"
 
 #include "core/config/remote_config_notifier.h"
+#include "core/i18n/local_digits.h"
 #include "core/i18n/translations.h"
 #include "core/state/state_scope.h"
 #include "design/flow_layout.h"
@@ -563,7 +564,7 @@ void PaymentPanel::buildDifference(QVBoxLayout *into, qint64 difference, CloseNe
 void PaymentPanel::addSplitLine() {
   const qint64 remaining = splitRemaining(m_bill.total(), m_splitLines);
   const QString text = m_splitAmount->text();
-  const qint64 amount = text.trimmed().isEmpty() ? remaining : parseMoneyInput(text);
+  const qint64 amount = text.trimmed().isEmpty() ? remaining : parseMoneyInput(latinDigits(text));
   if (amount <= 0) {
     m_splitError = m_translations.text(TextKey(u"bill.split_amount_invalid"));
   } else if (amount > remaining) {

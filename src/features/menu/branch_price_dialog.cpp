@@ -1,6 +1,7 @@
 #include "features/menu/branch_price_dialog.h"
 
 #include "core/api/error_message.h"
+#include "core/i18n/local_digits.h"
 #include "core/i18n/translations.h"
 #include "core/state/state_scope.h"
 #include "design/adaptive_sheet.h"
@@ -41,7 +42,7 @@ BranchPriceChange branchPriceChange(const Product &product, SheetAction action,
   using Kind = BranchPriceChange::Kind;
   std::optional<qint64> wanted;
   if (action == SheetAction::save && !input.trimmed().isEmpty()) {
-    wanted = parseMoneyText(input);
+    wanted = parseMoneyText(latinDigits(input));
     if (!wanted) return {Kind::invalid, 0};
     if (*wanted == product.price()) wanted.reset();
   }
@@ -66,7 +67,8 @@ BranchPriceSheet::BranchPriceSheet(const Product &product, const Translations &t
 
   m_field = new GlassTextField(tr.text(TextKey(u"menu.branch_price")),
                                QStringLiteral("storefront_rounded"));
-  if (product.priceOverride()) m_field->setText(formatMoneyInput(*product.priceOverride()));
+  if (product.priceOverride())
+    m_field->setText(localDigits(formatMoneyInput(*product.priceOverride()), tr.locale()));
   m_field->input()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
   connect(m_field, &GlassTextField::submitted, &surface,
           [&surface] { surface.close(QVariant::fromValue(int(SheetAction::save))); });

@@ -1,5 +1,6 @@
 #include "features/menu/product_editor.h"
 
+#include "core/i18n/local_digits.h"
 #include "core/i18n/translations.h"
 #include "core/state/state_scope.h"
 #include "design/adaptive_sheet.h"
@@ -164,7 +165,7 @@ ProductEditorSheet::ProductEditorSheet(MenuScreen &page, ModalSurface &surface, 
 
   if (m_product) {
     m_name->setText(m_product->name());
-    m_price->setText(formatMoneyInput(m_product->price()));
+    m_price->setText(localDigits(formatMoneyInput(m_product->price()), tr.locale()));
     m_description->setText(m_product->description());
   }
   if (m_adminRecord) {
@@ -182,11 +183,11 @@ ProductEditorSheet::ProductEditorSheet(MenuScreen &page, ModalSurface &surface, 
 }
 
 bool ProductEditorSheet::canSave() const {
-  return !m_saving && parseMoneyText(m_price->text()).has_value();
+  return !m_saving && parseMoneyText(latinDigits(m_price->text())).has_value();
 }
 
 void ProductEditorSheet::refresh() {
-  const bool priceBroken = !parseMoneyText(m_price->text()).has_value();
+  const bool priceBroken = !parseMoneyText(latinDigits(m_price->text())).has_value();
   // A new product's empty price is not yet an error; anything typed or cleared is judged.
   m_priceRule->parentWidget()->setVisible(priceBroken &&
                                           (m_priceTouched || !m_price->text().isEmpty()));
@@ -231,7 +232,7 @@ QCoro::Task<> ProductEditorSheet::save(QPointer<ProductEditorSheet> self) {
   if (self->m_product) write.id = self->m_product->id();
   write.isActive = self->m_active;
   write.name = self->m_name->text().trimmed();
-  write.price = *parseMoneyText(self->m_price->text());
+  write.price = *parseMoneyText(latinDigits(self->m_price->text()));
   const ItemTranslation english{self->m_nameEn->text(), self->m_descriptionEn->text()};
   // Without the record the other languages are unknown: none of them is sent.
   if (self->m_translationsKnown || !english.isEmpty())

@@ -1,6 +1,7 @@
 #include "features/receivables/collect_receivable_sheet.h"
 
 #include "core/api/error_message.h"
+#include "core/i18n/local_digits.h"
 #include "core/i18n/translations.h"
 #include "core/state/state_scope.h"
 #include "design/adaptive_sheet.h"
@@ -92,7 +93,7 @@ CollectReceivableSheet::CollectReceivableSheet(StateScope &scope, ModalSurface &
 }
 
 qint64 CollectReceivableSheet::amountOf(const QString &text) {
-  return parseMoneyInput(text);
+  return parseMoneyInput(latinDigits(text));
 }
 
 QString CollectReceivableSheet::amountText(qint64 minorUnits) {

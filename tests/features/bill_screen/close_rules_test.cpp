@@ -67,8 +67,17 @@ TEST(CloseRules, BuildPaymentsReadsTheReceivedAmountExactly) {
     const char *received;
     std::optional<qint64> amount;
   };
-  const std::vector<Case> cases = {{"", 8000}, {"  ", 8000}, {"12,5", 1250}, {"1,005", 101},
-                                   {"0", {}},  {"-5", {}},   {"1e3", {}},    {"100.00", 10000}};
+  const std::vector<Case> cases = {{"", 8000},
+                                   {"  ", 8000},
+                                   {"12,5", 1250},
+                                   {"1,005", 101},
+                                   {"0", {}},
+                                   {"-5", {}},
+                                   {"1e3", {}},
+                                   {"100.00", 10000},
+                                   // as typed in Arabic and Persian digits
+                                   {"١٢٫٥", 1250},
+                                   {"۱۲,۵", 1250}};
   for (const Case &c : cases) {
     const auto payments = buildPayments(single("cash", c.received));
     if (!c.amount) {

@@ -26,10 +26,12 @@
 #include "screen_check.h"
 #include "table_service_store.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -310,6 +312,32 @@ TEST_F(MenuEditorsTest, UnreadablePriceIsRefusedAndAFailedSaveKeepsEveryTypedVal
                   {"is_active", false},
                   {"translations", {{"en", {{"name", "Big latte"}}}}}}));
   EXPECT_EQ(menu->proposedCategoryId(), QStringLiteral("c-tea"));
+}
+
+// In Arabic the price is written in the language's digits and read back from them, as the
+// user may type them.
+TEST_F(MenuEditorsTest, PriceIsWrittenAndReadInTheLanguagesDigits) {
+  scope.read<Translations>().setAppLocale(QStringLiteral("ar"));
+  waitForMenu();
+  click(shownTile(QStringLiteral("p-latte")));
+  auto *sheet = openedSheet<ProductEditorSheet>();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->priceField()->text(), QStringLiteral("١١٠,٠٠"));
+  // Typed key by key: QTest knows keys for Latin letters only.
+  sheet->priceField()->input()->selectAll();
+  for (const QChar c : QStringLiteral("١٣٫٥")) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(sheet->priceField()->input(), &press);
+  }
+  EXPECT_EQ(sheet->priceField()->text(), QStringLiteral("١٣٫٥"));
+  EXPECT_FALSE(sheet->priceRule()->isVisibleTo(sheet));
+  ASSERT_TRUE(sheet->canSave());
+  log().clear();
+  click(sheet->saveButton());
+  ASSERT_TRUE(sheetClosed());
+  ASSERT_TRUE(
+      waitUntil([&] { return requests("PATCH", QStringLiteral("/products/p-latte")) == 1; }));
+  EXPECT_EQ(lastBody("PATCH", QStringLiteral("/products/p-latte")).value("price", Json()), 1350);
 }
 
 TEST_F(MenuEditorsTest, EnglishTextsReplaceOnlyTheEnglishTranslation) {
