@@ -239,8 +239,7 @@ void AppRouter::showTop(QWidget *previous) {
   if (previous && previous != next && duration > 0 && m_host->isVisible()) {
     const QPixmap outgoing = previous->grab();
     next->show();
-    const QPixmap incoming = next->grab();
-    auto *transition = new RouteTransition(outgoing, incoming, m_host);
+    auto *transition = new RouteTransition(outgoing, next, m_host);
     transition->setGeometry(m_host->rect());
     transition->show();
     transition->raise();

@@ -1,5 +1,9 @@
 #include "design/column_slices.h"
 
+#include "design/image_bands.h"
+
+#include <QPainter>
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -8,6 +12,9 @@ namespace {
 
 // Below this many repeated columns the ends are not worth keeping apart.
 constexpr int kShortestRun = 64;
+// Rows filled at once, below the height at which the raster engine splits a fill across its
+// threads.
+constexpr int kFillRows = 64;
 
 // Whether every pixel of `line` in [left, right] is `value`: the span equals itself moved by
 // one pixel, which the library's memcmp checks many bytes at a time.
@@ -62,7 +69,7 @@ QImage joinColumns(const ColumnSlices &slices) {
   QImage image(slices.width, ends.height(), ends.format());
   image.setDevicePixelRatio(ends.devicePixelRatio());
   const int tail = ends.width() - slices.left - 1;
-  const int run = slices.width - slices.left - tail;
+  const int run = slices.run();
   for (int y = 0; y < ends.height(); ++y) {
     const auto *from = reinterpret_cast<const QRgb *>(ends.constScanLine(y));
     auto *to = reinterpret_cast<QRgb *>(image.scanLine(y));
@@ -71,4 +78,41 @@ QImage joinColumns(const ColumnSlices &slices) {
     std::memcpy(to + slices.left + run, from + slices.left + 1, size_t(tail) * sizeof(QRgb));
   }
   return image;
+}
+
+void drawColumnSlices(QPainter &painter, const QPointF &at, const ColumnSlices &slices,
+                      const QRect &source) {
+  const QRect part = source & QRect(0, 0, slices.width, slices.ends.height());
+  if (part.isEmpty()) return;
+  const QPoint origin = at.toPoint() - source.topLeft();
+  const int runFrom = slices.left;
+  const int runTo = slices.left + slices.run();
+  // The columns [from, to) of the whole image that fall in `part`, from the ends, whose column
+  // `column` holds the whole image's column `from`.
+  auto draw = [&](int from, int to, int column) {
+    const int first = std::max(from, part.left());
+    const int last = std::min(to, part.right() + 1);
+    if (first >= last) return;
+    drawImageInBands(painter, origin + QPoint(first, part.top()), slices.ends,
+                     QRect(column + first - from, part.top(), last - first, part.height()));
+  };
+  draw(0, runFrom, 0);
+  draw(runTo, slices.width, runFrom + 1);
+  const int first = std::max(runFrom, part.left());
+  const int last = std::min(runTo, part.right() + 1);
+  if (first >= last) return;
+  // The run: each row one colour across it, filled over rows of the same colour at once. A
+  // solid fill blends as the image's pixels would, to the same values.
+  const uchar *column = slices.ends.constBits() + runFrom * sizeof(QRgb);
+  const qsizetype stride = slices.ends.bytesPerLine();
+  auto colourAt = [&](int y) { return *reinterpret_cast<const QRgb *>(column + y * stride); };
+  for (int y = part.top(); y <= part.bottom();) {
+    const QRgb colour = colourAt(y);
+    int end = y + 1;
+    while (end <= part.bottom() && end - y < kFillRows && colourAt(end) == colour) ++end;
+    if (qAlpha(colour) != 0)
+      painter.fillRect(QRect(origin + QPoint(first, y), QSize(last - first, end - y)),
+                       QColor::fromRgba(qUnpremultiply(colour)));
+    y = end;
+  }
 }

@@ -72,6 +72,41 @@ void paintFaceShapes(QPainter &on, const QRectF &area, double radius, bool solid
   on.drawRoundedRect(line, lineRadius, lineRadius);
 }
 
+// The backdrop as a texture filling the panel's shape in `area`.
+void paintBackdropShape(QPainter &on, const QRectF &area, double radius, const Backdrop &behind) {
+  QPainterPath shape;
+  shape.addRoundedRect(area, radius, radius);
+  const double sx = area.width() / behind.source.width();
+  const double sy = area.height() / behind.source.height();
+  QBrush texture(behind.image);
+  texture.setTransform(QTransform(sx, 0, 0, sy, area.x() - behind.source.x() * sx,
+                                  area.y() - behind.source.y() * sy));
+  on.setPen(Qt::NoPen);
+  on.setBrush(texture);
+  on.drawPath(shape);
+}
+
+// One row of the backdrop's pixels cut to the shape by the mask's row `y`. Where the mask's
+// middle repeats one value it is read once for the run.
+void cutToMask(QRgb *line, const ColumnSlices &mask, int y) {
+  const auto *cut = reinterpret_cast<const QRgb *>(mask.ends.constScanLine(y));
+  auto apply = [line](int from, int to, const QRgb *alphas) {
+    for (int x = from; x < to; ++x) {
+      const uint alpha = qAlpha(alphas[x - from]);
+      if (alpha != 255) line[x] = alpha ? scaledPixel(line[x], alpha) : 0;
+    }
+  };
+  apply(0, mask.left, cut);
+  if (mask.run() == 0) return;
+  const int runTo = mask.left + mask.run();
+  const uint alpha = qAlpha(cut[mask.left]);
+  if (alpha == 0)
+    std::fill(line + mask.left, line + runTo, 0u);
+  else if (alpha != 255)
+    for (int x = mask.left; x < runTo; ++x) line[x] = scaledPixel(line[x], alpha);
+  apply(runTo, mask.width, cut + mask.left + 1);
+}
+
 }  // namespace
 
 void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
@@ -96,19 +131,6 @@ void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
   auto paintFace = [&](QPainter &on, const QRectF &area) {
     paintFaceShapes(on, area, radius, solid, fill, sheenTop, p);
   };
-  // The backdrop as a texture filling the panel's shape.
-  auto paintBackdrop = [&](QPainter &on, const QRectF &area) {
-    QPainterPath shape;
-    shape.addRoundedRect(area, radius, radius);
-    const double sx = area.width() / behind.source.width();
-    const double sy = area.height() / behind.source.height();
-    QBrush texture(behind.image);
-    texture.setTransform(QTransform(sx, 0, 0, sy, area.x() - behind.source.x() * sx,
-                                    area.y() - behind.source.y() * sy));
-    on.setPen(Qt::NoPen);
-    on.setBrush(texture);
-    on.drawPath(shape);
-  };
 
   // A wide but low panel (a row of a full-width list) keeps its layers too: its height does
   // not grow with the list, and painting it shape by shape costs each frame.
@@ -118,7 +140,6 @@ void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
   if (how == GlassPaint::layered && keepable && keptImageFits(painter, rect)) {
     // Shadows, backdrop and face as kept images: a frame only copies and blends them.
     const QSize size = rect.size().toSize();
-    const QPointF at = rect.topLeft();
     const PanelLook look{size,
                          radius,
                          fill.rgba(),
@@ -128,7 +149,7 @@ void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
                          p.shadow.rgba(),
                          int(shadowSpecs.size()),
                          solid};
-    const PanelLayers layers = shadows.panel(look, [&] {
+    const PanelPieces layers = shadows.panel(look, [&] {
       PanelLayers made;
       QList<ShadowImage> parts;
       QRectF bounds;
@@ -174,82 +195,7 @@ void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
       while (made.wholeTo > made.wholeFrom && !whole(made.wholeTo - 1)) --made.wholeTo;
       return made;
     });
-    const bool unscaled = hasBackdrop && std::abs(behind.source.width() - rect.width()) < 1e-6 &&
-                          std::abs(behind.source.height() - rect.height()) < 1e-6;
-    const QPointF from = behind.source.topLeft();
-    const bool copied = unscaled && std::abs(from.x() - std::round(from.x())) < 1e-6 &&
-                        std::abs(from.y() - std::round(from.y())) < 1e-6;
-    // Between the corners an opaque backdrop covers whatever lies beneath: it goes straight
-    // onto the target and the face over it, the same pixels without a panel in between, and
-    // the shadow is not blended where the backdrop will cover it.
-    const QRect middle(0, layers.wholeFrom, size.width(), layers.wholeTo - layers.wholeFrom);
-    const bool straight = copied && behind.opaque && !middle.isEmpty();
-    if (!layers.shadows.isNull()) {
-      const QPointF shadowAt = at + layers.shadowsAt;
-      const QRect all = layers.shadows.rect();
-      const QRect under = middle.translated(-layers.shadowsAt.toPoint()) & all;
-      if (straight && !under.isEmpty()) {
-        const QRect parts[] = {
-            QRect(all.left(), all.top(), all.width(), under.top() - all.top()),
-            QRect(all.left(), under.top(), under.left() - all.left(), under.height()),
-            QRect(under.right() + 1, under.top(), all.right() - under.right(), under.height()),
-            QRect(all.left(), under.bottom() + 1, all.width(), all.bottom() - under.bottom()),
-        };
-        for (const QRect &part : parts)
-          if (!part.isEmpty())
-            drawImageInBands(painter, shadowAt + QPointF(part.topLeft()), layers.shadows, part);
-      } else {
-        drawImageInBands(painter, shadowAt, layers.shadows);
-      }
-    }
-    if (!hasBackdrop) {
-      drawImageInBands(painter, at, layers.face);
-      return;
-    }
-    if (copied) {
-      const QPoint origin = from.toPoint();
-      // The backdrop is already at the panel's scale: its pixels cut to the shape, rows
-      // `top` to `bottom`, the face over them, blended as one.
-      auto composed = [&](int top, int bottom) {
-        if (bottom <= top) return;
-        QImage panel =
-            behind.image.copy(QRect(origin + QPoint(0, top), QSize(size.width(), bottom - top)))
-                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        for (int y = top; y < bottom; ++y) {
-          auto *line = reinterpret_cast<QRgb *>(panel.scanLine(y - top));
-          const auto *cut = reinterpret_cast<const QRgb *>(layers.mask.constScanLine(y));
-          for (int x = 0; x < size.width(); ++x) {
-            const uint alpha = qAlpha(cut[x]);
-            if (alpha != 255) line[x] = alpha ? scaledPixel(line[x], alpha) : 0;
-          }
-        }
-        {
-          QPainter on(&panel);
-          drawImageInBands(on, QPointF(0, 0), layers.face,
-                           QRect(0, top, size.width(), bottom - top));
-        }
-        drawImageInBands(painter, at + QPointF(0, top), panel);
-      };
-      if (straight) {
-        composed(0, middle.top());
-        drawImageInBands(painter, at + QPointF(0, middle.top()), behind.image,
-                         middle.translated(origin));
-        drawImageInBands(painter, at + QPointF(0, middle.top()), layers.face, middle);
-        composed(middle.bottom() + 1, size.height());
-      } else {
-        composed(0, size.height());
-      }
-      return;
-    }
-    QImage panel(size, QImage::Format_ARGB32_Premultiplied);
-    panel.fill(Qt::transparent);
-    {
-      QPainter on(&panel);
-      on.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-      paintBackdrop(on, QRectF(QPointF(0, 0), rect.size()));
-      drawImageInBands(on, QPointF(0, 0), layers.face);
-    }
-    drawImageInBands(painter, at, panel);
+    paintPanelLayers(painter, rect, radius, layers, behind);
     return;
   }
 
@@ -259,9 +205,113 @@ void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
   for (const ShadowSpec &spec : shadowSpecs) shadows.paint(painter, rect, radius, spec);
   // Frosted backdrop, clipped to the panel: filling the shape with the backdrop as a texture
   // clips it with one anti-aliased fill, far cheaper than a clip path.
-  if (hasBackdrop) paintBackdrop(painter, rect);
+  if (hasBackdrop) paintBackdropShape(painter, rect, radius, behind);
   paintFace(painter, rect);
   painter.restore();
+}
+
+void paintPanelLayers(QPainter &painter, const QRectF &rect, double radius,
+                      const PanelPieces &layers, const Backdrop &behind) {
+  const QSize size = rect.size().toSize();
+  const QPointF at = rect.topLeft();
+  const bool hasBackdrop = !behind.image.isNull() && !behind.source.isEmpty();
+  const bool unscaled = hasBackdrop && std::abs(behind.source.width() - rect.width()) < 1e-6 &&
+                        std::abs(behind.source.height() - rect.height()) < 1e-6;
+  const QPointF from = behind.source.topLeft();
+  const bool copied = unscaled && std::abs(from.x() - std::round(from.x())) < 1e-6 &&
+                      std::abs(from.y() - std::round(from.y())) < 1e-6;
+  // Between the corners an opaque backdrop covers whatever lies beneath: it goes straight
+  // onto the target and the face over it, the same pixels without a panel in between, and
+  // the shadow is not blended where the backdrop will cover it.
+  const QRect middle(0, layers.wholeFrom, size.width(), layers.wholeTo - layers.wholeFrom);
+  const bool straight = copied && behind.opaque && !middle.isEmpty();
+  if (!layers.shadows.ends.isNull()) {
+    const QPointF shadowAt = at + layers.shadowsAt;
+    const QRect all(0, 0, layers.shadows.width, layers.shadows.ends.height());
+    const QPoint toShadow = -layers.shadowsAt.toPoint();
+    const QRect under = middle.translated(toShadow) & all;
+    if (straight && !under.isEmpty()) {
+      // The panel covers the shadow wherever its shape is whole: the middle rows, and above
+      // and below them the mask's repeated columns as far as they stay whole.
+      QRect run = middle;
+      if (layers.mask.run() > 0) {
+        const auto alpha = [&](int y) {
+          return qAlpha(
+              reinterpret_cast<const QRgb *>(layers.mask.ends.constScanLine(y))[layers.mask.left]);
+        };
+        int top = middle.top();
+        while (top > 0 && alpha(top - 1) == 255) --top;
+        int bottom = middle.bottom() + 1;
+        while (bottom < size.height() && alpha(bottom) == 255) ++bottom;
+        run = QRect(layers.mask.left, top, layers.mask.run(), bottom - top);
+      }
+      const QRect cross = run.translated(toShadow) & all;
+      const QRect parts[] = {
+          QRect(all.left(), all.top(), all.width(), cross.top() - all.top()),
+          QRect(all.left(), cross.top(), cross.left() - all.left(), under.top() - cross.top()),
+          QRect(cross.right() + 1, cross.top(), all.right() - cross.right(),
+                under.top() - cross.top()),
+          QRect(all.left(), under.top(), under.left() - all.left(), under.height()),
+          QRect(under.right() + 1, under.top(), all.right() - under.right(), under.height()),
+          QRect(all.left(), under.bottom() + 1, cross.left() - all.left(),
+                cross.bottom() - under.bottom()),
+          QRect(cross.right() + 1, under.bottom() + 1, all.right() - cross.right(),
+                cross.bottom() - under.bottom()),
+          QRect(all.left(), cross.bottom() + 1, all.width(), all.bottom() - cross.bottom()),
+      };
+      for (const QRect &part : parts)
+        if (!part.isEmpty())
+          drawColumnSlices(painter, shadowAt + QPointF(part.topLeft()), layers.shadows, part);
+    } else {
+      drawColumnSlices(painter, shadowAt, layers.shadows, all);
+    }
+  }
+  const QRect whole(QPoint(0, 0), size);
+  if (!hasBackdrop) {
+    drawColumnSlices(painter, at, layers.face, whole);
+    return;
+  }
+  if (copied) {
+    const QPoint origin = from.toPoint();
+    // The backdrop is already at the panel's scale: its pixels cut to the shape, rows
+    // `top` to `bottom`, the face over them, blended as one.
+    auto composed = [&](int top, int bottom) {
+      if (bottom <= top) return;
+      QImage panel =
+          behind.image.copy(QRect(origin + QPoint(0, top), QSize(size.width(), bottom - top)))
+              .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+      for (int y = top; y < bottom; ++y)
+        cutToMask(reinterpret_cast<QRgb *>(panel.scanLine(y - top)), layers.mask, y);
+      {
+        QPainter on(&panel);
+        drawColumnSlices(on, QPointF(0, 0), layers.face, QRect(0, top, size.width(), bottom - top));
+      }
+      drawImageInBands(painter, at + QPointF(0, top), panel);
+    };
+    if (straight) {
+      composed(0, middle.top());
+      // Opaque pixels over anything are themselves: copied, not blended.
+      const QPainter::CompositionMode mode = painter.compositionMode();
+      painter.setCompositionMode(QPainter::CompositionMode_Source);
+      drawImageInBands(painter, at + QPointF(0, middle.top()), behind.image,
+                       middle.translated(origin));
+      painter.setCompositionMode(mode);
+      drawColumnSlices(painter, at + QPointF(0, middle.top()), layers.face, middle);
+      composed(middle.bottom() + 1, size.height());
+    } else {
+      composed(0, size.height());
+    }
+    return;
+  }
+  QImage panel(size, QImage::Format_ARGB32_Premultiplied);
+  panel.fill(Qt::transparent);
+  {
+    QPainter on(&panel);
+    on.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    paintBackdropShape(on, QRectF(QPointF(0, 0), rect.size()), radius, behind);
+    drawColumnSlices(on, QPointF(0, 0), layers.face, whole);
+  }
+  drawImageInBands(painter, at, panel);
 }
 
 void paintRoundedFill(QPainter &painter, const QRectF &rect, double radius, const QColor &colour,
@@ -346,7 +396,8 @@ void paintSolidEdge(QPainter &painter, const QRectF &rect, double radius, const 
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(colour, tokens::size::solidOutline));
   painter.setBrush(Qt::NoBrush);
-  const double r = std::max(0.0, std::min(radius, std::min(rect.width(), rect.height()) / 2) - half);
+  const double r =
+      std::max(0.0, std::min(radius, std::min(rect.width(), rect.height()) / 2) - half);
   painter.drawRoundedRect(rect.adjusted(half, half, -half, -half), r, r);
   painter.restore();
 }

@@ -14,6 +14,7 @@
 
 class QPainter;
 class ShadowCache;
+struct PanelPieces;
 struct ShadowSpec;
 struct GlassPalette;
 
@@ -58,6 +59,10 @@ void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
                 const GlassPalette &palette, GlassQuality quality, ShadowCache &shadows,
                 const BackdropSource &backdrop = {}, GlassPaint how = GlassPaint::layered);
 
+// The panel `rect` painted from its kept layers over `behind` (none when its image is null):
+// what `paintGlass` does where the panel lands on whole pixels.
+void paintPanelLayers(QPainter &painter, const QRectF &rect, double radius,
+                      const PanelPieces &layers, const Backdrop &behind);
 // Fills the rounded rectangle `rect` with `colour`, anti-aliased: from a kept image where it
 // lands on whole pixels (the same pixels; a fill with many edge spans would otherwise be handed
 // to Qt's threads), else directly.

@@ -14,15 +14,22 @@ constexpr double kStartScale = 0.92;
 
 }  // namespace
 
-RouteTransition::RouteTransition(const QPixmap &outgoing, const QPixmap &incoming, QWidget *parent)
+RouteTransition::RouteTransition(const QPixmap &outgoing, QWidget *incoming, QWidget *parent)
     : KitWidget(parent),
       m_outgoing(outgoing),
-      m_incoming(incoming),
+      m_page(incoming),
       m_progress(new KitAnimation(this, 0)) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
-  connect(m_progress, &KitAnimation::valueChanged, this, [this](double v) {
-    if (v >= 1) emit finished();
-  });
+  connect(m_progress, &KitAnimation::valueChanged, this, &RouteTransition::follow);
+}
+
+void RouteTransition::follow(double t) {
+  if (t > kHandOver && !m_outgoing.isNull()) {
+    // Let go of the outgoing picture before the incoming one is taken.
+    m_outgoing = QPixmap();
+    if (m_page) m_incoming = m_page->grab();
+  }
+  if (t >= 1) emit finished();
 }
 
 void RouteTransition::start(int durationMs) {
@@ -45,12 +52,12 @@ void RouteTransition::paintEvent(QPaintEvent *) {
   // Background between the pages.
   p.fillRect(rect(), glass().background);
   // Outgoing page, fading out.
-  if (t < kHandOver) {
+  if (t < kHandOver && !m_outgoing.isNull()) {
     p.setOpacity(1 - t / kHandOver);
     p.drawPixmap(rect(), m_outgoing);
   }
   // Incoming page, fading in and growing to full size.
-  if (t > kHandOver) {
+  if (t > kHandOver && !m_incoming.isNull()) {
     const double k = std::clamp((t - kHandOver) / (1 - kHandOver), 0.0, 1.0);
     const double s = kStartScale + (1 - kStartScale) * k;
     const QRectF r(rect());

@@ -60,11 +60,6 @@ PanelPieces slicePanel(const PanelLayers &layers) {
           sliceColumns(layers.mask),    layers.wholeFrom, layers.wholeTo};
 }
 
-PanelLayers joinPanel(const PanelPieces &pieces) {
-  return {joinColumns(pieces.shadows), pieces.shadowsAt, joinColumns(pieces.face),
-          joinColumns(pieces.mask),    pieces.wholeFrom, pieces.wholeTo};
-}
-
 size_t qHash(const PanelLook &look, size_t seed) {
   return qHashMulti(seed, look.size.width(), look.size.height(), look.radius, look.fill,
                     look.sheenTop, look.borderTop, look.borderBottom, look.shadow, look.shadows,

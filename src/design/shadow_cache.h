@@ -60,8 +60,8 @@ size_t qHash(const PanelLook &look, size_t seed = 0);
 // frame or more every time.
 inline constexpr double kStretchedShadowFrom = 1024;
 
-// A panel's kept layers as they are held for long: each cut to the columns of its ends where
-// its middle repeats (a tall or wide panel), put together again when it is painted.
+// A panel's kept layers as they are held: each cut to the columns of its ends where its
+// middle repeats (a tall or wide panel), and painted from those pieces.
 struct PanelPieces {
   ColumnSlices shadows;
   QPointF shadowsAt;
@@ -69,17 +69,12 @@ struct PanelPieces {
   ColumnSlices mask;
   int wholeFrom = 0;
   int wholeTo = 0;
-  bool sliced() const { return shadows.sliced() || face.sliced() || mask.sliced(); }
 };
 PanelPieces slicePanel(const PanelLayers &layers);
-PanelLayers joinPanel(const PanelPieces &pieces);
 
 // What kept images take of memory.
 struct ImageBytes {
   qsizetype operator()(const QImage &image) const { return image.sizeInBytes(); }
-  qsizetype operator()(const PanelLayers &layers) const {
-    return layers.shadows.sizeInBytes() + layers.face.sizeInBytes() + layers.mask.sizeInBytes();
-  }
   qsizetype operator()(const PanelPieces &pieces) const {
     return pieces.shadows.bytes() + pieces.face.bytes() + pieces.mask.bytes();
   }
@@ -95,8 +90,6 @@ class ShadowCache {
   static constexpr qsizetype kShadowBytes = 8 << 20;
   static constexpr qsizetype kLayerBytes = 4 << 20;
   static constexpr qsizetype kPanelBytes = 12 << 20;
-  // Large panels put together again, the ones painted lately.
-  static constexpr qsizetype kJoinedPanelBytes = 16 << 20;
 
   // Paints the shadow of the rounded rectangle `rect` (radius clamped to a pill).
   void paint(QPainter &painter, const QRectF &rect, double radius, const ShadowSpec &spec);
@@ -115,28 +108,17 @@ class ShadowCache {
     m_layers.insert(key, image);
     return image;
   }
-  // The layers of a panel's look, made once by `make`.
-  // A large panel is kept in pieces (`PanelPieces`), and whole only while it is painted often.
+  // The layers of a panel's look, made once by `make` and kept in pieces.
   template <typename Make>
-  PanelLayers panel(const PanelLook &look, Make make) {
-    if (const PanelLayers *joined = m_joined.find(look)) return *joined;
-    if (const PanelPieces *kept = m_panels.find(look)) {
-      if (!kept->sliced()) return joinPanel(*kept);
-      PanelLayers joined = joinPanel(*kept);
-      m_joined.insert(look, joined);
-      return joined;
-    }
-    PanelLayers made = make();
-    const PanelPieces pieces = slicePanel(made);
+  PanelPieces panel(const PanelLook &look, Make make) {
+    if (const PanelPieces *kept = m_panels.find(look)) return *kept;
+    PanelPieces pieces = slicePanel(make());
     m_panels.insert(look, pieces);
-    if (pieces.sliced()) m_joined.insert(look, made);
-    return made;
+    return pieces;
   }
   int size() const { return m_cache.size(); }
   // The bytes every kind holds together.
-  qsizetype bytes() const {
-    return m_cache.bytes() + m_layers.bytes() + m_panels.bytes() + m_joined.bytes();
-  }
+  qsizetype bytes() const { return m_cache.bytes() + m_layers.bytes() + m_panels.bytes(); }
   // How many shadows were blurred, for tests and the benchmark.
   int renders() const { return m_renders; }
 
@@ -149,7 +131,6 @@ class ShadowCache {
   ByteLru<QString, QImage, ImageBytes> m_cache{kShadowBytes};
   ByteLru<QString, QImage, ImageBytes> m_layers{kLayerBytes};
   ByteLru<PanelLook, PanelPieces, ImageBytes> m_panels{kPanelBytes};
-  ByteLru<PanelLook, PanelLayers, ImageBytes> m_joined{kJoinedPanelBytes};
   int m_renders = 0;
 };
 

@@ -1,12 +1,18 @@
+#include "design/blur.h"
 #include "design/byte_lru.h"
 #include "design/column_slices.h"
 #include "design/glass_painter.h"
+#include "design/image_bands.h"
 #include "design/shadow_cache.h"
 
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -51,7 +57,7 @@ TEST(ByteLru, ShadowCacheStaysWithinItsBudgetAsSizesComeAndGo) {
 }
 
 // A tall panel's layers are held at the width of their ends and come back pixel for pixel;
-// a panel painted from them paints what one painted from its whole layers does.
+// a panel painted from them again paints what it painted when they were made.
 TEST(ColumnSlices, PanelLayersComeBackWholeFromTheirEnds) {
   const GlassPalette palette = GlassPalette::fromSeed(Brightness::light);
   const auto paint = [&](ShadowCache &shadows, int height) {
@@ -64,13 +70,12 @@ TEST(ColumnSlices, PanelLayersComeBackWholeFromTheirEnds) {
     return image;
   };
   ShadowCache shadows;
-  const QImage first = paint(shadows, 760);  // made, kept in pieces and whole
-  // Two more looks push the first one's whole layers out; its pieces stay.
+  const QImage first = paint(shadows, 760);  // made and kept in pieces
   paint(shadows, 750);
   paint(shadows, 740);
   const int blurs = shadows.renders();
   EXPECT_EQ(paint(shadows, 760), first);
-  EXPECT_EQ(shadows.renders(), blurs) << "put together from its pieces, not made again";
+  EXPECT_EQ(shadows.renders(), blurs) << "painted from its pieces, not made again";
 
   // Their pieces alone.
   PanelLayers layers;
@@ -85,6 +90,150 @@ TEST(ColumnSlices, PanelLayersComeBackWholeFromTheirEnds) {
     for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, qRgba(x, y, 0, 255));
   EXPECT_FALSE(sliceColumns(noise).sliced());
   EXPECT_EQ(joinColumns(sliceColumns(noise)), noise);
+}
+
+// An image with a long run of equal columns between uneven ends, over a target that is not
+// plain: what drawing it shows, and where.
+struct SlicedPicture {
+  SlicedPicture() {
+    image.fill(Qt::transparent);
+    QPainter on(&image);
+    on.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient down(0, 0, 0, image.height());
+    down.setColorAt(0, QColor(250, 250, 255, 90));
+    down.setColorAt(1, QColor(20, 60, 200, 200));
+    on.setBrush(down);
+    on.setPen(QPen(QColor(255, 255, 255, 140), 1));
+    on.drawRoundedRect(QRectF(0.5, 0.5, image.width() - 1, image.height() - 1), 30, 30);
+  }
+  static QImage target() {
+    QImage t(720, 200, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < t.height(); ++y)
+      for (int x = 0; x < t.width(); ++x) t.setPixel(x, y, qRgba(x % 256, y, (x * y) % 256, 255));
+    return t;
+  }
+  QImage image{QSize(700, 180), QImage::Format_ARGB32_Premultiplied};
+};
+
+// Any part of an image drawn from its pieces, ends, run and their seams, is the very pixels of
+// that part drawn from the image; kept whole, the same.
+TEST(ColumnSlices, DrawnFromThePiecesAsFromTheWholeImage) {
+  const SlicedPicture picture;
+  const ColumnSlices slices = sliceColumns(picture.image);
+  ASSERT_TRUE(slices.sliced());
+  const ColumnSlices kept{picture.image, picture.image.width(), picture.image.width()};
+  const int runEnd = slices.left + slices.run();
+  const QRect parts[] = {
+      picture.image.rect(),
+      QRect(3, 5, slices.left + 10, 100),     // the left end into the run
+      QRect(runEnd - 20, 0, 40, 180),         // the run into the right end
+      QRect(slices.left + 100, 20, 300, 70),  // the run alone
+      QRect(runEnd + 2, 10, 5, 5),            // the right end alone
+      QRect(-10, -10, 50, 50),                // partly outside the image
+  };
+  for (const QRect &part : parts) {
+    SCOPED_TRACE(testing::Message()
+                 << part.x() << "," << part.y() << " " << part.width() << "x" << part.height());
+    QImage fromWhole = SlicedPicture::target();
+    QImage fromPieces = fromWhole;
+    QImage fromKept = fromWhole;
+    {
+      QPainter on(&fromWhole);
+      drawImageInBands(on, QPointF(7, 9), picture.image, part & picture.image.rect());
+    }
+    // Where the part's own top-left goes, for its clipped part to land at (7, 9).
+    const QPointF at =
+        QPointF(7, 9) - QPointF((part & picture.image.rect()).topLeft() - part.topLeft());
+    {
+      QPainter on(&fromPieces);
+      drawColumnSlices(on, at, slices, part);
+    }
+    {
+      QPainter on(&fromKept);
+      drawColumnSlices(on, at, kept, part);
+    }
+    EXPECT_EQ(fromPieces, fromWhole);
+    EXPECT_EQ(fromKept, fromWhole);
+  }
+}
+
+// A panel's layers as paintGlass makes them: a shadow, a face with its sheen and hairline,
+// and its shape's mask.
+PanelLayers panelLayersFor(const QSize &size, double radius) {
+  PanelLayers layers;
+  const ShadowSpec spec{QColor(0, 0, 30, 70), QPointF(0, 6), 24, -6};
+  layers.shadows = wholeShadow(QSizeF(size), radius, spec, 1.0);
+  const double margin = std::ceil(shadowSigma(spec.blurRadius) * 3);
+  layers.shadowsAt = QPointF(-spec.spread, -spec.spread) + spec.offset - QPointF(margin, margin);
+  layers.face = QImage(size, QImage::Format_ARGB32_Premultiplied);
+  layers.face.fill(Qt::transparent);
+  {
+    QPainter on(&layers.face);
+    on.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sheen(0, 0, 0, size.height());
+    sheen.setColorAt(0, QColor(255, 255, 255, 150));
+    sheen.setColorAt(0.3, QColor(240, 244, 250, 110));
+    sheen.setColorAt(1, QColor(240, 244, 250, 110));
+    on.setBrush(sheen);
+    on.setPen(QPen(QColor(255, 255, 255, 180), 1));
+    on.drawRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), radius, radius);
+  }
+  layers.mask = QImage(size, QImage::Format_ARGB32_Premultiplied);
+  layers.mask.fill(Qt::transparent);
+  {
+    QPainter on(&layers.mask);
+    on.setRenderHint(QPainter::Antialiasing);
+    on.setPen(Qt::NoPen);
+    on.setBrush(Qt::black);
+    on.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), radius, radius);
+  }
+  auto whole = [&](int y) {
+    const auto *line = reinterpret_cast<const QRgb *>(layers.mask.constScanLine(y));
+    return std::all_of(line, line + size.width(), [](QRgb px) { return qAlpha(px) == 255; });
+  };
+  while (layers.wholeFrom < size.height() && !whole(layers.wholeFrom)) ++layers.wholeFrom;
+  layers.wholeTo = size.height();
+  while (layers.wholeTo > layers.wholeFrom && !whole(layers.wholeTo - 1)) --layers.wholeTo;
+  return layers;
+}
+
+// A large panel painted from its kept pieces gives the very pixels of the panel painted from
+// its whole layers, over every kind of backdrop.
+TEST(ColumnSlices, PanelPaintedFromItsPiecesAsFromItsWholeLayers) {
+  const QRectF rect(40, 30, 620, 400);
+  const PanelLayers layers = panelLayersFor(rect.size().toSize(), 24);
+  const PanelPieces pieces = slicePanel(layers);
+  ASSERT_TRUE(pieces.shadows.sliced() && pieces.face.sliced() && pieces.mask.sliced());
+  auto kept = [](const QImage &image) { return ColumnSlices{image, image.width(), image.width()}; };
+  const PanelPieces whole{kept(layers.shadows), layers.shadowsAt, kept(layers.face),
+                          kept(layers.mask),    layers.wholeFrom, layers.wholeTo};
+  QImage page(720, 480, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x)
+      page.setPixel(x, y, qRgba((x * 3) % 256, (y * 5) % 256, (x + y) % 256, 255));
+  QImage seeThrough = page.copy();
+  seeThrough.fill(QColor(30, 160, 90, 120));
+  const struct {
+    const char *name;
+    Backdrop behind;
+  } cases[] = {
+      {"no backdrop", {}},
+      {"opaque, at the panel's scale", {page, rect, true}},
+      {"translucent, at the panel's scale", {seeThrough, rect, false}},
+      {"scaled", {page.scaled(180, 120), QRectF(10, 8, 155, 100), true}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    auto paint = [&](const PanelPieces &from) {
+      QImage target(page.size(), QImage::Format_ARGB32_Premultiplied);
+      target.fill(QColor(200, 40, 90));
+      QPainter painter(&target);
+      painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+      paintPanelLayers(painter, rect, 24, from, c.behind);
+      return target;
+    };
+    EXPECT_EQ(paint(pieces), paint(whole));
+  }
 }
 
 }  // namespace
