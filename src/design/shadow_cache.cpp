@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr int kMiddleTile = 32;
+
 bool wholePixels(double value) {
   return std::abs(value - std::round(value)) < 1e-9;
 }
@@ -159,9 +161,21 @@ void ShadowCache::paintStretched(QPainter &painter, const QRectF &rect, double r
     for (int column = 0; column < 3; ++column) {
       if (sw[column] <= 0 || sh[row] <= 0 || tw[column] <= 0 || th[row] <= 0) continue;
       const QRectF target(origin.x() + xs[column], origin.y() + ys[row], tw[column], th[row]);
-      if (fillMiddle && row == 1 && column == 1) {
-        const QRgb middle = image.pixel(sx[1], sy[1]);
-        if (qAlpha(middle) > 0) painter.fillRect(target, QColor::fromRgba(qUnpremultiply(middle)));
+      if (row == 1 && column == 1) {
+        if (fillMiddle) {
+          const QRgb middle = image.pixel(sx[1], sy[1]);
+          if (qAlpha(middle) > 0)
+            painter.fillRect(target, QColor::fromRgba(qUnpremultiply(middle)));
+        } else if (const QRgb middle =
+                       reinterpret_cast<const QRgb *>(image.constScanLine(sy[1]))[sx[1]];
+                   qAlpha(middle) > 0) {
+          // One pixel stretched is that pixel everywhere: blended from a tile of it as it is,
+          // the same pixels, rather than sampled through the filter at every pixel of a long
+          // panel.
+          QImage tile(kMiddleTile, kMiddleTile, QImage::Format_ARGB32_Premultiplied);
+          tile.fill(middle);
+          painter.fillRect(target, QBrush(tile));
+        }
         continue;
       }
       painter.drawImage(target, image, QRectF(sx[column], sy[row], sw[column], sh[row]));
