@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRawFont>
 
@@ -85,9 +86,12 @@ void drawTabularText(QPainter &p, const QRectF &box, Qt::Alignment align, const 
                               : box.center().y() + (fm.ascent() - fm.descent()) / 2;
   // Each character as the engine shapes it alone, one glyph run for the text rather than a
   // shaping pass per character; a character the font lacks is drawn as text, by its fallback.
+  // Only onto pixels: a document (a PDF, a recording of what is drawn) keeps the text itself.
   // A font that changes letters (small capitals) has the engine choose their glyphs.
-  const bool ownGlyphs = p.font().capitalization() == QFont::MixedCase;
-  SingleGlyphs &glyphs = singleGlyphs(p.font());
+  const bool ownGlyphs = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster &&
+                         p.font().capitalization() == QFont::MixedCase;
+  SingleGlyphs *glyphs = ownGlyphs ? &singleGlyphs(p.font()) : nullptr;
+  if (glyphs && !glyphs->isValid()) glyphs = nullptr;
   QList<quint32> indexes;
   QList<QPointF> positions;
   for (QChar c : text) {
@@ -95,17 +99,17 @@ void drawTabularText(QPainter &p, const QRectF &box, Qt::Alignment align, const 
     const double glyph = fm.horizontalAdvance(c);
     // Each digit centred in its equal cell.
     const QPointF at(x + (a - glyph) / 2, baseline);
-    if (const quint32 index = ownGlyphs && glyphs.isValid() ? glyphs.glyph(c) : 0) {
+    if (const quint32 index = glyphs ? glyphs->glyph(c) : 0) {
       indexes << index;
       positions << at;
-    } else if (!c.isSpace()) {
+    } else {
       p.drawText(at, QString(c));
     }
     x += a;
   }
   if (indexes.isEmpty()) return;
   QGlyphRun run;
-  run.setRawFont(glyphs.font());
+  run.setRawFont(glyphs->font());
   run.setGlyphIndexes(indexes);
   run.setPositions(positions);
   p.drawGlyphRun(QPointF(0, 0), run);
