@@ -147,8 +147,8 @@ QImage ShadowCache::stretchedTile(const QImage &image, const QRectF &source, boo
                           .arg(alongY)
                           .arg(int(hints));
   if (const QImage *kept = m_tiles.find(key)) return *kept;
-  const QSize size = alongY ? QSize(int(source.width()), kMiddleTile)
-                            : QSize(kMiddleTile, int(source.height()));
+  const QSize size =
+      alongY ? QSize(int(source.width()), kMiddleTile) : QSize(kMiddleTile, int(source.height()));
   QImage tile(size, QImage::Format_ARGB32_Premultiplied);
   tile.fill(Qt::transparent);
   {
@@ -196,6 +196,8 @@ void ShadowCache::paintStretched(QPainter &painter, const QRectF &rect, double r
           const QRgb middle = image.pixel(sx[1], sy[1]);
           if (qAlpha(middle) > 0)
             painter.fillRect(target, QColor::fromRgba(qUnpremultiply(middle)));
+        } else if (!onPixels(target, dpr)) {
+          painter.drawImage(target, image, QRectF(sx[1], sy[1], 1, 1));
         } else if (const QRgb middle =
                        reinterpret_cast<const QRgb *>(image.constScanLine(sy[1]))[sx[1]];
                    qAlpha(middle) > 0) {

@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QRectF>
 
-
 // One soft shadow of a rounded rectangle, as a CSS-style box shadow describes it.
 struct ShadowSpec {
   QColor colour;

@@ -1,5 +1,5 @@
-#include "design/app_fonts.h"
 #include "design/tabular_text.h"
+#include "design/app_fonts.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -60,9 +60,8 @@ TEST(TabularText, DrawsThePixelsOfItsCharactersDrawnOneByOne) {
   registerAppFonts();
   QFont font(kAppFontFamily);
   font.setPixelSize(15);
-  for (const QString &text :
-       {QStringLiteral("₺1.234,56"), QStringLiteral("48 × · 12 %"), QStringLiteral("7 円"),
-        QStringLiteral("−0,5")}) {
+  for (const QString &text : {QStringLiteral("₺1.234,56"), QStringLiteral("48 × · 12 %"),
+                              QStringLiteral("7 円"), QStringLiteral("−0,5")}) {
     SCOPED_TRACE(text.toStdString());
     const QImage expected = drawnOneByOne(font, text);
     ASSERT_NE(expected, blankFigure());
