@@ -269,6 +269,12 @@ void StickySectionBar::place() {
   // As wide as its place in the content, which a limited page keeps narrower than the view.
   m_bar->setGeometry(at.x(), std::max(natural, pinned), width(), tokens::page::header);
   m_bar->setOverlapsContent(natural < pinned);
-  m_bar->raise();
-  page->header()->raise();
+  // Raising repaints what is raised, so only when something has come over the bar or the header
+  // since: place() runs on every move of the content.
+  const QObjectList &stack = page->children();
+  const qsizetype top = stack.size();
+  if (top < 2 || stack[top - 2] != m_bar || stack[top - 1] != page->header()) {
+    m_bar->raise();
+    page->header()->raise();
+  }
 }

@@ -11,8 +11,15 @@
 
 namespace {
 
+constexpr int kMiddleTile = 32;
+
 bool wholePixels(double value) {
   return std::abs(value - std::round(value)) < 1e-9;
+}
+
+bool onPixels(const QRectF &rect, qreal dpr) {
+  return dpr == 1.0 && wholePixels(rect.x()) && wholePixels(rect.y()) &&
+         wholePixels(rect.width()) && wholePixels(rect.height());
 }
 
 // `prototype` widened to `size` device pixels: its columns and rows up to the middle as they
@@ -124,6 +131,31 @@ void ShadowCache::paintSliced(QPainter &painter, const QRectF &rect, double radi
                  painter.device() ? painter.device()->devicePixelRatioF() : 1.0, true);
 }
 
+QImage ShadowCache::stretchedTile(const QImage &image, const QRectF &source, bool alongY,
+                                  QPainter::RenderHints hints) {
+  const QString key = QStringLiteral("%1|%2,%3,%4,%5|%6|%7")
+                          .arg(image.cacheKey())
+                          .arg(source.x())
+                          .arg(source.y())
+                          .arg(source.width())
+                          .arg(source.height())
+                          .arg(alongY)
+                          .arg(int(hints));
+  if (const QImage *kept = m_tiles.find(key)) return *kept;
+  const QSize size =
+      alongY ? QSize(int(source.width()), kMiddleTile) : QSize(kMiddleTile, int(source.height()));
+  QImage tile(size, QImage::Format_ARGB32_Premultiplied);
+  tile.fill(Qt::transparent);
+  {
+    // Stretched as the panel's own paint would, so its pixels are that paint's.
+    QPainter on(&tile);
+    on.setRenderHints(hints);
+    on.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), image, source);
+  }
+  m_tiles.insert(key, tile);
+  return tile;
+}
+
 void ShadowCache::paintStretched(QPainter &painter, const QRectF &rect, double radius,
                                  const ShadowSpec &spec, qreal dpr, bool fillMiddle) {
   // Away from the corners (radius plus the blur's reach) a shadow's cross-section is the same
@@ -154,12 +186,36 @@ void ShadowCache::paintStretched(QPainter &painter, const QRectF &rect, double r
     for (int column = 0; column < 3; ++column) {
       if (sw[column] <= 0 || sh[row] <= 0 || tw[column] <= 0 || th[row] <= 0) continue;
       const QRectF target(origin.x() + xs[column], origin.y() + ys[row], tw[column], th[row]);
-      if (fillMiddle && row == 1 && column == 1) {
-        const QRgb middle = image.pixel(sx[1], sy[1]);
-        if (qAlpha(middle) > 0) painter.fillRect(target, QColor::fromRgba(qUnpremultiply(middle)));
+      if (row == 1 && column == 1) {
+        if (fillMiddle) {
+          const QRgb middle = image.pixel(sx[1], sy[1]);
+          if (qAlpha(middle) > 0)
+            painter.fillRect(target, QColor::fromRgba(qUnpremultiply(middle)));
+        } else if (!onPixels(target, dpr)) {
+          painter.drawImage(target, image, QRectF(sx[1], sy[1], 1, 1));
+        } else if (const QRgb middle =
+                       reinterpret_cast<const QRgb *>(image.constScanLine(sy[1]))[sx[1]];
+                   qAlpha(middle) > 0) {
+          // One pixel stretched is that pixel everywhere: blended from a tile of it as it is,
+          // the same pixels, rather than sampled through the filter at every pixel of a long
+          // panel.
+          QImage tile(kMiddleTile, kMiddleTile, QImage::Format_ARGB32_Premultiplied);
+          tile.fill(middle);
+          painter.fillRect(target, QBrush(tile));
+        }
         continue;
       }
-      painter.drawImage(target, image, QRectF(sx[column], sy[row], sw[column], sh[row]));
+      const QRectF source(sx[column], sy[row], sw[column], sh[row]);
+      if ((row == 1) != (column == 1) && onPixels(target, dpr)) {
+        // A side stretched from one row (or column) of the prototype comes out as one row
+        // repeated however long the panel is: that row is drawn once and tiled, not sampled
+        // through the filter at every pixel of a long panel.
+        QBrush tiles(stretchedTile(image, source, row == 1, painter.renderHints()));
+        tiles.setTransform(QTransform::fromTranslate(target.x(), target.y()));
+        painter.fillRect(target, tiles);
+        continue;
+      }
+      painter.drawImage(target, image, source);
     }
 }
 

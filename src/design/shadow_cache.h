@@ -7,9 +7,8 @@
 #include <QHash>
 #include <QImage>
 #include <QMarginsF>
+#include <QPainter>
 #include <QRectF>
-
-class QPainter;
 
 // One soft shadow of a rounded rectangle, as a CSS-style box shadow describes it.
 struct ShadowSpec {
@@ -90,6 +89,8 @@ class ShadowCache {
   static constexpr qsizetype kShadowBytes = 8 << 20;
   static constexpr qsizetype kLayerBytes = 4 << 20;
   static constexpr qsizetype kPanelBytes = 12 << 20;
+  // The stretched sides of long panels' shadows, a tile each.
+  static constexpr qsizetype kTileBytes = 1 << 20;
 
   // Paints the shadow of the rounded rectangle `rect` (radius clamped to a pill).
   void paint(QPainter &painter, const QRectF &rect, double radius, const ShadowSpec &spec);
@@ -118,7 +119,9 @@ class ShadowCache {
   }
   int size() const { return m_cache.size(); }
   // The bytes every kind holds together.
-  qsizetype bytes() const { return m_cache.bytes() + m_layers.bytes() + m_panels.bytes(); }
+  qsizetype bytes() const {
+    return m_cache.bytes() + m_layers.bytes() + m_panels.bytes() + m_tiles.bytes();
+  }
   // How many shadows were blurred, for tests and the benchmark.
   int renders() const { return m_renders; }
 
@@ -127,10 +130,14 @@ class ShadowCache {
   // pixel, which costs a filtered read per pixel painted.
   void paintStretched(QPainter &painter, const QRectF &rect, double radius, const ShadowSpec &spec,
                       qreal dpr, bool fillMiddle = false);
+  // `source` of `image` stretched along one side, as a tile of a few rows (or columns).
+  QImage stretchedTile(const QImage &image, const QRectF &source, bool alongY,
+                       QPainter::RenderHints hints);
 
   ByteLru<QString, QImage, ImageBytes> m_cache{kShadowBytes};
   ByteLru<QString, QImage, ImageBytes> m_layers{kLayerBytes};
   ByteLru<PanelLook, PanelPieces, ImageBytes> m_panels{kPanelBytes};
+  ByteLru<QString, QImage, ImageBytes> m_tiles{kTileBytes};
   int m_renders = 0;
 };
 

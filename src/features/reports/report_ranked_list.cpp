@@ -9,6 +9,8 @@
 ReportRankedList::ReportRankedList(const QList<ReportRankedRow> &rows, const QString &emptyText,
                                    QWidget *parent)
     : QWidget(parent) {
+  // The panel paints the list; this holder only places it.
+  setAttribute(Qt::WA_StaticContents);
   GlassStyle style = reportCardStyle(0);
   style.padding = QMarginsF(report_metrics::sectionInset, report_metrics::rankedPadY,
                             report_metrics::sectionInset, report_metrics::rankedPadY);

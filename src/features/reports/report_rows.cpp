@@ -202,6 +202,15 @@ void layOutCutLine(CutLine &out, const ShareLabelLayout &laid, const AppTheme &t
 
 }  // namespace
 
+struct ReportShareLabel::Laid {
+  int width = 0;
+  Qt::LayoutDirection direction = Qt::LeftToRight;
+  ShareLabelLayout text;
+  std::unique_ptr<CutLine> cut;  // made when first painted
+};
+
+ReportShareLabel::~ReportShareLabel() = default;
+
 int ReportShareLabel::heightForWidth(int width) const {
   // The isolates around the name and its count follow the direction: measures kept for one
   // direction are not the other's.
@@ -221,19 +230,29 @@ int ReportShareLabel::heightForWidth(int width) const {
     // All on one line: nothing to break.
     height = int(std::ceil(QFontMetricsF(theme().font(TextRole::bodyMedium)).height()));
   } else {
-    ShareLabelLayout laid;
-    layOutShareLabel(laid, theme(), glass(), m_label, m_detail, width, layoutDirection());
-    height = int(std::ceil(std::max(1, laid.lines) * laid.lineHeight));
+    const Laid &laid = laidAt(width);
+    height = int(std::ceil(std::max(1, laid.text.lines) * laid.text.lineHeight));
   }
   if (m_heights.size() >= 8) m_heights.clear();
   m_heights.insert(width, height);
   return height;
 }
 
+ReportShareLabel::Laid &ReportShareLabel::laidAt(int width) const {
+  if (!m_laid || m_laid->width != width || m_laid->direction != layoutDirection()) {
+    m_laid = std::make_unique<Laid>();
+    m_laid->width = width;
+    m_laid->direction = layoutDirection();
+    layOutShareLabel(m_laid->text, theme(), glass(), m_label, m_detail, width, layoutDirection());
+  }
+  return *m_laid;
+}
+
 void ReportShareLabel::kitChanged() {
   m_heights.clear();
   m_naturalWidth.reset();
   m_hint.reset();
+  m_laid.reset();
   KitWidget::kitChanged();
 }
 
@@ -252,19 +271,20 @@ QSize ReportShareLabel::minimumSizeHint() const {
 void ReportShareLabel::paintEvent(QPaintEvent *) {
   QPainter p(this);
   p.setPen(glass().text);
-  ShareLabelLayout laid;
-  layOutShareLabel(laid, theme(), glass(), m_label, m_detail, width(), layoutDirection());
-  // The line is aligned when drawn, so no offset of our own is added below.
-  const QTextOption option = shareLabelOption(layoutDirection());
-  for (int i = 0; i < laid.lines; ++i) {
-    const QTextLine line = laid.layout.lineAt(i);
-    if (i + 1 == laid.lines && laid.cut) {
+  Laid &laid = laidAt(width());
+  for (int i = 0; i < laid.text.lines; ++i) {
+    const QTextLine line = laid.text.layout.lineAt(i);
+    if (i + 1 == laid.text.lines && laid.text.cut) {
       // The rest of the text cut to the width, the detail still small and grey.
-      CutLine cut;
-      layOutCutLine(cut, laid, theme(), glass(), line.textStart(), width(), option);
-      cut.line.setPosition(QPointF(0, line.y()));
-      cut.layout.endLayout();
-      cut.layout.draw(&p, QPointF(0, 0));
+      if (!laid.cut) {
+        // The line is aligned when drawn, so no offset of our own is added.
+        laid.cut = std::make_unique<CutLine>();
+        layOutCutLine(*laid.cut, laid.text, theme(), glass(), line.textStart(), width(),
+                      shareLabelOption(layoutDirection()));
+        laid.cut->line.setPosition(QPointF(0, line.y()));
+        laid.cut->layout.endLayout();
+      }
+      laid.cut->layout.draw(&p, QPointF(0, 0));
       continue;
     }
     line.draw(&p, QPointF(0, 0));

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QHash>
 
+#include <memory>
 #include <optional>
 
 class KitText;
@@ -53,6 +54,7 @@ class ReportShareLabel : public KitWidget {
   Q_OBJECT
  public:
   ReportShareLabel(QString label, std::optional<QString> detail, QWidget *parent = nullptr);
+  ~ReportShareLabel() override;
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int width) const override;
   QSize sizeHint() const override;
@@ -70,6 +72,11 @@ class ReportShareLabel : public KitWidget {
   mutable std::optional<double> m_naturalWidth;
   mutable std::optional<QSize> m_hint;
   mutable Qt::LayoutDirection m_measuredDirection = Qt::LeftToRight;
+  // The text laid out (shaped) at one width, as the last measure or paint left it: a frame
+  // draws it again rather than shaping it anew.
+  struct Laid;
+  Laid &laidAt(int width) const;
+  mutable std::unique_ptr<Laid> m_laid;
 };
 
 // A share of a whole: label and detail, amount, percent, and a bar of the share below.

@@ -118,6 +118,8 @@ ReportProductsSection::ReportProductsSection(const Translations &translations,
                                              const DailyReport &report, ReportProductsState &state,
                                              QWidget *parent)
     : QWidget(parent), m_translations(translations), m_report(report), m_state(state) {
+  // A keystroke resizes the list: what lies above it is not painted again.
+  setAttribute(Qt::WA_StaticContents);
   const Translations &t = translations;
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -143,6 +145,7 @@ ReportProductsSection::ReportProductsSection(const Translations &translations,
     layOutNow();
   });
   m_listArea = new QWidget;
+  m_listArea->setAttribute(Qt::WA_StaticContents);
   new QVBoxLayout(m_listArea);
   m_listArea->layout()->setContentsMargins(0, 0, 0, 0);
   m_listArea->layout()->setSpacing(kShowAllGap);

@@ -17,6 +17,8 @@ ReportSectionsView::ReportSectionsView(const Translations &translations,
                                        const ReportSummary &summary, ReportProductsState &products,
                                        QWidget *parent)
     : QWidget(parent), m_translations(translations) {
+  // Paints nothing itself: a resize repaints only what its blocks change.
+  setAttribute(Qt::WA_StaticContents);
   const Translations &t = translations;
   auto *column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);

@@ -214,6 +214,10 @@ void ReportsScreen::buildScaffold() {
     co_return;
   };
   m_scaffold = placeScaffold(m_layout, m_scaffold, new PageScaffold(std::move(fields)), m_body);
+  // The page and its body paint nothing of their own: a list that grows or shrinks repaints
+  // itself and what moves below it, not the whole view.
+  m_scaffold->scrollArea()->widget()->setAttribute(Qt::WA_StaticContents);
+  m_body->setAttribute(Qt::WA_StaticContents);
   showSummary();
 }
 
