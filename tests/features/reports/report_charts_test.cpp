@@ -16,9 +16,11 @@
 #include "run_task.h"
 
 #include <QAccessible>
+#include <QDateTime>
 #include <QPainter>
 #include <QScrollArea>
 #include <QTest>
+#include <QTime>
 
 #include <algorithm>
 
@@ -268,7 +270,9 @@ TEST_F(DailyChartScreenTest, KeysWalkTheDaysAndReadersHearEachOne) {
   QTest::keyClick(bars, Qt::Key_Home);
   QTest::keyClick(bars, Qt::Key_Right);
   ASSERT_EQ(bars->selectedIndex(), 1);
-  addTerraceBill(QDateTime::currentDateTime().addSecs(-60), 500);
+  // A minute ago, but today's even in the first minute after midnight.
+  const QDateTime now = QDateTime::currentDateTime();
+  addTerraceBill(std::max(now.addSecs(-60), QDateTime(now.date(), QTime(0, 0))), 500);
   const qsizetype asked = requests("GET", QStringLiteral("/reports/summary"));
   pushEvent(QStringLiteral("session.closed"), QStringLiteral("b-terrace"));
   ASSERT_TRUE(testing_support::waitUntil([&] {
