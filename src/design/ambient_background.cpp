@@ -16,6 +16,10 @@ namespace {
 constexpr double kBlurredScale = 0.5;
 // Rows of the page backdrop stretched at a time: few enough for the UI thread alone.
 constexpr int kFrostBand = 32;
+// How long a size has to stay before its full-size copy is made. The first frame of a window
+// and each step of a resize draw without one: making it costs a page of fresh memory and a
+// stretch of every pixel, which only pays from the next frame on.
+constexpr int kStretchAfterMs = 150;
 
 }  // namespace
 
@@ -23,6 +27,9 @@ AmbientBackground::AmbientBackground(QWidget *parent) : KitWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  m_stretchLater.setSingleShot(true);
+  m_stretchLater.setInterval(kStretchAfterMs);
+  connect(&m_stretchLater, &QTimer::timeout, this, &AmbientBackground::makeStretched);
 }
 
 void AmbientBackground::setChild(QWidget *child) {
@@ -80,21 +87,30 @@ void AmbientBackground::paintEvent(QPaintEvent *event) {
   }
   // The half-size backdrop, stretched once per size and then copied as it is.
   const qreal dpr = devicePixelRatioF();
+  if (!m_stretched) m_stretched = kit().ambientCache().heldStretched(m_key, size() * dpr);
   if (!m_stretched) {
-    const QSize pixels = size() * dpr;
-    const bool opaque = glass().background.alpha() == 255;
-    m_stretched = kit().ambientCache().stretched(m_key, pixels, [&] {
-      // An opaque backdrop without an alpha channel is copied, not blended, every frame.
-      QImage stretched(pixels, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
-      stretchInBands(stretched, m_image);
-      QPixmap pixmap = QPixmap::fromImage(std::move(stretched));
-      pixmap.setDevicePixelRatio(dpr);
-      return pixmap;
-    });
+    for (const QRect &r : event->region()) drawStretchedInBands(p, QRectF(rect()), m_image, r);
+    m_stretchLater.start();
+    return;
   }
   for (const QRect &r : event->region())
     drawPixmapInBands(p, r, *m_stretched,
                       QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr).toRect());
+}
+
+void AmbientBackground::makeStretched() {
+  if (m_image.isNull() || m_stretched) return;
+  const qreal dpr = devicePixelRatioF();
+  const QSize pixels = size() * dpr;
+  const bool opaque = glass().background.alpha() == 255;
+  m_stretched = kit().ambientCache().stretched(m_key, pixels, [&] {
+    // An opaque backdrop without an alpha channel is copied, not blended, every frame.
+    QImage stretched(pixels, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    stretchInBands(stretched, m_image);
+    QPixmap pixmap = QPixmap::fromImage(std::move(stretched));
+    pixmap.setDevicePixelRatio(dpr);
+    return pixmap;
+  });
 }
 
 Backdrop AmbientBackground::backdropFor(const QWidget *panel, const QRectF &rect, double sigma) {

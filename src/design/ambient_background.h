@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QList>
 #include <QPixmap>
+#include <QTimer>
 
 #include <memory>
 
@@ -42,11 +43,16 @@ class AmbientBackground : public KitWidget {
 
  private:
   void refresh();
+  // The full-size copy of the backdrop at the page's size, shared with the pages that show it.
+  void makeStretched();
 
   AmbientKey m_key;
   QImage m_image;
   // Shared with the other pages that show the same backdrop at the same size.
   std::shared_ptr<const QPixmap> m_stretched;
+  // Makes the copy once the size has settled: until then frames stretch the backdrop as they
+  // draw it.
+  QTimer m_stretchLater;
   QHash<int, std::shared_ptr<AmbientFrost>> m_blurred;  // Keyed by sigma in tenths of a pixel.
 };
 

@@ -91,6 +91,7 @@ std::shared_ptr<void> AmbientImageCache::sharedForm(
   for (const SharedForm &form : m_forms)
     if (form.sigmaTenths == sigmaTenths && form.pixels == pixels && form.key == key)
       if (std::shared_ptr<void> held = form.form.lock()) return held;
+  if (!make) return {};
   std::shared_ptr<void> made = make();
   m_forms.push_back({key, pixels, sigmaTenths, made});
   return made;
@@ -101,6 +102,11 @@ std::shared_ptr<const QPixmap> AmbientImageCache::stretched(const AmbientKey &ke
                                                             const std::function<QPixmap()> &make) {
   return std::static_pointer_cast<const QPixmap>(
       sharedForm(key, pixels, -1, [&] { return std::make_shared<QPixmap>(make()); }));
+}
+
+std::shared_ptr<const QPixmap> AmbientImageCache::heldStretched(const AmbientKey &key,
+                                                                const QSize &pixels) {
+  return std::static_pointer_cast<const QPixmap>(sharedForm(key, pixels, -1, {}));
 }
 
 std::shared_ptr<AmbientFrost> AmbientImageCache::frost(const AmbientKey &key, const QSize &pixels,

@@ -35,6 +35,8 @@ class AmbientImageCache {
   // the form goes with the last of them. `make` makes one when no page holds it.
   std::shared_ptr<const QPixmap> stretched(const AmbientKey &key, const QSize &pixels,
                                            const std::function<QPixmap()> &make);
+  // The stretched form another page already holds, or none.
+  std::shared_ptr<const QPixmap> heldStretched(const AmbientKey &key, const QSize &pixels);
   std::shared_ptr<AmbientFrost> frost(const AmbientKey &key, const QSize &pixels, int sigmaTenths,
                                       const std::function<AmbientFrost()> &make);
   // How many full-size forms pages hold now, for tests.

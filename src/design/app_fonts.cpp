@@ -1,7 +1,9 @@
 #include "design/app_fonts.h"
 
+#include <QByteArray>
 #include <QDirIterator>
 #include <QFontDatabase>
+#include <QResource>
 
 #include <algorithm>
 
@@ -13,13 +15,28 @@ QStringList appFontFallbacks(const QString &language) {
 
 bool registerAppFonts(const QString &language) {
   static bool registered = false;
+  static bool bundled = false;
   if (!registered) {
     registered = true;
     QDirIterator it(QStringLiteral(":/fonts"), QDir::Files);
-    while (it.hasNext()) QFontDatabase::addApplicationFont(it.next());
+    while (it.hasNext()) {
+      const QResource file(it.next());
+      // The faces are stored uncompressed in the executable: registered where they lie, they
+      // are read from its mapped pages instead of being copied onto the heap at start.
+      const QByteArray data =
+          file.compressionAlgorithm() == QResource::NoCompression
+              ? QByteArray::fromRawData(reinterpret_cast<const char *>(file.data()),
+                                        static_cast<qsizetype>(file.size()))
+              : file.uncompressedData();
+      const int id = QFontDatabase::addApplicationFontFromData(data);
+      if (id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(kAppFontFamily))
+        bundled = true;
+    }
     QFont::insertSubstitutions(kAppFontFamily, appFontFallbacks(language));
   }
-  return QFontDatabase::families().contains(kAppFontFamily);
+  // Listing every family costs a walk of the whole database: only asked when the bundled
+  // faces did not register.
+  return bundled || QFontDatabase::families().contains(kAppFontFamily);
 }
 
 QFont emojiFont(const QFont &beside) {

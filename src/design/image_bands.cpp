@@ -56,6 +56,18 @@ void stretchInBands(QImage &target, const QImage &source) {
   }
 }
 
+void drawStretchedInBands(QPainter &painter, const QRectF &whole, const QImage &source,
+                          const QRect &part) {
+  painter.save();
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  for (int top = part.top(); top <= part.bottom(); top += kPaintBandRows) {
+    painter.setClipRect(
+        QRect(part.left(), top, part.width(), std::min(kPaintBandRows, part.bottom() + 1 - top)));
+    painter.drawImage(whole, source, QRectF(source.rect()));
+  }
+  painter.restore();
+}
+
 bool landsOnWholePixels(const QPainter &painter) {
   if (painter.device() && painter.device()->devicePixelRatioF() != 1.0) return false;
   const QTransform t = painter.deviceTransform();

@@ -24,6 +24,10 @@ void drawImageInBands(QPainter &painter, const QPointF &at, const QImage &image,
 void paintInBands(QImage &image, const std::function<void(QPainter &)> &paint);
 // `source` stretched smoothly over the whole of `target` in bands the same way.
 void stretchInBands(QImage &target, const QImage &source);
+// `source` stretched smoothly over `whole` as `painter` draws it, only within `part`, in bands
+// the same way: the pixels `stretchInBands` makes there, drawn over what is there.
+void drawStretchedInBands(QPainter &painter, const QRectF &whole, const QImage &source,
+                          const QRect &part);
 // Whether what `painter` paints lands on the device shifted by whole pixels only, one device
 // pixel per pixel: then kept images are copied as they are.
 bool landsOnWholePixels(const QPainter &painter);

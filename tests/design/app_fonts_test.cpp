@@ -7,7 +7,10 @@
 
 #include <QChar>
 #include <QFile>
+#include <QFontDatabase>
+#include <QResource>
 #include <QGlyphRun>
+#include <QPainterPath>
 #include <QRawFont>
 #include <QTextLayout>
 
@@ -74,6 +77,36 @@ QStringList faultsOf(const QString &text, const QFont &font, const QString &lang
       }))
     faults << QStringLiteral("no %1").arg(faces.join(u'/'));
   return faults;
+}
+
+// The bundled faces are the ones registered, whatever the system has installed, and they are
+// stored uncompressed, so registering them copies nothing at start.
+TEST(AppFonts, TheBundledFacesAreRegisteredFromTheExecutable) {
+  ASSERT_TRUE(registerAppFonts());
+  QStringList registered;
+  for (int id = 0; id < 64; ++id) registered << QFontDatabase::applicationFontFamilies(id);
+  EXPECT_TRUE(registered.contains(kAppFontFamily)) << registered.join(u',').toStdString();
+  EXPECT_TRUE(registered.contains(kArabicFontFamily)) << registered.join(u',').toStdString();
+  for (const char *face : {":/fonts/Inter-Regular.otf", ":/fonts/NotoSansArabicUI-Bold.ttf"}) {
+    const QResource file(QString::fromLatin1(face));
+    ASSERT_TRUE(file.isValid()) << face;
+    EXPECT_EQ(file.compressionAlgorithm(), QResource::NoCompression) << face;
+  }
+  // Drawn from the registered data: a glyph of each weight the kit uses has its outline.
+  for (const int weight : {400, 500, 600, 700}) {
+    QFont font(kAppFontFamily);
+    font.setPixelSize(16);
+    font.setWeight(QFont::Weight(weight));
+    QTextLayout layout(QStringLiteral("Zelpo"), font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    ASSERT_FALSE(runs.isEmpty()) << weight;
+    EXPECT_EQ(runs.first().rawFont().familyName(), kAppFontFamily) << weight;
+    EXPECT_FALSE(runs.first().rawFont().pathForGlyph(runs.first().glyphIndexes().first()).isEmpty())
+        << weight;
+  }
 }
 
 // The language picker's names and every text of every language, as the kit draws them.

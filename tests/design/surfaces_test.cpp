@@ -5,6 +5,7 @@
 #include "design/kit_context.h"
 #include "design/kit_scroll_style.h"
 #include "image_gap.h"
+#include "run_task.h"
 
 #include <QPainter>
 #include <QRadialGradient>
@@ -154,11 +155,34 @@ TEST(AmbientImageCache, PagesOfOneBackdropShareItsFullSizeForms) {
     (void)page->grab();
     page->backdropFor(page, QRectF(10, 10, 100, 50), 12);
   }
-  EXPECT_EQ(kit->ambientCache().sharedForms(), 4);  // two sizes, each stretched and frosted
+  // The stretched forms are made once the sizes have settled.
+  EXPECT_TRUE(testing_support::waitUntil([&] { return kit->ambientCache().sharedForms() == 4; }))
+      << kit->ambientCache().sharedForms();  // two sizes, each stretched and frosted
   delete first;
   EXPECT_EQ(kit->ambientCache().sharedForms(), 4);
   delete second;
   EXPECT_EQ(kit->ambientCache().sharedForms(), 2);
+}
+
+// A size's first frame is drawn before its full-size copy exists, stretching the half-size
+// backdrop as it goes; the copy is made once the size has settled, and the frames drawn from
+// it are the same pixels, light and dark.
+TEST(AmbientImageCache, AFrameBeforeTheStretchedCopyIsTheSamePixelsAsOneFromIt) {
+  for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+    QWidget window;
+    auto *kit = new KitContext(&window);
+    kit->setTheme(buildAppTheme(brightness));
+    window.resize(401, 303);
+    auto *page = new AmbientBackground(&window);
+    page->setGeometry(window.rect());
+    window.show();
+    const QImage before = page->grab().toImage();
+    EXPECT_EQ(kit->ambientCache().sharedForms(), 0);  // nothing full-size on the first frame
+    ASSERT_TRUE(testing_support::waitUntil([&] { return kit->ambientCache().sharedForms() == 1; }));
+    const QImage after = page->grab().toImage();
+    EXPECT_EQ(largestChannelGap(before, after), 0);
+    EXPECT_NE(before.pixel(20, 5), before.pixel(390, 290));  // the blobs are there
+  }
 }
 
 // The backdrop as a painter draws it: the background, then each blob an ellipse filled with a
