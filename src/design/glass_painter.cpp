@@ -1,5 +1,6 @@
 #include "design/glass_painter.h"
 
+#include "design/blur.h"
 #include "design/colour_math.h"
 #include "design/glass_palette.h"
 #include "design/image_bands.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 QColor glassFillFor(const GlassPalette &p, const GlassStyle &style, GlassQuality quality) {
   const bool solid = quality == GlassQuality::solid;
@@ -24,6 +26,10 @@ QColor glassFillFor(const GlassPalette &p, const GlassStyle &style, GlassQuality
 }
 
 namespace {
+
+// Columns of a narrow-painted panel's middle beyond its corners and shadows, so every layer
+// keeps a run long enough to be cut out and grown.
+constexpr int kNarrowPanelRun = 160;
 
 // A premultiplied pixel scaled by `alpha` / 255, rounded as the raster engine rounds.
 inline QRgb scaledPixel(QRgb x, uint alpha) {
@@ -109,6 +115,80 @@ void cutToMask(QRgb *line, const ColumnSlices &mask, int y) {
 
 }  // namespace
 
+PanelPieces panelPieces(const QSize &size, double radius, const GlassStyle &style,
+                        const GlassPalette &p, GlassQuality quality, ShadowCache &shadows,
+                        bool narrowed) {
+  const bool solid = quality == GlassQuality::solid;
+  const QList<ShadowSpec> shadowSpecs = glassShadows(style, p, quality);
+  const QColor fill = glassFillFor(p, style, quality);
+  const QColor sheenTop = sheenTopFor(p, fill);
+  auto paintFace = [&](QPainter &on, const QRectF &area) {
+    paintFaceShapes(on, area, radius, solid, fill, sheenTop, p);
+  };
+  // The layers painted at `built`, a width up to the panel's.
+  auto layersAt = [&](const QSize &built) {
+    PanelLayers made;
+    QList<ShadowImage> parts;
+    QRectF bounds;
+    for (const ShadowSpec &spec : shadowSpecs) {
+      // Only its small prototype is kept: the panel keeps the whole in its own layer.
+      const ShadowImage part = shadows.shadowFor(QSizeF(built), radius, spec, 1.0, false);
+      if (part.image.isNull()) continue;
+      parts << part;
+      bounds |= QRectF(part.origin, QSizeF(part.image.size()));
+    }
+    if (!parts.isEmpty()) {
+      made.shadows = QImage(bounds.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+      made.shadows.fill(Qt::transparent);
+      QPainter on(&made.shadows);
+      for (const ShadowImage &part : parts)
+        on.drawImage(part.origin - bounds.topLeft(), part.image);
+      made.shadowsAt = bounds.topLeft();
+    }
+    made.face = QImage(built, QImage::Format_ARGB32_Premultiplied);
+    made.face.fill(Qt::transparent);
+    {
+      QPainter on(&made.face);
+      on.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+      paintFace(on, QRectF(QPointF(0, 0), QSizeF(built)));
+    }
+    made.mask = QImage(built, QImage::Format_ARGB32_Premultiplied);
+    made.mask.fill(Qt::transparent);
+    {
+      QPainter on(&made.mask);
+      on.setRenderHint(QPainter::Antialiasing);
+      on.setPen(Qt::NoPen);
+      on.setBrush(Qt::black);
+      on.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(built)), radius, radius);
+    }
+    // The rows between the corners, where the shape covers the whole width.
+    auto whole = [&](int y) {
+      const auto *line = reinterpret_cast<const QRgb *>(made.mask.constScanLine(y));
+      return std::all_of(line, line + built.width(), [](QRgb px) { return qAlpha(px) == 255; });
+    };
+    made.wholeFrom = 0;
+    while (made.wholeFrom < built.height() && !whole(made.wholeFrom)) ++made.wholeFrom;
+    made.wholeTo = built.height();
+    while (made.wholeTo > made.wholeFrom && !whole(made.wholeTo - 1)) --made.wholeTo;
+    return made;
+  };
+  // A wide panel's columns between its corners and its shadows' reach are all alike:
+  // its layers are painted narrower and their middle runs grown to its width, so no
+  // layer as wide as the panel is painted, blurred or held on the way.
+  double reach = radius;
+  for (const ShadowSpec &spec : shadowSpecs)
+    reach = std::max(reach, radius + std::ceil(shadowSigma(spec.blurRadius) * 3) +
+                                std::abs(spec.spread) + std::abs(spec.offset.x()));
+  const int narrow = 2 * static_cast<int>(std::ceil(reach)) + kNarrowPanelRun;
+  if (narrowed && size.width() > narrow) {
+    if (std::optional<PanelPieces> grown =
+            widenPanel(slicePanel(layersAt(QSize(narrow, size.height()))),
+                       size.width() - narrow))
+      return *grown;
+  }
+  return slicePanel(layersAt(size));
+}
+
 void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
                 const GlassPalette &p, GlassQuality quality, ShadowCache &shadows,
                 const BackdropSource &backdrop, GlassPaint how) {
@@ -149,52 +229,8 @@ void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
                          p.shadow.rgba(),
                          int(shadowSpecs.size()),
                          solid};
-    const PanelPieces layers = shadows.panel(look, [&] {
-      PanelLayers made;
-      QList<ShadowImage> parts;
-      QRectF bounds;
-      for (const ShadowSpec &spec : shadowSpecs) {
-        // Only its small prototype is kept: the panel keeps the whole in its own layer.
-        const ShadowImage part = shadows.shadowFor(rect.size(), radius, spec, 1.0, false);
-        if (part.image.isNull()) continue;
-        parts << part;
-        bounds |= QRectF(part.origin, QSizeF(part.image.size()));
-      }
-      if (!parts.isEmpty()) {
-        made.shadows = QImage(bounds.size().toSize(), QImage::Format_ARGB32_Premultiplied);
-        made.shadows.fill(Qt::transparent);
-        QPainter on(&made.shadows);
-        for (const ShadowImage &part : parts)
-          on.drawImage(part.origin - bounds.topLeft(), part.image);
-        made.shadowsAt = bounds.topLeft();
-      }
-      made.face = QImage(size, QImage::Format_ARGB32_Premultiplied);
-      made.face.fill(Qt::transparent);
-      {
-        QPainter on(&made.face);
-        on.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        paintFace(on, QRectF(QPointF(0, 0), rect.size()));
-      }
-      made.mask = QImage(size, QImage::Format_ARGB32_Premultiplied);
-      made.mask.fill(Qt::transparent);
-      {
-        QPainter on(&made.mask);
-        on.setRenderHint(QPainter::Antialiasing);
-        on.setPen(Qt::NoPen);
-        on.setBrush(Qt::black);
-        on.drawRoundedRect(QRectF(QPointF(0, 0), rect.size()), radius, radius);
-      }
-      // The rows between the corners, where the shape covers the whole width.
-      auto whole = [&](int y) {
-        const auto *line = reinterpret_cast<const QRgb *>(made.mask.constScanLine(y));
-        return std::all_of(line, line + size.width(), [](QRgb px) { return qAlpha(px) == 255; });
-      };
-      made.wholeFrom = 0;
-      while (made.wholeFrom < size.height() && !whole(made.wholeFrom)) ++made.wholeFrom;
-      made.wholeTo = size.height();
-      while (made.wholeTo > made.wholeFrom && !whole(made.wholeTo - 1)) --made.wholeTo;
-      return made;
-    });
+    const PanelPieces layers = shadows.panel(
+        look, [&] { return panelPieces(size, radius, style, p, quality, shadows); });
     paintPanelLayers(painter, rect, radius, layers, behind);
     return;
   }

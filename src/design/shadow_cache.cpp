@@ -67,6 +67,16 @@ PanelPieces slicePanel(const PanelLayers &layers) {
           sliceColumns(layers.mask),    layers.wholeFrom, layers.wholeTo};
 }
 
+std::optional<PanelPieces> widenPanel(PanelPieces pieces, int extra) {
+  if (extra <= 0) return pieces;
+  for (ColumnSlices *layer : {&pieces.shadows, &pieces.face, &pieces.mask}) {
+    if (layer->ends.isNull()) continue;
+    if (!layer->sliced()) return std::nullopt;
+    layer->width += extra;
+  }
+  return pieces;
+}
+
 size_t qHash(const PanelLook &look, size_t seed) {
   return qHashMulti(seed, look.size.width(), look.size.height(), look.radius, look.fill,
                     look.sheenTop, look.borderTop, look.borderBottom, look.shadow, look.shadows,

@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QRectF>
 
+#include <optional>
+
 // One soft shadow of a rounded rectangle, as a CSS-style box shadow describes it.
 struct ShadowSpec {
   QColor colour;
@@ -70,6 +72,9 @@ struct PanelPieces {
   int wholeTo = 0;
 };
 PanelPieces slicePanel(const PanelLayers &layers);
+// `pieces` of a panel painted `extra` pixels narrower than it is, grown to its width: each
+// layer's repeated middle run takes the difference. None when a layer has no run to grow.
+std::optional<PanelPieces> widenPanel(PanelPieces pieces, int extra);
 
 // What kept images take of memory.
 struct ImageBytes {
@@ -109,11 +114,11 @@ class ShadowCache {
     m_layers.insert(key, image);
     return image;
   }
-  // The layers of a panel's look, made once by `make` and kept in pieces.
+  // The layers of a panel's look, made once by `make` in pieces and kept.
   template <typename Make>
   PanelPieces panel(const PanelLook &look, Make make) {
     if (const PanelPieces *kept = m_panels.find(look)) return *kept;
-    PanelPieces pieces = slicePanel(make());
+    PanelPieces pieces = make();
     m_panels.insert(look, pieces);
     return pieces;
   }

@@ -54,6 +54,11 @@ TEST(GlassLayers, LookTheSameAsPanelsPaintedShapeByShape) {
       {"solid", GlassQuality::solid, true, true, false, QRectF(40, 30, 210, 190), false},
       {"plain", GlassQuality::full, false, false, true, QRectF(100, 60, 300, 64), false},
       {"scaled backdrop", GlassQuality::full, true, false, false, QRectF(40, 30, 210, 190), true},
+      // Wider than its corners and shadows need: its layers are painted narrower and grown.
+      {"wide frosted", GlassQuality::full, true, false, false, QRectF(16, 40, 608, 230), false},
+      {"wide tinted dark", GlassQuality::full, true, true, true, QRectF(21, 150, 597, 180), false},
+      {"wide solid", GlassQuality::solid, true, false, false, QRectF(16, 40, 608, 230), false},
+      {"wide plain", GlassQuality::full, false, false, false, QRectF(10, 300, 620, 90), false},
   };
   for (const GlassLayersCase &c : cases) {
     SCOPED_TRACE(c.name);

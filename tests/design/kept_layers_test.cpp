@@ -1,3 +1,4 @@
+#include "design/app_theme.h"
 #include "design/blur.h"
 #include "design/byte_lru.h"
 #include "design/column_slices.h"
@@ -237,3 +238,45 @@ TEST(ColumnSlices, PanelPaintedFromItsPiecesAsFromItsWholeLayers) {
 }
 
 }  // namespace
+
+// A wide panel's layers painted narrower and grown are, layer by layer, the very pixels of
+// the same layers painted at the panel's width, at every quality and with a tint.
+TEST(KeptLayers, AWidePanelsNarrowPaintedLayersAreThoseOfItsWholeWidth) {
+  const GlassPalette light = buildAppTheme(Brightness::light).palette;
+  const GlassPalette dark = buildAppTheme(Brightness::dark).palette;
+  struct Case {
+    const char *name;
+    QSize size;
+    double radius;
+    GlassQuality quality;
+    bool dark;
+    bool tinted;
+  };
+  const Case cases[] = {
+      {"sign-in panel", QSize(470, 460), 32, GlassQuality::full, false, false},
+      {"wide row", QSize(1000, 72), 16, GlassQuality::full, true, true},
+      {"reduced", QSize(733, 301), 24, GlassQuality::reduced, false, false},
+      {"solid", QSize(640, 200), 24, GlassQuality::solid, true, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const GlassPalette &palette = c.dark ? dark : light;
+    GlassStyle style;
+    style.radius = c.radius;
+    style.frosted = true;
+    if (c.tinted) style.tint = palette.accent;
+    ShadowCache cache;
+    const PanelPieces narrow = panelPieces(c.size, c.radius, style, palette, c.quality, cache);
+    const PanelPieces whole =
+        panelPieces(c.size, c.radius, style, palette, c.quality, cache, false);
+    // Painted narrower indeed: no layer holds the panel's whole width.
+    EXPECT_LT(narrow.face.ends.width(), c.size.width() / 2);
+    EXPECT_EQ(narrow.face.width, c.size.width());
+    EXPECT_EQ(joinColumns(narrow.face), joinColumns(whole.face));
+    EXPECT_EQ(joinColumns(narrow.mask), joinColumns(whole.mask));
+    EXPECT_EQ(joinColumns(narrow.shadows), joinColumns(whole.shadows));
+    EXPECT_EQ(narrow.shadowsAt, whole.shadowsAt);
+    EXPECT_EQ(narrow.wholeFrom, whole.wholeFrom);
+    EXPECT_EQ(narrow.wholeTo, whole.wholeTo);
+  }
+}
