@@ -19,7 +19,9 @@ void paintFrame(benchmark::State &state, GlassQuality quality) {
   options.quality = quality;
   auto window = buildGalleryWindow(options);
   window->show();
-  QApplication::processEvents();
+  // The first frame, and the work it leaves for the turns after it (the page backdrop's
+  // full-size copy), as a shown window goes through before the frames that follow.
+  for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
   QImage frame(window->size(), QImage::Format_ARGB32_Premultiplied);
   QElapsedTimer clock;
   qint64 nanos = 0;

@@ -16,9 +16,10 @@ namespace {
 constexpr double kBlurredScale = 0.5;
 // Rows of the page backdrop stretched at a time: few enough for the UI thread alone.
 constexpr int kFrostBand = 32;
-// How long a size has to stay before its full-size copy is made. The first frame of a window
-// and each step of a resize draw without one: making it costs a page of fresh memory and a
-// stretch of every pixel, which only pays from the next frame on.
+// How long after a resized page's first frame at its new size the full-size copy is made.
+// Until then frames (the steps of a resize, and a page's very first frame) draw without one:
+// making it costs a page of fresh memory and a stretch of every pixel, which only pays from
+// the next frame on.
 constexpr int kStretchAfterMs = 150;
 
 }  // namespace
@@ -90,7 +91,18 @@ void AmbientBackground::paintEvent(QPaintEvent *event) {
   if (!m_stretched) m_stretched = kit().ambientCache().heldStretched(m_key, size() * dpr);
   if (!m_stretched) {
     for (const QRect &r : event->region()) drawStretchedInBands(p, QRectF(rect()), m_image, r);
-    m_stretchLater.start();
+    if (!m_painted) {
+      // The page's first frame: the copy is made once the frame is out, after the work the
+      // frame itself sets off on its next turn.
+      m_painted = true;
+      QTimer::singleShot(0, this, [this] {
+        QTimer::singleShot(0, this, &AmbientBackground::makeStretched);
+      });
+    } else if (!m_stretchLater.isActive()) {
+      // A new size of a page already shown (a resize in progress): a moment later, not pushed
+      // back by the frames that follow.
+      m_stretchLater.start();
+    }
     return;
   }
   for (const QRect &r : event->region())

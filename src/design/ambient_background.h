@@ -50,9 +50,10 @@ class AmbientBackground : public KitWidget {
   QImage m_image;
   // Shared with the other pages that show the same backdrop at the same size.
   std::shared_ptr<const QPixmap> m_stretched;
-  // Makes the copy once the size has settled: until then frames stretch the backdrop as they
-  // draw it.
+  // Makes the copy after the page's first frame or a moment after a new size's: until then
+  // frames stretch the backdrop as they draw it.
   QTimer m_stretchLater;
+  bool m_painted = false;
   QHash<int, std::shared_ptr<AmbientFrost>> m_blurred;  // Keyed by sigma in tenths of a pixel.
 };
 

@@ -164,9 +164,9 @@ TEST(AmbientImageCache, PagesOfOneBackdropShareItsFullSizeForms) {
   EXPECT_EQ(kit->ambientCache().sharedForms(), 2);
 }
 
-// A size's first frame is drawn before its full-size copy exists, stretching the half-size
-// backdrop as it goes; the copy is made once the size has settled, and the frames drawn from
-// it are the same pixels, light and dark.
+// A page's first frame, and its first at a new size, are drawn before the full-size copy of
+// its backdrop exists, stretching the half-size backdrop as they go; the copy is made after,
+// and the frames drawn from it are the same pixels, light and dark.
 TEST(AmbientImageCache, AFrameBeforeTheStretchedCopyIsTheSamePixelsAsOneFromIt) {
   for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
     QWidget window;
@@ -176,12 +176,19 @@ TEST(AmbientImageCache, AFrameBeforeTheStretchedCopyIsTheSamePixelsAsOneFromIt) 
     auto *page = new AmbientBackground(&window);
     page->setGeometry(window.rect());
     window.show();
-    const QImage before = page->grab().toImage();
-    EXPECT_EQ(kit->ambientCache().sharedForms(), 0);  // nothing full-size on the first frame
-    ASSERT_TRUE(testing_support::waitUntil([&] { return kit->ambientCache().sharedForms() == 1; }));
-    const QImage after = page->grab().toImage();
-    EXPECT_EQ(largestChannelGap(before, after), 0);
-    EXPECT_NE(before.pixel(20, 5), before.pixel(390, 290));  // the blobs are there
+    const auto heldSize = [&] {
+      return kit->ambientCache().heldStretched(page->key(), page->size()).get();
+    };
+    for (const QSize size : {QSize(401, 303), QSize(517, 288)}) {  // shown, then resized
+      SCOPED_TRACE(size.width());
+      page->resize(size);
+      const QImage before = page->grab().toImage();
+      EXPECT_EQ(heldSize(), nullptr);  // nothing full-size on the size's first frame
+      ASSERT_TRUE(testing_support::waitUntil([&] { return heldSize() != nullptr; }));
+      const QImage after = page->grab().toImage();
+      EXPECT_EQ(largestChannelGap(before, after), 0);
+      EXPECT_NE(before.pixel(20, 5), before.pixel(size.width() - 10, size.height() - 10));
+    }
   }
 }
 
