@@ -29,7 +29,7 @@ namespace {
 
 // Columns of a narrow-painted panel's middle beyond its corners and shadows, so every layer
 // keeps a run long enough to be cut out and grown.
-constexpr int kNarrowPanelRun = 160;
+constexpr int kNarrowPanelRun = 80;
 
 // A premultiplied pixel scaled by `alpha` / 255, rounded as the raster engine rounds.
 inline QRgb scaledPixel(QRgb x, uint alpha) {
