@@ -1,5 +1,6 @@
 #include "design/glass_painter.h"
 
+#include "design/blur.h"
 #include "design/colour_math.h"
 #include "design/glass_palette.h"
 #include "design/image_bands.h"
@@ -109,6 +110,85 @@ void cutToMask(QRgb *line, const ColumnSlices &mask, int y) {
 
 }  // namespace
 
+PanelLayers panelLayers(const QSize &size, double radius, const GlassStyle &style,
+                        const GlassPalette &p, GlassQuality quality, ShadowCache &shadows) {
+  const bool solid = quality == GlassQuality::solid;
+  const QColor fill = glassFillFor(p, style, quality);
+  const QColor sheenTop = sheenTopFor(p, fill);
+  PanelLayers made;
+  QList<ShadowImage> parts;
+  QRectF bounds;
+  for (const ShadowSpec &spec : glassShadows(style, p, quality)) {
+    // Only its small prototype is kept: the panel keeps the whole in its own layer.
+    const ShadowImage part = shadows.shadowFor(QSizeF(size), radius, spec, 1.0, false);
+    if (part.image.isNull()) continue;
+    parts << part;
+    bounds |= QRectF(part.origin, QSizeF(part.image.size()));
+  }
+  if (!parts.isEmpty()) {
+    made.shadows = QImage(bounds.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    made.shadows.fill(Qt::transparent);
+    QPainter on(&made.shadows);
+    for (const ShadowImage &part : parts)
+      on.drawImage(part.origin - bounds.topLeft(), part.image);
+    made.shadowsAt = bounds.topLeft();
+  }
+  made.face = QImage(size, QImage::Format_ARGB32_Premultiplied);
+  made.face.fill(Qt::transparent);
+  {
+    QPainter on(&made.face);
+    on.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    paintFaceShapes(on, QRectF(QPointF(0, 0), QSizeF(size)), radius, solid, fill, sheenTop, p);
+  }
+  made.mask = QImage(size, QImage::Format_ARGB32_Premultiplied);
+  made.mask.fill(Qt::transparent);
+  {
+    QPainter on(&made.mask);
+    on.setRenderHint(QPainter::Antialiasing);
+    on.setPen(Qt::NoPen);
+    on.setBrush(Qt::black);
+    on.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), radius, radius);
+  }
+  // The rows between the corners, where the shape covers the whole width.
+  auto whole = [&](int y) {
+    const auto *line = reinterpret_cast<const QRgb *>(made.mask.constScanLine(y));
+    return std::all_of(line, line + size.width(), [](QRgb px) { return qAlpha(px) == 255; });
+  };
+  made.wholeFrom = 0;
+  while (made.wholeFrom < size.height() && !whole(made.wholeFrom)) ++made.wholeFrom;
+  made.wholeTo = size.height();
+  while (made.wholeTo > made.wholeFrom && !whole(made.wholeTo - 1)) --made.wholeTo;
+  return made;
+}
+
+PanelPieces panelPieces(const QSize &size, double radius, const GlassStyle &style,
+                        const GlassPalette &p, GlassQuality quality, ShadowCache &shadows) {
+  // Away from its sides (the corners, the hairline, the shadows' blur, spread and offset) every
+  // column of a panel's layers is the same: a wide panel's are made at a width that still
+  // holds a long run of those columns, and its run is then as long as the panel needs. Filling
+  // and painting the whole width would only make more of the same column.
+  double reach = radius + 2;
+  for (const ShadowSpec &spec : glassShadows(style, p, quality))
+    reach = std::max(reach, radius + std::ceil(shadowSigma(spec.blurRadius) * 3) +
+                                std::abs(spec.spread) + std::abs(spec.offset.x()) + 4);
+  constexpr int kNarrowRun = 128;
+  const int narrow = 2 * int(std::ceil(reach)) + kNarrowRun;
+  if (size.width() > narrow + kNarrowRun) {
+    PanelPieces pieces =
+        slicePanel(panelLayers(QSize(narrow, size.height()), radius, style, p, quality, shadows));
+    const bool sliced = pieces.face.sliced() && pieces.mask.sliced() &&
+                        (pieces.shadows.ends.isNull() || pieces.shadows.sliced());
+    if (sliced) {
+      const int grow = size.width() - narrow;
+      pieces.face.width += grow;
+      pieces.mask.width += grow;
+      if (!pieces.shadows.ends.isNull()) pieces.shadows.width += grow;
+      return pieces;
+    }
+  }
+  return slicePanel(panelLayers(size, radius, style, p, quality, shadows));
+}
+
 void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
                 const GlassPalette &p, GlassQuality quality, ShadowCache &shadows,
                 const BackdropSource &backdrop, GlassPaint how) {
@@ -149,52 +229,8 @@ void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
                          p.shadow.rgba(),
                          int(shadowSpecs.size()),
                          solid};
-    const PanelPieces layers = shadows.panel(look, [&] {
-      PanelLayers made;
-      QList<ShadowImage> parts;
-      QRectF bounds;
-      for (const ShadowSpec &spec : shadowSpecs) {
-        // Only its small prototype is kept: the panel keeps the whole in its own layer.
-        const ShadowImage part = shadows.shadowFor(rect.size(), radius, spec, 1.0, false);
-        if (part.image.isNull()) continue;
-        parts << part;
-        bounds |= QRectF(part.origin, QSizeF(part.image.size()));
-      }
-      if (!parts.isEmpty()) {
-        made.shadows = QImage(bounds.size().toSize(), QImage::Format_ARGB32_Premultiplied);
-        made.shadows.fill(Qt::transparent);
-        QPainter on(&made.shadows);
-        for (const ShadowImage &part : parts)
-          on.drawImage(part.origin - bounds.topLeft(), part.image);
-        made.shadowsAt = bounds.topLeft();
-      }
-      made.face = QImage(size, QImage::Format_ARGB32_Premultiplied);
-      made.face.fill(Qt::transparent);
-      {
-        QPainter on(&made.face);
-        on.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        paintFace(on, QRectF(QPointF(0, 0), rect.size()));
-      }
-      made.mask = QImage(size, QImage::Format_ARGB32_Premultiplied);
-      made.mask.fill(Qt::transparent);
-      {
-        QPainter on(&made.mask);
-        on.setRenderHint(QPainter::Antialiasing);
-        on.setPen(Qt::NoPen);
-        on.setBrush(Qt::black);
-        on.drawRoundedRect(QRectF(QPointF(0, 0), rect.size()), radius, radius);
-      }
-      // The rows between the corners, where the shape covers the whole width.
-      auto whole = [&](int y) {
-        const auto *line = reinterpret_cast<const QRgb *>(made.mask.constScanLine(y));
-        return std::all_of(line, line + size.width(), [](QRgb px) { return qAlpha(px) == 255; });
-      };
-      made.wholeFrom = 0;
-      while (made.wholeFrom < size.height() && !whole(made.wholeFrom)) ++made.wholeFrom;
-      made.wholeTo = size.height();
-      while (made.wholeTo > made.wholeFrom && !whole(made.wholeTo - 1)) --made.wholeTo;
-      return made;
-    });
+    const PanelPieces layers = shadows.panel(
+        look, [&] { return panelPieces(size, radius, style, p, quality, shadows); });
     paintPanelLayers(painter, rect, radius, layers, behind);
     return;
   }

@@ -13,7 +13,9 @@
 #include <optional>
 
 class QPainter;
+class QSize;
 class ShadowCache;
+struct PanelLayers;
 struct PanelPieces;
 struct ShadowSpec;
 struct GlassPalette;
@@ -58,6 +60,15 @@ enum class GlassPaint { layered, direct };
 void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
                 const GlassPalette &palette, GlassQuality quality, ShadowCache &shadows,
                 const BackdropSource &backdrop = {}, GlassPaint how = GlassPaint::layered);
+
+// The layers a panel of `size` keeps (its shadows, its face, its shape's mask), made at its
+// own width.
+PanelLayers panelLayers(const QSize &size, double radius, const GlassStyle &style,
+                        const GlassPalette &palette, GlassQuality quality, ShadowCache &shadows);
+// The same in pieces (`slicePanel`); a wide panel's are made at a narrower width and their
+// repeated middle widened, the very same pieces.
+PanelPieces panelPieces(const QSize &size, double radius, const GlassStyle &style,
+                        const GlassPalette &palette, GlassQuality quality, ShadowCache &shadows);
 
 // The panel `rect` painted from its kept layers over `behind` (none when its image is null):
 // what `paintGlass` does where the panel lands on whole pixels.

@@ -109,11 +109,11 @@ class ShadowCache {
     m_layers.insert(key, image);
     return image;
   }
-  // The layers of a panel's look, made once by `make` and kept in pieces.
+  // The layers of a panel's look, made once in pieces by `make` and kept.
   template <typename Make>
   PanelPieces panel(const PanelLook &look, Make make) {
     if (const PanelPieces *kept = m_panels.find(look)) return *kept;
-    PanelPieces pieces = slicePanel(make());
+    PanelPieces pieces = make();
     m_panels.insert(look, pieces);
     return pieces;
   }

@@ -236,4 +236,55 @@ TEST(ColumnSlices, PanelPaintedFromItsPiecesAsFromItsWholeLayers) {
   }
 }
 
+// A wide panel's pieces, made at a narrower width and widened, are the very pieces of its
+// layers made at its own width: every look, shadows or none, any width past the narrow one.
+TEST(ColumnSlices, WidePanelPiecesMadeNarrowAreThoseOfItsWholeWidth) {
+  const GlassPalette light = GlassPalette::fromSeed(Brightness::light);
+  const GlassPalette dark = GlassPalette::fromSeed(Brightness::dark);
+  const struct {
+    const char *name;
+    QSize size;
+    double radius;
+    GlassQuality quality;
+    bool frosted;
+    bool shadow;
+    bool tinted;
+    bool isDark;
+  } cases[] = {
+      {"card", QSize(1200, 310), 24, GlassQuality::full, true, true, false, false},
+      {"odd width, dark, tinted", QSize(1201, 157), 24, GlassQuality::full, true, true, true, true},
+      {"narrower", QSize(420, 96), 24, GlassQuality::full, true, true, false,
+       false},
+      {"low row", QSize(2048, 48), 12, GlassQuality::full, false, true, false, false},
+      {"pill", QSize(900, 40), 20, GlassQuality::reduced, true, true, false, false},
+      {"solid", QSize(1000, 200), 16, GlassQuality::solid, true, true, false, true},
+      {"no shadow", QSize(1100, 120), 24, GlassQuality::full, true, false, false, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const GlassPalette &palette = c.isDark ? dark : light;
+    GlassStyle style;
+    style.radius = c.radius;
+    style.frosted = c.frosted;
+    style.shadow = c.shadow;
+    if (c.tinted) style.tint = palette.accent;
+    ShadowCache shadows;
+    const PanelPieces made = panelPieces(c.size, c.radius, style, palette, c.quality, shadows);
+    const PanelLayers whole = panelLayers(c.size, c.radius, style, palette, c.quality, shadows);
+    EXPECT_TRUE(made.face.sliced());
+    EXPECT_EQ(joinColumns(made.face), whole.face);
+    EXPECT_EQ(joinColumns(made.mask), whole.mask);
+    EXPECT_EQ(joinColumns(made.shadows), whole.shadows);
+    EXPECT_EQ(made.shadows.ends.isNull(), !c.shadow);
+    EXPECT_EQ(made.shadowsAt, whole.shadowsAt);
+    EXPECT_EQ(made.wholeFrom, whole.wholeFrom);
+    EXPECT_EQ(made.wholeTo, whole.wholeTo);
+    // Held as the whole width's own pieces.
+    const PanelPieces sliced = slicePanel(whole);
+    EXPECT_EQ(made.face.left, sliced.face.left);
+    EXPECT_EQ(made.face.ends, sliced.face.ends);
+    EXPECT_EQ(made.shadows.ends, sliced.shadows.ends);
+  }
+}
+
 }  // namespace
