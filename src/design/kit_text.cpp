@@ -79,11 +79,16 @@ QColor KitText::colour() const {
   return glass().text;
 }
 
+double KitText::advance() const {
+  if (!m_advance) m_advance = QFontMetricsF(font()).horizontalAdvance(m_text);
+  return *m_advance;
+}
+
 QSize KitText::sizeHint() const {
   if (m_hint) return *m_hint;
   const QFont f = font();
   const QFontMetricsF fm(f);
-  const double width = m_style.tabular ? tabularTextWidth(f, m_text) : fm.horizontalAdvance(m_text);
+  const double width = m_style.tabular ? tabularTextWidth(f, m_text) : advance();
   m_hint = QSize(int(std::ceil(width)) + 1, int(std::ceil(fm.height())));
   return *m_hint;
 }
@@ -91,6 +96,8 @@ QSize KitText::sizeHint() const {
 void KitText::forgetMeasures() {
   m_lines.clear();
   m_hint.reset();
+  m_advance.reset();
+  m_oneLineWidth.reset();
 }
 
 QSize KitText::minimumSizeHint() const {
@@ -103,12 +110,37 @@ int KitText::heightForWidth(int width) const {
   return int(std::ceil(std::max<qsizetype>(1, linesFor(width).size()) * fm.height()));
 }
 
+namespace {
+
+// The width within which `text`, `advance` long, surely breaks into no second line: its advance
+// and the most any glyph of its font reaches past its own advance. Zero when that is not known:
+// a line break in the text, or a letter only a fallback font has.
+double oneLineWidth(const QFont &font, const QString &text, double advance) {
+  QFont own = font;
+  own.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
+  const QFontMetricsF metrics(own);
+  for (const char32_t c : QStringView(text).toUcs4()) {
+    if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator ||
+        c == QChar::ParagraphSeparator || c == QChar::ObjectReplacementCharacter)
+      return 0;
+    if (QChar::category(c) != QChar::Other_Format && !metrics.inFontUcs4(c)) return 0;
+  }
+  return advance - std::min(0.0, metrics.minRightBearing());
+}
+
+}  // namespace
+
 QStringList KitText::linesFor(int width) const {
   if (m_style.maxLines <= 1 || width <= 0) return {m_text};
   if (const auto it = m_lines.constFind(width); it != m_lines.constEnd()) return *it;
   const QFont f = font();
   const QFontMetricsF fm(f);
   if (m_lines.size() >= 8) m_lines.clear();
+  // A text that fits is one line at any width past its own: laid out once at most, not for
+  // every width a layout pass tries.
+  if (!m_oneLineWidth) m_oneLineWidth = oneLineWidth(f, m_text, advance());
+  if (*m_oneLineWidth > 0 && *m_oneLineWidth <= width)
+    return m_lines[width] = QStringList{m_text.trimmed()};
   QStringList &lines = m_lines[width];
   QTextLayout layout(m_text, f);
   layout.beginLayout();

@@ -95,6 +95,7 @@ class KitText : public KitWidget {
   // The lines the text takes at `width`, at most maxLines, the last one elided; kept per width,
   // as a layout pass asks for the same few widths many times over.
   QStringList linesFor(int width) const;
+  double advance() const;
   void forgetMeasures();
 
   QString m_text;
@@ -102,4 +103,6 @@ class KitText : public KitWidget {
   bool m_readerHidden = false;
   mutable QHash<int, QStringList> m_lines;
   mutable std::optional<QSize> m_hint;
+  mutable std::optional<double> m_advance;  // of the text in its font, on one line
+  mutable std::optional<double> m_oneLineWidth;
 };

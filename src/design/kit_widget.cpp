@@ -19,7 +19,11 @@ KitAccessibleItem KitWidget::accessibleItem(int) const {
 }
 
 bool KitWidget::event(QEvent *event) {
-  if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) follow();
+  // Polished on its way to being shown, before the layouts that show it measure it: texts are
+  // measured in the window's context once, not in the bare one and again when shown.
+  if (event->type() == QEvent::ParentChange || event->type() == QEvent::Polish ||
+      event->type() == QEvent::Show)
+    follow();
   return QWidget::event(event);
 }
 

@@ -15,7 +15,8 @@ class KitWidget : public QWidget {
  public:
   explicit KitWidget(QWidget *parent = nullptr);
 
-  // The context followed since the widget was last shown or moved; looked up only before.
+  // The context followed since the widget was last polished, shown or moved; looked up only
+  // before.
   KitContext &kit() const { return m_followed ? *m_followed : KitContext::of(this); }
   const GlassPalette &glass() const { return kit().palette(); }
   const AppTheme &theme() const { return kit().theme(); }

@@ -6,7 +6,9 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QFontMetricsF>
 #include <QTest>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -136,6 +138,40 @@ TEST(KitText, OwnWordsRunInTheirLettersDirectionOnARightToLeftPage) {
 
 // Captions are spaced out, but not a script whose letters join: space pulls the joins apart.
 // The caption follows its text, also when a new language gives it another while it is shown.
+// A wrapped text takes the lines its words break into at each width, also at the widths
+// around its own where it just fits or not, and a new text is measured anew.
+TEST(KitText, WrappedTextTakesTheLinesItsWidthBreaksItInto) {
+  QWidget window;
+  new KitContext(&window);
+  auto *text = new KitText(QString(), KitTextStyle::of(TextRole::bodyMedium).lines(3), &window);
+  const auto linesAt = [&](const QString &shown, int width) {
+    QTextLayout layout(shown, text->font());
+    layout.beginLayout();
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid() && lines < 3;
+         line = layout.createLine()) {
+      line.setLineWidth(width);
+      ++lines;
+    }
+    layout.endLayout();
+    return lines;
+  };
+  for (const QString &shown :
+       {QStringLiteral("Busiest hours"), QStringLiteral("Takeaway and table orders, all day "),
+        QStringLiteral("Fifty-two guests\non the terrace"),
+        QStringLiteral("Revenue by the hour of each weekday across the whole period")}) {
+    SCOPED_TRACE(shown.toStdString());
+    text->setText(shown);
+    const double natural = QFontMetricsF(text->font()).horizontalAdvance(shown);
+    const double lineHeight = QFontMetricsF(text->font()).height();
+    QList<int> widths{120, 900};
+    for (int width = int(natural) - 12; width <= int(natural) + 3; ++width) widths << width;
+    for (int width : widths)
+      EXPECT_EQ(text->heightForWidth(width), int(std::ceil(linesAt(shown, width) * lineHeight)))
+          << width;
+  }
+}
+
 TEST(ThemedLabel, CaptionsKeepTheirSpacingOnlyForLettersThatDoNotJoin) {
   QWidget window;
   new KitContext(&window);

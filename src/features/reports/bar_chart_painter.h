@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPainterPath>
 #include <QList>
 #include <QRectF>
 #include <QSizeF>
@@ -41,10 +42,14 @@ class BarChartPainter {
 
   // The bar of day j, or none for a day that gets no bar.
   std::optional<QRectF> barRect(qsizetype j, const QSizeF &size) const;
+  // The outline that bar is filled as; empty for a day without one.
+  QPainterPath barPath(qsizetype j, const QSizeF &size) const;
   bool highlighted(qsizetype j) const;
 
  private:
   qint64 maxValue() const;
+  QRectF barRectOf(qsizetype j, qint64 value, qint64 max, const QSizeF &size,
+                   const BarChartGeometry &g) const;
 
   Values m_values;
   std::optional<qsizetype> m_selected;

@@ -95,13 +95,26 @@ struct ShareLabelLayout {
 
 // The label in the body style and, from `detailStart` to the end, the detail in the small
 // secondary style; a negative start has no detail.
+// `font` alone when it has every character of `text` but the isolates, which no font has: the
+// shaper then does not look for them through every fallback font, on every shaping.
+QFont ownFontFor(const QFont &font, QStringView text) {
+  QFont own = font;
+  own.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
+  const QFontMetricsF metrics(own);
+  for (const char32_t c : text.toUcs4())
+    if (QChar::category(c) != QChar::Other_Format && !metrics.inFontUcs4(c)) return font;
+  return own;
+}
+
 void formatShareText(QTextLayout &layout, const AppTheme &theme, const GlassPalette &palette,
                      const QString &text, qsizetype detailStart) {
+  const bool detailed = detailStart >= 0 && detailStart < text.size();
   layout.setText(text);
-  layout.setFont(theme.font(TextRole::bodyMedium));
-  if (detailStart >= 0 && detailStart < text.size()) {
+  layout.setFont(ownFontFor(theme.font(TextRole::bodyMedium),
+                            QStringView(text).first(detailed ? detailStart : text.size())));
+  if (detailed) {
     QTextCharFormat small;
-    small.setFont(theme.font(TextRole::bodySmall));
+    small.setFont(ownFontFor(theme.font(TextRole::bodySmall), QStringView(text).sliced(detailStart)));
     small.setForeground(palette.textSecondary);
     layout.setFormats({{int(detailStart), int(text.size() - detailStart), small}});
   } else {

@@ -13,7 +13,9 @@
 #include "screen_check.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QTest>
+#include <QTextLayout>
 
 #include <memory>
 #include <optional>
@@ -168,6 +170,37 @@ TEST_F(ReportCardsTest, ShareLabelReadsNameThenCountFromTheRight) {
     EXPECT_LT(times->right(), count->left() + 0.5) << application;
   }
   QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+// A name with letters the page's font lacks still shows them from a fallback font, as a plain
+// text layout in that font draws it; a name the font has draws the same way.
+TEST_F(ReportCardsTest, ShareLabelDrawsLettersItsFontLacksFromAFallback) {
+  for (const QString &name : {QStringLiteral("\u53a8\u623f Hall"), QStringLiteral("Hall")}) {
+    SCOPED_TRACE(name.toStdString());
+    auto *label = shown(new ReportShareLabel(name, std::nullopt), 300);
+    label->resize(300, label->heightForWidth(300));
+    const auto canvas = [&] {
+      QImage image(label->size(), QImage::Format_ARGB32_Premultiplied);
+      image.fill(Qt::transparent);
+      return image;
+    };
+    QImage painted = canvas();
+    label->render(&painted, QPoint(), QRegion(), QWidget::DrawChildren);
+    QImage expected = canvas();
+    {
+      QTextLayout layout(name, context->theme().font(TextRole::bodyMedium));
+      QTextOption option(Qt::AlignAbsolute | Qt::AlignLeft);
+      option.setTextDirection(Qt::LeftToRight);
+      layout.setTextOption(option);
+      layout.beginLayout();
+      layout.createLine().setLineWidth(300);
+      layout.endLayout();
+      QPainter p(&expected);
+      p.setPen(context->palette().text);
+      layout.draw(&p, QPointF(0, 0));
+    }
+    EXPECT_EQ(painted, expected);
+  }
 }
 
 TEST_F(ReportCardsTest, ShareBarFillsItsShareClampedToTheTrack) {

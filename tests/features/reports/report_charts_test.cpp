@@ -81,6 +81,63 @@ TEST(BarChartGeometryTest, BarsStandOnTheBaselineAndMirrorRightToLeft) {
   EXPECT_EQ(blank.pixelColor(50, 49).alpha(), 0);
 }
 
+// The chart's bars are the very pixels of each bar's outline filled in turn, over whatever lies
+// beneath, for a year or a few weeks, translucent colours, either direction, a painter shifted
+// as a widget's is, and one that scales (which fills the outlines themselves).
+TEST(BarChartGeometryTest, BarsArePaintedAsTheirOutlinesFilled) {
+  QList<qint64> year;
+  for (int d = 0; d < 365; ++d) year << (d % 11 == 3 ? 0 : 400000 + (d * 7919) % 250000);
+  QList<qint64> weeks;
+  for (int d = 0; d < 23; ++d) weeks << 1000 + (d * 613) % 9000;
+  const struct {
+    const char *name;
+    QList<qint64> values;
+    QSize size;
+    QColor bar, dim;
+    bool rtl;
+    QPoint shift;
+    double scale;
+  } cases[] = {
+      {"year", year, QSize(1101, 132), QColor(20, 90, 220), QColor(120, 140, 200), false, {}, 1},
+      {"year, translucent, right to left", year, QSize(1200, 132), QColor(20, 90, 220, 230),
+       QColor(60, 70, 200, 115), true, {}, 1},
+      {"weeks, shifted", weeks, QSize(517, 97), QColor(200, 30, 90), QColor(90, 90, 90, 160), false,
+       {13, 7}, 1},
+      {"scaled", weeks, QSize(300, 60), QColor(200, 30, 90), QColor(90, 90, 90, 160), false, {}, 2},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto values = std::make_shared<QList<qint64>>(c.values);
+    const BarChartPainter chart(values, std::nullopt, 5, c.bar, c.dim, Qt::transparent, c.rtl);
+    const QSize device = c.size * c.scale + QSize(c.shift.x(), c.shift.y()) * 2;
+    QImage beneath(device, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < beneath.height(); ++y)
+      for (int x = 0; x < beneath.width(); ++x)
+        beneath.setPixel(x, y, qPremultiply(qRgba((x * 7) % 256, (y * 13) % 256, 90, (x + y) % 256)));
+    const auto start = [&](QPainter &p) {
+      p.translate(c.shift);
+      p.scale(c.scale, c.scale);
+    };
+    QImage painted = beneath;
+    {
+      QPainter p(&painted);
+      start(p);
+      chart.paint(p, QSizeF(c.size));
+    }
+    QImage filled = beneath;
+    {
+      QPainter p(&filled);
+      start(p);
+      p.setRenderHint(QPainter::Antialiasing);
+      for (qsizetype j = 0; j < values->size(); ++j)
+        if (const std::optional<QRectF> bar = chart.barRect(j, QSizeF(c.size)))
+          p.fillPath(chart.barPath(j, QSizeF(c.size)), j == 5 ? c.bar : c.dim);
+    }
+    EXPECT_EQ(painted, filled);
+    EXPECT_NE(painted, beneath);
+  }
+}
+
 TEST(DailyRevenuePointsTest, EveryDayOfTheRangeOnceAndTheEarliestBestDay) {
   const QList<DailyRevenuePoint> points =
       dailyRevenuePoints(QDate(2024, 3, 4), QDate(2024, 3, 10),
