@@ -59,14 +59,14 @@ void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
                 const GlassPalette &palette, GlassQuality quality, ShadowCache &shadows,
                 const BackdropSource &backdrop = {}, GlassPaint how = GlassPaint::layered);
 
-// The panel `rect` painted from its kept layers over `behind` (none when its image is null):
-// what `paintGlass` does where the panel lands on whole pixels.
 // The kept layers of a panel of `size` (shadows, face and mask) in pieces. A panel wider than
 // its corners and shadows need is painted narrower and its middle runs grown, the same pixels;
 // `narrowed` false paints it at its own width.
 PanelPieces panelPieces(const QSize &size, double radius, const GlassStyle &style,
                         const GlassPalette &palette, GlassQuality quality, ShadowCache &shadows,
                         bool narrowed = true);
+// The panel `rect` painted from its kept layers over `behind` (none when its image is null):
+// what `paintGlass` does where the panel lands on whole pixels.
 void paintPanelLayers(QPainter &painter, const QRectF &rect, double radius,
                       const PanelPieces &layers, const Backdrop &behind);
 // Fills the rounded rectangle `rect` with `colour`, anti-aliased: from a kept image where it

@@ -46,14 +46,10 @@ void paintInBands(QImage &image, const std::function<void(QPainter &)> &paint) {
 }
 
 void stretchInBands(QImage &target, const QImage &source) {
-  const QRectF whole(QPointF(0, 0), QSizeF(target.size()));
-  for (int top = 0; top < target.height(); top += kPaintBandRows) {
-    QPainter painter(&target);
-    painter.setClipRect(QRect(0, top, target.width(), kPaintBandRows));
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(whole, source, QRectF(source.rect()));
-  }
+  QPainter painter(&target);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  drawStretchedInBands(painter, QRectF(QPointF(0, 0), QSizeF(target.size())), source,
+                       target.rect());
 }
 
 void drawStretchedInBands(QPainter &painter, const QRectF &whole, const QImage &source,
