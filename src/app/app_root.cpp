@@ -1,6 +1,7 @@
 #include "app/app_root.h"
 
 #include "app/app_router.h"
+#include "app/client_theme.h"
 #include "app/glass_quality_service.h"
 #include "app/placeholder_page.h"
 #include "app/remote_gate.h"
@@ -46,25 +47,8 @@
 #include "shell/home_shell_page.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QLocale>
 #include <QVBoxLayout>
-
-namespace {
-Brightness brightnessFor(ThemeMode mode) {
-  switch (mode) {
-    case ThemeMode::Light:
-      return Brightness::light;
-    case ThemeMode::Dark:
-      return Brightness::dark;
-    case ThemeMode::System:
-      break;
-  }
-  // The platform's own scheme shows in its window colour.
-  return QGuiApplication::palette().color(QPalette::Window).lightness() < 128 ? Brightness::dark
-                                                                              : Brightness::light;
-}
-}  // namespace
 
 AppRoot::AppRoot(StateScope &scope, QWidget *parent) : AppRoot(scope, nullptr, parent) {}
 
@@ -255,11 +239,9 @@ void AppRoot::onAuthStateChanged(const AuthState &previous, const AuthState &nex
 }
 
 void AppRoot::applyTheme() {
-  const RemoteConfig &config = m_scope.read<RemoteConfigNotifier>().value();
-  QColor seed = config.accentColor.value_or(QColor::fromRgba(tokens::colour::defaultSeed));
-  seed.setAlpha(255);
   const AppTheme theme =
-      buildAppTheme(brightnessFor(m_scope.read<ThemeModeNotifier>().value()), seed);
+      buildAppTheme(brightnessFor(m_scope.read<ThemeModeNotifier>().value()),
+                    themeSeed(m_scope.read<RemoteConfigNotifier>().value()));
   if (m_frame->kit().theme().palette == theme.palette) return;
   setPalette(theme.qtPalette);
   m_frame->kit().setTheme(theme);

@@ -21,12 +21,17 @@ QSize openingSizeFor(const QRect &available) {
   return kWindowSize.boundedTo(available.size()).expandedTo(kMinimumSize);
 }
 
+OpeningWindow openingWindow() {
+  QScreen *screen = screenUnderPointer();
+  if (!screen) return {openingSizeFor(QRect()), 1};
+  return {openingSizeFor(screen->availableGeometry()), screen->devicePixelRatio()};
+}
+
 void configureWindow(QWidget &window) {
   Qt::WindowStates states = window.windowState();
   states &= ~(Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized);
   window.setWindowState(states);
-  QScreen *screen = screenUnderPointer();
-  window.resize(openingSizeFor(screen ? screen->availableGeometry() : QRect()));
+  window.resize(openingWindow().size);
   centreWindow(window);
   window.setMinimumSize(kMinimumSize);
   window.setWindowTitle(QStringLiteral("Zelpo"));

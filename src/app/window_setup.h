@@ -1,9 +1,16 @@
 #pragma once
 
 #include <QRect>
+#include <QSize>
 
 class QWidget;
 
+// What the window opens with: its size and the pixel ratio of the display it opens on.
+struct OpeningWindow {
+  QSize size;
+  qreal dpr = 1;
+};
+OpeningWindow openingWindow();
 // Brings the window to its normal state: out of full screen, unmaximized, restored, 1280 × 820
 // centred on the display under the pointer, at least 420 × 640, titled "Zelpo".
 void configureWindow(QWidget &window);

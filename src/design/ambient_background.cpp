@@ -75,7 +75,9 @@ void AmbientBackground::resizeEvent(QResizeEvent *event) {
 }
 
 void AmbientBackground::kitChanged() {
-  refresh();
+  // Until its first resize event a page has a made-up size (a page being built, or polished
+  // just before it is shown): the resize event that comes with showing it paints the backdrop.
+  if (!testAttribute(Qt::WA_PendingResizeEvent)) refresh();
   KitWidget::kitChanged();
 }
 
@@ -116,12 +118,7 @@ void AmbientBackground::makeStretched() {
   const QSize pixels = size() * dpr;
   const bool opaque = glass().background.alpha() == 255;
   m_stretched = kit().ambientCache().stretched(m_key, pixels, [&] {
-    // An opaque backdrop without an alpha channel is copied, not blended, every frame.
-    QImage stretched(pixels, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
-    stretchInBands(stretched, m_image);
-    QPixmap pixmap = QPixmap::fromImage(std::move(stretched));
-    pixmap.setDevicePixelRatio(dpr);
-    return pixmap;
+    return QPixmap::fromImage(AmbientImageCache::stretchedCopy(m_image, pixels, opaque, dpr));
   });
 }
 

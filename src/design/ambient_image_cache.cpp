@@ -2,6 +2,8 @@
 
 #include "design/colour_math.h"
 #include "design/design_tokens.h"
+#include "design/image_bands.h"
+#include "design/prepared_backdrop.h"
 
 #include <QColor>
 #include <QPointF>
@@ -76,12 +78,34 @@ QImage AmbientImageCache::get(const AmbientKey &key) {
     image = it->second;
     m_entries.erase(it);
   } else {
-    image = render(key);
+    if (m_prepared && m_prepared->key() == key) image = m_prepared->takeSmall();
+    if (image.isNull()) image = render(key);
     ++m_renders;
   }
   m_entries.emplace_back(key, image);
   while (m_entries.size() > static_cast<size_t>(tokens::ambient::cacheSize)) m_entries.pop_front();
   return image;
+}
+
+AmbientImageCache::AmbientImageCache() = default;
+AmbientImageCache::~AmbientImageCache() = default;
+
+void AmbientImageCache::adopt(std::unique_ptr<PreparedBackdrop> prepared) {
+  m_prepared = std::move(prepared);
+}
+
+QImage AmbientImageCache::takePreparedStretch(const AmbientKey &key, const QSize &pixels,
+                                              bool wait) {
+  if (!m_prepared || !(m_prepared->key() == key) || m_prepared->pixels() != pixels) return {};
+  return m_prepared->takeStretched(wait);
+}
+
+QImage AmbientImageCache::stretchedCopy(const QImage &small, const QSize &pixels, bool opaque,
+                                        qreal dpr) {
+  QImage stretched(pixels, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+  stretchInBands(stretched, small);
+  stretched.setDevicePixelRatio(dpr);
+  return stretched;
 }
 
 std::shared_ptr<void> AmbientImageCache::sharedForm(
@@ -100,13 +124,20 @@ std::shared_ptr<void> AmbientImageCache::sharedForm(
 std::shared_ptr<const QPixmap> AmbientImageCache::stretched(const AmbientKey &key,
                                                             const QSize &pixels,
                                                             const std::function<QPixmap()> &make) {
-  return std::static_pointer_cast<const QPixmap>(
-      sharedForm(key, pixels, -1, [&] { return std::make_shared<QPixmap>(make()); }));
+  return std::static_pointer_cast<const QPixmap>(sharedForm(key, pixels, -1, [&] {
+    QImage prepared = takePreparedStretch(key, pixels, true);
+    return std::make_shared<QPixmap>(prepared.isNull() ? make()
+                                                       : QPixmap::fromImage(std::move(prepared)));
+  }));
 }
 
 std::shared_ptr<const QPixmap> AmbientImageCache::heldStretched(const AmbientKey &key,
                                                                 const QSize &pixels) {
-  return std::static_pointer_cast<const QPixmap>(sharedForm(key, pixels, -1, {}));
+  if (std::shared_ptr<void> held = sharedForm(key, pixels, -1, {}))
+    return std::static_pointer_cast<const QPixmap>(held);
+  QImage prepared = takePreparedStretch(key, pixels, false);
+  if (prepared.isNull()) return {};
+  return stretched(key, pixels, [&] { return QPixmap::fromImage(std::move(prepared)); });
 }
 
 std::shared_ptr<AmbientFrost> AmbientImageCache::frost(const AmbientKey &key, const QSize &pixels,

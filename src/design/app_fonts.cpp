@@ -5,7 +5,10 @@
 #include <QFontDatabase>
 #include <QResource>
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
+#include <future>
 
 QStringList appFontFallbacks(const QString &language) {
   const bool japanese = language == QLatin1String("ja");
@@ -13,25 +16,58 @@ QStringList appFontFallbacks(const QString &language) {
           japanese ? kChineseFontFamily : kJapaneseFontFamily, kEmojiFontFamily};
 }
 
+namespace {
+struct FontWork {
+  std::future<void> reading;       // the system's font configuration
+  std::future<bool> registering;  // the bundled faces; whether Inter is among them
+};
+FontWork &fontWork() {
+  static FontWork work;
+  return work;
+}
+
+bool registerBundledFaces() {
+  if (std::future<void> &reading = fontWork().reading; reading.valid()) reading.wait();
+  bool bundled = false;
+  QDirIterator it(QStringLiteral(":/fonts"), QDir::Files);
+  while (it.hasNext()) {
+    const QResource file(it.next());
+    // The faces are stored uncompressed in the executable: registered where they lie, they are
+    // read from its mapped pages instead of being copied onto the heap at start.
+    const QByteArray data =
+        file.compressionAlgorithm() == QResource::NoCompression
+            ? QByteArray::fromRawData(reinterpret_cast<const char *>(file.data()),
+                                      static_cast<qsizetype>(file.size()))
+            : file.uncompressedData();
+    const int id = QFontDatabase::addApplicationFontFromData(data);
+    if (id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(kAppFontFamily))
+      bundled = true;
+  }
+  return bundled;
+}
+}  // namespace
+
+void prepareAppFonts() {
+  // Fontconfig sets itself up once per process and is safe to call from any thread; Qt's font
+  // database later finds it ready.
+  if (FontWork &work = fontWork(); !work.reading.valid())
+    work.reading = std::async(std::launch::async, [] { FcInit(); });
+}
+
+void startRegisteringAppFonts() {
+  // The font database's functions are thread-safe; nothing draws text before
+  // `registerAppFonts` has waited for this.
+  if (FontWork &work = fontWork(); !work.registering.valid())
+    work.registering = std::async(std::launch::async, registerBundledFaces);
+}
+
 bool registerAppFonts(const QString &language) {
   static bool registered = false;
   static bool bundled = false;
   if (!registered) {
     registered = true;
-    QDirIterator it(QStringLiteral(":/fonts"), QDir::Files);
-    while (it.hasNext()) {
-      const QResource file(it.next());
-      // The faces are stored uncompressed in the executable: registered where they lie, they
-      // are read from its mapped pages instead of being copied onto the heap at start.
-      const QByteArray data =
-          file.compressionAlgorithm() == QResource::NoCompression
-              ? QByteArray::fromRawData(reinterpret_cast<const char *>(file.data()),
-                                        static_cast<qsizetype>(file.size()))
-              : file.uncompressedData();
-      const int id = QFontDatabase::addApplicationFontFromData(data);
-      if (id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(kAppFontFamily))
-        bundled = true;
-    }
+    std::future<bool> &registering = fontWork().registering;
+    bundled = registering.valid() ? registering.get() : registerBundledFaces();
     QFont::insertSubstitutions(kAppFontFamily, appFontFallbacks(language));
   }
   // Listing every family costs a walk of the whole database: only asked when the bundled

@@ -17,6 +17,14 @@ inline const QString kEmojiFontFamily = QStringLiteral("Noto Color Emoji");
 // `language` (Japanese shapes for "ja", Chinese ones otherwise), then colour emoji.
 QStringList appFontFallbacks(const QString &language);
 
+// Starts reading the system's font configuration on a worker thread, before the application
+// object exists: it needs nothing of Qt, and it is the longest step before the first frame.
+// `registerAppFonts` waits for it.
+void prepareAppFonts();
+// Once the application object exists: registers the bundled faces on a worker thread, so the
+// start goes on meanwhile. `registerAppFonts` waits for them.
+void startRegisteringAppFonts();
+
 // Registers the bundled Inter and Arabic weights with the font database and makes
 // `appFontFallbacks(language)` the fallback of Inter; returns whether Inter is available
 // afterwards. The first call decides the fallbacks (Qt keeps a font once it has resolved

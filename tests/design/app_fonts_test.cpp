@@ -80,8 +80,11 @@ QStringList faultsOf(const QString &text, const QFont &font, const QString &lang
 }
 
 // The bundled faces are the ones registered, whatever the system has installed, and they are
-// stored uncompressed, so registering them copies nothing at start.
+// stored uncompressed, so registering them copies nothing at start. Registered as the client
+// does, on workers, they draw on the UI thread.
 TEST(AppFonts, TheBundledFacesAreRegisteredFromTheExecutable) {
+  prepareAppFonts();
+  startRegisteringAppFonts();
   ASSERT_TRUE(registerAppFonts());
   QStringList registered;
   for (int id = 0; id < 64; ++id) registered << QFontDatabase::applicationFontFamilies(id);

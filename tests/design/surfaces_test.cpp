@@ -4,6 +4,7 @@
 #include "design/glass_surface.h"
 #include "design/kit_context.h"
 #include "design/kit_scroll_style.h"
+#include "design/prepared_backdrop.h"
 #include "image_gap.h"
 #include "run_task.h"
 
@@ -12,6 +13,7 @@
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -136,6 +138,61 @@ TEST(AmbientImageCache, BlobsAreBrighterAtTheirCentresThanTheBackgroundElsewhere
   EXPECT_EQ(img.size(), QSize(640, 410));
   EXPECT_NE(img.pixelColor(51, 8).rgb(), p.background.rgb());  // Centre of blob 1.
   EXPECT_EQ(img.pixelColor(639, 409).alpha(), 255);
+}
+
+// A page polished before the layout gives it its size (as every page is, when its window is
+// shown) paints its backdrop once, at the size it is shown at, in the theme it is shown in.
+TEST(AmbientBackground, APageLaidOutAsItIsShownPaintsItsBackdropOnce) {
+  QWidget window;
+  auto *kit = new KitContext(&window);
+  auto *layout = new QVBoxLayout(&window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto *page = new AmbientBackground;
+  layout->addWidget(page);
+  kit->setTheme(buildAppTheme(Brightness::dark));
+  window.resize(500, 300);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  EXPECT_EQ(kit->ambientCache().renders(), 1);
+  EXPECT_EQ(page->key(), AmbientBackground::keyFor(QSize(500, 300), kit->palette()));
+  EXPECT_TRUE(page->key().dark);
+  EXPECT_FALSE(page->image().isNull());
+  // Shown, it follows a change of theme at once.
+  kit->setTheme(buildAppTheme(Brightness::light));
+  EXPECT_FALSE(page->key().dark);
+  EXPECT_EQ(kit->ambientCache().renders(), 2);
+}
+
+// A backdrop worked out ahead is the one the cache gives for its key, and its stretched copy
+// the one made for its pixels, without painting either again; any other key or size is
+// painted as before.
+TEST(AmbientImageCache, ABackdropWorkedOutAheadIsTheOneAskedFor) {
+  const GlassPalette p = GlassPalette::fromSeed(Brightness::light);
+  const AmbientKey key = AmbientBackground::keyFor(QSize(401, 303), p);
+  const QSize pixels(401, 303);
+  AmbientImageCache cache;
+  cache.adopt(std::make_unique<PreparedBackdrop>(key, pixels, 1.0));
+  const QImage small = cache.get(key);
+  EXPECT_EQ(cache.renders(), 1);
+  EXPECT_EQ(largestChannelGap(small, AmbientImageCache::render(key)), 0);
+  int made = 0;
+  const auto make = [&] {
+    ++made;
+    return QPixmap::fromImage(AmbientImageCache::stretchedCopy(small, pixels, true, 1.0));
+  };
+  const std::shared_ptr<const QPixmap> stretched = cache.stretched(key, pixels, make);
+  EXPECT_EQ(made, 0);
+  EXPECT_EQ(largestChannelGap(stretched->toImage(), make().toImage()), 0);
+  EXPECT_EQ(stretched->toImage().format(), QImage::Format_RGB32);  // an opaque backdrop
+  made = 0;
+  (void)cache.stretched(key, QSize(402, 303), make);
+  EXPECT_EQ(made, 1);
+  const AmbientKey other = AmbientBackground::keyFor(QSize(600, 400), p);
+  (void)cache.get(other);
+  EXPECT_EQ(cache.renders(), 2);
+  // A copy not asked for is dropped with the cache, its worker waited for.
+  AmbientImageCache dropped;
+  dropped.adopt(std::make_unique<PreparedBackdrop>(other, QSize(600, 400), 1.0));
 }
 
 // Pages that show the same backdrop at the same size share its full-size forms (the stretched
