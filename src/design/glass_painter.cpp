@@ -189,6 +189,46 @@ PanelPieces panelPieces(const QSize &size, double radius, const GlassStyle &styl
   return slicePanel(layersAt(size));
 }
 
+namespace {
+
+// A wide but low panel (a row of a full-width list) keeps its layers too: its height does not
+// grow with the list, and painting it shape by shape costs each frame.
+bool keptPanel(const QRectF &rect) {
+  return (rect.width() <= kStretchedShadowFrom && rect.height() <= kStretchedShadowFrom) ||
+         (rect.width() <= kKeptWideRowWidth && rect.height() <= kKeptWideRowHeight);
+}
+
+PanelLook panelLook(const QSize &size, double radius, const GlassStyle &style,
+                    const GlassPalette &p, GlassQuality quality) {
+  const QColor fill = glassFillFor(p, style, quality);
+  return PanelLook{size,
+                   radius,
+                   fill.rgba(),
+                   sheenTopFor(p, fill).rgba(),
+                   p.borderTop.rgba(),
+                   p.borderBottom.rgba(),
+                   p.shadow.rgba(),
+                   int(glassShadows(style, p, quality).size()),
+                   quality == GlassQuality::solid};
+}
+
+}  // namespace
+
+void prepareGlass(const QRectF &rect, const GlassStyle &style, const GlassPalette &p,
+                  GlassQuality quality, ShadowCache &shadows, qreal dpr) {
+  const auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+  // Only what `paintGlass` would paint from kept layers: whole pixels, one per device pixel.
+  if (rect.isEmpty() || dpr != 1.0 || !keptPanel(rect) || !whole(rect.x()) ||
+      !whole(rect.y()) || !whole(rect.width()) || !whole(rect.height()))
+    return;
+  const double radius = std::min(style.radius, std::min(rect.width(), rect.height()) / 2);
+  const QSize size = rect.size().toSize();
+  shadows.preparePanel(panelLook(size, radius, style, p, quality),
+                       [size, radius, style, p, quality](ShadowCache &own) {
+                         return panelPieces(size, radius, style, p, quality, own);
+                       });
+}
+
 void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
                 const GlassPalette &p, GlassQuality quality, ShadowCache &shadows,
                 const BackdropSource &backdrop, GlassPaint how) {
@@ -212,23 +252,10 @@ void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
     paintFaceShapes(on, area, radius, solid, fill, sheenTop, p);
   };
 
-  // A wide but low panel (a row of a full-width list) keeps its layers too: its height does
-  // not grow with the list, and painting it shape by shape costs each frame.
-  const bool keepable =
-      (rect.width() <= kStretchedShadowFrom && rect.height() <= kStretchedShadowFrom) ||
-      (rect.width() <= kKeptWideRowWidth && rect.height() <= kKeptWideRowHeight);
-  if (how == GlassPaint::layered && keepable && keptImageFits(painter, rect)) {
+  if (how == GlassPaint::layered && keptPanel(rect) && keptImageFits(painter, rect)) {
     // Shadows, backdrop and face as kept images: a frame only copies and blends them.
     const QSize size = rect.size().toSize();
-    const PanelLook look{size,
-                         radius,
-                         fill.rgba(),
-                         sheenTop.rgba(),
-                         p.borderTop.rgba(),
-                         p.borderBottom.rgba(),
-                         p.shadow.rgba(),
-                         int(shadowSpecs.size()),
-                         solid};
+    const PanelLook look = panelLook(size, radius, style, p, quality);
     const PanelPieces layers = shadows.panel(
         look, [&] { return panelPieces(size, radius, style, p, quality, shadows); });
     paintPanelLayers(painter, rect, radius, layers, behind);

@@ -65,6 +65,10 @@ void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
 PanelPieces panelPieces(const QSize &size, double radius, const GlassStyle &style,
                         const GlassPalette &palette, GlassQuality quality, ShadowCache &shadows,
                         bool narrowed = true);
+// Starts making on a worker thread the kept layers `paintGlass` paints `rect` from on a device
+// of `dpr`, for the first panel of `shadows`' client (see `ShadowCache::preparePanel`).
+void prepareGlass(const QRectF &rect, const GlassStyle &style, const GlassPalette &p,
+                  GlassQuality quality, ShadowCache &shadows, qreal dpr);
 // The panel `rect` painted from its kept layers over `behind` (none when its image is null):
 // what `paintGlass` does where the panel lands on whole pixels.
 void paintPanelLayers(QPainter &painter, const QRectF &rect, double radius,

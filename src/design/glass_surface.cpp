@@ -51,7 +51,17 @@ void GlassSurface::kitChanged() {
   KitWidget::kitChanged();
 }
 
+void GlassSurface::resizeEvent(QResizeEvent *event) {
+  KitWidget::resizeEvent(event);
+  // Sized as its window lays itself out, before its first frame: its layers can be made
+  // meanwhile.
+  if (!m_painted)
+    prepareGlass(panelRect(), m_style, glass(), glassQualityOf(this), kit().shadows(),
+                 devicePixelRatioF());
+}
+
 void GlassSurface::paintEvent(QPaintEvent *) {
+  m_painted = true;
   QPainter p(this);
   // The whole panel, frosted from whatever lies behind it.
   const QRectF panel = panelRect();

@@ -30,6 +30,7 @@ class GlassSurface : public KitWidget {
 
  protected:
   void paintEvent(QPaintEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
   void kitChanged() override;
 
  private:
@@ -38,6 +39,7 @@ class GlassSurface : public KitWidget {
   GlassStyle m_style;
   QPointer<QWidget> m_layer;
   BackdropReadback m_readback;
+  bool m_painted = false;
 };
 
 // Whether `widget` lies inside a glass panel (a sheet, a card), rather than on the page.

@@ -83,6 +83,25 @@ size_t qHash(const PanelLook &look, size_t seed) {
                     look.solid);
 }
 
+void ShadowCache::preparePanel(const PanelLook &look,
+                               std::function<PanelPieces(ShadowCache &)> make) {
+  if (m_preparedOnce || m_panels.find(look)) return;
+  m_preparedOnce = true;
+  m_preparedLook = look;
+  m_prepared = std::make_shared<std::future<PanelPieces>>(
+      std::async(std::launch::async, [make = std::move(make)] {
+        ShadowCache own;
+        return make(own);
+      }));
+}
+
+std::optional<PanelPieces> ShadowCache::takePrepared(const PanelLook &look) {
+  if (!m_prepared || !(m_preparedLook == look)) return std::nullopt;
+  PanelPieces pieces = m_prepared->get();
+  m_prepared.reset();
+  return pieces;
+}
+
 ShadowImage ShadowCache::shadowFor(const QSizeF &size, double radius, const ShadowSpec &spec,
                                    qreal dpr, bool keep) {
   const QSizeF shape(size.width() + 2 * spec.spread, size.height() + 2 * spec.spread);

@@ -10,6 +10,9 @@
 #include <QPainter>
 #include <QRectF>
 
+#include <functional>
+#include <future>
+#include <memory>
 #include <optional>
 
 // One soft shadow of a rounded rectangle, as a CSS-style box shadow describes it.
@@ -118,10 +121,15 @@ class ShadowCache {
   template <typename Make>
   PanelPieces panel(const PanelLook &look, Make make) {
     if (const PanelPieces *kept = m_panels.find(look)) return *kept;
-    PanelPieces pieces = make();
+    std::optional<PanelPieces> prepared = takePrepared(look);
+    PanelPieces pieces = prepared ? std::move(*prepared) : make();
     m_panels.insert(look, pieces);
     return pieces;
   }
+  // The first panel a client shows (its window's, at start) has its layers made on a worker
+  // thread by `make`, given a cache of its own, while the window lays itself out; `panel` then
+  // takes them, waiting for what is left. Later panels are made as they are painted.
+  void preparePanel(const PanelLook &look, std::function<PanelPieces(ShadowCache &)> make);
   int size() const { return m_cache.size(); }
   // The bytes every kind holds together.
   qsizetype bytes() const {
@@ -139,11 +147,16 @@ class ShadowCache {
   QImage stretchedTile(const QImage &image, const QRectF &source, bool alongY,
                        QPainter::RenderHints hints);
 
+  std::optional<PanelPieces> takePrepared(const PanelLook &look);
+
   ByteLru<QString, QImage, ImageBytes> m_cache{kShadowBytes};
   ByteLru<QString, QImage, ImageBytes> m_layers{kLayerBytes};
   ByteLru<PanelLook, PanelPieces, ImageBytes> m_panels{kPanelBytes};
   ByteLru<QString, QImage, ImageBytes> m_tiles{kTileBytes};
   int m_renders = 0;
+  PanelLook m_preparedLook;
+  std::shared_ptr<std::future<PanelPieces>> m_prepared;
+  bool m_preparedOnce = false;
 };
 
 // Room a widget keeps around its panel so the shadow is not cut: the shadow's visible extent

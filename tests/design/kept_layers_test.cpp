@@ -280,3 +280,27 @@ TEST(KeptLayers, AWidePanelsNarrowPaintedLayersAreThoseOfItsWholeWidth) {
     EXPECT_EQ(narrow.wholeTo, whole.wholeTo);
   }
 }
+
+// The first panel of a client has its layers made on a worker thread before it is painted: the
+// same pixels as layers made as it is painted, and no blur on the UI thread. Only the first.
+TEST(KeptLayers, AClientsFirstPanelIsMadeAheadWithTheSamePixels) {
+  const GlassPalette palette = buildAppTheme(Brightness::light).palette;
+  GlassStyle style;
+  style.radius = 32;
+  const auto painted = [&](const QRectF &rect, ShadowCache &cache) {
+    QImage image(560, 560, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintGlass(painter, rect, style, palette, GlassQuality::full, cache);
+    return image;
+  };
+  const QRectF first(40, 40, 470, 460), second(40, 40, 300, 200);
+  ShadowCache ahead, asPainted;
+  prepareGlass(first, style, palette, GlassQuality::full, ahead, 1.0);
+  prepareGlass(second, style, palette, GlassQuality::full, ahead, 1.0);
+  EXPECT_EQ(painted(first, ahead), painted(first, asPainted));
+  EXPECT_EQ(ahead.renders(), 0);
+  EXPECT_GT(asPainted.renders(), 0);
+  (void)painted(second, ahead);
+  EXPECT_GT(ahead.renders(), 0);
+}
