@@ -287,6 +287,9 @@ TEST(ReadingDirection, ForwardArrowOfAButtonPointsTowardTheReadingEnd) {
     button.setIcon(QStringLiteral("arrow_forward_rounded"));
     button.setGeometry(0, 0, button.sizeHint().width(), button.sizeHint().height());
     w.show();
+    // The window gives the button its focus, whose ring shows when keys were typed earlier in
+    // the process: the arrow is measured alone.
+    button.clearFocus();
     const QImage image = button.grab().toImage();
     // The arrow's pixels: those far from what lies around it.
     const QColor around = image.pixelColor(1, 1);
