@@ -3,6 +3,7 @@
 #include "run_task.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -10,6 +11,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using testing_support::waitUntil;
 using namespace std::chrono_literals;
@@ -148,24 +151,40 @@ TEST(ProductImageCacheTest, PlainPictureIsNotFetchedForAnEncryptedApi) {
   EXPECT_TRUE(cache.image(server.url(), 100).isNull());
 }
 
+// What the kernel may hold aside of one loopback connection: its largest receive buffer (grown
+// as the reader keeps up, up to 32 MB on some machines) and its largest send buffer.
+qint64 kernelSocketBytes() {
+  const auto largest = [](const char *path, qint64 otherwise) {
+    QFile file(QString::fromLatin1(path));
+    if (!file.open(QIODevice::ReadOnly)) return otherwise;
+    const QList<QByteArray> sizes = file.readAll().simplified().split(' ');
+    return sizes.size() == 3 ? sizes[2].toLongLong() : otherwise;
+  };
+  return largest("/proc/sys/net/ipv4/tcp_rmem", 6LL << 20) +
+         largest("/proc/sys/net/ipv4/tcp_wmem", 4LL << 20);
+}
+
 TEST(ProductImageCacheTest, PictureOverTheSizeLimitIsCutOff) {
-  constexpr qint64 kHuge = 64LL * 1024 * 1024;
+  // What the client may take: what its reply holds back (twice the limit) and what the
+  // system's socket buffers hold aside. The picture is far larger, so a client that read it
+  // all would pass it.
+  const qint64 taken = 2 * ProductImageCache::kMaxPictureBytes + kernelSocketBytes();
+  const qint64 huge = std::max<qint64>(64LL << 20, taken + (32LL << 20));
   const QByteArray png = pngOf(4, 4);
   const QByteArray headers[] = {
-      "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " + QByteArray::number(kHuge) +
+      "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " + QByteArray::number(huge) +
           "\r\n\r\n",
       // No length announced: only the bytes that come tell.
       "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\n\r\n",
   };
   for (const QByteArray &header : headers) {
     SCOPED_TRACE(header.toStdString());
-    PictureServer server(header, kHuge, png);
+    PictureServer server(header, huge, png);
     ProductImageCache cache(kLocalApi);
     QSignalSpy loaded(&cache, &ProductImageCache::loaded);
     EXPECT_TRUE(cache.image(server.url(), 100).isNull());
     ASSERT_TRUE(waitUntil([&] { return server.connections() == 1 && !server.open(); }, 10s));
-    // What the system's socket buffers hold aside, the client took at most twice the limit.
-    EXPECT_LT(server.sent(), 2 * ProductImageCache::kMaxPictureBytes + 16 * 1024 * 1024);
+    EXPECT_LT(server.sent(), taken);
     QCoreApplication::processEvents();
     EXPECT_EQ(loaded.count(), 0);
     EXPECT_TRUE(cache.image(server.url(), 100).isNull());
