@@ -137,7 +137,9 @@ std::shared_ptr<const QPixmap> AmbientImageCache::heldStretched(const AmbientKey
     return std::static_pointer_cast<const QPixmap>(held);
   QImage prepared = takePreparedStretch(key, pixels, false);
   if (prepared.isNull()) return {};
-  return stretched(key, pixels, [&] { return QPixmap::fromImage(std::move(prepared)); });
+  return std::static_pointer_cast<const QPixmap>(sharedForm(key, pixels, -1, [&] {
+    return std::make_shared<QPixmap>(QPixmap::fromImage(std::move(prepared)));
+  }));
 }
 
 std::shared_ptr<AmbientFrost> AmbientImageCache::frost(const AmbientKey &key, const QSize &pixels,

@@ -198,18 +198,17 @@ bool keptPanel(const QRectF &rect) {
          (rect.width() <= kKeptWideRowWidth && rect.height() <= kKeptWideRowHeight);
 }
 
-PanelLook panelLook(const QSize &size, double radius, const GlassStyle &style,
-                    const GlassPalette &p, GlassQuality quality) {
-  const QColor fill = glassFillFor(p, style, quality);
+PanelLook panelLook(const QSize &size, double radius, const QColor &fill, const QColor &sheenTop,
+                    const GlassPalette &p, int shadows, bool solid) {
   return PanelLook{size,
                    radius,
                    fill.rgba(),
-                   sheenTopFor(p, fill).rgba(),
+                   sheenTop.rgba(),
                    p.borderTop.rgba(),
                    p.borderBottom.rgba(),
                    p.shadow.rgba(),
-                   int(glassShadows(style, p, quality).size()),
-                   quality == GlassQuality::solid};
+                   shadows,
+                   solid};
 }
 
 }  // namespace
@@ -223,7 +222,11 @@ void prepareGlass(const QRectF &rect, const GlassStyle &style, const GlassPalett
     return;
   const double radius = std::min(style.radius, std::min(rect.width(), rect.height()) / 2);
   const QSize size = rect.size().toSize();
-  shadows.preparePanel(panelLook(size, radius, style, p, quality),
+  const QColor fill = glassFillFor(p, style, quality);
+  const PanelLook look =
+      panelLook(size, radius, fill, sheenTopFor(p, fill), p,
+                int(glassShadows(style, p, quality).size()), quality == GlassQuality::solid);
+  shadows.preparePanel(look,
                        [size, radius, style, p, quality](ShadowCache &own) {
                          return panelPieces(size, radius, style, p, quality, own);
                        });
@@ -255,7 +258,8 @@ void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
   if (how == GlassPaint::layered && keptPanel(rect) && keptImageFits(painter, rect)) {
     // Shadows, backdrop and face as kept images: a frame only copies and blends them.
     const QSize size = rect.size().toSize();
-    const PanelLook look = panelLook(size, radius, style, p, quality);
+    const PanelLook look =
+        panelLook(size, radius, fill, sheenTop, p, int(shadowSpecs.size()), solid);
     const PanelPieces layers = shadows.panel(
         look, [&] { return panelPieces(size, radius, style, p, quality, shadows); });
     paintPanelLayers(painter, rect, radius, layers, behind);
