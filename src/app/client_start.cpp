@@ -22,6 +22,8 @@
 #include <QTimer>
 
 void prepareApplication() {
+  // Fontconfig reads the system's configuration while the application object is made.
+  prepareAppFonts();
   keepSessionBusFromAutolaunching();
   QApplication::setOrganizationName(QStringLiteral("Zelpo"));
   QApplication::setApplicationName(QStringLiteral("Zelpo"));
