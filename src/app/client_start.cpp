@@ -4,6 +4,7 @@
 #include "app/client_theme.h"
 #include "app/first_paint.h"
 #include "app/session_bus_guard.h"
+#include "app/start_heap.h"
 #include "app/toolkit_translator.h"
 #include "app/window_setup.h"
 #include "core/config/remote_config_notifier.h"
@@ -22,6 +23,7 @@
 #include <QTimer>
 
 void prepareApplication() {
+  static const std::shared_future<void> heap = prepareStartHeap();
   // Fontconfig reads the system's configuration while the application object is made.
   prepareAppFonts();
   keepSessionBusFromAutolaunching();
