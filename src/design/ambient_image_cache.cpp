@@ -1,5 +1,6 @@
 #include "design/ambient_image_cache.h"
 
+#include "core/memory/resident_pages.h"
 #include "design/colour_math.h"
 #include "design/design_tokens.h"
 #include "design/image_bands.h"
@@ -103,6 +104,8 @@ QImage AmbientImageCache::takePreparedStretch(const AmbientKey &key, const QSize
 QImage AmbientImageCache::stretchedCopy(const QImage &small, const QSize &pixels, bool opaque,
                                         qreal dpr) {
   QImage stretched(pixels, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+  // Every page is written at once: brought in together rather than one fault each.
+  bringPagesIn(stretched.constBits(), static_cast<std::size_t>(stretched.sizeInBytes()));
   stretchInBands(stretched, small);
   stretched.setDevicePixelRatio(dpr);
   return stretched;
@@ -156,6 +159,7 @@ int AmbientImageCache::sharedForms() {
 
 QImage AmbientImageCache::render(const AmbientKey &key) {
   QImage image(key.width, key.height, QImage::Format_ARGB32_Premultiplied);
+  bringPagesIn(image.constBits(), static_cast<std::size_t>(image.sizeInBytes()));
   // Base colour.
   image.fill(key.background);
   const double w = key.width, h = key.height;
