@@ -221,6 +221,12 @@ TEST_F(KitchenTicketsTest, NoChimeForKnownTicketsPrepChangesOrWhileMuted) {
 
 TEST_F(KitchenTicketsTest, AFailedReloadKeepsTheNewOrderMarkForTheNextOne) {
   loadedBoard();
+  // An order placed before the live channel is up is never told to this client, and the
+  // channel's own connection reloads the board: count from once it is up and quiet.
+  ASSERT_TRUE(waitUntil([&] { return realtime().status() == RealtimeStatus::connected; },
+                        std::chrono::seconds(3)));
+  settle();
+  log().clear();
   // The order's own live event asks for the board; that answer fails.
   faults().failNext("GET", QStringLiteral("/branches/b-hall/kitchen"), 500, QStringLiteral("boom"));
   placeOrder(QStringLiteral("t-h1"), {{"p-burger", 1}});
