@@ -78,9 +78,16 @@ std::optional<long> childFaults(const char *mode) {
   child.setProcessEnvironment(environment);
   child.start(QCoreApplication::applicationFilePath(),
               {QStringLiteral("--gtest_filter=StartHeapChild.WritesItsFirstBlocks")});
-  if (!child.waitForFinished(60000) || child.exitCode() != 0) return -1;
-  const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("faults=(\\d+)"))
-                                            .match(QString::fromLatin1(child.readAll()));
+  const bool finished = child.waitForFinished(60000);
+  const QString output = QString::fromLatin1(child.readAll());
+  if (!finished || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+    ADD_FAILURE() << mode << " child ended with " << child.exitCode() << ":\n"
+                  << output.toStdString();
+    return -1;
+  }
+  if (output.contains(QStringLiteral("faults=none"))) return std::nullopt;
+  const QRegularExpressionMatch match =
+      QRegularExpression(QStringLiteral("faults=(\\d+)")).match(output);
   return match.hasMatch() ? match.captured(1).toLong() : -1;
 }
 
