@@ -23,6 +23,7 @@
 #include <QTimer>
 
 void prepareApplication() {
+  // The heap the start grows into is brought in while the application object is made.
   static const std::shared_future<void> heap = prepareStartHeap();
   // Fontconfig reads the system's configuration while the application object is made.
   prepareAppFonts();
