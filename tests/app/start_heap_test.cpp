@@ -1,9 +1,9 @@
 // The start's heap as the real allocator keeps it, in a fresh child process of this binary: the
 // UI thread's first megabytes of small blocks land on pages that are already in.
 #include "app/start_heap.h"
+#include "sanitizer.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -14,30 +14,11 @@
 
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <vector>
 
 namespace {
 
 constexpr const char *kChildVariable = "ZELPO_START_HEAP_CHILD";
-
-// Whether small blocks come from the process's heap, as glibc's allocator gives them (a
-// sanitizer's allocator keeps blocks of its own elsewhere).
-bool blocksComeFromTheHeap() {
-  QFile maps(QStringLiteral("/proc/self/maps"));
-  if (!maps.open(QIODevice::ReadOnly)) return false;
-  void *block = std::malloc(64);
-  const auto at = reinterpret_cast<quintptr>(block);
-  bool inHeap = false;
-  for (const QByteArray &line : maps.readAll().split('\n')) {
-    if (!line.endsWith("[heap]")) continue;
-    const QList<QByteArray> range = line.left(line.indexOf(' ')).split('-');
-    inHeap = range.size() == 2 && at >= range[0].toULongLong(nullptr, 16) &&
-             at < range[1].toULongLong(nullptr, 16);
-  }
-  std::free(block);
-  return inHeap;
-}
 
 long threadFaults() {
   rusage usage{};
@@ -49,10 +30,6 @@ long threadFaults() {
 TEST(StartHeapChild, WritesItsFirstBlocks) {
   const QByteArray mode = qgetenv(kChildVariable);
   if (mode.isEmpty()) GTEST_SKIP() << "runs as a child of StartHeap";
-  if (!blocksComeFromTheHeap()) {
-    std::printf("faults=none\n");
-    return;
-  }
   if (mode == "prepared") prepareStartHeap().wait();
   std::vector<char *> blocks;
   const long before = threadFaults();
@@ -68,8 +45,8 @@ TEST(StartHeapChild, WritesItsFirstBlocks) {
   std::printf("faults=%ld\n", faults);
 }
 
-// The faults the child took, none when its allocator keeps no heap, -1 when it failed.
-std::optional<long> childFaults(const char *mode) {
+// The faults the child took, -1 when it failed.
+long childFaults(const char *mode) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QString::fromLatin1(kChildVariable), QString::fromLatin1(mode));
   environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
@@ -85,7 +62,6 @@ std::optional<long> childFaults(const char *mode) {
                   << output.toStdString();
     return -1;
   }
-  if (output.contains(QStringLiteral("faults=none"))) return std::nullopt;
   const QRegularExpressionMatch match =
       QRegularExpression(QStringLiteral("faults=(\\d+)")).match(output);
   return match.hasMatch() ? match.captured(1).toLong() : -1;
@@ -93,11 +69,10 @@ std::optional<long> childFaults(const char *mode) {
 
 TEST(StartHeap, TheFirstBlocksLandOnPagesAlreadyIn) {
   if (qEnvironmentVariableIsSet(kChildVariable)) GTEST_SKIP() << "the child itself";
+  if (underAddressSanitizer()) GTEST_SKIP() << "the sanitizer's allocator keeps no heap of glibc's";
   // 2 MB are 512 pages: without the prepared heap most of them fault in as they are written.
-  const std::optional<long> plainFaults = childFaults("plain");
-  if (!plainFaults) GTEST_SKIP() << "the allocator keeps no heap of glibc's (a sanitizer's)";
-  const long plain = *plainFaults;
-  const long prepared = childFaults("prepared").value_or(-1);
+  const long plain = childFaults("plain");
+  const long prepared = childFaults("prepared");
   ASSERT_GE(plain, 0);
   ASSERT_GE(prepared, 0);
   EXPECT_GT(plain, 256) << "the fixture sees no faults to save";
