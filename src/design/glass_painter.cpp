@@ -182,8 +182,7 @@ PanelPieces panelPieces(const QSize &size, double radius, const GlassStyle &styl
   const int narrow = 2 * static_cast<int>(std::ceil(reach)) + kNarrowPanelRun;
   if (narrowed && size.width() > narrow) {
     if (std::optional<PanelPieces> grown =
-            widenPanel(slicePanel(layersAt(QSize(narrow, size.height()))),
-                       size.width() - narrow))
+            widenPanel(slicePanel(layersAt(QSize(narrow, size.height()))), size.width() - narrow))
       return *grown;
   }
   return slicePanel(layersAt(size));
@@ -217,8 +216,9 @@ void prepareGlass(const QRectF &rect, const GlassStyle &style, const GlassPalett
                   GlassQuality quality, ShadowCache &shadows, qreal dpr) {
   const auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
   // Only what `paintGlass` would paint from kept layers: whole pixels, one per device pixel.
-  if (rect.isEmpty() || dpr != 1.0 || !keptPanel(rect) || !whole(rect.x()) ||
-      !whole(rect.y()) || !whole(rect.width()) || !whole(rect.height()))
+  // Checked first, as every surface sized before its first frame asks.
+  if (!shadows.preparesPanels() || rect.isEmpty() || dpr != 1.0 || !keptPanel(rect) ||
+      !whole(rect.x()) || !whole(rect.y()) || !whole(rect.width()) || !whole(rect.height()))
     return;
   const double radius = std::min(style.radius, std::min(rect.width(), rect.height()) / 2);
   const QSize size = rect.size().toSize();
@@ -226,10 +226,9 @@ void prepareGlass(const QRectF &rect, const GlassStyle &style, const GlassPalett
   const PanelLook look =
       panelLook(size, radius, fill, sheenTopFor(p, fill), p,
                 int(glassShadows(style, p, quality).size()), quality == GlassQuality::solid);
-  shadows.preparePanel(look,
-                       [size, radius, style, p, quality](ShadowCache &own) {
-                         return panelPieces(size, radius, style, p, quality, own);
-                       });
+  shadows.preparePanel(look, [size, radius, style, p, quality](ShadowCache &own) {
+    return panelPieces(size, radius, style, p, quality, own);
+  });
 }
 
 void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
@@ -260,8 +259,8 @@ void paintGlass(QPainter &painter, const QRectF &rect, const GlassStyle &style,
     const QSize size = rect.size().toSize();
     const PanelLook look =
         panelLook(size, radius, fill, sheenTop, p, int(shadowSpecs.size()), solid);
-    const PanelPieces layers = shadows.panel(
-        look, [&] { return panelPieces(size, radius, style, p, quality, shadows); });
+    const PanelPieces layers =
+        shadows.panel(look, [&] { return panelPieces(size, radius, style, p, quality, shadows); });
     paintPanelLayers(painter, rect, radius, layers, behind);
     return;
   }

@@ -130,6 +130,8 @@ class ShadowCache {
   // thread by `make`, given a cache of its own, while the window lays itself out; `panel` then
   // takes them, waiting for what is left. Later panels are made as they are painted.
   void preparePanel(const PanelLook &look, std::function<PanelPieces(ShadowCache &)> make);
+  // Whether a panel may still be prepared: none has been yet.
+  bool preparesPanels() const { return !m_preparedOnce; }
   int size() const { return m_cache.size(); }
   // The bytes every kind holds together.
   qsizetype bytes() const {
