@@ -10,7 +10,6 @@
 
 #include <QElapsedTimer>
 #include <QLocale>
-#include <QNetworkReply>
 
 namespace {
 // One line a request: its method, its path without the query, what came back and how long it
@@ -61,19 +60,15 @@ ApiClient::ApiClient(TokenStore &tokenStore, ApiClientOptions options)
     : m_tokenStore(tokenStore),
       m_options(std::move(options)),
       m_pinning(m_options.pinnedKeys, m_options.baseUrl.host()),
-      m_main(m_network, m_options.timeouts, m_pinning, m_options.extraRoots),
-      m_plain(m_network, m_options.timeouts, m_pinning, m_options.extraRoots),
-      m_transfer(m_network, m_options.transferTimeouts, m_pinning, m_options.extraRoots),
-      m_upload(m_network, m_options.transferTimeouts, m_noPins, m_options.extraRoots) {
-  m_network.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-}
+      m_main(m_network, m_options.timeouts, m_pinning, m_options.extraRootsPem),
+      m_plain(m_network, m_options.timeouts, m_pinning, m_options.extraRootsPem),
+      m_transfer(m_network, m_options.transferTimeouts, m_pinning, m_options.extraRootsPem),
+      m_upload(m_network, m_options.transferTimeouts, m_noPins, m_options.extraRootsPem) {}
 
 ApiClient::~ApiClient() {
   m_alive.reset();
   // Requests still waiting end now, with an error, rather than stay suspended for good.
-  const QList<QNetworkReply *> pending = m_network.findChildren<QNetworkReply *>();
-  for (QNetworkReply *reply : pending)
-    if (!reply->isFinished()) reply->abort();
+  m_network.close();
 }
 
 void ApiClient::stopIfGone(const std::weak_ptr<const bool> &alive) {
@@ -126,20 +121,20 @@ QCoro::Task<QString> ApiClient::deviceId() {
   co_return QString(*m_deviceId);
 }
 
-QCoro::Task<> ApiClient::addClientHeaders(QNetworkRequest &request) {
+QCoro::Task<> ApiClient::addClientHeaders(NetRequest &request) {
   const std::weak_ptr<const bool> alive = m_alive;
   const QString id = co_await deviceId();
   stopIfGone(alive);
-  request.setRawHeader("X-Platform", "windows");
-  request.setRawHeader("X-Device-Id", id.toUtf8());
+  request.setHeader("X-Platform", "windows");
+  request.setHeader("X-Device-Id", id.toUtf8());
   // The system's locale name up to its first "_", read anew for every request.
-  request.setRawHeader("Accept-Language",
-                       QLocale::system().name().section(QLatin1Char('_'), 0, 0).toUtf8());
+  request.setHeader("Accept-Language",
+                    QLocale::system().name().section(QLatin1Char('_'), 0, 0).toUtf8());
 }
 
-QCoro::Task<QNetworkRequest> ApiClient::prepare(const Request &request) {
-  QNetworkRequest prepared(joinUrl(m_options.baseUrl, request.path, request.query));
-  prepared.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+QCoro::Task<NetRequest> ApiClient::prepare(const Request &request) {
+  NetRequest prepared(joinUrl(m_options.baseUrl, request.path, request.query));
+  prepared.setHeader("Content-Type", QByteArrayLiteral("application/json"));
   co_await addClientHeaders(prepared);
   co_return prepared;
 }
@@ -156,12 +151,12 @@ QCoro::Task<TransportAnswer> ApiClient::sendMainRaw(Request request) {
     // Wait for a running renewal, so the request goes out with the token it buys.
     co_await m_renewal.settle();
     stopIfGone(alive);
-    QNetworkRequest prepared = co_await prepare(request);
+    NetRequest prepared = co_await prepare(request);
     stopIfGone(alive);
     if (m_accessToken)
-      prepared.setRawHeader("Authorization", bearerHeader(*m_accessToken));
+      prepared.setHeader("Authorization", bearerHeader(*m_accessToken));
     else if (request.bearer)
-      prepared.setRawHeader("Authorization", bearerHeader(*request.bearer));
+      prepared.setHeader("Authorization", bearerHeader(*request.bearer));
     std::optional<QByteArray> body;
     if (request.body) body = QByteArray::fromStdString(request.body->dump());
     QElapsedTimer took;
@@ -207,9 +202,9 @@ QCoro::Task<TransportAnswer> ApiClient::sendMainRaw(Request request) {
 
 QCoro::Task<TransportOutcome> ApiClient::sendPlainRaw(Request request) {
   const std::weak_ptr<const bool> alive = m_alive;
-  QNetworkRequest prepared = co_await prepare(request);
+  NetRequest prepared = co_await prepare(request);
   stopIfGone(alive);
-  if (request.bearer) prepared.setRawHeader("Authorization", bearerHeader(*request.bearer));
+  if (request.bearer) prepared.setHeader("Authorization", bearerHeader(*request.bearer));
   std::optional<QByteArray> body;
   if (request.body) body = QByteArray::fromStdString(request.body->dump());
   QElapsedTimer took;

@@ -2,15 +2,15 @@
 
 #include "core/api/http_transport.h"
 #include "core/api/key_pinning.h"
+#include "core/api/network_stack.h"
 #include "core/api/shared_flight.h"
 #include "core/api/url_encoding.h"
 #include "models/json.h"
 
+#include <QByteArray>
 #include <QList>
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QSet>
-#include <QSslCertificate>
 #include <QString>
 #include <QUrl>
 
@@ -26,8 +26,8 @@ class TokenStore;
 struct ApiClientOptions {
   QUrl baseUrl;
   QSet<QString> pinnedKeys;
-  // Roots trusted besides the system's: a test's own authority; empty in the app.
-  QList<QSslCertificate> extraRoots;
+  // PEM roots trusted besides the system's: a test's own authority; empty in the app.
+  QList<QByteArray> extraRootsPem;
   // The main and the plain transport.
   TransportTimeouts timeouts;
   // Uploads: long sends, no receive limit.
@@ -92,8 +92,8 @@ class ApiClient : public QObject {
 
   const QUrl &baseUrl() const { return m_options.baseUrl; }
   const KeyPinning &pinning() const { return m_pinning; }
-  const QList<QSslCertificate> &extraRoots() const { return m_options.extraRoots; }
-  QNetworkAccessManager &network() { return m_network; }
+  const QList<QByteArray> &extraRootsPem() const { return m_options.extraRootsPem; }
+  NetworkStack &network() { return m_network; }
   HttpTransport &transferTransport() { return m_transfer; }
   // Picture uploads to the store a presigned form names: like the transfer transport, but the
   // store is not the API and its certificate is not one of the API's pins.
@@ -126,8 +126,8 @@ class ApiClient : public QObject {
   QCoro::Task<Json> sendPlain(Request request);
   QCoro::Task<TransportOutcome> sendPlainRaw(Request request);
   QCoro::Task<Renewal> renew();
-  QCoro::Task<QNetworkRequest> prepare(const Request &request);
-  QCoro::Task<> addClientHeaders(QNetworkRequest &request);
+  QCoro::Task<NetRequest> prepare(const Request &request);
+  QCoro::Task<> addClientHeaders(NetRequest &request);
   QCoro::Task<QString> deviceId();
 
   // Stops the client's own coroutines once it is gone: a request resumed after the client
@@ -138,7 +138,7 @@ class ApiClient : public QObject {
   TokenStore &m_tokenStore;
   ApiClientOptions m_options;
   KeyPinning m_pinning;
-  QNetworkAccessManager m_network;
+  NetworkStack m_network;
   HttpTransport m_main;
   HttpTransport m_plain;
   HttpTransport m_transfer;

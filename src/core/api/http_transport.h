@@ -1,36 +1,24 @@
 #pragma once
 
 #include "core/api/download_target.h"
+#include "core/api/form_part.h"
 #include "core/api/key_pinning.h"
+#include "core/api/net_request.h"
+#include "core/api/transport_answer.h"
 #include "core/api/transport_failure.h"
 #include "core/api/transport_timeouts.h"
 
 #include <QByteArray>
 #include <QList>
-#include <QNetworkRequest>
-#include <QPair>
-#include <QSslCertificate>
 
 #include <QCoro/QCoroTask>
 
-#include <functional>
+#include <chrono>
 #include <optional>
 #include <variant>
 
-class QHttpMultiPart;
-class QNetworkAccessManager;
-class QNetworkReply;
-
-// A successful answer (status 200 to 299) with its raw body and headers. Qt joins the values
-// of a repeated header with ", ", so a header appears here once.
-struct TransportAnswer {
-  int status = 0;
-  QByteArray body;
-  QList<QPair<QByteArray, QByteArray>> headers;
-
-  // The value of a header, any capitals; none when the answer has no such header.
-  std::optional<QByteArray> header(QByteArrayView name) const;
-};
+class NetworkStack;
+struct NetExchange;
 
 using TransportOutcome = std::variant<TransportAnswer, TransportFailure>;
 
@@ -43,38 +31,35 @@ class HttpTransport {
   // request (with a GenericError as its cause) as it arrives.
   static constexpr qint64 kMaxAnswerBytes = 16 * 1024 * 1024;
 
-  // `extraRoots` are trusted besides the system's roots (a test's own authority).
-  HttpTransport(QNetworkAccessManager &network, TransportTimeouts timeouts,
-                const KeyPinning &pinning, QList<QSslCertificate> extraRoots = {});
+  // `extraRootsPem` are trusted besides the system's roots (a test's own authority).
+  HttpTransport(NetworkStack &network, TransportTimeouts timeouts, const KeyPinning &pinning,
+                QList<QByteArray> extraRootsPem = {});
 
   const TransportTimeouts &timeouts() const { return m_timeouts; }
 
   // `receiveTimeout` and `maxAnswerBytes` replace the transport's own limits for this one
   // request.
   QCoro::Task<TransportOutcome> send(
-      QNetworkRequest request, QByteArray verb, std::optional<QByteArray> body,
+      NetRequest request, QByteArray verb, std::optional<QByteArray> body,
       std::optional<std::chrono::milliseconds> receiveTimeout = std::nullopt,
       qint64 maxAnswerBytes = kMaxAnswerBytes);
   // A GET whose successful body goes to `target` as it arrives; the answer given back holds
   // its status and headers only. A failure after the target opened leaves what it wrote to
   // the target to discard. What the target raises is raised again here.
-  QCoro::Task<TransportOutcome> download(QNetworkRequest request, DownloadTarget target,
+  QCoro::Task<TransportOutcome> download(NetRequest request, DownloadTarget target,
                                          std::optional<std::chrono::milliseconds> receiveTimeout,
                                          qint64 maxAnswerBytes);
-  // Posts a multipart form; the reply takes the form over.
+  // Posts a multipart form of `parts`.
   QCoro::Task<TransportOutcome> postForm(
-      QNetworkRequest request, QHttpMultiPart *form,
+      NetRequest request, QList<FormPart> parts,
       std::optional<std::chrono::milliseconds> receiveTimeout = std::nullopt);
 
  private:
-  using ReplyStarter = std::function<QNetworkReply *(const QNetworkRequest &)>;
-  QCoro::Task<TransportOutcome> run(QNetworkRequest request, ReplyStarter start,
-                                    std::optional<std::chrono::milliseconds> receiveTimeout,
-                                    qint64 maxAnswerBytes = kMaxAnswerBytes,
-                                    std::optional<DownloadTarget> target = std::nullopt);
+  QCoro::Task<TransportOutcome> run(NetExchange exchange,
+                                    std::optional<std::chrono::milliseconds> receiveTimeout);
 
-  QNetworkAccessManager &m_network;
+  NetworkStack &m_network;
   TransportTimeouts m_timeouts;
   const KeyPinning &m_pinning;
-  QList<QSslCertificate> m_extraRoots;
+  QList<QByteArray> m_extraRootsPem;
 };

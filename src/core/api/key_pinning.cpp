@@ -1,7 +1,5 @@
 #include "core/api/key_pinning.h"
 
-#include <QCryptographicHash>
-
 #include <stdexcept>
 
 namespace {
@@ -84,15 +82,4 @@ bool KeyPinning::hostMatches(const QString &host, const QString &apiHost) {
   const qsizetype dot = api.indexOf(QLatin1Char('.'));
   const QString parent = dot < 0 ? api : api.mid(dot + 1);
   return candidate.endsWith(QLatin1Char('.') + parent);
-}
-
-bool KeyPinning::certificatePasses(const QString &host, const QSslCertificate &certificate,
-                                   const QDateTime &now) const {
-  if (certificate.isNull() || !hostMatches(host, m_apiHost)) return false;
-  if (now < certificate.effectiveDate() || now > certificate.expiryDate()) return false;
-  const auto spki = subjectPublicKeyInfoOf(certificate.toDer());
-  if (!spki) return false;
-  const QString digest =
-      QString::fromLatin1(QCryptographicHash::hash(*spki, QCryptographicHash::Sha256).toBase64());
-  return m_pins.contains(digest);
 }

@@ -4,10 +4,11 @@
 #include <QDateTime>
 #include <QList>
 #include <QSet>
-#include <QSslCertificate>
 #include <QString>
 
 #include <optional>
+
+class QSslCertificate;
 
 // Public-key pinning, on top of the platform's verification of the chain and the host name:
 // the server's own certificate must be for the API host (or a sibling under its parent
@@ -26,6 +27,9 @@ class KeyPinning {
   static bool hostMatches(const QString &host, const QString &apiHost);
 
   bool enabled() const { return !m_pins.isEmpty(); }
+  const QSet<QString> &pins() const { return m_pins; }
+  const QString &apiHost() const { return m_apiHost; }
+  // The certificate checks need Qt's network stack: they are defined in the network module.
   bool certificatePasses(const QString &host, const QSslCertificate &certificate,
                          const QDateTime &now = QDateTime::currentDateTimeUtc()) const;
   // Only the leaf counts: the rest of a presented chain is the server's word, and any server

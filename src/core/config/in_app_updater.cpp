@@ -12,7 +12,7 @@ InAppUpdater::InAppUpdater(HttpTransport &transport, std::function<bool(const QU
 QCoro::Task<bool> InAppUpdater::checkForUpdatesInForeground() {
   if (!m_feed.isValid()) co_return false;
   const TransportOutcome outcome =
-      co_await m_transport.send(QNetworkRequest(m_feed), "GET", std::nullopt, m_feedReceiveTimeout);
+      co_await m_transport.send(NetRequest(m_feed), "GET", std::nullopt, m_feedReceiveTimeout);
   const auto *answer = std::get_if<TransportAnswer>(&outcome);
   if (!answer) co_return false;
   const std::optional<AppcastItem> item = newestAppcastItem(answer->body);

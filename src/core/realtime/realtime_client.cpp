@@ -5,11 +5,10 @@
 #include "core/logging/log_categories.h"
 #include "core/state/state_scope.h"
 
+#include "core/realtime/channel_socket.h"
+
 #include <QRandomGenerator>
-#include <QSslConfiguration>
-#include <QSslSocket>
 #include <QUrlQuery>
-#include <QWebSocket>
 
 #include <QCoro/QCoroSignal>
 
@@ -110,22 +109,24 @@ void RealtimeClient::openSocket(const QString &ticket, quint64 generation) {
     scheduleReconnect(std::nullopt, generation);
     return;
   }
-  auto *socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
-  m_socket = socket;
-  socket->setMaxAllowedIncomingMessageSize(kMaxMessageBytes);
-  socket->setMaxAllowedIncomingFrameSize(kMaxFrameBytes);
-  if (!m_api.extraRoots().isEmpty()) {
-    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-    ssl.setCaCertificates(ssl.caCertificates() + m_api.extraRoots());
-    socket->setSslConfiguration(ssl);
+  NetworkAccess *network = m_api.network().access();
+  if (!network) {
+    scheduleReconnect(std::nullopt, generation);
+    return;
   }
+  NetSocketOptions options;
+  options.maxMessageBytes = kMaxMessageBytes;
+  options.maxFrameBytes = kMaxFrameBytes;
+  options.trust = ConnectionTrust{pinning.pins(), pinning.apiHost(), m_api.extraRootsPem()};
+  auto *socket = new ChannelSocket(network->socket(std::move(options)), this);
+  m_socket = socket;
 
   auto *handshake = new QTimer(socket);
   handshake->setSingleShot(true);
   connect(handshake, &QTimer::timeout, socket, [socket] { socket->abort(); });
   handshake->start(scaled(m_timing.handshakeTimeout, 1.0));
 
-  connect(socket, &QWebSocket::connected, this, [this, socket, handshake, generation] {
+  connect(socket, &ChannelSocket::connected, this, [this, socket, handshake, generation] {
     handshake->stop();
     if (m_generation != generation) {
       socket->abort();
@@ -135,39 +136,29 @@ void RealtimeClient::openSocket(const QString &ticket, quint64 generation) {
     qCDebug(lcRealtime) << "connected";
     publish(RealtimeStatus::connected);
   });
-  connect(socket, &QWebSocket::textMessageReceived, this, [this, generation](const QString &text) {
-    if (m_generation == generation) handleMessage(text);
-  });
-  connect(socket, &QWebSocket::disconnected, this,
+  connect(socket, &ChannelSocket::textMessageReceived, this,
+          [this, generation](const QString &text) {
+            if (m_generation == generation) handleMessage(text);
+          });
+  connect(socket, &ChannelSocket::disconnected, this,
           [this, socket, generation] { onSocketLost(socket, generation); });
   // An error comes with or before the disconnect; handled from the event loop, so a close
   // frame read in the same turn still gives its code.
-  connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
-          [this, socket, generation](QAbstractSocket::SocketError) {
-            QTimer::singleShot(0, this, [this, socket = QPointer<QWebSocket>(socket), generation] {
-              if (socket) onSocketLost(socket, generation);
-            });
-          });
+  connect(socket, &ChannelSocket::failed, this, [this, socket, generation] {
+    QTimer::singleShot(0, this, [this, socket = QPointer<ChannelSocket>(socket), generation] {
+      if (socket) onSocketLost(socket, generation);
+    });
+  });
+  // The module checks the pins once the connection is encrypted, before the ticket leaves.
   socket->open(url);
-  if (pinning.enabled()) {
-    // The platform has verified the chain when encrypted() comes; the upgrade request with
-    // the ticket is only queued then, so a leaf outside the pins aborts before it leaves.
-    if (auto *tls = socket->findChild<QSslSocket *>()) {
-      connect(tls, &QSslSocket::encrypted, socket, [socket, tls, &pinning, host = url.host()] {
-        if (!pinning.peerPasses(host, tls->peerCertificate())) socket->abort();
-      });
-    } else {
-      socket->abort();
-    }
-  }
 }
 
-void RealtimeClient::onSocketLost(QWebSocket *socket, quint64 generation) {
+void RealtimeClient::onSocketLost(ChannelSocket *socket, quint64 generation) {
   // Both the error and the disconnect report one loss; only the first one counts.
   if (socket->property("zelpoLost").toBool()) return;
   socket->setProperty("zelpoLost", true);
   if (m_socket == socket) m_healthyTimer.stop();
-  const int closeCode = int(socket->closeCode());
+  const int closeCode = socket->closeCode();
   qCDebug(lcRealtime) << "channel lost, close code" << closeCode;
   socket->deleteLater();
   if (m_socket == socket) m_socket = nullptr;
@@ -204,13 +195,13 @@ QCoro::Task<> RealtimeClient::disconnect() {
   m_attempt = 0;
   m_reconnectTimer.stop();
   m_healthyTimer.stop();
-  QPointer<QWebSocket> socket = m_socket;
+  QPointer<ChannelSocket> socket = m_socket;
   m_socket = nullptr;
   if (!socket) co_return;
-  if (socket->state() != QAbstractSocket::UnconnectedState) {
+  if (!socket->isUnconnected()) {
     socket->close();
-    if (socket && socket->state() != QAbstractSocket::UnconnectedState)
-      co_await qCoro(socket.data(), &QWebSocket::disconnected, std::chrono::seconds(2));
+    if (socket && !socket->isUnconnected())
+      co_await qCoro(socket.data(), &ChannelSocket::disconnected, std::chrono::seconds(2));
   }
   if (socket) socket->deleteLater();
 }

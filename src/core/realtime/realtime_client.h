@@ -15,7 +15,7 @@
 #include <optional>
 
 class ApiClient;
-class QWebSocket;
+class ChannelSocket;
 class StateScope;
 
 // Pauses of the channel; tests shorten them.
@@ -68,7 +68,7 @@ class RealtimeClient : public QObject {
  private:
   QCoro::Task<> connectStep(quint64 generation);
   void openSocket(const QString &ticket, quint64 generation);
-  void onSocketLost(QWebSocket *socket, quint64 generation);
+  void onSocketLost(ChannelSocket *socket, quint64 generation);
   void scheduleReconnect(std::optional<int> closeCode, quint64 generation);
   void handleMessage(const QString &message);
   void publish(RealtimeStatus status) {
@@ -79,7 +79,7 @@ class RealtimeClient : public QObject {
   ApiClient &m_api;
   RealtimeTiming m_timing;
   std::function<void()> m_onAccessRevoked;
-  QPointer<QWebSocket> m_socket;
+  QPointer<ChannelSocket> m_socket;
   QTimer m_reconnectTimer;
   QTimer m_healthyTimer;
   int m_attempt = 0;

@@ -2,13 +2,10 @@
 
 #include "core/api/api_base_url.h"
 #include "core/api/api_client.h"
-#include "core/api/reply_deadline.h"
-#include "core/api/reply_size_limit.h"
 #include "core/state/state_scope.h"
 
 #include "design/upright_image.h"
 
-#include <QNetworkReply>
 #include <QUrl>
 
 #include <climits>
@@ -18,6 +15,11 @@ ProductImageCache::ProductImageCache(StateScope &scope)
 
 ProductImageCache::ProductImageCache(QUrl apiBase, TransportTimeouts timeouts)
     : m_apiBase(std::move(apiBase)), m_timeouts(timeouts) {}
+
+ProductImageCache::~ProductImageCache() {
+  // Fetches still running end now, while the rest of the cache is whole.
+  m_network.close();
+}
 
 bool ProductImageCache::mayFetch(const QUrl &address, const QUrl &apiBase) {
   if (!address.isValid() || address.host().isEmpty()) return false;
@@ -38,21 +40,30 @@ QImage ProductImageCache::image(const QString &url, int decodeWidth) {
     return {};
   }
   m_pending.insert(key);
-  QNetworkReply *reply = m_network.get(QNetworkRequest(address));
-  new ReplyDeadline(reply, m_timeouts);
-  new ReplySizeLimit(reply, kMaxPictureBytes);
-  connect(reply, &QNetworkReply::finished, this, [this, reply, url, key, decodeWidth] {
-    reply->deleteLater();
-    m_pending.remove(key);
-    const QImage decoded = reply->error() == QNetworkReply::NoError
-                               ? decodeUpright(reply->readAll(), decodeWidth)
-                               : QImage();
-    if (decoded.isNull()) {
-      m_failed.insert(url);
-      return;
-    }
-    m_images.insert(key, decoded);
-    emit loaded(url);
-  });
+  fetch(address, url, key, decodeWidth);
   return {};
+}
+
+QCoro::Task<> ProductImageCache::fetch(QUrl address, QString url, QString key, int decodeWidth) {
+  NetworkAccess *network = m_network.access();
+  NetResult result;
+  if (network) {
+    NetExchange exchange;
+    exchange.request = NetRequest(std::move(address));
+    exchange.limits = m_timeouts;
+    exchange.maxAnswerBytes = kMaxPictureBytes;
+    // As a browser would: a picture host may send it on, but never to a less safe address.
+    exchange.followSafeRedirects = true;
+    result = co_await network->exchange(std::move(exchange));
+  }
+  m_pending.remove(key);
+  const bool answered = result.failureKind.isEmpty() && !result.refusal && result.status &&
+                        *result.status >= 200 && *result.status < 300;
+  const QImage decoded = answered ? decodeUpright(result.body, decodeWidth) : QImage();
+  if (decoded.isNull()) {
+    m_failed.insert(url);
+    co_return;
+  }
+  m_images.insert(key, decoded);
+  emit loaded(url);
 }

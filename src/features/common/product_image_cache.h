@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/api/network_stack.h"
 #include "core/api/transport_timeouts.h"
 
 #include <QHash>
 #include <QImage>
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QSet>
 #include <QUrl>
@@ -24,6 +24,7 @@ class ProductImageCache : public QObject {
   explicit ProductImageCache(StateScope &scope);
   // `apiBase` decides whether plain http may be used (see mayFetch).
   explicit ProductImageCache(QUrl apiBase, TransportTimeouts timeouts = {});
+  ~ProductImageCache() override;
 
   // Whether a picture at `address` may be fetched: https anywhere; plain http only while the
   // API itself is plain http on this machine, and then only from this machine.
@@ -36,9 +37,11 @@ class ProductImageCache : public QObject {
   void loaded(const QString &url);
 
  private:
+  QCoro::Task<> fetch(QUrl address, QString url, QString key, int decodeWidth);
+
   QUrl m_apiBase;
   TransportTimeouts m_timeouts;
-  QNetworkAccessManager m_network;
+  NetworkStack m_network;
   QHash<QString, QImage> m_images;
   QSet<QString> m_pending;
   QSet<QString> m_failed;

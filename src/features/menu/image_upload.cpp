@@ -4,9 +4,6 @@
 #include "core/api/api_client.h"
 #include "core/api/app_error.h"
 
-#include <QHttpMultiPart>
-#include <QNetworkRequest>
-
 #include <stdexcept>
 
 namespace {
@@ -22,22 +19,16 @@ QByteArray dispositionName(const QString &name) {
   return text;
 }
 
-QHttpPart formField(const QString &name, const QString &value) {
-  QHttpPart part;
-  part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                 QByteArray("form-data; name=\"" + dispositionName(name) + "\""));
-  part.setBody(value.toUtf8());
-  return part;
+FormPart formField(const QString &name, const QString &value) {
+  return {{{"Content-Disposition", "form-data; name=\"" + dispositionName(name) + "\""}},
+          value.toUtf8()};
 }
 
-QHttpPart fileField(const QByteArray &bytes, const QString &mimeType, const QString &fileName) {
-  QHttpPart part;
-  part.setHeader(
-      QNetworkRequest::ContentDispositionHeader,
-      QByteArray("form-data; name=\"file\"; filename=\"" + dispositionName(fileName) + "\""));
-  part.setHeader(QNetworkRequest::ContentTypeHeader, mimeType.toUtf8());
-  part.setBody(bytes);
-  return part;
+FormPart fileField(const QByteArray &bytes, const QString &mimeType, const QString &fileName) {
+  return {{{"Content-Disposition",
+            "form-data; name=\"file\"; filename=\"" + dispositionName(fileName) + "\""},
+           {"Content-Type", mimeType.toUtf8()}},
+          bytes};
 }
 
 QString fieldText(const Json &value) {
@@ -106,13 +97,12 @@ QCoro::Task<Json> uploadImage(ApiClient &api, QString basePath, std::optional<Pi
 
 QCoro::Task<> postPresignedForm(ApiClient &api, QUrl url, PresignedFields fields, QByteArray bytes,
                                 QString mimeType, QString fileName) {
-  auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-  for (const auto &[name, value] : fields) form->append(formField(name, value));
-  form->append(fileField(bytes, mimeType, fileName));
+  QList<FormPart> form;
+  for (const auto &[name, value] : fields) form.append(formField(name, value));
+  form.append(fileField(bytes, mimeType, fileName));
   // A bare request: the store is not the API and gets none of its headers.
-  const QNetworkRequest request(url);
-  const TransportOutcome outcome =
-      co_await api.uploadTransport().postForm(request, form, kStorageReceiveTimeout);
+  const TransportOutcome outcome = co_await api.uploadTransport().postForm(
+      NetRequest(std::move(url)), std::move(form), kStorageReceiveTimeout);
   const auto *failure = std::get_if<TransportFailure>(&outcome);
   if (!failure) co_return;
   if (failure->response)

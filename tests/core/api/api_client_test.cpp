@@ -108,7 +108,7 @@ TEST_F(ApiClientTest, DownloadPastItsLimitFailsBeforeItsTargetOpens) {
                                 return &written;
                               },
                               {}};
-  const QNetworkRequest request(joinUrl(server.apiUrl(), config));
+  const NetRequest request(joinUrl(server.apiUrl(), config));
   server.faults().answerRawNext("GET", config, QByteArray(4 * limit, 'x'));
   const TransportOutcome refused =
       runTask(transport.download(request, target, std::nullopt, limit));
@@ -246,6 +246,13 @@ TEST(ApiEndpoint, PlainHttpReachesOnlyThisMachine) {
       {"http://127.0.0.1:8787/v1", true},
       {"http://127.9.8.7/v1", true},
       {"http://[::1]:8787/v1", true},
+      // Other spellings of a loopback address, as QUrl writes them.
+      {"http://127.1:8787/v1", true},
+      {"http://[0:0:0:0:0:0:0:1]/v1", true},
+      {"http://[::ffff:127.0.0.1]/v1", true},
+      {"http://127.0.0.999/v1", false},
+      {"http://[::ffff:10.0.0.1]/v1", false},
+      {"http://[::127.0.0.1]/v1", false},
       {"http://LocalHost:8787/v1", true},
       {"ws://127.0.0.1:8787/v1", true},
       {"http://api.zelpo.example/v1", false},

@@ -5,7 +5,6 @@
 #include "printers.h"
 #include "run_task.h"
 
-#include <QHttpMultiPart>
 #include <QProcess>
 #include <QSslKey>
 #include <QSslServer>
@@ -144,7 +143,7 @@ class KeyPinningTest : public ::testing::Test {
     ApiClientOptions options;
     options.baseUrl = QUrl(QStringLiteral("https://127.0.0.1:%1/v1").arg(port));
     options.pinnedKeys = std::move(pins);
-    options.extraRoots = {s_authority->certificate};
+    options.extraRootsPem = {s_authority->certificate.toPem()};
     return std::make_unique<ApiClient>(*tokens, options);
   }
   static void expectRefused(ApiClient &api) {
@@ -199,13 +198,8 @@ TEST_F(KeyPinningTest, PictureStoreIsNotHeldToTheApiPins) {
   // A store the platform trusts but whose key is none of the API's: the upload goes through.
   TlsEchoServer store(*s_server);
   auto api = clientFor(store.port(), {s_other->pin});
-  auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-  QHttpPart file;
-  file.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"file\"");
-  file.setBody("picture");
-  form->append(file);
-  const QNetworkRequest request(
-      QUrl(QStringLiteral("https://127.0.0.1:%1/upload").arg(store.port())));
+  const QList<FormPart> form{{{{"Content-Disposition", "form-data; name=\"file\""}}, "picture"}};
+  const NetRequest request(QUrl(QStringLiteral("https://127.0.0.1:%1/upload").arg(store.port())));
   const TransportOutcome outcome = runTask(api->uploadTransport().postForm(request, form));
   EXPECT_FALSE(std::holds_alternative<TransportFailure>(outcome));
   EXPECT_TRUE(store.received.contains("picture"));

@@ -1,4 +1,4 @@
-#include "core/api/reply_size_limit.h"
+#include "network/reply_size_limit.h"
 
 #include <QNetworkReply>
 

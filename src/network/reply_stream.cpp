@@ -1,7 +1,7 @@
-#include "core/api/reply_stream.h"
+#include "network/reply_stream.h"
 
-#include "core/api/http_transport.h"
-#include "core/api/reply_size_limit.h"
+#include "core/api/transport_answer.h"
+#include "network/reply_size_limit.h"
 
 #include <QFileDevice>
 #include <QNetworkReply>

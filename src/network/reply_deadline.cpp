@@ -1,4 +1,4 @@
-#include "core/api/reply_deadline.h"
+#include "network/reply_deadline.h"
 
 #include <QNetworkReply>
 

@@ -1,4 +1,4 @@
-#include "core/api/one_shot_body.h"
+#include "network/one_shot_body.h"
 
 #include <algorithm>
 #include <cstring>
