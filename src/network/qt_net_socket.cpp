@@ -8,7 +8,7 @@
 QtNetSocket::QtNetSocket(NetSocketOptions options)
     : m_options(std::move(options)),
       m_socket(new QWebSocket(QString(), QWebSocketProtocol::VersionLatest)) {
-  QWebSocket *socket = m_socket;
+  QWebSocket *socket = m_socket.get();
   socket->setMaxAllowedIncomingMessageSize(quint64(m_options.maxMessageBytes));
   socket->setMaxAllowedIncomingFrameSize(quint64(m_options.maxFrameBytes));
   if (!m_options.trust.extraRootsPem.isEmpty())
@@ -31,17 +31,13 @@ QtNetSocket::QtNetSocket(NetSocketOptions options)
                    });
 }
 
-QtNetSocket::~QtNetSocket() {
-  if (m_socket) m_socket->deleteLater();
-}
-
 void QtNetSocket::open(const QUrl &url) {
   m_socket->open(url);
   const ConnectionTrust &trust = m_options.trust;
   if (trust.pins.isEmpty()) return;
   // The platform has verified the chain when encrypted() comes; the upgrade request with the
   // ticket is only queued then, so a leaf outside the pins aborts before it leaves.
-  QWebSocket *socket = m_socket;
+  QWebSocket *socket = m_socket.get();
   auto *tls = socket->findChild<QSslSocket *>();
   if (!tls) {
     socket->abort();
@@ -55,17 +51,17 @@ void QtNetSocket::open(const QUrl &url) {
 }
 
 void QtNetSocket::close() {
-  if (m_socket) m_socket->close();
+  m_socket->close();
 }
 
 void QtNetSocket::abort() {
-  if (m_socket) m_socket->abort();
+  m_socket->abort();
 }
 
 bool QtNetSocket::isUnconnected() const {
-  return !m_socket || m_socket->state() == QAbstractSocket::UnconnectedState;
+  return m_socket->state() == QAbstractSocket::UnconnectedState;
 }
 
 int QtNetSocket::closeCode() const {
-  return m_socket ? int(m_socket->closeCode()) : 0;
+  return int(m_socket->closeCode());
 }

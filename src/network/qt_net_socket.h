@@ -2,15 +2,14 @@
 
 #include "core/api/network_access.h"
 
-#include <QPointer>
 #include <QWebSocket>
+
+#include <memory>
 
 // A websocket on Qt's own, its key pins checked once the connection is encrypted.
 class QtNetSocket final : public NetSocket {
  public:
   explicit QtNetSocket(NetSocketOptions options);
-  // Safe inside one of its own events: Qt's socket goes on the next turn of the event loop.
-  ~QtNetSocket() override;
 
   void setEvents(Events events) override { m_events = std::move(events); }
   void open(const QUrl &url) override;
@@ -22,7 +21,7 @@ class QtNetSocket final : public NetSocket {
  private:
   NetSocketOptions m_options;
   Events m_events;
-  QPointer<QWebSocket> m_socket;
-  // The events' connections end with it, before Qt's socket does.
+  std::unique_ptr<QWebSocket> m_socket;
+  // The events' connections end with it, before Qt's socket goes.
   QObject m_listener;
 };

@@ -62,7 +62,8 @@ struct NetResult {
 };
 
 // A websocket as the network module opens it. Its events come straight from Qt's socket, in
-// its order; it may be destroyed inside one of them.
+// its order. Qt's socket is deleted with it, so it is not deleted inside one of its events
+// (the channel deletes it later).
 class NetSocket {
  public:
   struct Events {

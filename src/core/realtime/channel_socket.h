@@ -9,7 +9,7 @@
 #include <memory>
 
 // The realtime channel's websocket as a Qt object: the network module's socket, its events
-// given as signals in the order Qt's socket gave them.
+// given as signals in the order Qt's socket gave them. Deleted later, never inside one of them.
 class ChannelSocket : public QObject {
   Q_OBJECT
  public:
