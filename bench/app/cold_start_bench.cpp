@@ -15,11 +15,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char **environ;
 
 namespace {
+
+// A launch right after another finds the X server still tearing down the last client's window
+// (some 30 ms here), which adds to both figures alike and so pulls their ratio towards 1. A
+// user's start finds the server idle; so does every launch here.
+constexpr std::chrono::milliseconds kSettle{200};
 
 struct Launch {
   bool ok = false;
@@ -48,6 +54,7 @@ std::vector<std::string> environmentFor(const std::string &platform,
 }
 
 Launch launchProbe(const std::string &program, const std::string &platform) {
+  std::this_thread::sleep_for(kSettle);
   Launch launch;
   char folder[] = "/tmp/zelpo-cold-XXXXXX";
   if (!mkdtemp(folder)) return {false, 0, 0, 0, "mkdtemp failed"};
