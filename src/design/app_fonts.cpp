@@ -1,6 +1,7 @@
 #include "design/app_fonts.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QFontDatabase>
 #include <QResource>
@@ -20,6 +21,7 @@ namespace {
 struct FontWork {
   std::future<void> reading;       // the system's font configuration
   std::future<bool> registering;  // the bundled faces; whether Inter is among them
+  std::future<void> listing;      // the font database, listed once the bundled faces are in
 };
 FontWork &fontWork() {
   static FontWork work;
@@ -56,9 +58,24 @@ void prepareAppFonts() {
 
 void startRegisteringAppFonts() {
   // The font database's functions are thread-safe; nothing draws text before
-  // `registerAppFonts` has waited for this.
-  if (FontWork &work = fontWork(); !work.registering.valid())
-    work.registering = std::async(std::launch::async, registerBundledFaces);
+  // `registerAppFonts` has waited for the faces.
+  FontWork &work = fontWork();
+  if (work.registering.valid()) return;
+  std::promise<bool> registered;
+  work.registering = registered.get_future();
+  // Qt lists every installed face with the first text it lays out, after the last face
+  // registered; listing them here, once ours are in, takes that off the first layout. Text laid
+  // out before the worker gets to it lists them itself, under the database's own lock.
+  work.listing = std::async(std::launch::async, [registered = std::move(registered)]() mutable {
+    registered.set_value(registerBundledFaces());
+    QFontDatabase::families();
+  });
+  // The worker must be done with the font database before the application takes it down.
+  qAddPostRoutine(waitForFontListing);
+}
+
+void waitForFontListing() {
+  if (std::future<void> &listing = fontWork().listing; listing.valid()) listing.wait();
 }
 
 bool registerAppFonts(const QString &language) {

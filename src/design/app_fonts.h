@@ -22,8 +22,11 @@ QStringList appFontFallbacks(const QString &language);
 // `registerAppFonts` waits for it.
 void prepareAppFonts();
 // Once the application object exists: registers the bundled faces on a worker thread, so the
-// start goes on meanwhile. `registerAppFonts` waits for them.
+// start goes on meanwhile, then has the worker list every installed face. `registerAppFonts`
+// waits for the faces.
 void startRegisteringAppFonts();
+// Waits until that worker has listed the installed faces (tests; the application's exit).
+void waitForFontListing();
 
 // Registers the bundled Inter and Arabic weights with the font database and makes
 // `appFontFallbacks(language)` the fallback of Inter; returns whether Inter is available

@@ -8,7 +8,10 @@
 #include <QChar>
 #include <QFile>
 #include <QFontDatabase>
+#include <QLoggingCategory>
+#include <QMutex>
 #include <QResource>
+#include <QThread>
 #include <QGlyphRun>
 #include <QPainterPath>
 #include <QRawFont>
@@ -110,6 +113,45 @@ TEST(AppFonts, TheBundledFacesAreRegisteredFromTheExecutable) {
     EXPECT_FALSE(runs.first().rawFont().pathForGlyph(runs.first().glyphIndexes().first()).isEmpty())
         << weight;
   }
+}
+
+// Qt lists every installed face once, after the last one registered. Started as the client
+// starts it, that listing runs on the registering worker beside the start: once it is done, the
+// UI thread's first text adds no face to the database.
+TEST(AppFontsStart, TheInstalledFacesAreListedOffTheUiThread) {
+  static QMutex guard;
+  static int added = 0;
+  static QStringList addedOnUi;
+  static const Qt::HANDLE ui = QThread::currentThreadId();
+  QLoggingCategory::setFilterRules(QStringLiteral("qt.text.font.db.debug=true"));
+  const QtMessageHandler previous = qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext &context, const QString &message) {
+        if (qstrcmp(context.category, "qt.text.font.db") != 0 ||
+            !message.startsWith(QLatin1String("Adding font")))
+          return;
+        const QMutexLocker locked(&guard);
+        ++added;
+        if (QThread::currentThreadId() == ui) addedOnUi << message;
+      });
+  prepareAppFonts();
+  startRegisteringAppFonts();
+  ASSERT_TRUE(registerAppFonts());
+  waitForFontListing();
+  // The first text, as the sign-in page lays it out.
+  QFont font(kAppFontFamily);
+  font.setPixelSize(16);
+  QTextLayout layout(QStringLiteral("Zelpo"), font);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  ASSERT_FALSE(layout.glyphRuns().isEmpty());
+  QFontDatabase::families();
+  qInstallMessageHandler(previous);
+  QLoggingCategory::setFilterRules(QString());
+  const QMutexLocker locked(&guard);
+  EXPECT_GT(added, 0);
+  EXPECT_TRUE(addedOnUi.isEmpty()) << addedOnUi.size() << " on the UI thread, the first "
+                                   << addedOnUi.value(0).toStdString();
 }
 
 // The language picker's names and every text of every language, as the kit draws them.
