@@ -134,20 +134,41 @@ QColor GlassButton::contentColour() const {
   return p.text;
 }
 
+std::optional<ShadowSpec> GlassButton::glow() const {
+  switch (m_variant) {
+    case GlassButtonVariant::primary:
+      return glowOf(glass().seed);
+    case GlassButtonVariant::danger:
+      return glowOf(QColor::fromRgba(tokens::colour::danger));
+    default:
+      return std::nullopt;
+  }
+}
+
+void GlassButton::resizeEvent(QResizeEvent *event) {
+  Pressable::resizeEvent(event);
+  // Sized before the window's first frame (the sign-in button), its glow is blurred on a worker
+  // while the window lays itself out and fills its backdrop.
+  ShadowCache &shadows = kit().shadows();
+  if (const std::optional<ShadowSpec> spec = glow(); spec && shadows.preparesShadows()) {
+    const QRectF area = pressArea();
+    shadows.prepareShadow(area.size(), area.height() / 2, *spec, devicePixelRatioF());
+  }
+}
+
 void GlassButton::paintContent(QPainter &p, const QRectF &area) {
   const GlassPalette &pal = glass();
   const double radius = area.height() / 2;
-  const QColor danger = QColor::fromRgba(tokens::colour::danger);
   // Background of the variant.
   switch (m_variant) {
     case GlassButtonVariant::primary:
-      kit().shadows().paint(p, area, radius, glowOf(pal.seed));
+      kit().shadows().paint(p, area, radius, *glow());
       p.setPen(Qt::NoPen);
       p.setBrush(pillGradient(area, pal.accent));
       p.drawRoundedRect(area, radius, radius);
       break;
     case GlassButtonVariant::danger: {
-      kit().shadows().paint(p, area, radius, glowOf(danger));
+      kit().shadows().paint(p, area, radius, *glow());
       p.setPen(Qt::NoPen);
       p.setBrush(pillGradient(area, dangerFill()));
       p.drawRoundedRect(area, radius, radius);

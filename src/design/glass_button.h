@@ -2,6 +2,10 @@
 
 #include "design/pressable.h"
 
+#include <optional>
+
+struct ShadowSpec;
+
 // dangerText: a ghost button in the danger colour, for a quiet destructive choice.
 enum class GlassButtonVariant { primary, glass, ghost, danger, dangerText };
 
@@ -27,12 +31,15 @@ class GlassButton : public Pressable {
 
  protected:
   void paintContent(QPainter &painter, const QRectF &area) override;
+  void resizeEvent(QResizeEvent *event) override;
   QRectF pressArea() const override;
   QColor focusRingColour() const override;
 
  private:
   QFont labelFont() const;
   QColor contentColour() const;
+  // The coloured glow under a filled pill; none for the other variants.
+  std::optional<ShadowSpec> glow() const;
 
   QString m_label;
   QString m_icon;

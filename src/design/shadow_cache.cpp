@@ -102,22 +102,57 @@ std::optional<PanelPieces> ShadowCache::takePrepared(const PanelLook &look) {
   return pieces;
 }
 
+namespace {
+// Where a shadow of a rounded rectangle is kept: its shape, corner, blur, colour and density.
+QString shadowKey(const QSizeF &shape, double r, double sigma, const QColor &colour, qreal dpr) {
+  return QStringLiteral("%1x%2|%3|%4|%5|%6")
+      .arg(shape.width())
+      .arg(shape.height())
+      .arg(r)
+      .arg(sigma)
+      .arg(colour.rgba(), 8, 16)
+      .arg(dpr);
+}
+}  // namespace
+
+void ShadowCache::prepareShadow(const QSizeF &size, double radius, const ShadowSpec &spec,
+                                qreal dpr) {
+  const QSizeF shape(size.width() + 2 * spec.spread, size.height() + 2 * spec.spread);
+  if (m_shadowAsked || spec.colour.alpha() == 0 || shape.width() <= 0 || shape.height() <= 0)
+    return;
+  const double r = std::min(radius, std::min(shape.width(), shape.height()) / 2);
+  const QString key = shadowKey(shape, r, shadowSigma(spec.blurRadius), spec.colour, dpr);
+  if (m_cache.find(key) || m_preparedShadows.contains(key)) return;
+  m_preparedShadows.insert(
+      key, std::async(std::launch::async, [=] {
+             ShadowCache own;
+             return own.makeShadow(size, radius, spec, dpr, false).image;
+           }).share());
+}
+
 ShadowImage ShadowCache::shadowFor(const QSizeF &size, double radius, const ShadowSpec &spec,
                                    qreal dpr, bool keep) {
+  m_shadowAsked = true;
+  return makeShadow(size, radius, spec, dpr, keep);
+}
+
+ShadowImage ShadowCache::makeShadow(const QSizeF &size, double radius, const ShadowSpec &spec,
+                                    qreal dpr, bool keep) {
   const QSizeF shape(size.width() + 2 * spec.spread, size.height() + 2 * spec.spread);
   if (spec.colour.alpha() == 0 || shape.width() <= 0 || shape.height() <= 0) return {};
   const double sigma = shadowSigma(spec.blurRadius);
   const int margin = static_cast<int>(std::ceil(sigma * 3));
   const double r = std::min(radius, std::min(shape.width(), shape.height()) / 2);
-  const QString key = QStringLiteral("%1x%2|%3|%4|%5|%6")
-                          .arg(shape.width())
-                          .arg(shape.height())
-                          .arg(r)
-                          .arg(sigma)
-                          .arg(spec.colour.rgba(), 8, 16)
-                          .arg(dpr);
+  const QString key = shadowKey(shape, r, sigma, spec.colour, dpr);
   const QImage *kept = m_cache.find(key);
   QImage image = kept ? *kept : QImage();
+  if (image.isNull()) {
+    if (auto prepared = m_preparedShadows.find(key); prepared != m_preparedShadows.end()) {
+      image = prepared->get();
+      m_preparedShadows.erase(prepared);
+      if (keep) m_cache.insert(key, image);
+    }
+  }
   if (image.isNull()) {
     const QSizeF logical(shape.width() + 2 * margin, shape.height() + 2 * margin);
     // Blurring costs by area: a large panel's shadow is its small prototype's (the same
@@ -131,7 +166,7 @@ ShadowImage ShadowCache::shadowFor(const QSizeF &size, double radius, const Shad
     if (onPixels && prototype != shape) {
       const QSizeF unspread(prototype.width() - 2 * spec.spread,
                             prototype.height() - 2 * spec.spread);
-      image = widened(shadowFor(unspread, r, spec, dpr).image, (logical * dpr).toSize());
+      image = widened(makeShadow(unspread, r, spec, dpr, true).image, (logical * dpr).toSize());
     } else {
       image = wholeShadow(size, radius, spec, dpr);
       ++m_renders;

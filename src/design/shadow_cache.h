@@ -132,6 +132,11 @@ class ShadowCache {
   void preparePanel(const PanelLook &look, std::function<PanelPieces(ShadowCache &)> make);
   // Whether a panel may still be prepared: none has been yet.
   bool preparesPanels() const { return !m_preparedOnce; }
+  // Has the shadow `shadowFor` would make for these arguments blurred on a worker thread, for
+  // a control sized before the window's first frame; `shadowFor` then takes it, waiting for
+  // what is left. Once a shadow has been asked for, shadows are made as they are painted.
+  void prepareShadow(const QSizeF &size, double radius, const ShadowSpec &spec, qreal dpr);
+  bool preparesShadows() const { return !m_shadowAsked; }
   int size() const { return m_cache.size(); }
   // The bytes every kind holds together.
   qsizetype bytes() const {
@@ -150,6 +155,8 @@ class ShadowCache {
                        QPainter::RenderHints hints);
 
   std::optional<PanelPieces> takePrepared(const PanelLook &look);
+  ShadowImage makeShadow(const QSizeF &size, double radius, const ShadowSpec &spec, qreal dpr,
+                         bool keep);
 
   ByteLru<QString, QImage, ImageBytes> m_cache{kShadowBytes};
   ByteLru<QString, QImage, ImageBytes> m_layers{kLayerBytes};
@@ -159,6 +166,8 @@ class ShadowCache {
   PanelLook m_preparedLook;
   std::shared_ptr<std::future<PanelPieces>> m_prepared;
   bool m_preparedOnce = false;
+  QHash<QString, std::shared_future<QImage>> m_preparedShadows;
+  bool m_shadowAsked = false;
 };
 
 // Room a widget keeps around its panel so the shadow is not cut: the shadow's visible extent

@@ -41,6 +41,26 @@ struct ControlsWindow {
   }
 };
 
+// The sign-in button is laid out before the window's first frame: its glow is blurred beside
+// the start, not on the UI thread as the frame is painted, and painted the same.
+TEST(GlassButton, AFilledButtonSizedBeforeTheFirstFrameHasItsGlowMadeAhead) {
+  QImage frames[2];
+  int blurs[2] = {};
+  for (const bool ahead : {true, false}) {
+    ControlsWindow w;
+    if (!ahead) (void)w.kit->shadows().shadowFor(QSizeF(10, 10), 5, {Qt::black, {}, 4, 0}, 1.0);
+    const int before = w.kit->shadows().renders();
+    GlassButton button(QStringLiteral("Sign in"), GlassButtonVariant::primary, &w.window);
+    button.setGeometry(40, 40, 320, 96);
+    w.show();
+    frames[ahead] = button.grab().toImage();
+    blurs[ahead] = w.kit->shadows().renders() - before;
+  }
+  EXPECT_EQ(blurs[true], 0);
+  EXPECT_GT(blurs[false], 0);
+  EXPECT_EQ(frames[true], frames[false]);
+}
+
 // The stepper's buttons are named in the client's language and follow a change of it.
 TEST(QuantityStepper, ButtonsAreNamedInTheClientsLanguage) {
   StateScope scope;

@@ -281,6 +281,27 @@ TEST(KeptLayers, AWidePanelsNarrowPaintedLayersAreThoseOfItsWholeWidth) {
   }
 }
 
+// A control sized before the window's first frame has its shadow blurred on a worker thread:
+// the same pixels as a shadow made as it is painted, and no blur on the UI thread. Once a
+// shadow has been asked for, later ones are made as they are painted.
+TEST(KeptLayers, AShadowAskedBeforeTheFirstFrameIsBlurredAheadWithTheSamePixels) {
+  const ShadowSpec glow{QColor(40, 90, 200, 90), QPointF(0, 8), 18, -6};
+  const QSizeF button(296, 52), later(120, 52);
+  ShadowCache ahead, asPainted;
+  ahead.prepareShadow(button, 26, glow, 1.0);
+  ASSERT_TRUE(ahead.preparesShadows());
+  const ShadowImage prepared = ahead.shadowFor(button, 26, glow, 1.0);
+  const ShadowImage made = asPainted.shadowFor(button, 26, glow, 1.0);
+  EXPECT_EQ(prepared.image, made.image);
+  EXPECT_EQ(prepared.origin, made.origin);
+  EXPECT_EQ(ahead.renders(), 0);
+  EXPECT_GT(asPainted.renders(), 0);
+  EXPECT_FALSE(ahead.preparesShadows());
+  ahead.prepareShadow(later, 26, glow, 1.0);
+  (void)ahead.shadowFor(later, 26, glow, 1.0);
+  EXPECT_GT(ahead.renders(), 0);
+}
+
 // The first panel of a client has its layers made on a worker thread before it is painted: the
 // same pixels as layers made as it is painted, and no blur on the UI thread. Only the first.
 TEST(KeptLayers, AClientsFirstPanelIsMadeAheadWithTheSamePixels) {
