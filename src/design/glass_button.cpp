@@ -150,7 +150,8 @@ void GlassButton::resizeEvent(QResizeEvent *event) {
   // Sized before the window's first frame (the sign-in button), its glow is blurred on a worker
   // while the window lays itself out and fills its backdrop.
   ShadowCache &shadows = kit().shadows();
-  if (const std::optional<ShadowSpec> spec = glow(); spec && shadows.preparesShadows()) {
+  if (!shadows.preparesShadows()) return;
+  if (const std::optional<ShadowSpec> spec = glow()) {
     const QRectF area = pressArea();
     shadows.prepareShadow(area.size(), area.height() / 2, *spec, devicePixelRatioF());
   }
