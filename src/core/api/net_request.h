@@ -6,7 +6,7 @@
 #include <QPair>
 #include <QUrl>
 
-#include <optional>
+#include <utility>
 
 // What goes out with one request besides its body: the address and the headers, in order. The
 // network module makes Qt's own request of it.
@@ -26,10 +26,5 @@ struct NetRequest {
       }
     }
     headers.append({name, value});
-  }
-  std::optional<QByteArray> header(QByteArrayView name) const {
-    for (const auto &[key, value] : headers)
-      if (name.compare(key, Qt::CaseInsensitive) == 0) return value;
-    return std::nullopt;
   }
 };
