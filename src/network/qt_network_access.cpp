@@ -88,6 +88,13 @@ NetResult refused(QString reason) {
   return result;
 }
 
+// What the download target raised, for the caller to raise again.
+NetResult raisedBy(const ReplyStream &stream) {
+  NetResult result;
+  result.raised = stream.raised();
+  return result;
+}
+
 // A download its target stopped: a write the file refused, or a caller that gave it up.
 std::optional<NetResult> streamFailure(const ReplyStream &stream) {
   if (stream.writeFailed()) return refused(QStringLiteral("the download could not be written"));
@@ -196,11 +203,7 @@ QCoro::Task<NetResult> QtNetworkAccess::exchange(NetExchange exchange) {
     pinRejected = true;
 
   const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  NetResult result;
-  if (stream && stream->raised()) {
-    result.raised = stream->raised();
-    co_return result;
-  }
+  if (stream && stream->raised()) co_return raisedBy(*stream);
   if (pinRejected) co_return failed(QStringLiteral("badCertificate"));
   if (deadline->expired()) co_return failed(*deadline->expired());
   if (size->exceeded())
@@ -214,15 +217,12 @@ QCoro::Task<NetResult> QtNetworkAccess::exchange(NetExchange exchange) {
   // An answer cut off while its body arrived is no answer.
   if (reply->error() != QNetworkReply::NoError && success)
     co_return failed(failureKind(reply->error()));
+  NetResult result;
   result.status = status;
   result.headers = reply->rawHeaderPairs();
   if (stream && success) {
     if (stream->finish()) co_return result;
-    if (stream->raised()) {
-      NetResult raised;
-      raised.raised = stream->raised();
-      co_return raised;
-    }
+    if (stream->raised()) co_return raisedBy(*stream);
     co_return streamFailure(*stream).value_or(failed(QStringLiteral("unknown")));
   }
   result.body = reply->readAll();
